@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/enum.h"
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class Atlas;
+struct AtlasRegion;
+
+// How a sprite is coloured. A plain Color converts to it.
+struct Paint {
+    Paint() = default;
+    Paint(Color color) : tint(color) {}
+
+    Color tint{1, 1, 1, 1};
+    // Laid over the sprite's silhouette; its alpha is the strength.
+    Color flash{1, 1, 1, 0};
+    // A rim round the silhouette, shown when its alpha is above 0.
+    Color outline{1, 1, 1, 0};
+    bool grey = false;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// Which part of a partly filled picture shows. The radial fills start at twelve o'clock.
+ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, CounterClockwise);
+
+// One frame's triangles in painter's order, for the world and the UI alike. Sprites, glyphs and shapes
+// share atlas pages, so only a change of clip (or a picture too large for a page) starts a new draw call.
+//
+// Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
+// (origin at the bottom left).
+class DrawList {
+public:
+    struct Vertex {
+        Vec2 position;  // Pixels from the top left, as the device wants them.
+        std::array<std::uint8_t, 4> color;
+        Vec2 uv;
+    };
+
+    // One draw call.
+    struct Batch {
+        int page = 0;
+        Rect clip;
+        int firstVertex = 0;
+        int firstIndex = 0;  // Indices count from the batch's first vertex.
+        int indexCount = 0;
+    };
+
+    explicit DrawList(Atlas& atlas) : atlas_(atlas) {}
+
+    // Forgets the last frame.
+    void Begin(Vec2 screenSize);
+
+    const Affine& transform() const { return transform_; }
+    void SetTransform(const Affine& localToScreen);
+    // The pixels per local unit of things at rest (the canvas's or the camera's scale). Art drawn smaller
+    // or slightly larger reuses that raster, so scale animations cost nothing.
+    void SetRestScale(float pixelsPerUnit);
+    float restScale() const { return restScale_; }
+    // Multiplies the alpha of all that follows.
+    void SetOpacity(float opacity) { opacity_ = opacity; }
+    float opacity() const { return opacity_; }
+
+    // Clips to the screen bounds of a local rectangle, within the current clip.
+    void PushClip(const Rect& rect);
+    void PopClip();
+    // Whether any of a local rectangle lies within the clip.
+    bool IsVisible(const Rect& rect) const;
+
+    // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
+    void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
+    // Nine-slice. One unit of the sprite's border covers `borderScale` local units.
+    void Sliced(Sprite sprite, const Rect& rect, const Paint& paint = {}, float borderScale = 1);
+    // Repeats the sprite from the bottom left; `offset` scrolls it, in tiles.
+    void Tiled(Sprite sprite, const Rect& rect, Vec2 tileSize, const Paint& paint = {}, Vec2 offset = {});
+    void Filled(Sprite sprite, const Rect& rect, FillMode mode, float amount, const Paint& paint = {});
+
+    void Box(const Rect& rect, Color color);
+    void Gradient(const Rect& rect, Color top, Color bottom);
+    // These have smooth edges.
+    void RoundedRect(const Rect& rect, float radius, Color color);
+    void Circle(Vec2 centre, float radius, Color color);
+    void Ring(Vec2 centre, float radius, float width, Color color);
+    // Width and colour blend from the first point to the last.
+    void Line(std::span<const Vec2> points, float startWidth, float endWidth, Color start, Color end);
+
+    // For those who put their own pictures in the atlas, such as glyphs.
+    Atlas& atlas() { return atlas_; }
+    void Region(const AtlasRegion& region, const Rect& rect, Color color);
+    // The pixels per local unit at which to rasterise under the current transform.
+    float RasterScale() const;
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+
+private:
+    // Calls `draw(region, color)` for the outline, the picture and the flash, as far as they show.
+    template <class Draw>
+    void ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw);
+    // Shows the part `source` (0 to 1, y up) of a region on a local rectangle.
+    void Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color);
+    void NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,
+                   const SliceBorder& border, Color color);
+    void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
+    void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
+    Rect ScreenBounds(const Rect& rect) const;
+    // Makes the last batch suit this page; returns the index that the next vertex will have.
+    int UsePage(int page);
+    void AddVertex(Vec2 local, Vec2 uv, Color color);
+    void AddQuad(int a, int b, int c, int d);
+
+    Atlas& atlas_;
+    Vec2 screenSize_;
+    Affine transform_;
+    float scale_ = 1;
+    float restScale_ = 1;
+    float opacity_ = 1;
+    std::vector<Rect> clips_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace engine
