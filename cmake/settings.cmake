@@ -24,7 +24,8 @@ add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread 
 # Battles must play the same on every machine.
 add_compile_options(-ffp-contract=off)
 add_compile_options(-fpch-preprocess)
-add_compile_definitions(FMT_SHARED _REENTRANT)
+# A precompiled header is usable only with the macros it was built with; these come from the libraries.
+add_compile_definitions(_REENTRANT _DEFAULT_SOURCE _XOPEN_SOURCE=600 GTEST_HAS_PTHREAD=1)
 
 find_program(CCACHE ccache)
 if(CCACHE)
