@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/signal.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// The ground that agents walk on: one-unit cells between whole coordinates, free unless a NavObstacle covers
+// their centre. A way exists exactly where free cells join side by side. One per scene; without one, agents
+// walk straight. Points outside the area count as in the nearest cell.
+class NavSurface : public Component {
+public:
+    void Load(const Element& element) override;
+    void OnShown() override;
+    void OnHidden() override;
+
+    // In world coordinates.
+    void SetArea(Rect area);
+    static bool IsFree(Vec2 point);
+
+private:
+    Rect area_;
+};
+
+// Blocks the cells under a box about its node while it runs, following the node.
+class NavObstacle : public Component {
+public:
+    void Load(const Element& element) override;
+    void OnShown() override;
+    void OnHidden() override;
+
+    // In the world.
+    Rect Bounds() const;
+    void SetSize(Vec2 size);
+
+private:
+    Vec2 size_{1, 1};
+    Vec2 offset_;
+};
+
+// Finds the way from its node to a goal. Agents with one goal share one flow field. It only advises, unless
+// it has a `speed`: then it also moves its node.
+class NavAgent : public Component {
+public:
+    void Load(const Element& element) override;
+    void Tick() override;
+    void OnHidden() override;
+
+    // Returns whether there is a way. A goal inside an obstacle is approached as closely as can be.
+    bool SetDestination(Vec2 goal);
+    std::optional<Vec2> destination() const { return goal_; }
+    void Stop() { goal_.reset(); }
+    // Looks for the way to the current goal again, with the notices of SetDestination.
+    void RePath();
+    // It has a goal that can be reached from where it stands now.
+    bool HasPath() const;
+    // The unit vector to walk along now; zero without a path.
+    Vec2 MovingDirection() const;
+
+    float speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    Signal<> started;
+    // It came within `stopDistance` of the goal, and has stopped. Without that attribute it never does.
+    Signal<> reached;
+    // The goal cannot be reached; it has stopped.
+    Signal<> invalid;
+    // Obstacles changed while it had a goal.
+    Signal<> regenerated;
+
+private:
+    std::optional<Vec2> goal_;
+    float speed_ = 0;
+    float radius_ = 0.3f;
+    float stopDistance_ = -1;
+    int seenVersion_ = 0;
+};
+
+}  // namespace engine

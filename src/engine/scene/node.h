@@ -1,0 +1,196 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layer.h"
+
+namespace engine {
+
+// One object of the scene tree: a name, a transform, components and children. The tree owns every node and
+// deletes destroyed ones at the end of the frame, so a plain pointer is good for the frame it was got in;
+// keep a Handle for longer. Angles are degrees, anticlockwise; y points up.
+class Node final : public Tracked {
+public:
+    // An empty node; without a parent it belongs to the current scene.
+    static Node* Create(std::string_view name, Node* parent = nullptr);
+    ~Node() override;
+
+    // Takes effect at the end of the frame, for the whole subtree.
+    void Destroy();
+    void DestroyChildren();
+    bool IsDestroyed() const { return destroyed_; }
+    // Moves the node out of the scene, to where scene changes do not reach it.
+    void KeepAcrossScenes();
+    // A copy of this subtree as it is now, made from the templates it came from.
+    Node* Clone(Node* parent) const;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string_view name) { name_ = name; }
+    // The names from the top down, joined by '/'.
+    std::string Path() const;
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string_view tag) { tag_ = tag; }
+    bool HasTag(std::string_view tag) const { return tag_ == tag; }
+    Layer layer() const { return layer_; }
+    // The node's colliders end their contacts and start afresh on the new layer.
+    void SetLayer(Layer layer);
+
+    // The node's own switch.
+    bool IsActiveSelf() const { return activeSelf_; }
+    // Switched on together with all its ancestors.
+    bool IsActive() const { return active_; }
+    void SetActive(bool active);
+
+    Node* parent() const { return parent_; }
+    // The live list: copy it before doing what may add or move children.
+    const std::vector<Node*>& children() const { return children_; }
+    // A null parent means the current scene.
+    void SetParent(Node* parent, bool keepWorldTransform = false);
+    bool IsInside(const Node* ancestor) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    Vec2 localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    // A negative x mirrors.
+    Vec2 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec2 position);
+    void SetLocalRotation(float degrees);
+    void SetLocalScale(Vec2 scale);
+    void SetLocalScale(float scale) { SetLocalScale({scale, scale}); }
+
+    const Affine& WorldTransform() const {
+        if (moved_) {
+            UpdateWorldTransform();
+        }
+        return world_;
+    }
+    Vec2 position() const { return WorldTransform().origin; }
+    void SetPosition(Vec2 position);
+    // The direction of the node's x axis in the world.
+    float rotation() const { return WorldTransform().xAxis.Angle(); }
+    void SetRotation(float degrees);
+    // The product of the local scales from the top down.
+    Vec2 WorldScale() const;
+
+    // Where to draw: the world transform, held back to a point between the last two physics steps.
+    Affine DrawTransform() const;
+    void SetDrawOffset(Vec2 offset) { drawOffset_ = offset; }
+
+    // The nearest descendant of that name, active or not. In "a/b" each name is searched below the one
+    // before.
+    Node* TryFind(std::string_view path) const;
+    // The forms without Try throw when there is none.
+    Node* Find(std::string_view path) const;
+    template <class T>
+    T* Find(std::string_view path) const {
+        return Find(path)->Get<T>();
+    }
+    template <class T>
+    T* TryFind(std::string_view path) const {
+        const Node* found = TryFind(path);
+        return found ? found->TryGet<T>() : nullptr;
+    }
+    // The nearest action of that name exposed on this node or above it; null when there is none.
+    const Action* FindAction(std::string_view name) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Adds a component that has no template: it gets no Load, and OnCreate at once (or, while its node is
+    // being instantiated, with the others).
+    template <class T>
+    T* Add() {
+        return static_cast<T*>(Attach(NewComponent<T>()));
+    }
+    template <class T>
+    T* TryGet() const {
+        for (const std::unique_ptr<Component>& component : components_) {
+            if (T* found = dynamic_cast<T*>(component.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* Get() const {
+        T* found = TryGet<T>();
+        if (!found) {
+            FailMissing(typeid(T));
+        }
+        return found;
+    }
+    // On this node or the nearest ancestor that has one; null when none has.
+    template <class T>
+    T* FindInParents() const {
+        T* found = TryGet<T>();
+        return found || !parent_ ? found : parent_->FindInParents<T>();
+    }
+    // The first on this node or below it, active or not; null when there is none.
+    template <class T>
+    T* FindInChildren() const {
+        T* found = TryGet<T>();
+        for (size_t i = 0; !found && i < children_.size(); ++i) {
+            found = children_[i]->FindInChildren<T>();
+        }
+        return found;
+    }
+    // All on this node and below it, in tree order.
+    template <class T>
+    std::vector<T*> AllInChildren(bool includeInactive = true) const {
+        std::vector<T*> all;
+        ForEachComponent(includeInactive, [&all](Component* component) {
+            if (T* found = dynamic_cast<T*>(component)) {
+                all.push_back(found);
+            }
+        });
+        return all;
+    }
+
+private:
+    friend class Component;
+    friend class Instantiation;
+    friend class Schedule;
+    friend class World;
+
+    explicit Node(std::string_view name) : name_(name) {}
+
+    Component* Attach(Component* component);
+    void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit) const;
+    [[noreturn]] void FailMissing(const std::type_info& type) const;
+    void UpdateWorldTransform() const;
+    void MarkMoved();
+    void UpdateActive();
+    void SpreadActive();
+    void NotifyActive();
+
+    std::string name_;
+    std::string tag_;
+    Layer layer_;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;  // Owned.
+    std::vector<std::unique_ptr<Component>> components_;
+    const Element* element_ = nullptr;  // What it was made from, if anything.
+
+    Vec2 localPosition_;
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+    Vec2 drawOffset_;
+    mutable Affine world_;
+    mutable bool moved_ = true;
+
+    bool activeSelf_ = true;
+    bool active_ = true;
+    bool loading_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/signal.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+// The scene tree and the frame that steps it. Nothing here needs a window.
+class World {
+public:
+    // The top of the tree. Its first child holds the current scene; the others outlive scene changes.
+    static Node* Root();
+    // The parent of everything that goes with the current scene.
+    static Node* Scene();
+    static const std::string& SceneName();
+
+    // At the end of the frame, destroys the current scene and instantiates the template of that name.
+    // Throws at once when there is no such template.
+    static void LoadScene(std::string_view name);
+    // Prepares a scene but keeps the current one until ReleaseHeldScene. A later load replaces the request.
+    static void LoadSceneHeld(std::string_view name);
+    static void ReleaseHeldScene();
+    static bool IsLoadingScene();
+
+    // One frame: OnBegin of new components; the physics steps that are due (FixedTick, then bodies move, then
+    // contacts); Tick; timers; clips; tweens; LateTick; destruction; the scene change. A callback that throws
+    // is logged and the frame goes on.
+    static void Step(float seconds);
+    // Fires at the start of every Step, for what must be pumped once a frame.
+    static Signal<>& FrameBegan();
+    // Tells every component that the app went to the background or came back.
+    static void NotifyPause(bool paused);
+    // Destroys every node now, as the app quits or a test ends.
+    static void Clear();
+
+    // The first active one in the tree; null when there is none.
+    template <class T>
+    static T* FindComponent() {
+        const std::vector<T*> all = Root()->AllInChildren<T>(false);
+        return all.empty() ? nullptr : all.front();
+    }
+};
+
+}  // namespace engine
