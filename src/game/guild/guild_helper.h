@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/guild/guild_extra.h"
+#include "game/player/shop_offer.h"
+
+#include <functional>
+#include <map>
+
+namespace game {
+
+// The rules of guild life: levels and what they unlock, the wait between guilds, and the shop's offers.
+class GuildHelper {
+public:
+    // One offer of the guild shop.
+    struct Product : ShopOffer {
+        Product(int pID, int accountLv);
+
+        Reward GetReward() const;
+        // For the whole count.
+        int GetPrice() const;
+        RewardType GetPriceType() const;
+
+        int day = 0;  // the day it was rolled for
+        int idx = 0;  // its slot
+    };
+
+    // How the backend counts a guild's points.
+    static constexpr int PointType = 0;
+
+    static int GetGuildLv(int point);
+    // The points and the threshold of the next level.
+    static std::pair<int, int> GetGuildNeedPoint(int point);
+    // The guild level that opens each shop slot; slots count from 1.
+    static std::map<int, int> GetShopNeedLv();
+    static int GetGuildMemberLimit(int lv);
+    static std::string GetGuildLvString(int lv);
+    static std::string GetIcon(int lv);
+    // "3 hours ago", from a backend time stamp such as "2025-07-04T18:05:09+09:00".
+    static std::string GetLastDate(std::string_view timestamp);
+    static bool IsMe(std::string_view uid);
+
+    // A player may join one guild a day. Says in a toast how long is left when it refuses.
+    static bool CheckAbleToJoin(DateTime now);
+    // Updates the red dot of the guild quests.
+    static void CheckTicker();
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/foundation/chart_names.h"
+#include "game/player/player_types.h"
+
+#include <string>
+
+namespace game {
+
+// What the catalogues of pets, houses and relics share: eight grades, each a row of the kind's grade chart.
+template <class Grade, Chart GradeChart>
+class GradeRules {
+public:
+    // The value of a basic stat; 0 when the grade gives none.
+    static float GetStat(StatType t, Grade g, int lv);
+    static int GetUpgradeMax(Grade g);
+    // Gold for the step from `lv` to the next level, and for all steps between two levels.
+    static int GetUpgradeGold(Grade g, int lv);
+    static int GetUpgradeGold(Grade g, int from, int to);
+    // The grade's price and half the gold spent on levels.
+    static int GetSellGold(Grade g, int lv);
+
+    // Empty, or white, for a number that is no grade.
+    static std::string GetGradeName(Grade g);
+    static std::string GetGradeColorString(Grade g);
+    static Color GetGradeColor(Grade g);
+    static std::string GetGradeSprite(Grade g);
+
+protected:
+    // The grade's name in brackets, in its colour.
+    static std::string GetGradeTag(Grade g);
+};
+
+}  // namespace game

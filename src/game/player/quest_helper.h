@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/foundation/date_time.h"
+#include "game/player/player_types.h"
+
+#include <vector>
+
+namespace game {
+
+class Reward;
+
+// The catalogue of quests and passes, and the running event. Lists are in chart order.
+class QuestHelper {
+public:
+    enum class EventType { Bingo, Roulette, Board };
+    static constexpr EventType eType = EventType::Bingo;
+
+    // When the event ends, as the remote configuration has it.
+    static DateTime EventTime();
+    static TimeSpan GetEventLeftTime(DateTime serverTime);
+    static bool IsEventEnd(DateTime serverTime);
+
+    // The quests that a mission advances.
+    static std::vector<QuestType> GetMissionQuest(MissionType mission);
+    // The quests that a list shows.
+    static std::vector<QuestType> GetChartQuests(QuestSort questSort);
+
+    static std::vector<int> GetPassIds(PassKind passKind);
+    // -1 for the pass of a hero not owned. The season pass keeps its own score and reads 0 here.
+    static int GetPassScore(PassKind passKind);
+    // The column of Chart_Pass that holds a track's rewards.
+    static const char* GetRewardColumn(PassSort sort);
+    static std::vector<Reward> GetReward(PassSort sort, int passID);
+};
+
+}  // namespace game

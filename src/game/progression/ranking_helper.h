@@ -1,0 +1,78 @@
+#pragma once
+
+#include "game/foundation/prelude.h"
+#include "game/player/player_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class Reward;
+
+// What is stored beside a player's score on a leaderboard: the game, and the loadout that played it.
+struct RankData {
+    // The partner of a co-op game.
+    struct Multi {
+        std::string n;        // nickname
+        SystemLanguage la{};  // flag
+        void Describe(Fields& f);
+    };
+
+    RankData();
+    // Throws when the text is not a record.
+    static RankData FromJson(std::string_view text);
+    std::string ToJson() const;
+    void Describe(Fields& f);
+
+    MapType t{};
+    UnitType h{};                // hero
+    int sk = 0;                  // skin
+    std::vector<UnitType> l_p;   // pets
+    std::vector<UnitType> l_t;   // towers
+    std::vector<HouseType> l_h;  // houses
+    std::vector<ItemType> l_i;   // items
+    std::string n;               // nickname
+    int w = 0;                   // wave reached
+    int l = 0;                   // account level
+    int h_l = 0;                 // hero level
+    int s = 0;                   // stage, from 1
+    std::int64_t r = 0;          // score
+    SystemLanguage la;           // flag
+    std::string e;               // a Multi as JSON; empty without a partner
+    std::string v;               // app version
+};
+
+// What is stored beside a guild's score.
+struct GuildRankData {
+    RankType t{};
+    std::string n;        // name
+    SystemLanguage la{};  // flag
+    int s = 0;            // score
+    int p = 0;            // guild points
+    void Describe(Fields& f);
+};
+
+// The rules of the leaderboards: one board per kind of ranked play and league, each rotating by season.
+class RankingHelper {
+public:
+    // A placing, counted from 1, and the season it belongs to. It is dropped if its owner is gone by then.
+    using RankCallBack = std::function<void(int rank, int rotation)>;
+
+    static RankType GetRankType(int mapId);
+    // The first map of that kind, or -1.
+    static int GetMapID(RankType rankType);
+    static std::string GetRankTierName(RankTier rankTier);
+    // The rewards of a final placing, the same in every league.
+    static std::vector<Reward> GetRankReward(RankType rankType, int rank);
+
+    // Answers -1 twice when the player is not on the board or it cannot be read.
+    static void GetMyRank(const Tracked* owner, RankType rankType, RankTier rankTier, RankCallBack callback);
+    // Answers only when last season left a placing whose reward is still to be claimed.
+    static void CheckRankTier(const Tracked* owner, RankType rankType, const std::string& recordId,
+                              RankCallBack callback);
+};
+
+}  // namespace game
