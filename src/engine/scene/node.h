@@ -67,6 +67,14 @@ public:
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec2 scale);
     void SetLocalScale(float scale) { SetLocalScale({scale, scale}); }
+    // The point of the parent from which the local position counts. Layout sets it, and so never fights
+    // tweens.
+    void SetOrigin(Vec2 origin) {
+        if (origin != origin_) {
+            origin_ = origin;
+            MarkMoved();
+        }
+    }
 
     const Affine& WorldTransform() const {
         if (moved_) {
@@ -180,6 +188,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     const Element* element_ = nullptr;  // What it was made from, if anything.
 
+    Vec2 origin_;
     Vec2 localPosition_;
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
