@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/battle/battle_types.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+enum class ItemAcquisition;
+enum class RankType;
+enum class TimerType;
+
+// The catalogue of playable maps: Chart_MapManager, one row per map id.
+class MapHelper {
+public:
+    // The tickets that a sweep costs.
+    static constexpr int SOTANG = 5;
+
+    static MapType GetMapType(int mapID);
+    static int GetStage(int mapID);
+    // One map that is played stage after stage, scaled by Chart_MapBalance or by the stage's number.
+    static bool IsInfiniteStageMode(int mapID);
+    static std::string GetName(int mapID);
+
+    // In chart order.
+    static std::vector<int> GetMapIds(MapType type);
+    // A type's only map whatever the stage; 0 when there is no such map.
+    static int GetMapID(MapType type, int stage);
+    // The first map that feeds the leaderboard; -1 when none does.
+    static int GetMapID(RankType rankType);
+    // The map of that type to offer the player next.
+    static int GetMaxStageID(MapType type);
+    static bool IsTutoMapFinished();
+
+    // Entries a day, with what the player's skins add.
+    static int GetDungeonLimit(int mapID);
+    // The counter of those entries.
+    static TimerType GetTimerType(MapType type);
+    // Whose items the map drops; None when it drops none.
+    static ItemAcquisition GetItemAcquisition(int mapID);
+    static int GetNeedWaveForReward(int mapID, int idx);
+    // A leaderboard record as the player reads it.
+    static std::string GetRankRecord(MapType type, double record);
+};
+
+}  // namespace game

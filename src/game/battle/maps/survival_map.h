@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/battle/maps/map.h"
+
+#include <initializer_list>
+#include <optional>
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+struct MapWave;
+
+// A mode that cannot be won: its monsters grow stronger by the minute, a clock on the screen shows how long
+// the player has held out, and that time is the record.
+class SurvivalMap : public Map {
+public:
+    void Load(const Element& element) override;
+    void OnCreate() override;
+    int64_t GetRecord(EndResult endResult) const override;
+
+protected:
+    // A value that holds once the minutes are above a threshold. Lists of them run from the highest down.
+    struct Step {
+        int above;
+        float value;
+    };
+    using Steps = std::initializer_list<Step>;
+
+    // Subscribes OnSecond to the clock that the mode follows.
+    virtual void ListenToClock();
+    // The mode's rules for one second of the match.
+    virtual void InGameTimer(int seconds) = 0;
+    void OnSecond(int seconds);
+
+    static std::optional<float> StepAt(Steps steps, int minutes);
+    // Sets HpUp to the step's value to the power of the minutes, if they have reached a step.
+    void GrowHp(Steps bases, int minutes);
+    static float Grown(float base, int minutes);
+    // Summons a monster of half the usual HP whenever the step's interval of seconds is up.
+    void SummonTokens(UnitType type, Steps intervals, int seconds);
+    // Armoured tokens, which cannot be executed.
+    void SummonIronhides(int count);
+    // The last boss row once more, as one random kind of boss.
+    static void SummonRandomBosses();
+
+    Handle<Label> tTimer;
+};
+
+}  // namespace game
