@@ -78,6 +78,8 @@ public:
 
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
+    // Only the rim round a sprite, so that several pictures can share one outline.
+    void Outline(Sprite sprite, const Rect& rect, Color color);
     // Nine-slice. One unit of the sprite's border covers `borderScale` local units.
     void Sliced(Sprite sprite, const Rect& rect, const Paint& paint = {}, float borderScale = 1);
     // Repeats the sprite from the bottom left; `offset` scrolls it, in tiles.

@@ -68,7 +68,7 @@ public:
 
 private:
     struct Glyph {
-        int font = 0;
+        int font = 0;  // -1 for a control character, which is not drawn.
         std::uint32_t index = 0;
         Sprite sprite;           // Drawn in place of a glyph when set.
         std::size_t offset = 0;  // Of its character, in the text without markup.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Pixels in memory, top row first; RGBA, not premultiplied. A new bitmap is transparent white.
+struct Bitmap {
+    using Pixel = std::array<std::uint8_t, 4>;
+
+    Bitmap() = default;
+    Bitmap(int width, int height)
+        : width(width), height(height), pixels(static_cast<std::size_t>(width * height), {255, 255, 255, 0}) {}
+
+    Pixel& At(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    const Pixel& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;
+};
+
+}  // namespace engine

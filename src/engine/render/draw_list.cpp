@@ -1,0 +1,365 @@
+#include "engine/render/draw_list.h"
+
+#include "engine/core/log.h"
+#include "engine/render/artwork.h"
+#include "engine/render/rasters.h"
+
+namespace engine {
+namespace {
+
+constexpr Rect kWhole{{0, 0}, {1, 1}};
+
+// The point at a share of a rectangle.
+Vec2 PointIn(const Rect& rect, Vec2 share) {
+    return rect.min + Scaled(rect.Size(), share);
+}
+
+Rect PartOf(const Rect& rect, const Rect& share) {
+    return {PointIn(rect, share.min), PointIn(rect, share.max)};
+}
+
+std::array<Vec2, 4> CornersOf(const Rect& rect) {
+    return {rect.min, Vec2{rect.max.x, rect.min.y}, rect.max, Vec2{rect.min.x, rect.max.y}};
+}
+
+// A rectangle whose corners are swapped draws its picture mirrored.
+Rect Flipped(Rect rect, const Paint& paint) {
+    if (paint.flipX) {
+        std::swap(rect.min.x, rect.max.x);
+    }
+    if (paint.flipY) {
+        std::swap(rect.min.y, rect.max.y);
+    }
+    return rect;
+}
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);
+}
+
+// The four cuts across one axis of a nine-slice. Borders shrink when there is no room for both.
+std::array<float, 4> Cuts(float from, float to, float first, float second) {
+    const float fit = std::copysign(std::min(1.0f, std::abs(to - from) / std::max(first + second, 1e-6f)), to - from);
+    return {from, from + first * fit, to - second * fit, to};
+}
+
+}  // namespace
+
+void DrawList::Begin(Vec2 screenSize) {
+    atlas_.BeginFrame(static_cast<int>(screenSize.y));
+    screenSize_ = screenSize;
+    clips_.assign(1, Rect{{}, screenSize});
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    restScale_ = 1;
+    opacity_ = 1;
+    SetTransform({});
+}
+
+void DrawList::SetTransform(const Affine& localToScreen) {
+    transform_ = localToScreen;
+    scale_ = std::sqrt(std::max(transform_.xAxis.SqrLength(), transform_.yAxis.SqrLength()));
+}
+
+void DrawList::SetRestScale(float pixelsPerUnit) {
+    restScale_ = pixelsPerUnit;
+}
+
+float DrawList::RasterScale() const {
+    constexpr float kToleratedGrowth = 1.2f;
+    const float growth = scale_ / restScale_;
+    if (!(growth > kToleratedGrowth)) {
+        return restScale_;
+    }
+    // Beyond that, two rasters to the octave.
+    return restScale_ * std::exp2(std::ceil(2 * std::log2(growth)) / 2);
+}
+
+Rect DrawList::ScreenBounds(const Rect& rect) const {
+    const Vec2 half = rect.Size() / 2;
+    const Vec2 x = transform_.xAxis * half.x;
+    const Vec2 y = transform_.yAxis * half.y;
+    const Vec2 reach{std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)};
+    return Rect::Around(transform_ * rect.Centre(), reach * 2);
+}
+
+void DrawList::PushClip(const Rect& rect) {
+    const Rect inner = ScreenBounds(rect);
+    const Rect outer = clips_.back();
+    const Vec2 min{std::max(inner.min.x, outer.min.x), std::max(inner.min.y, outer.min.y)};
+    const Vec2 max{std::min(inner.max.x, outer.max.x), std::min(inner.max.y, outer.max.y)};
+    clips_.push_back({min, {std::max(min.x, max.x), std::max(min.y, max.y)}});
+}
+
+void DrawList::PopClip() {
+    if (clips_.size() <= 1) {
+        Fail("PopClip without PushClip");
+    }
+    clips_.pop_back();
+}
+
+bool DrawList::IsVisible(const Rect& rect) const {
+    return opacity_ > 0 && scale_ > 0 && ScreenBounds(rect).Overlaps(clips_.back());
+}
+
+template <class Draw>
+void DrawList::ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw) {
+    const Artwork& artwork = sprite.artwork();
+    const float scale = std::max(std::abs(size.x) / artwork.size.x, std::abs(size.y) / artwork.size.y) * RasterScale();
+    const auto layer = [&](SpriteLook look, Color color) {
+        if (color.a > 0) {
+            draw(SpriteRegion(atlas_, artwork, scale, look), color);
+        }
+    };
+    layer(SpriteLook::Outline, paint.outline.WithAlpha(paint.outline.a * paint.tint.a));
+    layer(paint.grey ? SpriteLook::Grey : SpriteLook::Plain, paint.tint);
+    layer(SpriteLook::Silhouette, paint.flash.WithAlpha(paint.flash.a * paint.tint.a));
+}
+
+void DrawList::Image(Sprite sprite, const Rect& rect, const Paint& paint) {
+    if (!sprite || !IsVisible(rect)) {
+        return;
+    }
+    ForEachLayer(sprite, rect.Size(), paint, [&](const AtlasRegion& region, Color color) {
+        Region(region, PartOf(Flipped(rect, paint), region.bounds), color);
+    });
+}
+
+void DrawList::Outline(Sprite sprite, const Rect& rect, Color color) {
+    if (sprite && color.a > 0 && IsVisible(rect)) {
+        const float scale = rect.Size().y / sprite.size().y * RasterScale();
+        const AtlasRegion& region = SpriteRegion(atlas_, sprite.artwork(), scale, SpriteLook::Outline);
+        Region(region, PartOf(rect, region.bounds), color);
+    }
+}
+
+void DrawList::Sliced(Sprite sprite, const Rect& rect, const Paint& paint, float borderScale) {
+    if (!sprite || !IsVisible(rect)) {
+        return;
+    }
+    const Vec2 size = sprite.size();
+    const auto scaled = [edges = sprite.border()](float x, float y) {
+        return SliceBorder{edges.left * x, edges.top * y, edges.right * x, edges.bottom * y};
+    };
+    ForEachLayer(sprite, size * borderScale, paint, [&](const AtlasRegion& region, Color color) {
+        // An outline reaches beyond the picture, and its borders grow by as much.
+        const Vec2 margin = Scaled(-region.bounds.min, size);
+        const Vec2 whole = size + margin * 2;
+        const auto widened = [&](float x, float y) {
+            const SliceBorder edges = scaled(x, y);
+            return SliceBorder{edges.left + margin.x * x, edges.top + margin.y * y, edges.right + margin.x * x,
+                               edges.bottom + margin.y * y};
+        };
+        const Rect target{rect.min - margin * borderScale, rect.max + margin * borderScale};
+        NineSlice(region, widened(1 / whole.x, 1 / whole.y), Flipped(target, paint),
+                  widened(borderScale, borderScale), color);
+    });
+}
+
+void DrawList::Tiled(Sprite sprite, const Rect& rect, Vec2 tileSize, const Paint& paint, Vec2 offset) {
+    if (!sprite || tileSize.x <= 0 || tileSize.y <= 0 || !IsVisible(rect)) {
+        return;
+    }
+    // In tiles.
+    const Vec2 from{offset.x - std::floor(offset.x), offset.y - std::floor(offset.y)};
+    const Vec2 to = from + Vec2{rect.Size().x / tileSize.x, rect.Size().y / tileSize.y};
+    ForEachLayer(sprite, tileSize, paint, [&](const AtlasRegion& region, Color color) {
+        for (float y = 0; y < to.y; ++y) {
+            for (float x = 0; x < to.x; ++x) {
+                const Vec2 tile{x, y};
+                const Rect shown{{std::max(x, from.x), std::max(y, from.y)},
+                                 {std::min(x + 1, to.x), std::min(y + 1, to.y)}};
+                const Rect target{rect.min + Scaled(shown.min - from, tileSize),
+                                  rect.min + Scaled(shown.max - from, tileSize)};
+                if (IsVisible(target)) {
+                    Patch(region, {shown.min - tile, shown.max - tile}, target, color);
+                }
+            }
+        }
+    });
+}
+
+void DrawList::Filled(Sprite sprite, const Rect& rect, FillMode mode, float amount, const Paint& paint) {
+    if (!sprite || !(amount > 0) || !IsVisible(rect)) {
+        return;
+    }
+    amount = std::min(amount, 1.0f);
+    ForEachLayer(sprite, rect.Size(), paint, [&](const AtlasRegion& region, Color color) {
+        const Rect target = PartOf(Flipped(rect, paint), region.bounds);
+        const auto show = [&](const Rect& share) { Patch(region, share, PartOf(target, share), color); };
+        switch (mode) {
+        case FillMode::FromLeft: return show({{0, 0}, {amount, 1}});
+        case FillMode::FromRight: return show({{1 - amount, 0}, {1, 1}});
+        case FillMode::FromBottom: return show({{0, 0}, {1, amount}});
+        case FillMode::FromTop: return show({{0, 1 - amount}, {1, 1}});
+        case FillMode::Clockwise: return Sector(region, target, amount, color);
+        case FillMode::CounterClockwise: return Sector(region, target, -amount, color);
+        }
+    });
+}
+
+void DrawList::Box(const Rect& rect, Color color) {
+    Gradient(rect, color, color);
+}
+
+void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
+    if ((top.a <= 0 && bottom.a <= 0) || !IsVisible(rect)) {
+        return;
+    }
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    const int first = UsePage(white.page);
+    const std::array<Vec2, 4> corners = CornersOf(rect);
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        AddVertex(corners[corner], white.uv.Centre(), corner < 2 ? bottom : top);
+    }
+    AddQuad(first, first + 1, first + 2, first + 3);
+}
+
+void DrawList::RoundedRect(const Rect& rect, float radius, Color color) {
+    if (radius <= 0) {
+        return Box(rect, color);
+    }
+    radius = std::min({radius, rect.Size().x / 2, rect.Size().y / 2});
+    if (color.a <= 0 || radius <= 0 || !IsVisible(rect)) {
+        return;
+    }
+    const AtlasRegion& disc = DiscRegion(atlas_, radius * RasterScale());
+    const float corner = radius * disc.bounds.max.x;
+    const Vec2 margin{corner - radius, corner - radius};
+    NineSlice(disc, {0.5f, 0.5f, 0.5f, 0.5f}, {rect.min - margin, rect.max + margin},
+              {corner, corner, corner, corner}, color);
+}
+
+void DrawList::Circle(Vec2 centre, float radius, Color color) {
+    RoundedRect(Rect::Around(centre, {2 * radius, 2 * radius}), radius, color);
+}
+
+void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
+    const float diameter = 2 * radius + width;
+    if (color.a <= 0 || radius <= 0 || !IsVisible(Rect::Around(centre, {diameter, diameter}))) {
+        return;
+    }
+    // Enough sides that none strays a quarter of a pixel from the circle.
+    const int sides = std::clamp(RoundToInt(5 * std::sqrt(radius * scale_)), 12, 160);
+    std::vector<Vec2> points;
+    for (int side = 0; side < sides; ++side) {
+        points.push_back(centre + Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) * radius);
+    }
+    Ribbon(points, true, {width, width}, color, color);
+}
+
+void DrawList::Line(std::span<const Vec2> points, float startWidth, float endWidth, Color start, Color end) {
+    if (points.size() >= 2 && scale_ > 0 && opacity_ > 0) {
+        Ribbon(points, false, {startWidth, endWidth}, start, end);
+    }
+}
+
+void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) {
+    Patch(region, kWhole, rect, color);
+}
+
+void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color) {
+    if (region.page == 0 || rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
+        return;
+    }
+    const int first = UsePage(region.page);
+    const std::array<Vec2, 4> corners = CornersOf(rect);
+    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        AddVertex(corners[corner], uvs[corner], color);
+    }
+    AddQuad(first, first + 1, first + 2, first + 3);
+}
+
+void DrawList::NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,
+                         const SliceBorder& border, Color color) {
+    const std::array<float, 4> u = Cuts(0, 1, source.left, source.right);
+    const std::array<float, 4> v = Cuts(0, 1, source.bottom, source.top);
+    const std::array<float, 4> x = Cuts(rect.min.x, rect.max.x, border.left, border.right);
+    const std::array<float, 4> y = Cuts(rect.min.y, rect.max.y, border.bottom, border.top);
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            Patch(region, {{u[column], v[row]}, {u[column + 1], v[row + 1]}},
+                  {{x[column], y[row]}, {x[column + 1], y[row + 1]}}, color);
+        }
+    }
+}
+
+// A fan from the centre, whose rim follows the rectangle. Positive turns go clockwise.
+void DrawList::Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color) {
+    if (region.page == 0) {
+        return;
+    }
+    const auto add = [&](Vec2 share) { AddVertex(PointIn(rect, share), PointIn(region.uv, share), color); };
+    const auto addRim = [&](float degrees) {
+        const Vec2 direction = Vec2::FromAngle(90 - std::copysign(degrees, turns));
+        add(Vec2{0.5f, 0.5f} + direction / (2 * std::max(std::abs(direction.x), std::abs(direction.y))));
+    };
+    const int centre = UsePage(region.page);
+    add({0.5f, 0.5f});
+    addRim(0);
+    const float sweep = std::abs(turns) * 360;
+    int last = centre + 1;
+    for (float degrees = 0; degrees < sweep; degrees += 45, ++last) {
+        addRim(std::min(degrees + 45, sweep));
+        indices_.insert(indices_.end(), {centre, last, last + 1});
+        batches_.back().indexCount += 3;
+    }
+}
+
+// Four vertices across each point: the outer two are transparent, which smooths the edges.
+void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end) {
+    constexpr float kLongestMitre = 2;
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    const int first = UsePage(white.page);
+    const std::size_t count = points.size();
+    const float pixel = 1 / scale_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 point = points[i];
+        const Vec2 in = closed || i > 0 ? (point - points[(i + count - 1) % count]).Normalized() : Vec2{};
+        const Vec2 out = closed || i + 1 < count ? (points[(i + 1) % count] - point).Normalized() : Vec2{};
+        const Vec2 along = (in + out).Normalized();
+        const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
+        const Vec2 across = Vec2{-along.y, along.x} * mitre;
+
+        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
+        const float width = Lerp(widths.x, widths.y, share);
+        const float core = std::max(width - pixel, 0.0f) / 2;
+        Color color = Lerp(start, end, share);
+        color.a *= Clamp01(width / pixel);
+        AddVertex(point - across * (core + pixel), white.uv.Centre(), color.WithAlpha(0));
+        AddVertex(point - across * core, white.uv.Centre(), color);
+        AddVertex(point + across * core, white.uv.Centre(), color);
+        AddVertex(point + across * (core + pixel), white.uv.Centre(), color.WithAlpha(0));
+    }
+    for (std::size_t i = 0; i < (closed ? count : count - 1); ++i) {
+        const int here = first + 4 * static_cast<int>(i);
+        const int next = first + 4 * static_cast<int>((i + 1) % count);
+        for (int lane = 0; lane < 3; ++lane) {
+            AddQuad(here + lane, next + lane, next + lane + 1, here + lane + 1);
+        }
+    }
+}
+
+int DrawList::UsePage(int page) {
+    const int vertexCount = static_cast<int>(vertices_.size());
+    if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
+        batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+    }
+    return vertexCount - batches_.back().firstVertex;
+}
+
+void DrawList::AddVertex(Vec2 local, Vec2 uv, Color color) {
+    const Vec2 point = transform_ * local;
+    vertices_.push_back({{point.x, screenSize_.y - point.y},
+                         {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)},
+                         uv});
+}
+
+void DrawList::AddQuad(int a, int b, int c, int d) {
+    indices_.insert(indices_.end(), {a, b, c, a, c, d});
+    batches_.back().indexCount += 6;
+}
+
+}  // namespace engine

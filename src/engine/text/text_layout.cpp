@@ -1,0 +1,248 @@
+#include "engine/text/text_layout.h"
+
+#include <linebreak.h>
+
+#include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
+#include "engine/text/fonts.h"
+#include "engine/text/markup.h"
+#include "engine/text/utf8.h"
+
+namespace engine {
+namespace {
+
+// In ems.
+constexpr float kLineHeight = 1.2f;
+constexpr float kBaselineBelowMiddle = 0.35f;
+constexpr float kSpriteHeight = 1.15f;
+
+// Keeps a text that was measured at some width from wrapping when it is given just that width.
+constexpr float kSlack = 0.01f;
+
+bool IsBlank(char letter) {
+    return letter == ' ' || letter == '\n' || letter == '\r' || letter == '\t';
+}
+
+bool IsHangulAt(const std::string& text, std::size_t offset) {
+    const char32_t character = utf8::Decode(text, offset);
+    return character >= 0xAC00 && character <= 0xD7A3;
+}
+
+// For each byte, whether a line may start there.
+std::vector<bool> BreakChances(const std::string& text) {
+    std::vector<char> after(text.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), nullptr, after.data());
+    std::vector<bool> chances(text.size());
+    for (std::size_t offset = 1; offset < text.size(); ++offset) {
+        // Korean may break between any two syllables, but reads better broken at spaces.
+        chances[offset] =
+            after[offset - 1] == LINEBREAK_ALLOWBREAK && (IsBlank(text[offset - 1]) || !IsHangulAt(text, offset));
+    }
+    return chances;
+}
+
+}  // namespace
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style, std::optional<float> wrapWidth)
+    : style_(style) {
+    const MarkedText marked = style.literal ? MarkedText::Literal(text) : MarkedText::Parse(text);
+    Shape(marked);
+    BreakLines(marked.text, wrapWidth);
+    size_.y = style.size * kLineHeight + LineHeight() * static_cast<float>(lines_.size() - 1);
+}
+
+TextLayout TextLayout::Fit(std::string_view text, TextStyle style, Vec2 box, bool wrap, float minSize) {
+    // Sizes come from a short ladder, so that shrunken labels share their glyphs.
+    constexpr float kShrink = 0.93f;
+    while (true) {
+        TextLayout layout(text, style, wrap ? std::optional(box.x) : std::nullopt);
+        // The room above and below the letters may stick out.
+        const float height = layout.size_.y - style.size * (kLineHeight - 1);
+        const bool fits = layout.size_.x <= box.x + kSlack && height <= box.y + kSlack && !layout.cutsWords_;
+        if (fits || style.size <= std::max(minSize, kSlack)) {
+            return layout;
+        }
+        style.size = std::max(style.size * kShrink, minSize);
+    }
+}
+
+void TextLayout::Shape(const MarkedText& marked) {
+    const std::string& text = marked.text;
+    for (const MarkedText::Span& span : marked.spans) {
+        if (!span.sprite.empty()) {
+            const Sprite sprite = Sprite::Find(span.sprite);
+            const float width = style_.size * kSpriteHeight * sprite.size().x / sprite.size().y;
+            glyphs_.push_back({.sprite = sprite, .offset = span.begin, .advance = width});
+            continue;
+        }
+        const auto shapeRun = [&](int font, std::size_t begin, std::size_t end) {
+            for (const fonts::ShapedGlyph& shaped : fonts::Shape(font, text, begin, end)) {
+                const bool control = static_cast<unsigned char>(text[shaped.offset]) < ' ';
+                glyphs_.push_back({.font = control ? -1 : font,
+                                   .index = shaped.index,
+                                   .offset = shaped.offset,
+                                   .advance = control ? 0 : shaped.advance * style_.size,
+                                   .shift = shaped.shift * style_.size,
+                                   .color = span.color,
+                                   .bold = span.bold});
+            }
+        };
+        int font = 0;
+        std::size_t begin = span.begin;
+        for (std::size_t next = begin; next < span.end;) {
+            const std::size_t offset = next;
+            const int needed = fonts::ForCharacter(utf8::Decode(text, next), font);
+            if (needed != font && offset > begin) {
+                shapeRun(font, std::exchange(begin, offset), offset);
+            }
+            font = needed;
+        }
+        shapeRun(font, begin, span.end);
+    }
+}
+
+void TextLayout::BreakLines(const std::string& text, std::optional<float> wrapWidth) {
+    const std::vector<bool> chances = wrapWidth ? BreakChances(text) : std::vector<bool>();
+    std::size_t first = 0;
+    std::size_t wordStart = 0;
+    std::size_t characterStart = 0;
+    float width = 0;
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        const std::size_t offset = glyphs_[i].offset;
+        if (i == 0 || glyphs_[i - 1].offset != offset) {
+            characterStart = i;
+            wordStart = wrapWidth && chances[offset] ? i : wordStart;
+        }
+        width += glyphs_[i].advance;
+        const bool overflows = wrapWidth && width > *wrapWidth + kSlack && !IsBlank(text[offset]);
+        std::size_t end = first;
+        if (text[offset] == '\n') {
+            end = i + 1;
+        } else if (overflows) {
+            end = wordStart > first ? wordStart : std::max(characterStart, first);
+            cutsWords_ = cutsWords_ || wordStart <= first;
+        }
+        if (end > first) {
+            AddLine(text, first, end);
+            first = end;
+            wordStart = end;
+            width = 0;
+            i = end - 1;
+        }
+    }
+    AddLine(text, first, glyphs_.size());
+}
+
+void TextLayout::AddLine(const std::string& text, std::size_t firstGlyph, std::size_t endGlyph) {
+    const auto offsetOf = [&](std::size_t glyph) { return glyph < glyphs_.size() ? glyphs_[glyph].offset : text.size(); };
+    Line line{firstGlyph, endGlyph, offsetOf(firstGlyph), offsetOf(endGlyph)};
+    float x = 0;
+    for (std::size_t i = firstGlyph; i < endGlyph; ++i) {
+        glyphs_[i].x = x;
+        x += glyphs_[i].advance;
+        line.width = IsBlank(text[glyphs_[i].offset]) ? line.width : x;
+    }
+    size_.x = std::max(size_.x, line.width);
+    lines_.push_back(line);
+}
+
+bool TextLayout::lacksGlyphs() const {
+    return std::ranges::any_of(glyphs_,
+                               [](const Glyph& glyph) { return glyph.font >= 0 && !glyph.sprite && glyph.index == 0; });
+}
+
+float TextLayout::LineHeight() const {
+    return style_.size * kLineHeight * style_.lineSpacing;
+}
+
+Vec2 TextLayout::LineOrigin(std::size_t line, const Rect& box, TextAnchor anchor) const {
+    // Both enumerations count halves of the spare room.
+    const float width = lines_.empty() ? 0 : lines_[line].width;
+    const float left = box.min.x + (box.Size().x - width) * static_cast<float>(style_.align) / 2;
+    const float top = box.max.y - (box.Size().y - size_.y) * static_cast<float>(anchor) / 2;
+    return {left, top - style_.size * kLineHeight - LineHeight() * static_cast<float>(line)};
+}
+
+void TextLayout::Draw(DrawList& list, const Rect& box, const TextPaint& paint) const {
+    if (paint.color.a <= 0) {
+        return;
+    }
+    if (paint.outline > 0) {
+        DrawPass(list, box, paint, true);
+    }
+    DrawPass(list, box, paint, false);
+}
+
+void TextLayout::DrawPass(DrawList& list, const Rect& box, const TextPaint& paint, bool outline) const {
+    const float em = style_.size;
+    const float rasterSize = fonts::RasterSize(em * list.RasterScale());
+    const Affine& transform = list.transform();
+    const bool upright = transform.xAxis.y == 0 && transform.yAxis.x == 0;
+    for (std::size_t number = 0; number < lines_.size(); ++number) {
+        const Line& line = lines_[number];
+        const Vec2 origin = LineOrigin(number, box, paint.anchor);
+        if (!list.IsVisible({origin - Vec2{em, em}, origin + Vec2{line.width + em, 2 * em}})) {
+            continue;
+        }
+        const float middle = origin.y + em * kLineHeight / 2;
+        Vec2 baseline{origin.x, middle - em * kBaselineBelowMiddle};
+        if (upright && transform.yAxis.y != 0) {
+            // A baseline between two rows of pixels would blur the whole line.
+            const float row = (transform * baseline).y;
+            baseline.y += (std::round(row) - row) / transform.yAxis.y;
+        }
+        for (std::size_t i = line.firstGlyph; i < line.endGlyph; ++i) {
+            const Glyph& glyph = glyphs_[i];
+            if (glyph.sprite && !outline) {
+                const Vec2 centre{origin.x + glyph.x + glyph.advance / 2, middle};
+                list.Image(glyph.sprite, Rect::Around(centre, {glyph.advance, em * kSpriteHeight}),
+                           Color::White().WithAlpha(paint.color.a));
+            }
+            if (glyph.sprite || glyph.font < 0) {
+                continue;
+            }
+            Color color = outline ? paint.outlineColor : glyph.color.value_or(paint.color.WithAlpha(1));
+            color.a *= paint.color.a;
+            const AtlasRegion& region = fonts::GlyphRegion(list.atlas(), glyph.font, glyph.index, rasterSize,
+                                                           outline ? paint.outline : 0, glyph.bold);
+            const Vec2 pen = baseline + glyph.shift + Vec2{glyph.x, 0};
+            list.Region(region, {pen + region.bounds.min * em, pen + region.bounds.max * em}, color);
+        }
+    }
+}
+
+Rect TextLayout::CaretRect(std::size_t offset, const Rect& box, TextAnchor anchor) const {
+    std::size_t number = 0;
+    while (number + 1 < lines_.size() && lines_[number + 1].firstOffset <= offset) {
+        ++number;
+    }
+    Vec2 foot = LineOrigin(number, box, anchor);
+    if (!lines_.empty()) {
+        for (std::size_t i = lines_[number].firstGlyph; i < lines_[number].endGlyph && glyphs_[i].offset < offset; ++i) {
+            foot.x += glyphs_[i].advance;
+        }
+    }
+    return {foot, foot + Vec2{0, style_.size * kLineHeight}};
+}
+
+std::size_t TextLayout::OffsetAt(Vec2 point, const Rect& box, TextAnchor anchor) const {
+    if (lines_.empty()) {
+        return 0;
+    }
+    std::size_t number = 0;
+    while (number + 1 < lines_.size() && point.y < LineOrigin(number, box, anchor).y) {
+        ++number;
+    }
+    const Line& line = lines_[number];
+    const float x = point.x - LineOrigin(number, box, anchor).x;
+    for (std::size_t i = line.firstGlyph; i < line.endGlyph; ++i) {
+        // The offset after a line's last character belongs to the next line.
+        const bool endsLine = i + 1 == line.endGlyph && number + 1 < lines_.size();
+        if (endsLine || x < glyphs_[i].x + glyphs_[i].advance / 2) {
+            return glyphs_[i].offset;
+        }
+    }
+    return line.endOffset;
+}
+
+}  // namespace engine
