@@ -128,7 +128,7 @@ void DrawList::Image(Sprite sprite, const Rect& rect, const Paint& paint) {
 
 void DrawList::Outline(Sprite sprite, const Rect& rect, Color color) {
     if (sprite && color.a > 0 && IsVisible(rect)) {
-        const float scale = rect.Size().y / sprite.size().y * RasterScale();
+        const float scale = std::abs(rect.Size().y) / sprite.size().y * RasterScale();
         const AtlasRegion& region = SpriteRegion(atlas_, sprite.artwork(), scale, SpriteLook::Outline);
         Region(region, PartOf(rect, region.bounds), color);
     }

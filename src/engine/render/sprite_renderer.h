@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/render/draw_list.h"
+#include "engine/render/visual.h"
+
+namespace engine {
+
+// A picture in the world: the element <Sprite>.
+class SpriteRenderer : public Renderer {
+public:
+    enum class Mode { Simple, Sliced, Tiled, Filled };
+
+    Sprite sprite() const { return sprite_; }
+    void SetSprite(Sprite sprite) { sprite_ = sprite; }
+    // An empty name shows nothing.
+    void SetSprite(std::string_view name);
+
+    // In the node's units.
+    Vec2 size() const;
+    // Stretches the picture over this size.
+    void SetSize(Vec2 size);
+    // Keeps the picture's proportions.
+    void SetSize(float longerSide);
+    // The point of the picture that lies on the node, from (0, 0) at its bottom left to (1, 1).
+    void SetPivot(Vec2 pivot) { pivot_ = pivot; }
+    void SetFlipX(bool flip) { flipX_ = flip; }
+
+    float fill() const { return fill_; }
+    // Shows a share of the picture, in the direction that the template's `fillMode` gives.
+    void SetFill(float fill);
+    // Scrolls a tiled picture, in tiles.
+    void SetTileOffset(Vec2 offset) { tileOffset_ = offset; }
+
+    void Load(const Element& element) override;
+    bool FindProperty(std::string_view name, Property& property) override;
+    void CopyFrom(const Component& original) override;
+    void Draw(DrawList& list, const Paint& paint) const override;
+    void DrawOutline(DrawList& list, Color color) const override;
+
+private:
+    Rect LocalRect() const;
+
+    Sprite sprite_;
+    Vec2 size_{1, 1};
+    bool keepsProportions_ = true;
+    Vec2 pivot_{0.5f, 0.5f};
+    bool flipX_ = false;
+    Mode mode_ = Mode::Simple;
+    FillMode fillMode_ = FillMode::FromLeft;
+    float fill_ = 1;
+    // The size of the whole picture as a tile, or as the source of slices.
+    Vec2 tileSize_{1, 1};
+    Vec2 tileOffset_;
+};
+
+// The sprite that an attribute names: none when it is absent, an error with file and line when unknown.
+Sprite LoadSprite(const Element& element, std::string_view attribute);
+
+}  // namespace engine
