@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/foundation/popups/popup_manager.h"
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+// A message with a yes and a no button. Every showing starts with both buttons and the normal colour.
+class Popup_Common : public UIPopUp {
+public:
+    using Callback = std::function<void()>;
+
+    // Shows the dialog with this message.
+    static Popup_Common* Show(const std::string& txt);
+
+    Popup_Common* SetText(const std::string& txt);
+    Popup_Common* SetColor(Color color);
+    Popup_Common* SetBtn(bool yes, bool no);
+    // Either may be empty. They run after the dialog has closed, so they can open it again.
+    Popup_Common* SetCallBack(const Tracked* owner, Callback yes, Callback no = {});
+
+    void Load(const Element& element) override;
+    void ShowUI() override;
+    void HideUI() override;
+    virtual void OnClickYes();
+    virtual void OnClickNo();
+
+private:
+    void Answer(Callback action);
+
+    Handle<Label> text;
+    Handle<Node> btYes;
+    Handle<Node> btNo;
+    Callback onClickYes;
+    Callback onClickNo;
+    Color normal;
+};
+
+// A titled list of tips.
+class Popup_Info : public UIPopUp {
+public:
+    void SetUi(const std::string& title, const std::vector<std::string>& l_explain);
+
+    void Load(const Element& element) override;
+
+private:
+    Handle<Label> tTitle;
+    std::vector<Handle<Node>> listElements;
+};
+
+}  // namespace game

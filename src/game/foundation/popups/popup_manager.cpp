@@ -1,0 +1,126 @@
+#include "game/foundation/popups/popup_manager.h"
+
+#include "engine/scene/templates.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/sound_manager.h"
+
+namespace game {
+
+REGISTER_COMPONENT(PopUpManager);
+
+PopUpManager& PopUpManager::instance() {
+    static Handle<PopUpManager> _instance;
+    if (!_instance) {
+        _instance = Instantiate<PopUpManager>("PopupManager");
+        _instance->node()->KeepAcrossScenes();
+    }
+    return *_instance;
+}
+
+void PopUpManager::Load(const Element& element) {
+    _popups = node()->Find("popups");
+}
+
+UIPopUp* PopUpManager::Show(PopUpState state) {
+    UIPopUp* popup = GetPopup(state);
+    if (!popup) {
+        popup = CreatePopUp(state);
+    }
+    popup->ShowUI();
+    return popup;
+}
+
+UIPopUp* PopUpManager::CreatePopUp(PopUpState state) {
+    Node* created = Instantiate(EnumName(state), _popups);
+    auto* popup = created->TryGet<UIPopUp>();
+    if (!popup) {
+        created->SetActive(false);
+        created->Destroy();
+        Fail("The template {} is not a popup", EnumName(state));
+    }
+    popup->SetPopup(state);
+    _popUpDic.push_back(popup);
+    return popup;
+}
+
+void PopUpManager::ClosePopUp(PopUpState state) {
+    if (IsPopupShowing(state)) {
+        GetPopup(state)->HideUI();
+    }
+}
+
+bool PopUpManager::ClosePopUp() {
+    UIPopUp* front = GetFrontPopup();
+    if (!front) {
+        return false;
+    }
+    if (front->Is_CloseByEsc()) {
+        Sound_Manager::Play_Sound("No");
+        front->CloseByBackKey();
+    } else {
+        ToastManager::SetText(Lan::Get("Str_CannotClose"));
+    }
+    return true;
+}
+
+void PopUpManager::HideAll() {
+    for (const Handle<UIPopUp>& popup : std::vector(instance()._popUpDic)) {
+        if (popup && popup->IsActive()) {
+            popup->HideUI();
+        }
+    }
+}
+
+void PopUpManager::Network(bool b, bool showImage) {
+    if (b) {
+        ShowPopUp(PopUpState::Popup_Network);
+    } else {
+        ClosePopUp(PopUpState::Popup_Network);
+    }
+}
+
+UIPopUp* PopUpManager::GetFrontPopup() {
+    const std::vector<Node*>& popups = instance()._popups->children();
+    const auto front = std::find_if(popups.rbegin(), popups.rend(), std::mem_fn(&Node::IsActiveSelf));
+    return front == popups.rend() ? nullptr : (*front)->Get<UIPopUp>();
+}
+
+UIPopUp* PopUpManager::GetPopup(PopUpState state) {
+    for (const Handle<UIPopUp>& popup : instance()._popUpDic) {
+        if (popup && popup->state() == state) {
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<PopUpState> PopUpManager::GetActivePopups() {
+    std::vector<PopUpState> states;
+    for (const Handle<UIPopUp>& popup : instance()._popUpDic) {
+        if (popup && popup->IsActive()) {
+            states.push_back(popup->state());
+        }
+    }
+    return states;
+}
+
+bool PopUpManager::IsAnyPopupShowing() {
+    return GetFrontPopup() != nullptr;
+}
+
+bool PopUpManager::IsPopupShowing(PopUpState state) {
+    const UIPopUp* popup = GetPopup(state);
+    return popup && popup->IsActive();
+}
+
+void PopUpManager::Release_Resource() {
+    for (const Handle<UIPopUp>& popup : std::exchange(instance()._popUpDic, {})) {
+        if (popup) {
+            popup->node()->SetActive(false);
+            popup->node()->Destroy();
+        }
+    }
+}
+
+}  // namespace game

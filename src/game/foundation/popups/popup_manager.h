@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "game/foundation/popups/ui_popup.h"
+
+namespace game {
+
+// Owns every popup: makes each from its template when it is first shown, keeps it across scenes, and knows
+// which one is in front.
+class PopUpManager : public Component {
+public:
+    static PopUpManager& instance();
+
+    //     PopUpManager::ShowPopUp<Popup_Common>(PopUpState::Popup_Common)->SetText(text);
+    template <class Popup = UIPopUp>
+    static Popup* ShowPopUp(PopUpState state) {
+        return instance().Show(state)->node()->template Get<Popup>();
+    }
+    // Does nothing to a popup that is not shown.
+    static void ClosePopUp(PopUpState state);
+    // The back key. Returns false when there is no popup to take it.
+    static bool ClosePopUp();
+    static void HideAll();
+    // The overlay that blocks all input while the server is asked.
+    static void Network(bool b, bool showImage = true);
+
+    // Null when none is shown.
+    static UIPopUp* GetFrontPopup();
+    // Shown or not; null before its first showing.
+    static UIPopUp* GetPopup(PopUpState state);
+    // In the order of their creation.
+    static std::vector<PopUpState> GetActivePopups();
+    static bool IsAnyPopupShowing();
+    static bool IsPopupShowing(PopUpState state);
+
+    // Destroys every popup, so that the next showing makes it anew, in the current language.
+    static void Release_Resource();
+
+    void Load(const Element& element) override;
+
+private:
+    UIPopUp* Show(PopUpState state);
+    UIPopUp* CreatePopUp(PopUpState state);
+
+    Handle<Node> _popups;
+    std::vector<Handle<UIPopUp>> _popUpDic;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/foundation/widgets/ticker_type.h"
+
+namespace game {
+
+// A red dot (the child "Image") that shows while any reason in its `tickers` attribute holds. The template
+// "Badge" is the usual one.
+class UiTicker : public Component {
+public:
+    static void SetTicker(TickerType tickerType, bool b);
+    static bool GetTicker(TickerType tickerType);
+
+    // From now on it watches this reason alone.
+    void SetTickerByCode(TickerType t);
+
+    void Load(const Element& element) override;
+    void OnShown() override;
+    void OnHidden() override;
+
+private:
+    void Refresh();
+
+    std::vector<TickerType> l_tickers;
+    Handle<Node> _oImage;
+};
+
+}  // namespace game
