@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "game/battle/units/unit_type.h"
+
+namespace game {
+
+// Tells heroes, towers and pets apart by the chart that lists them.
+class UnitHelper {
+public:
+    static bool IsHero(UnitType t);
+    static bool IsTower(UnitType t);
+    static bool IsPet(UnitType t);
+
+    // Both are empty for what is neither a hero nor a tower.
+    static std::string GetName(UnitType unitType);
+    static std::string GetRewardIcon(UnitType unitType);
+};
+
+}  // namespace game
