@@ -10,6 +10,9 @@
 
 namespace engine {
 
+struct Cue;
+struct Track;
+
 // Plays named states, made of clips, on its node and the nodes below it (see docs/templates.md). Each clip
 // event fires exactly once per pass, whatever the speed and the frame's length, because events deal the
 // game's damage. When it is shown it starts its `start` state; when it is hidden it stops and restores the
@@ -46,16 +49,19 @@ private:
     struct Channel;
     struct BoundState;
 
+    static constexpr float kMaxSpeed = 1000;
+
     static void AdvanceAll();
     const State* FindState(std::string_view name) const;
     const BoundState& Bind(const State& state);
-    void Enter(std::string_view name);
+    const State& GetState(std::string_view name) const;
+    Channel* ChannelFor(const Track& track);
     void Leave(const BoundState* next);
     void Advance(float seconds);
-    bool FireEvents(float until);
-    void Pose(float time);
+    bool RunCues();
+    void Switch(const Cue& cue);
+    void Pose();
 
-    const Element* element_ = nullptr;
     const std::vector<State>* states_ = nullptr;
     std::vector<std::unique_ptr<Channel>> channels_;
     std::vector<std::unique_ptr<BoundState>> bound_;
@@ -64,7 +70,7 @@ private:
     const BoundState* current_ = nullptr;
     float time_ = 0;
     int passes_ = 0;
-    size_t nextEvent_ = 0;
+    size_t nextCue_ = 0;
     bool finished_ = false;
     // Counts the changes of state, to notice one made by an event's handler.
     int epoch_ = 0;

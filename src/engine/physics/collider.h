@@ -30,6 +30,7 @@ public:
     void Load(const Element& element) override;
     void OnShown() override;
     void OnHidden() override;
+    void OnLayerChanged() override { Rearm(); }
     bool FindProperty(std::string_view name, Property& property) override;
 
     bool HasTag(std::string_view tag) const;

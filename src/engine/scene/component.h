@@ -50,6 +50,7 @@ public:
     virtual void OnRemove() {}
     // The app went to the background, or came back.
     virtual void OnPause(bool paused) {}
+    virtual void OnLayerChanged() {}
 
     // Overlaps with or of a trigger, and solid hits. They reach the components on the collider's node and on
     // its body's node, whether those are running or not.
@@ -85,6 +86,7 @@ protected:
     void Expose(std::string_view name, Action action);
 
 private:
+    friend class Instantiation;
     friend class Node;
     friend class Schedule;
     template <class T>

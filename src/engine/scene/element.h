@@ -68,6 +68,7 @@ private:
 
     std::string tag_;
     std::string where_;
+    std::string source_;  // The template it was written in.
     std::vector<Attribute> attributes_;
     std::vector<Element> children_;
     mutable bool read_ = false;

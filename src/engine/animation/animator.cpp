@@ -1,0 +1,371 @@
+#include "engine/animation/animator.h"
+
+#include "engine/animation/clip.h"
+#include "engine/core/log.h"
+#include "engine/scene/element.h"
+#include "engine/scene/schedule.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Animator);
+
+// One animated property of one node. While a state holds it, it remembers the value to go back to.
+struct Animator::Channel {
+    enum class Kind { X, Y, Position, Rotation, Scale, ScaleX, ScaleY, Active, Enabled, Other };
+
+    Handle<Node> node;
+    std::string name;
+    Kind kind = Kind::Other;
+    Handle<Component> component;
+    Property property;
+    PropertyValue rest;
+    bool held = false;
+    double switchedOnAt = -1;
+
+    static Kind KindOf(std::string_view name) {
+        constexpr std::array<std::string_view, 9> kNames{"x",      "y",      "position", "rotation", "scale",
+                                                         "scaleX", "scaleY", "active",   "enabled"};
+        return static_cast<Kind>(std::ranges::find(kNames, name) - kNames.begin());
+    }
+
+    bool IsAlive() const {
+        return kind >= Kind::Enabled ? component.Get() != nullptr : node.Get() != nullptr;
+    }
+
+    PropertyValue Read() const {
+        if (kind <= Kind::Position) {
+            return {{node->localPosition().x, node->localPosition().y}};
+        }
+        switch (kind) {
+        case Kind::Rotation:
+            return {{node->localRotation()}};
+        case Kind::Active:
+            return {{node->IsActiveSelf() ? 1.0f : 0.0f}};
+        case Kind::Enabled:
+            return {{component->IsEnabled() ? 1.0f : 0.0f}};
+        case Kind::Other:
+            return property.get();
+        default:
+            return {{node->localScale().x, node->localScale().y}};
+        }
+    }
+
+    // Code may mirror a node while a clip scales it, so the sign of the x scale is left as it is.
+    void SetScale(float x, float y) const {
+        node->SetLocalScale({std::copysign(x, node->localScale().x), y});
+    }
+
+    void Write(const std::array<float, 4>& value) const {
+        const Vec2 base{rest.numbers[0], rest.numbers[1]};
+        Node& target = *node;
+        switch (kind) {
+        case Kind::X:
+            return target.SetLocalPosition({base.x + value[0], target.localPosition().y});
+        case Kind::Y:
+            return target.SetLocalPosition({target.localPosition().x, base.y + value[0]});
+        case Kind::Position:
+            return target.SetLocalPosition(base + Vec2{value[0], value[1]});
+        case Kind::Rotation:
+            return target.SetLocalRotation(base.x + value[0]);
+        case Kind::Scale:
+            return SetScale(base.x * value[0], base.y * value[1]);
+        case Kind::ScaleX:
+            return SetScale(base.x * value[0], target.localScale().y);
+        case Kind::ScaleY:
+            return SetScale(target.localScale().x, base.y * value[0]);
+        case Kind::Active:
+            return target.SetActive(value[0] != 0);
+        case Kind::Enabled:
+            return component->SetEnabled(value[0] != 0);
+        case Kind::Other:
+            return property.set({value});
+        }
+    }
+
+    void Hold() {
+        if (IsAlive() && !std::exchange(held, true)) {
+            rest = Read();
+        }
+    }
+
+    void Release() {
+        if (!std::exchange(held, false) || !IsAlive()) {
+            return;
+        }
+        if (kind == Kind::Other) {
+            property.set(rest);
+        } else if (kind >= Kind::Active) {
+            Write(rest.numbers);
+        } else {
+            const float neutral = kind >= Kind::Scale ? 1 : 0;
+            Write({neutral, neutral});
+        }
+    }
+};
+
+// A state with the channel of each of its tracks; null for an optional node that is absent.
+struct Animator::BoundState {
+    const State* state;
+    std::vector<Channel*> channels;
+};
+
+namespace {
+
+std::vector<Handle<Animator>> animators;
+
+// What the pattern's '*' stands for in `name`, if it matches.
+std::optional<std::string_view> Match(std::string_view pattern, std::string_view name) {
+    const size_t star = pattern.find('*');
+    if (star == std::string_view::npos || name.size() + 1 < pattern.size() ||
+        !name.starts_with(pattern.substr(0, star)) || !name.ends_with(pattern.substr(star + 1))) {
+        return std::nullopt;
+    }
+    return name.substr(star, name.size() + 1 - pattern.size());
+}
+
+std::string NextName(const Animator::State& state, std::string_view playedAs) {
+    std::string next = state.next;
+    if (const size_t star = next.find('*'); star != std::string::npos) {
+        next.replace(star, 1, Match(state.name, playedAs).value_or(""));
+    }
+    return next;
+}
+
+}  // namespace
+
+Animator::Animator() {
+    animators.emplace_back(this);
+}
+
+Animator::~Animator() = default;
+
+void Animator::Load(const Element& element) {
+    static std::map<const Element*, std::vector<State>> statesByElement;
+    start_ = element.String("start", "");
+    speed_ = element.Float("speed", 1);
+    clock_ = static_cast<Clock>(element.Choice("clock", "scaled unscaled"));
+    if (const auto known = statesByElement.find(&element); known != statesByElement.end()) {
+        states_ = &known->second;
+        return;
+    }
+    std::vector<State> states;
+    for (const Element* state : element.Data("state")) {
+        states.push_back(ReadState(*state));
+        for (const Element* event : state->Data("event")) {
+            event->Handler("call", this);
+        }
+    }
+    states_ = &(statesByElement[&element] = std::move(states));
+    // The first of its kind binds every state, so that a wrong name fails here rather than in mid-battle.
+    for (const State& state : *states_) {
+        Bind(state);
+    }
+}
+
+void Animator::OnShown() {
+    if (!current_ && !start_.empty()) {
+        Play(start_);
+    }
+}
+
+void Animator::OnHidden() {
+    ++epoch_;
+    stateName_.clear();
+    Leave(nullptr);
+}
+
+const Animator::State* Animator::FindState(std::string_view name) const {
+    const State* found = nullptr;
+    for (size_t i = states_ ? states_->size() : 0; i-- > 0;) {
+        const State& state = (*states_)[i];
+        if (state.name == name) {
+            return &state;
+        }
+        if (!found && Match(state.name, name)) {
+            found = &state;
+        }
+    }
+    return found;
+}
+
+const Animator::State& Animator::GetState(std::string_view name) const {
+    const State* state = FindState(name);
+    if (!state) {
+        Fail("{} has no animator state \"{}\"", node()->Path(), name);
+    }
+    return *state;
+}
+
+bool Animator::HasState(std::string_view state) const {
+    return FindState(state) != nullptr;
+}
+
+float Animator::Length(std::string_view state) const {
+    return GetState(state).length / GetState(state).speed;
+}
+
+float Animator::Progress() const {
+    if (!current_) {
+        return 0;
+    }
+    return finished_ ? 1 : static_cast<float>(passes_) + time_ / std::max(current_->state->length, 1e-6f);
+}
+
+Animator::Channel* Animator::ChannelFor(const Track& track) {
+    Node* target = track.target.empty() ? node() : node()->TryFind(track.target);
+    for (const auto& known : channels_) {
+        if (target && known->node.Get() == target && known->name == track.property) {
+            return known.get();
+        }
+    }
+    auto channel =
+        std::make_unique<Channel>(Channel{target, track.property, Channel::KindOf(track.property)});
+    for (size_t i = 0; target && !channel->IsAlive() && i < target->components().size(); ++i) {
+        Component* component = target->components()[i].get();
+        if (channel->kind == Channel::Kind::Enabled ||
+            component->FindProperty(track.property, channel->property)) {
+            channel->component = component;
+        }
+    }
+    if (channel->IsAlive()) {
+        return channels_.emplace_back(std::move(channel)).get();
+    }
+    if (!track.optional) {
+        Fail("{}: <track>: {} has no node \"{}\" with a \"{}\"", track.where, node()->Path(), track.target,
+             track.property);
+    }
+    return nullptr;
+}
+
+const Animator::BoundState& Animator::Bind(const State& state) {
+    for (const auto& known : bound_) {
+        if (known->state == &state) {
+            return *known;
+        }
+    }
+    BoundState bound{&state};
+    for (const Track& track : state.tracks) {
+        bound.channels.push_back(ChannelFor(track));
+    }
+    return *bound_.emplace_back(std::make_unique<BoundState>(std::move(bound)));
+}
+
+void Animator::Leave(const BoundState* next) {
+    const BoundState* last = std::exchange(current_, next);
+    if (!last || last == next) {
+        return;
+    }
+    for (Channel* channel : last->channels) {
+        if (channel && (!next || std::ranges::find(next->channels, channel) == next->channels.end())) {
+            channel->Release();
+        }
+    }
+}
+
+void Animator::Play(std::string_view state) {
+    const BoundState& next = Bind(GetState(state));
+    ++epoch_;
+    stateName_ = std::string(state);
+    time_ = 0;
+    passes_ = 0;
+    nextCue_ = 0;
+    finished_ = false;
+    Leave(&next);
+    for (Channel* channel : next.channels) {
+        if (channel) {
+            channel->Hold();
+        }
+    }
+    // The first pose shows at once; calls wait for the animator's own step.
+    for (const Cue& cue : next.state->cues) {
+        if (cue.time <= 0 && cue.track >= 0 && current_ == &next) {
+            Switch(cue);
+        }
+    }
+    Pose();
+}
+
+void Animator::Switch(const Cue& cue) {
+    Channel* channel = current_->channels[cue.track];
+    if (channel && channel->IsAlive()) {
+        channel->switchedOnAt = cue.on ? Time::Now() : -1;
+        channel->Write({cue.on ? 1.0f : 0.0f});
+    }
+}
+
+void Animator::Pose() {
+    for (size_t i = 0; current_ && i < current_->channels.size(); ++i) {
+        const Channel* channel = current_->channels[i];
+        const Track& track = current_->state->tracks[i];
+        if (!channel || !channel->IsAlive() || channel->kind == Channel::Kind::Active ||
+            channel->kind == Channel::Kind::Enabled) {
+            continue;
+        }
+        if (track.keys.front().value.text.empty()) {
+            channel->Write(track.NumbersAt(time_));
+        } else if (channel->property.set) {
+            channel->property.set(track.KeyAt(time_).value);
+        }
+    }
+}
+
+// Returns false when the state must not go further in this frame.
+bool Animator::RunCues() {
+    const int epoch = epoch_;
+    const std::vector<Cue>& cues = current_->state->cues;
+    while (nextCue_ < cues.size() && cues[nextCue_].time <= time_) {
+        const Cue& cue = cues[nextCue_];
+        const Channel* channel = cue.track >= 0 ? current_->channels[cue.track] : nullptr;
+        // A hit area that was switched on stays on until a physics step has seen it, however fast the clip.
+        if (channel && !cue.on && clock_ == Clock::Scaled &&
+            Time::Now() < channel->switchedOnAt + Time::kFixedDelta) {
+            time_ = cue.time;
+            return false;
+        }
+        ++nextCue_;
+        if (cue.track >= 0) {
+            Switch(cue);
+        } else if (const Action* action = node()->FindAction(cue.call)) {
+            // A figure on display has lost the unit that its events were meant for, hence no error without
+            // one.
+            RunGuarded(*this, [&] { (*action)(cue.text); });
+        }
+        if (epoch != epoch_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    const State& state = *current_->state;
+    time_ += seconds * state.speed * (state.steady ? 1 : std::clamp(speed_, 0.0f, kMaxSpeed));
+    Pose();
+    while (RunCues() && time_ >= state.length) {
+        if (!state.loop) {
+            finished_ = true;
+            if (!state.next.empty()) {
+                Play(NextName(state, stateName_));
+            }
+            return;
+        }
+        time_ -= state.length;
+        nextCue_ = 0;
+        ++passes_;
+        Pose();
+    }
+}
+
+void Animator::AdvanceAll() {
+    std::erase_if(animators, [](const Handle<Animator>& animator) { return !animator.Get(); });
+    for (size_t i = 0, count = animators.size(); i < count; ++i) {
+        Animator* animator = animators[i];
+        if (animator && animator->IsRunning() && animator->current_ && !animator->finished_) {
+            if (const float seconds = Time::Delta(animator->clock_); seconds > 0) {
+                RunGuarded(*animator, [&] { animator->Advance(seconds); });
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/navigation/nav_grid.h"
+
+#include <queue>
+
+namespace engine {
+namespace {
+
+constexpr int kStraightCost = 10;
+constexpr int kDiagonalCost = 14;
+// Goals that move, such as a chased hero, would otherwise pile up fields.
+constexpr size_t kMaxFlows = 64;
+constexpr size_t kLookAhead = 4;
+
+}  // namespace
+
+NavGrid::NavGrid(Rect area, std::span<const Rect> obstacles)
+    : origin_{std::floor(area.min.x), std::floor(area.min.y)},
+      width_(std::max(1, static_cast<int>(std::ceil(area.max.x - origin_.x)))),
+      height_(std::max(1, static_cast<int>(std::ceil(area.max.y - origin_.y)))),
+      blocked_(static_cast<size_t>(width_) * height_) {
+    for (const Rect& obstacle : obstacles) {
+        const int first = CellAt(obstacle.min);
+        const int last = CellAt(obstacle.max);
+        for (int y = first / width_; y <= last / width_; ++y) {
+            for (int x = first % width_; x <= last % width_; ++x) {
+                blocked_[y * width_ + x] |= obstacle.Contains(Centre(y * width_ + x)) ? 1 : 0;
+            }
+        }
+    }
+}
+
+bool NavGrid::HasSameCells(const NavGrid& other) const {
+    return origin_ == other.origin_ && width_ == other.width_ && blocked_ == other.blocked_;
+}
+
+int NavGrid::CellAt(Vec2 point) const {
+    const auto index = [](float offset, int count) {
+        return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
+    };
+    return index(point.y - origin_.y, height_) * width_ + index(point.x - origin_.x, width_);
+}
+
+Vec2 NavGrid::Centre(int cell) const {
+    const int row = cell / width_;
+    return origin_ + Vec2{static_cast<float>(cell % width_) + 0.5f, static_cast<float>(row) + 0.5f};
+}
+
+bool NavGrid::IsOpen(int x, int y) const {
+    return x >= 0 && x < width_ && y >= 0 && y < height_ && !blocked_[y * width_ + x];
+}
+
+// The cell of the point if it is free, or else the free ones of the nearest square ring about it that has
+// any.
+std::vector<int> NavGrid::NearestFreeCells(Vec2 point) const {
+    const int centre = CellAt(point);
+    std::vector<int> cells;
+    for (int ring = 0; cells.empty() && ring < std::max(width_, height_); ++ring) {
+        for (int y = centre / width_ - ring; y <= centre / width_ + ring; ++y) {
+            for (int x = centre % width_ - ring; x <= centre % width_ + ring; ++x) {
+                if (IsOpen(x, y)) {
+                    cells.push_back(y * width_ + x);
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+const NavGrid::Flow& NavGrid::FlowTo(Vec2 goal) {
+    if (const auto known = flows_.find(CellAt(goal)); known != flows_.end()) {
+        return known->second;
+    }
+    if (flows_.size() >= kMaxFlows) {
+        flows_.clear();
+    }
+    Flow flow(blocked_.size(), kNone);
+    std::vector<int> costs(blocked_.size(), std::numeric_limits<int>::max());
+    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> open;
+    for (const int cell : NearestFreeCells(goal)) {
+        flow[cell] = cell;
+        costs[cell] = 0;
+        open.emplace(0, cell);
+    }
+    while (!open.empty()) {
+        const auto [cost, cell] = open.top();
+        open.pop();
+        const int x = cell % width_;
+        const int y = cell / width_;
+        for (int around = 0; around < 9 && cost == costs[cell]; ++around) {
+            const int toX = x + around % 3 - 1;
+            const int toY = y + around / 3 - 1;
+            const int to = toY * width_ + toX;
+            const int toCost = cost + (toX != x && toY != y ? kDiagonalCost : kStraightCost);
+            // A diagonal step cuts no corner, so it opens no way that side steps lack.
+            if (IsOpen(toX, toY) && IsOpen(toX, y) && IsOpen(x, toY) && toCost < costs[to]) {
+                costs[to] = toCost;
+                flow[to] = cell;
+                open.emplace(toCost, to);
+            }
+        }
+    }
+    return flows_[CellAt(goal)] = std::move(flow);
+}
+
+// An agent that was pushed into an obstacle, or built upon, sets out from the nearest cell that has a way.
+int NavGrid::StartCell(Vec2 from, const Flow& flow) const {
+    const int own = CellAt(from);
+    if (!blocked_[own]) {
+        return flow[own] == kNone ? kNone : own;
+    }
+    int best = kNone;
+    for (const int cell : NearestFreeCells(from)) {
+        if (flow[cell] != kNone &&
+            (best == kNone || SqrDistance(from, Centre(cell)) < SqrDistance(from, Centre(best)))) {
+            best = cell;
+        }
+    }
+    return best;
+}
+
+bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {
+    constexpr float kSamplesPerUnit = 3;
+    const int samples = static_cast<int>(Distance(from, to) * kSamplesPerUnit) + 1;
+    for (int i = 1; i <= samples; ++i) {
+        const Vec2 point = Lerp(from, to, static_cast<float>(i) / static_cast<float>(samples));
+        for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+            if (!IsFree(point + corner * clearance)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool NavGrid::CanReach(Vec2 from, Vec2 goal) {
+    return StartCell(from, FlowTo(goal)) != kNone;
+}
+
+std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance) {
+    const Flow& flow = FlowTo(goal);
+    int cell = StartCell(from, flow);
+    if (cell == kNone) {
+        return std::nullopt;
+    }
+    if (cell != CellAt(from)) {
+        return Centre(cell);
+    }
+    std::array<Vec2, kLookAhead> ahead;
+    for (Vec2& point : ahead) {
+        const bool arrived = flow[cell] == cell;
+        cell = flow[cell];
+        point = arrived || cell == CellAt(goal) ? goal : Centre(cell);
+    }
+    for (size_t i = kLookAhead - 1; i > 0; --i) {
+        if (IsClear(from, ahead[i], clearance)) {
+            return ahead[i];
+        }
+    }
+    return ahead.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// Free and blocked one-unit cells, and the flow fields over them, each made when its goal is first asked for.
+class NavGrid {
+public:
+    NavGrid(Rect area, std::span<const Rect> obstacles);
+
+    bool HasSameCells(const NavGrid& other) const;
+    bool IsFree(Vec2 point) const { return !blocked_[CellAt(point)]; }
+    // The point to walk straight at on the way to the goal; none when there is no way.
+    std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance);
+    bool CanReach(Vec2 from, Vec2 goal);
+
+private:
+    // For each cell the next one towards the goal: itself at the goal, kNone where there is no way.
+    using Flow = std::vector<int>;
+    static constexpr int kNone = -1;
+
+    int CellAt(Vec2 point) const;
+    Vec2 Centre(int cell) const;
+    bool IsOpen(int x, int y) const;
+    std::vector<int> NearestFreeCells(Vec2 point) const;
+    const Flow& FlowTo(Vec2 goal);
+    int StartCell(Vec2 from, const Flow& flow) const;
+    bool IsClear(Vec2 from, Vec2 to, float clearance) const;
+
+    Vec2 origin_;
+    int width_;
+    int height_;
+    std::vector<uint8_t> blocked_;
+    std::map<int, Flow> flows_;
+};
+
+}  // namespace engine

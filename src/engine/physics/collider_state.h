@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/body.h"
+#include "engine/physics/shape.h"
+
+class b2Fixture;
+
+namespace engine {
+
+// What the simulation knows of a collider.
+struct ColliderState {
+    struct Contact {
+        ColliderState* other;
+        bool solid;
+    };
+
+    // The running colliders of each layer.
+    static std::array<std::vector<ColliderState*>, Layer::kMaxCount>& Running();
+    // Null when that run is over.
+    static ColliderState* OfRun(uint32_t run);
+
+    void Start();
+    void Stop();
+    // Brings the shape up to date with the node.
+    const Shape& CurrentShape();
+    float bounce() const { return collider->bounce_; }
+
+    static void BeginContact(ColliderState& a, ColliderState& b, const std::optional<Collision>& hit);
+    static void EndContact(ColliderState& a, ColliderState& b);
+
+    Collider* collider = nullptr;
+    uint64_t creation = 0;
+    // A new number each time it starts running, so that old contacts never carry over; 0 while it does not
+    // run.
+    uint32_t run = 0;
+    Layer layer;
+    Handle<Body> body;
+    std::vector<Contact> contacts;
+
+    Shape shape;
+    Affine shapeTransform;
+    bool shapeIsStale = true;
+
+    // A solid collider's part in the solver, and the shape (relative to its body) that was made for it.
+    std::vector<b2Fixture*> fixtures;
+    Shape fixtureShape;
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/physics/solver.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/collider_state.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+namespace {
+
+constexpr int kVelocityIterations = 4;
+constexpr int kPositionIterations = 2;
+// Anything slower cannot pass through a wall in one step, and the search for times of impact is costly.
+constexpr float kTunnellingSpeed = 10;
+// Shapes that differ by less are the same but for rounding.
+constexpr float kShapeTolerance = 0.005f;
+
+b2Vec2 ToBox2d(Vec2 vector) {
+    return {vector.x, vector.y};
+}
+
+Vec2 FromBox2d(b2Vec2 vector) {
+    return {vector.x, vector.y};
+}
+
+ColliderState& StateOf(b2Fixture* fixture) {
+    return *reinterpret_cast<ColliderState*>(
+        fixture->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+}
+
+class LayerFilter : public b2ContactFilter {
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return StateOf(a).layer.Meets(StateOf(b).layer);
+    }
+};
+
+struct Simulation {
+    Simulation() {
+        const b2BodyDef definition;
+        walls = world.CreateBody(&definition);
+        world.SetContactFilter(&filter);
+        world.SetAllowSleeping(false);
+    }
+
+    LayerFilter filter;
+    b2World world{{0, 0}};
+    // Carries every solid collider that has no body.
+    b2Body* walls;
+    std::vector<Body*> bodies;
+};
+
+Simulation& TheSimulation() {
+    static auto& simulation = *new Simulation;  // Never destroyed: nodes may outlive static destructors.
+    return simulation;
+}
+
+void AddFixtures(ColliderState& collider, b2Body& body) {
+    const auto add = [&](const b2Shape& shape) {
+        b2FixtureDef definition;
+        definition.shape = &shape;
+        definition.friction = 0;
+        definition.restitution = collider.bounce();
+        definition.restitutionThreshold = 0;
+        definition.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+        collider.fixtures.push_back(body.CreateFixture(&definition));
+    };
+    const auto addBox = [&](Vec2 centre, Vec2 along, float height) {
+        b2PolygonShape box;
+        box.SetAsBox(std::max(along.Length() / 2, b2_linearSlop), std::max(height / 2, b2_linearSlop),
+                     ToBox2d(centre), along.Angle() * kDegToRad);
+        add(box);
+    };
+    const Shape& shape = collider.fixtureShape;
+    const std::vector<Vec2>& points = shape.points;
+    if (shape.isLine) {
+        for (size_t i = 1; i < points.size(); ++i) {
+            addBox((points[i - 1] + points[i]) / 2, points[i] - points[i - 1], shape.radius * 2);
+        }
+    } else if (points.size() == 1) {
+        b2CircleShape circle;
+        circle.m_p = ToBox2d(points.front());
+        circle.m_radius = std::max(shape.radius, b2_linearSlop);
+        add(circle);
+    } else {
+        addBox((points[0] + points[2]) / 2, points[1] - points[0], Distance(points[1], points[2]));
+    }
+}
+
+}  // namespace
+
+void Solver::Add(Body& body) {
+    b2BodyDef definition;
+    definition.type = body.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
+    definition.fixedRotation = !body.rotates_;
+    definition.bullet = body.fast_;
+    definition.linearDamping = body.drag_;
+    body.before_ = body.after_ = body.position();
+    definition.position = ToBox2d(body.after_);
+    body.body_ = TheSimulation().world.CreateBody(&definition);
+    body.massChanged_ = true;
+    TheSimulation().bodies.push_back(&body);
+}
+
+void Solver::Remove(Body& body) {
+    for (b2Fixture* fixture = body.body_->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        StateOf(fixture).fixtures.clear();
+    }
+    TheSimulation().world.DestroyBody(std::exchange(body.body_, nullptr));
+    std::erase(TheSimulation().bodies, &body);
+}
+
+void Solver::RemoveFixtures(ColliderState& collider) {
+    for (b2Fixture* fixture : collider.fixtures) {
+        fixture->GetBody()->DestroyFixture(fixture);
+    }
+    if (!collider.fixtures.empty() && collider.body) {
+        collider.body->massChanged_ = true;  // Box2D has just worked it out anew.
+    }
+    collider.fixtures.clear();
+}
+
+void Solver::SyncFixtures(ColliderState& collider) {
+    b2Body* body = collider.body ? collider.body->body_ : TheSimulation().walls;
+    if (!body) {
+        return;
+    }
+    const Shape& shape = collider.CurrentShape();
+    const auto toBody = [body](Vec2 point) { return FromBox2d(body->GetLocalPoint(ToBox2d(point))); };
+    const auto isSame = [&](Vec2 point, Vec2 made) {
+        return SqrDistance(toBody(point), made) < kShapeTolerance * kShapeTolerance;
+    };
+    if (!collider.fixtures.empty() &&
+        std::abs(shape.radius - collider.fixtureShape.radius) < kShapeTolerance &&
+        std::ranges::equal(shape.points, collider.fixtureShape.points, isSame)) {
+        return;
+    }
+    RemoveFixtures(collider);
+    collider.fixtureShape = shape;
+    std::ranges::transform(shape.points, collider.fixtureShape.points.begin(), toBody);
+    AddFixtures(collider, *body);
+}
+
+void Solver::Push(Body& body) {
+    body.before_ = body.position();
+    if (body.before_ != body.after_ || body.rotates_) {
+        body.body_->SetTransform(ToBox2d(body.before_),
+                                 body.rotates_ ? body.node()->rotation() * kDegToRad : 0);
+    }
+    body.body_->SetLinearVelocity(
+        ToBox2d(body.target_ ? (*body.target_ - body.before_) / Time::kFixedDelta : body.velocity_));
+    body.body_->SetAngularVelocity(body.rotates_ ? body.angularVelocity_ * kDegToRad : 0);
+}
+
+void Solver::Pull(Body& body) {
+    // A body that is steered or at rest is only nudged by others: it keeps no speed from them.
+    if (!std::exchange(body.target_, std::nullopt) && body.velocity_ != Vec2{}) {
+        body.velocity_ = FromBox2d(body.body_->GetLinearVelocity());
+    }
+    if (const Vec2 position = FromBox2d(body.body_->GetPosition()); position != body.before_) {
+        body.node()->SetPosition(position);
+    }
+    if (body.rotates_) {
+        body.node()->SetRotation(body.body_->GetAngle() * kRadToDeg);
+    }
+    body.after_ = body.position();
+}
+
+void Solver::Step(std::vector<Touch>& touches) {
+    Simulation& simulation = TheSimulation();
+    bool anyFast = false;
+    for (Body* body : simulation.bodies) {
+        Push(*body);
+        anyFast = anyFast || body->fast_ || body->body_->GetLinearVelocity().Length() > kTunnellingSpeed;
+    }
+    for (const std::vector<ColliderState*>& layer : ColliderState::Running()) {
+        for (ColliderState* collider : layer) {
+            if (!collider->collider->IsTrigger() && collider->layer.MeetsBits() != 0) {
+                SyncFixtures(*collider);
+            }
+        }
+    }
+    for (Body* body : simulation.bodies) {
+        if (std::exchange(body->massChanged_, false)) {
+            const b2MassData mass{body->mass_, {0, 0}, 0};
+            body->body_->SetMassData(&mass);
+        }
+    }
+    simulation.world.SetContinuousPhysics(anyFast);
+    simulation.world.Step(Time::kFixedDelta, kVelocityIterations, kPositionIterations);
+    for (Body* body : simulation.bodies) {
+        Pull(*body);
+    }
+    for (b2Contact* contact = simulation.world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (contact->IsTouching()) {
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            const uint32_t a = StateOf(contact->GetFixtureA()).run;
+            const uint32_t b = StateOf(contact->GetFixtureB()).run;
+            touches.push_back({std::min(a, b), std::max(a, b), true, FromBox2d(manifold.points[0]),
+                               FromBox2d(a < b ? -manifold.normal : manifold.normal)});
+        }
+    }
+}
+
+void Solver::Interpolate(float progress) {
+    for (const Body* body : TheSimulation().bodies) {
+        const bool teleported = body->position() != body->after_;
+        body->node()->SetDrawOffset(teleported ? Vec2{} : (body->before_ - body->after_) * (1 - progress));
+    }
+}
+
+}  // namespace engine

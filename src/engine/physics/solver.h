@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Body;
+struct ColliderState;
+
+// Two colliders that touch, by their runs.
+struct Touch {
+    uint32_t first = 0;  // The earlier run.
+    uint32_t second = 0;
+    bool solid = false;
+    Vec2 point;
+    Vec2 normal;  // Towards the first.
+
+    uint64_t Key() const { return uint64_t{first} << 32 | second; }
+};
+
+// Bodies and solid colliders, simulated by Box2D. Triggers and queries do not come here: they must also work
+// between motionless things and at once, which a solver does not offer.
+class Solver {
+public:
+    static void Add(Body& body);
+    static void Remove(Body& body);
+    static void RemoveFixtures(ColliderState& collider);
+
+    // Moves the bodies by one step, and adds the solid colliders that touch then.
+    static void Step(std::vector<Touch>& touches);
+    static void Interpolate(float progress);
+
+private:
+    static void SyncFixtures(ColliderState& collider);
+    static void Push(Body& body);
+    static void Pull(Body& body);
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/scene/node.h"
+
+#include <cxxabi.h>
+
+#include "engine/core/log.h"
+#include "engine/scene/schedule.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+Node* FindNearest(const Node* top, std::string_view name) {
+    std::vector<const Node*> queue{top};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        for (Node* child : queue[i]->children()) {
+            if (child->IsDestroyed()) {
+                continue;
+            }
+            if (child->name() == name) {
+                return child;
+            }
+            queue.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Node* Node::Create(std::string_view name, Node* parent) {
+    parent = parent ? parent : World::Scene();
+    auto* node = new Node(name);
+    node->parent_ = parent;
+    node->active_ = parent->active_;
+    node->loading_ = parent->loading_;
+    parent->children_.push_back(node);
+    return node;
+}
+
+Node::~Node() {
+    EndLifetime();
+    for (const Node* child : children_) {
+        delete child;
+    }
+}
+
+void Node::Destroy() {
+    if (!std::exchange(destroyed_, true)) {
+        Schedule::Doom(this);
+    }
+}
+
+void Node::DestroyChildren() {
+    for (Node* child : children_) {
+        child->Destroy();
+    }
+}
+
+void Node::KeepAcrossScenes() {
+    SetParent(World::Root(), true);
+}
+
+std::string Node::Path() const {
+    return parent_ && parent_->parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void Node::SetLayer(Layer layer) {
+    if (std::exchange(layer_, layer) == layer) {
+        return;
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->OnLayerChanged();
+    }
+}
+
+void Node::SetActive(bool active) {
+    activeSelf_ = active;
+    UpdateActive();
+}
+
+// All flags change before any component hears of it, so each sees the subtree in its final state.
+void Node::UpdateActive() {
+    if (active_ != (activeSelf_ && (!parent_ || parent_->active_))) {
+        SpreadActive();
+        NotifyActive();
+    }
+}
+
+void Node::SpreadActive() {
+    active_ = activeSelf_ && (!parent_ || parent_->active_);
+    for (Node* child : children_) {
+        if (child->activeSelf_) {
+            child->SpreadActive();
+        }
+    }
+}
+
+void Node::NotifyActive() {
+    for (Node* child : std::vector(children_)) {
+        child->NotifyActive();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->UpdateRunning();
+    }
+}
+
+void Node::SetParent(Node* parent, bool keepWorldTransform) {
+    parent = parent ? parent : World::Scene();
+    if (parent == parent_) {
+        return;
+    }
+    if (parent->IsInside(this)) {
+        Fail("{} cannot be put inside itself", Path());
+    }
+    if (keepWorldTransform) {
+        const Affine local = parent->WorldTransform().Inverse() * WorldTransform();
+        const float mirror = Cross(local.xAxis, local.yAxis) < 0 ? -1 : 1;
+        localPosition_ = local.origin;
+        localScale_ = {local.xAxis.Length() * mirror, local.yAxis.Length()};
+        localRotation_ = (local.xAxis * mirror).Angle();
+    }
+    std::erase(parent_->children_, this);
+    parent_ = parent;
+    parent->children_.push_back(this);
+    MarkMoved();
+    UpdateActive();
+}
+
+bool Node::IsInside(const Node* ancestor) const {
+    return this == ancestor || (parent_ && parent_->IsInside(ancestor));
+}
+
+int Node::SiblingIndex() const {
+    return static_cast<int>(std::ranges::find(parent_->children_, this) - parent_->children_.begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+    std::vector<Node*>& siblings = parent_->children_;
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), this);
+}
+
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+void Node::SetLocalPosition(Vec2 position) {
+    localPosition_ = position;
+    MarkMoved();
+}
+
+void Node::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    MarkMoved();
+}
+
+void Node::SetLocalScale(Vec2 scale) {
+    localScale_ = scale;
+    MarkMoved();
+}
+
+void Node::SetPosition(Vec2 position) {
+    SetLocalPosition(parent_->WorldTransform().Inverse() * position);
+}
+
+void Node::SetRotation(float degrees) {
+    const Vec2 axis = parent_->WorldTransform().Inverse().Direction(Vec2::FromAngle(degrees));
+    SetLocalRotation((localScale_.x < 0 ? -axis : axis).Angle());
+}
+
+Vec2 Node::WorldScale() const {
+    return parent_ ? Scaled(parent_->WorldScale(), localScale_) : localScale_;
+}
+
+Affine Node::DrawTransform() const {
+    Affine transform = WorldTransform();
+    for (const Node* node = this; node; node = node->parent_) {
+        transform.origin += node->drawOffset_;
+    }
+    return transform;
+}
+
+void Node::UpdateWorldTransform() const {
+    const Affine local = Affine::From(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->WorldTransform() * local : local;
+    moved_ = false;
+}
+
+// Everything below a marked node is marked already.
+void Node::MarkMoved() {
+    if (!std::exchange(moved_, true)) {
+        for (Node* child : children_) {
+            child->MarkMoved();
+        }
+    }
+}
+
+Node* Node::TryFind(std::string_view path) const {
+    const size_t slash = path.find('/');
+    Node* first = FindNearest(this, path.substr(0, slash));
+    return first && slash != std::string_view::npos ? first->TryFind(path.substr(slash + 1)) : first;
+}
+
+Node* Node::Find(std::string_view path) const {
+    Node* found = TryFind(path);
+    if (!found) {
+        Fail("{} has no node \"{}\"", Path(), path);
+    }
+    return found;
+}
+
+const Action* Node::FindAction(std::string_view name) const {
+    for (const auto& component : components_) {
+        if (const Action* action = component->FindAction(name)) {
+            return action;
+        }
+    }
+    return parent_ ? parent_->FindAction(name) : nullptr;
+}
+
+Component* Node::Attach(Component* component) {
+    components_.emplace_back(component);
+    component->node_ = this;
+    if (!loading_) {
+        component->Create();
+        component->UpdateRunning();
+    }
+    return component;
+}
+
+void Node::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit) const {
+    for (const auto& component : components_) {
+        visit(component.get());
+    }
+    for (const Node* child : children_) {
+        if (includeInactive || child->activeSelf_) {
+            child->ForEachComponent(includeInactive, visit);
+        }
+    }
+}
+
+void Node::FailMissing(const std::type_info& type) const {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
+    Fail("{} has no {}", Path(), name ? name.get() : type.name());
+}
+
+}  // namespace engine
