@@ -32,21 +32,21 @@ class Region:
 # The campaign goes through these in order, again and again. Normal_3 and Normal_5 are only other names for
 # Normal_2 and Normal_4.
 REGIONS = (
-    Region("Meadow", "BGM_Battle_1", (SLIME, CAP, GOBLIN), BOAR, SNAIL, WASP,
+    Region("Meadow", "BGM_Battle", (SLIME, CAP, GOBLIN), BOAR, SNAIL, WASP,
            (SLIME_KING, QUILLBACK, MOREL, BOOMTUSK), ("Normal_1", "Normal_2", "Normal_4", "Normal_6")),
-    Region("Autumn", "BGM_Battle_1", (PUMPKIN, CAP, GOBLIN), WOLF, STUMP, CROW,
+    Region("Autumn", "BGM_Battle", (PUMPKIN, CAP, GOBLIN), WOLF, STUMP, CROW,
            (ELDER_ROT, QUILLBACK, BRIAR_MAW, ROC), ("Normal_7", "Normal_8", "Normal_9", "Normal_10")),
-    Region("Desert", "BGM_Battle_2", (CACTUS, MUMMY, SCORPION), SPIDER, BEETLE, CROW,
+    Region("Desert", "BGM_Battle", (CACTUS, MUMMY, SCORPION), SPIDER, BEETLE, CROW,
            (PHARAOH, BOOMTUSK, ROC, TOCK), ("Normal_11", "Normal_12", "Normal_13", "Normal_14")),
-    Region("Swamp", "BGM_Battle_4", (FROG, CRAB, SLIME), RAT, SNAIL, MOTH,
+    Region("Swamp", "BGM_Dungeon", (FROG, CRAB, SLIME), RAT, SNAIL, MOTH,
            (KRAKEN, MOREL, BROODMOTHER, BRIAR_MAW), ("Normal_15", "Normal_16", "Normal_17", "Normal_18")),
-    Region("Cave", "BGM_Battle_3", (MOLE, GOBLIN, SKELETON), SPIDER, GOLEM, BAT,
+    Region("Cave", "BGM_Dungeon", (MOLE, GOBLIN, SKELETON), SPIDER, GOLEM, BAT,
            (BROODMOTHER, JAILER, BOOMTUSK, MOREL), ("Normal_19", "Normal_20", "Normal_21", "Normal_22")),
-    Region("Ice", "BGM_Battle_3", (SNOWLING, PENGUIN, SKELETON), WOLF, GOLEM, DRAKE,
+    Region("Ice", "BGM_Dungeon", (SNOWLING, PENGUIN, SKELETON), WOLF, GOLEM, DRAKE,
            (YETI, TOCK, ROC, JAILER), ("Normal_23", "Normal_24", "Normal_25", "Normal_26")),
-    Region("Ruin", "BGM_Battle_2", (SKELETON, MUMMY, CAP), RAT, KNIGHT, GHOST,
+    Region("Ruin", "BGM_Battle", (SKELETON, MUMMY, CAP), RAT, KNIGHT, GHOST,
            (BONECALLER, JAILER, TOCK, PHARAOH), ("Normal_27", "Normal_28", "Normal_29", "Normal_30")),
-    Region("Volcano", "BGM_Battle_4", (IMP, FLAME, SCORPION), BOAR, GOLEM, EYE,
+    Region("Volcano", "BGM_Boss", (IMP, FLAME, SCORPION), BOAR, GOLEM, EYE,
            (PYRE_LORD, ASHWING, BONECALLER, BOOMTUSK), ("Normal_351", "Normal_361", "Normal_371", "Normal_381")),
 )
 REGION = {region.look: region for region in REGIONS}

@@ -125,7 +125,7 @@ def endless(column):
 def curse_dungeon(map_type, name, look, unlock, **more):
     return mode(360 + map_type, map_type, name, look, f"Map_{360 + map_type}", CURSE_DUNGEONS[map_type],
                 f"Map_{map_type}", UnLock=unlock, Nerf=slashed(CURSES[:9]), NerfCnt=4,
-                **endless(f"Grade_{map_type}") | more)
+                **endless(f"Grade_{map_type}")) | more
 
 
 def reward_dungeon(map_id, map_type, name, look, chart, unlock, reward):
