@@ -173,7 +173,7 @@ const Element& TemplateLibrary::Resolved(std::string_view name) {
     Element root;
     root.tag_ = name;
     root.where_ = written->second.where_;
-    Expand(root, 0);
+    Include(root, 0);
     Finish(root);
     return resolved_.emplace(name, std::move(root)).first->second;
 }

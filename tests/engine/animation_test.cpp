@@ -1,0 +1,105 @@
+#include "engine/animation/animator.h"
+#include "engine/animation/tween.h"
+#include "engine/world_fixture.h"
+
+namespace engine {
+namespace {
+
+class Listener : public Component {
+public:
+    void Load(const Element&) override {
+        Expose("Hit", [this](const std::string& text) {
+            heard += text;
+            onHit();
+        });
+    }
+
+    std::string heard;
+    std::function<void()> onHit = [] {};
+};
+REGISTER_COMPONENT(Listener);
+
+class AnimationTest : public WorldTest {
+protected:
+    static Node* MakeFighter() {
+        return Make(R"(<Node class="Listener" with="Animator" start="1_Idle">
+            <Node name="arm" position="1 0"/>
+            <state name="*_Idle"/>
+            <state name="*_Attack" length="0.5" next="*_Idle">
+              <track target="arm" property="x" keys="0:0, 0.5:2"/>
+              <event time="0" call="Hit" text="a"/><event time="0.25" call="Hit" text="b"/><event time="0.5" call="Hit" text="c"/>
+            </state>
+            <state name="Spin" length="0.1" loop="true"><event time="0.05" call="Hit" text="s"/></state>
+          </Node>)");
+    }
+};
+
+TEST_F(AnimationTest, EachEventFiresOnceAtAnySpeedAndFrameLength) {
+    for (const auto& [speed, frame] :
+         {std::pair(1.0f, 0.001f), {1.0f, 0.25f}, {100.0f, 0.1f}, {0.5f, 1.0f / 60}}) {
+        Node* node = MakeFighter();
+        node->Get<Animator>()->SetSpeed(speed);
+        node->Get<Animator>()->Play("3_Attack");
+        Play(2, frame);
+        EXPECT_EQ(node->Get<Listener>()->heard, "abc") << speed << " " << frame;
+        EXPECT_EQ(node->Get<Animator>()->state(), "3_Idle");
+        EXPECT_EQ(node->Find("arm")->localPosition().x, 1);
+    }
+    Node* node = MakeFighter();
+    node->Get<Animator>()->Play("Spin");
+    Play(0.6f, 0.3f);
+    EXPECT_EQ(node->Get<Listener>()->heard, "ssssss");
+}
+
+TEST_F(AnimationTest, AnEventMayHideItsOwnNode) {
+    Node* node = MakeFighter();
+    node->Get<Animator>()->Play("1_Attack");
+    Play(0.2f, 0.1f);
+    EXPECT_NEAR(node->Find("arm")->localPosition().x, 1.8f, 1e-4);
+    node->Get<Listener>()->onHit = [&] { node->SetActive(false); };
+    Play(0.6f, 0.3f);
+    EXPECT_EQ(node->Get<Listener>()->heard, "ab");
+    EXPECT_EQ(node->Find("arm")->localPosition().x, 1);
+}
+
+TEST_F(AnimationTest, ASequencePlaysItsTweensInTurnEvenWhilePaused) {
+    Node* node = Make("<Node/>");
+    std::string order;
+    Tween::Sequence(node)
+        .Append(Tween::LocalMoveX(node, 10, 1).SetEase(Ease::Linear))
+        .Join(Tween::Scale(node, 2, 0.5f))
+        .AppendCallback([&] { order += "middle "; })
+        .AppendInterval(1)
+        .Append(Tween::LocalMoveX(node, 0, 1).SetEase(Ease::Linear))
+        .Unscaled()
+        .OnComplete([&] { order += "end"; });
+    Time::SetScale(0);
+    Play(0.5f);
+    EXPECT_NEAR(node->localPosition().x, 5, 1e-3);
+    EXPECT_EQ(node->localScale().y, 2);
+    Play(2.25f);
+    EXPECT_NEAR(node->localPosition().x, 2.5f, 1e-3);
+    Play(1);
+    Time::SetScale(1);
+    EXPECT_EQ(order, "middle end");
+}
+
+TEST_F(AnimationTest, OnlyACompletedTweenCallsBack) {
+    std::vector<int> completed;
+    std::vector<Node*> nodes;
+    std::vector<Tween> tweens;
+    for (int i = 0; i < 3; ++i) {
+        nodes.push_back(Make("<Node/>"));
+        tweens.push_back(
+            Tween::Move(nodes[i], {1, 0}, 1).SetDelay(1).OnComplete([&, i] { completed.push_back(i); }));
+    }
+    tweens[0].Kill();
+    tweens[1].Complete();
+    EXPECT_EQ(nodes[1]->position().x, 1);
+    nodes[2]->Destroy();
+    Play(3);
+    EXPECT_THAT(completed, testing::ElementsAre(1));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/physics/physics.h"
+
+#include "engine/animation/animator.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/body.h"
+#include "engine/world_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+
+class Sensor : public Component {
+public:
+    void OnContactEnter(Collider* other) override {
+        heard += "+" + other->node()->name();
+        onEnter(other);
+    }
+    void OnContactExit(Collider* other) override { heard += "-" + other->node()->name(); }
+    void OnCollisionEnter(const Collision& collision) override { normal = collision.normal; }
+
+    std::string heard;
+    Vec2 normal;
+    std::function<void(Collider*)> onEnter = [](Collider*) {};
+};
+REGISTER_COMPONENT(Sensor);
+
+// The tests' colliders are all on the default layer, so they hold whatever layers the game declares.
+class PhysicsTest : public WorldTest {
+protected:
+    PhysicsTest() { Layer::Declare("Default", "Default"); }
+};
+
+TEST_F(PhysicsTest, MotionlessTriggersReportExitsAtOnceAndFreshEntersLater) {
+    Node* root = Make(R"(<Node><CircleCollider name="area" with="Sensor" trigger="true" radius="2"/>
+        <BoxCollider name="a" trigger="true" position="2.4 0"/><BoxCollider name="far" position="2.4 2.4"/></Node>)");
+    std::string& heard = root->Find<Sensor>("area")->heard;
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a");
+    root->Find("a")->SetActive(false);
+    root->Find("a")->SetActive(true);
+    EXPECT_EQ(heard, "+a-a");
+    Play(0.1f);
+    EXPECT_EQ(std::exchange(heard, {}), "+a-a+a");
+    root->Find("area")->SetLocalScale(2);
+    Play(0.1f);
+    root->Find("a")->SetPosition({9, 0});
+    Play(0.1f);
+    root->Find("far")->Destroy();
+    Play(0.1f);
+    EXPECT_EQ(heard, "+far-a-far");
+}
+
+TEST_F(PhysicsTest, AShotThatHidesItselfHitsOnlyOnce) {
+    Node* root = Make(R"(<Node><CircleCollider name="shot" with="Sensor" trigger="true"/>
+        <CircleCollider name="a"/><CircleCollider name="b"/></Node>)");
+    Sensor* shot = root->Find<Sensor>("shot");
+    shot->onEnter = [&](Collider*) { shot->node()->SetActive(false); };
+    Play(0.1f);
+    EXPECT_EQ(shot->heard, "+a-a");
+}
+
+TEST_F(PhysicsTest, AHitAreaThatAFastClipFlicksOnStillHits) {
+    Node* root = Make(
+        R"(<Animator speed="200"><CircleCollider name="blade" with="Sensor" trigger="true" enabled="false"/>
+        <CircleCollider name="a"/><state name="Cut"><track target="blade" property="enabled" keys="0:0, 0.1:1, 0.2:0"/></state></Animator>)");
+    root->Get<Animator>()->Play("Cut");
+    Play(0.2f);
+    EXPECT_EQ(root->Find<Sensor>("blade")->heard, "+a-a");
+}
+
+TEST_F(PhysicsTest, QueriesSeeCollidersAsTheyStandNow) {
+    Node* root = Make(R"(<Node><BoxCollider name="box" size="4 1" rotation="90" position="5 0"/>
+        <CircleCollider name="ball" position="2 0"/><EdgeCollider name="line" points="8 -1, 8 1"/></Node>)");
+    Collider* box = root->Find<Collider>("box");
+    Collider* ball = root->Find<Collider>("ball");
+    EXPECT_EQ(Physics::OverlapPoint({5, 1.9f}), box);
+    EXPECT_EQ(Physics::OverlapPoint({6, 0}), nullptr);
+    EXPECT_THAT(Physics::OverlapCircleAll({3.5f, 0}, 1.1f), ElementsAre(box, ball));
+    std::vector<float> distances;
+    for (const RayHit& hit : Physics::RaycastAll({}, {1, 0}, 100)) {
+        distances.push_back(hit.distance);
+    }
+    EXPECT_THAT(distances, testing::Pointwise(testing::FloatNear(1e-3f), {1.5f, 4.5f, 8.0f}));
+    ball->node()->SetPosition({0, 7});
+    EXPECT_EQ(Physics::OverlapPoint({0, 7}), ball);
+}
+
+TEST_F(PhysicsTest, WallsStopSteeredBodiesAndBounceFreeOnes) {
+    Node* root = Make(R"(<Node><EdgeCollider points="3 -9, 3 9"/>
+        <Body name="walker" position="0 5"><CircleCollider/></Body>
+        <Body name="ball" with="Sensor"><CircleCollider bounce="1"/></Body></Node>)");
+    Body* walker = root->Find<Body>("walker");
+    Body* ball = root->Find<Body>("ball");
+    ball->SetVelocity({20, 0});
+    for (int step = 0; step < 100; ++step) {
+        walker->MovePosition(walker->position() + Vec2{0.1f, 0});
+        World::Step(0.0201f);
+    }
+    EXPECT_NEAR(walker->position().x, 2.5f, 0.05f);
+    EXPECT_NEAR(ball->velocity().x, -20, 0.1f);
+    EXPECT_NEAR(root->Find<Sensor>("ball")->normal.x, -1, 1e-3);
+}
+
+TEST_F(PhysicsTest, AnAgentWalksRoundWallsButNotBetweenCorners) {
+    Node* root = Make(R"(<NavSurface min="0 0" max="6 6">
+        <NavObstacle position="2.5 2.5" size="5 1"/><NavObstacle name="plug" position="5.5 3.5" active="false"/>
+        <NavAgent name="agent" position="0.5 0.5" speed="4" stopDistance="0.1"/></NavSurface>)");
+    NavAgent* agent = root->Find<NavAgent>("agent");
+    std::string notices;
+    agent->reached.Add(this, [&] { notices += "reached "; });
+    agent->invalid.Add(this, [&] { notices += "invalid "; });
+    EXPECT_TRUE(agent->SetDestination({0.5f, 5.5f}));
+    root->Find("plug")->SetActive(true);
+    EXPECT_FALSE(agent->HasPath());
+    World::Step(0);
+    root->Find("plug")->SetActive(false);
+    EXPECT_TRUE(agent->SetDestination({0.5f, 5.5f}));
+    for (int frame = 0; frame < 210; ++frame) {
+        World::Step(1.0f / 60);
+        ASSERT_TRUE(NavSurface::IsFree(agent->node()->position()));
+    }
+    EXPECT_EQ(notices, "invalid reached ");
+}
+
+}  // namespace
+}  // namespace engine

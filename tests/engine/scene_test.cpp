@@ -1,0 +1,183 @@
+#include "engine/scene/timers.h"
+#include "engine/world_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::string steps;
+
+class Probe : public Component {
+public:
+    void Load(const Element& element) override {
+        word = element.String("word", "");
+        poke = element.Handler("poke", this);
+        Expose("Note", [](const std::string& text) { steps += text + " "; });
+    }
+    void CopyFrom(const Component& original) override { word = static_cast<const Probe&>(original).word; }
+    void OnCreate() override { Note("create"); }
+    void OnShown() override { Note("shown"); }
+    void OnBegin() override { Note("begin"); }
+    void FixedTick() override { Note("fixed"); }
+    void Tick() override {
+        Note("tick");
+        onTick();
+    }
+    void LateTick() override { Note("late"); }
+    void OnHidden() override { Note("hidden"); }
+    void OnRemove() override { Note("remove"); }
+
+    std::string word;
+    std::function<void()> poke;
+    std::function<void()> onTick = [] {};
+
+private:
+    void Note(const char* step) const { steps += node()->name() + "." + step + " "; }
+};
+REGISTER_COMPONENT(Probe);
+
+using SceneTest = WorldTest;
+
+TEST_F(SceneTest, StepsComeInOrder) {
+    steps.clear();
+    Node* a =
+        Make(R"(<Node><Probe name="a"><Probe name="b"/><Probe name="c" active="false"/></Probe></Node>)")
+            ->Find("a");
+    EXPECT_EQ(std::exchange(steps, {}), "b.create c.create a.create b.shown a.shown ");
+    World::Step(0.025f);
+    EXPECT_EQ(std::exchange(steps, {}), "b.begin a.begin b.fixed a.fixed b.tick a.tick b.late a.late ");
+    Time::SetScale(0);
+    a->Destroy();
+    World::Step(0.025f);
+    Time::SetScale(1);
+    EXPECT_EQ(steps, "b.tick a.tick b.late a.late b.hidden a.hidden c.remove b.remove a.remove ");
+}
+
+TEST_F(SceneTest, ACallbackMayDestroyAnythingAndAFailureCostsOnlyItself) {
+    Node* root = Make(R"(<Node><Probe name="a"/><Probe name="b"/></Node>)");
+    const Handle<Probe> a = root->Find<Probe>("a");
+    const Handle<Probe> b = root->Find<Probe>("b");
+    int fired = 0;
+    Timer::After(b, 0.1f, [&] { ++fired; });
+    a->onTick = [&] {
+        b->node()->Destroy();
+        root->Destroy();
+        Fail("oops");
+    };
+    b->onTick = [&] { fired += 10; };
+    Play(1);
+    EXPECT_EQ(fired, 10);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("/a: oops")));
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_THROW(b->node(), Error);
+}
+
+TEST_F(SceneTest, TransformsFollowMirroredParents) {
+    Node* child = Make(R"(<Node position="10 0" scale="-2 2"><Node name="child" position="1 1"/></Node>)")
+                      ->Find("child");
+    EXPECT_EQ(child->position(), (Vec2{8, 2}));
+    child->parent()->SetLocalPosition({});
+    EXPECT_EQ(child->position(), (Vec2{-2, 2}));
+    child->SetRotation(30);
+    EXPECT_NEAR(child->rotation(), 30, 1e-3);
+    child->SetParent(nullptr, true);
+    EXPECT_EQ(child->position(), (Vec2{-2, 2}));
+    EXPECT_NEAR(child->rotation(), 30, 1e-3);
+    EXPECT_NEAR(child->localScale().x, -2, 1e-3);
+}
+
+TEST_F(SceneTest, AHeldSceneWaitsAndKeptNodesSurviveIt) {
+    Templates::Define("next", "<Node/>");
+    const Handle<Node> left = Make("<Node/>");
+    const Handle<Node> kept = Make("<Node/>");
+    kept->KeepAcrossScenes();
+    World::LoadSceneHeld("next");
+    Play(0.1f);
+    EXPECT_NE(left.Get(), nullptr);
+    World::ReleaseHeldScene();
+    World::Step(0);
+    EXPECT_EQ(World::SceneName(), "next");
+    EXPECT_EQ(left.Get(), nullptr);
+    EXPECT_NE(kept.Get(), nullptr);
+    EXPECT_THROW(World::LoadScene("nowhere"), Error);
+}
+
+TEST_F(SceneTest, TimersFollowTheirClocks) {
+    std::array<int, 3> fired{};
+    for (const Clock clock : {Clock::Scaled, Clock::Unscaled, Clock::Real}) {
+        Timer::Every(
+            this, 0.5f, [&, clock] { ++fired[ToInt(clock)]; }, clock);
+    }
+    Play(1);
+    Time::SetScale(0);
+    Play(1);
+    Time::SetSuspended(true);
+    Play(1);
+    Time::SetSuspended(false);
+    Time::SetScale(1);
+    EXPECT_THAT(fired, ElementsAre(2, 4, 6));
+}
+
+TEST_F(SceneTest, IncludesTakeParametersChangesSlotsAndStyles) {
+    Templates::Define(
+        "theme",
+        R"(<Theme><value name="motto" is="onward"/><style for="Probe" name="loud" word="@motto"/></Theme>)");
+    Templates::Define(
+        "Frame",
+        R"(<Probe params="title extra="><Probe name="title" word="$title!"/><Probe name="extra" if="$extra"/>
+                                  <Node name="content"><Slot/></Node><Probe name="foot"/></Probe>)");
+    Templates::Define("Dialog",
+                      R"(<Frame title="plain"><Probe name="ok" style="loud" poke="Note:poked"/></Frame>)");
+    Node* node = Make(R"(<Dialog title="Hi"><Set target="foot" word="set"/><Node name="more"/></Dialog>)");
+    EXPECT_EQ(node->Find<Probe>("title")->word, "Hi!");
+    EXPECT_EQ(node->Find<Probe>("content/ok")->word, "onward");
+    EXPECT_EQ(node->Find<Probe>("foot")->word, "set");
+    EXPECT_NE(node->TryFind("content/more"), nullptr);
+    EXPECT_EQ(node->TryFind("extra"), nullptr);
+    steps.clear();
+    node->Find<Probe>("ok")->poke();
+    EXPECT_EQ(steps, "poked ");
+}
+
+TEST_F(SceneTest, AWrongTemplateNamesItsLineAndLeavesNothingBehind) {
+    Templates::Define("Needy", R"(<Node params="size"/>)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Nonesuch/>", "Nonesuch"},
+        {R"(<Probe wrod="x"/>)", "unknown attribute \"wrod\""},
+        {R"(<Probe poke="Absent"/>)", "Absent"},
+        {R"(<Node position="1 two"/>)", "numbers"},
+        {R"(<Node layer="Nowhere"/>)", "Nowhere"},
+        {R"(<Probe word="@unset"/>)", "unset"},
+        {R"(<Probe style="unset"/>)", "unset"},
+        {"<Needy/>", "size"},
+        {R"(<Needy size="1"><Set target="x"/></Needy>)", "no node \"x\""},
+        {"<stray/>", "unknown element"},
+        {R"(<Animator><state name="a"><track target="x" property="y" keys="0:0"/></state></Animator>)",
+         "no node \"x\""},
+    };
+    for (const auto& [xml, message] : cases) {
+        EXPECT_THAT([xml = xml] { Make(fmt::format("<Node>\n{}</Node>", xml)); },
+                    testing::ThrowsMessage<Error>(testing::AllOf(HasSubstr(":2: "), HasSubstr(message))))
+            << xml;
+        EXPECT_THAT(World::Scene()->children(), testing::IsEmpty());
+    }
+}
+
+TEST_F(SceneTest, ACloneHasTheLiveState) {
+    Node* original = Make(R"(<Node><Probe name="a" word="old"/><Node name="gone"/></Node>)");
+    original->Find<Probe>("a")->word = "new";
+    original->Find("a")->SetLocalPosition({1, 2});
+    original->Find("gone")->Destroy();
+    Make(R"(<Probe word="added"/>)")->SetParent(original);
+    const Node* copy = original->Clone(nullptr);
+    World::Step(0);
+    ASSERT_EQ(copy->children().size(), 2u);
+    EXPECT_EQ(copy->Find<Probe>("a")->word, "new");
+    EXPECT_EQ(copy->Find("a")->localPosition(), (Vec2{1, 2}));
+    EXPECT_EQ(copy->children().back()->Get<Probe>()->word, "added");
+}
+
+}  // namespace
+}  // namespace engine
