@@ -5,8 +5,13 @@
 
 #include <optional>
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
+class Tower;
 enum class BuffType : int;
 
 // The catalogue of tower types: names, grades, icons and raw numbers from Chart_Tower, in chart order.
@@ -39,6 +44,8 @@ public:
     static std::string GetTowerAbilityExplain(UnitType type, int idx);
     static std::string GetTowerIcon(UnitType type);
     static std::string GetTowerRewardIcon(UnitType type);
+    // A tower outside the pool and the battle, for Tower::SetLobby.
+    static Tower* InstantiateTower(UnitType type, Node* parent);
 
     static TowerGrade GetTowerGrade(UnitType type);
     static std::string GetTowerGradeName(TowerGrade grade);
