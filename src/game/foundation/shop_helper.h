@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/signal.h"
+#include "engine/scene/templates.h"
 #include "game/foundation/chart_names.h"
 #include "game/foundation/date_time.h"
 #include "game/foundation/reward.h"
 #include "game/foundation/shop_types.h"
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 
@@ -57,8 +55,13 @@ public:
     static std::vector<ShopID> GetPackageTypes(PackageType packageType);
     // The package that belongs to a hero or tower, or None.
     static ShopID GetShopID(PackageType packageType, int etc);
-    static UiShopPackage* InstantiatePack(ShopID shopID, Node* parent);
-    // Starts the package's timed offer and returns its popup, or null with `noPopup`.
+    // Makes the package's card, still to be filled.
+    template <class Card = UiShopPackage>
+    static Card* InstantiatePack(ShopID shopID, Node* parent) {
+        return Instantiate<Card>(GetPackTemplate(shopID), parent);
+    }
+    static std::string GetPackTemplate(ShopID shopID);
+    // Starts the package's timed offer and returns its popup; null when none is shown.
     static UIPopUp* AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serverTime, bool noPopup = false);
 
     // A box's level, from 0, after `draw` purchases. The draws grant nothing themselves.
@@ -71,6 +74,9 @@ public:
 
     // Shows what was granted. Closing it leads on to the packages of new Legend heroes and towers.
     static UIPopUp* ShowRewardPopup(const std::vector<Reward>& listRewards);
+
+    // Tells of every list that ShowRewardPopup shows, so that the public chat can announce a great find.
+    static Signal<const std::vector<Reward>&>& RewardsShown();
 
     // These wait for the player, so each callback has an owner, and is dropped when that is gone.
     static void CheckHeroGet(const std::vector<Reward>& listRewards, const Tracked* owner, Callback callBack);

@@ -44,6 +44,10 @@ UIPopUp* PopUpManager::CreatePopUp(PopUpState state) {
     return popup;
 }
 
+bool PopUpManager::IsAvailable(PopUpState state) {
+    return Templates::Exists(EnumName(state));
+}
+
 void PopUpManager::ClosePopUp(PopUpState state) {
     if (IsPopupShowing(state)) {
         GetPopup(state)->HideUI();

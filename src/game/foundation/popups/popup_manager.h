@@ -17,6 +17,8 @@ public:
     static Popup* ShowPopUp(PopUpState state) {
         return instance().Show(state)->node()->template Get<Popup>();
     }
+    // Whether this version of the game has the popup at all.
+    static bool IsAvailable(PopUpState state);
     // Does nothing to a popup that is not shown.
     static void ClosePopUp(PopUpState state);
     // The back key. Returns false when there is no popup to take it.

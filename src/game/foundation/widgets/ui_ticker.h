@@ -8,7 +8,7 @@
 namespace game {
 
 // A red dot (the child "Image") that shows while any reason in its `tickers` attribute holds. The template
-// "Badge" is the usual one.
+// "Ticker" is the usual one.
 class UiTicker : public Component {
 public:
     static void SetTicker(TickerType tickerType, bool b);

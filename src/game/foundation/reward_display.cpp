@@ -1,0 +1,244 @@
+// How each kind of reward looks and reads.
+
+#include "game/battle/maps/map_helper.h"
+#include "game/battle/stats/stat_manager.h"
+#include "game/foundation/chart.h"
+#include "game/foundation/item_helper.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/reward.h"
+#include "game/foundation/shop_helper.h"
+#include "game/heroes/hero_helper.h"
+#include "game/player/house_helper.h"
+#include "game/player/pet_helper.h"
+#include "game/player/relics_helper.h"
+#include "game/towers/tower_helper.h"
+
+namespace game {
+namespace {
+
+// Item dungeons are numbered from here, and their boxes' sprites from 0.
+constexpr int kFirstItemDungeon = 300;
+
+std::string SkinHeroName(int skinID) {
+    return HeroHelper::GetHeroName(UnitType{ChartManager::GetDataInt(Chart::Chart_Skin, skinID, "HeroID")});
+}
+
+std::string SkinExplain(int skinID) {
+    const int stat = ChartManager::GetDataInt(Chart::Chart_Skin, skinID, "Stat");
+    return Lan::Format("Str_SkinExplain", Colored(SkinHeroName(skinID), "#FF7F50")) + "\n\n-" +
+           Lan::Get(Format("OutGame_Stat_{0}", stat));
+}
+
+std::string RelicsExplain(RelicsType type) {
+    const RelicsHelper::SetValue bonus = RelicsHelper::GetSetValue(type);
+    const auto line = [&](int worn) {
+        return MainUiHelper::ConvertDigitToColor(
+            Lan::Format("Str_RelicsInfo", worn, StatHelper::GetStatExplain(bonus.stat, bonus.For(worn))));
+    };
+    return line(2) + "\n\n" + line(4);
+}
+
+// Items, pets, houses and relics share their eight grades.
+std::string ColoredGrade(int grade) {
+    return Colored(ItemHelper::GetItemGradeName(ItemGrade{grade}),
+                   ItemHelper::GetItemGradeColorString(ItemGrade{grade}));
+}
+
+std::string ColoredHeroGrade(HeroGrade grade) {
+    return Colored(HeroHelper::GetHeroGradeName(grade), HeroHelper::GetHeroGradeColorString(grade));
+}
+
+std::string ColoredTowerGrade(TowerGrade grade) {
+    return Colored(TowerHelper::GetTowerGradeName(grade), TowerHelper::GetGradeColorString(grade));
+}
+
+// The sprite name of a box that comes in grades, with {0} for the grade counted from 1.
+std::optional<std::string_view> GradedBoxSprite(RewardType type) {
+    using enum RewardType;
+    static const std::map<RewardType, std::string_view> sprites{
+        {RandItem, "RandomItem_R_{0}"},         {SelectItem, "RandomItem_SR_{0}"},
+        {RandItemLv20, "Up_RandomItem_R_{0}"},  {SelectItemLv20, "Up_RandomItem_SR_{0}"},
+        {RandHero, "RandomHero_{0}_R"},         {SelectHero, "RandomHero_{0}_S"},
+        {RandTower, "RandomTower_{0}_R"},       {SelectTower, "RandomTower_{0}_S"},
+        {RandPet, "RandomPet_{0}_R"},           {SelectPet, "RandomPet_{0}_S"},
+        {RandHouse, "RandomHouse_{0}_R"},       {SelectHouse, "RandomHouse_{0}_S"},
+        {RandRelics, "RandomRelics_All_{0}_R"}, {SelectRelics, "RandomRelics_All_{0}_S"},
+    };
+    const auto found = sprites.find(type);
+    return found == sprites.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::string_view HouseTagKey(HouseType type) {
+    switch (HouseHelper::GetSort(type)) {
+    case HouseSort::Structure:
+        return "Str_Structure";
+    case HouseSort::Consumable:
+        return "Str_Consumable";
+    default:
+        return "Str_Bg";
+    }
+}
+
+std::string_view TagKey(const Reward& reward) {
+    switch (reward.rewardType) {
+        using enum RewardType;
+    case Gold:
+    case Dia:
+        return "Str_Cost";
+    case RandItem:
+    case Item:
+    case SelectItem:
+    case RandItemLv20:
+    case SelectItemLv20:
+    case ItemLv20:
+    case RandItemDungeon:
+        return "Str_Item";
+    case RandHero:
+    case Hero:
+    case SelectHero:
+    case RandomSkin:
+        return "Str_Hero";
+    case RandTower:
+    case Tower:
+    case SelectTower:
+        return "Str_Tower";
+    case RandPet:
+    case Pet:
+    case SelectPet:
+        return "Str_Pet";
+    case RandRelics:
+    case RandPieceRelics:
+    case Relics:
+    case SelectRelics:
+        return "Str_Relics";
+    case Skin:
+        return "Str_Skin";
+    case RandHouse:
+    case SelectHouse:
+        return "Str_Structure";
+    case House:
+        return HouseTagKey(HouseType{reward.id});
+    default:
+        return "Str_Etc";
+    }
+}
+
+}  // namespace
+
+std::string Reward::GetIcon() const {
+    switch (rewardType) {
+        using enum RewardType;
+    case Item:
+    case ItemLv20:
+        return ItemHelper::GetItemIcon(item().t);
+    case RandPieceRelics:
+        return Format("RandomRelics_{0}_{1}_R", RelicsHelper::GetPieceName(id2), id + 1);
+    case RandItemSort:
+        return Format("RandomItem_{0}_{1}", id2, id + 1);
+    case RandItemDungeon:
+        return Format("RandomItem_R_R{0}_{1}", id2 - kFirstItemDungeon, id + 1);
+    case Tower:
+        return TowerHelper::GetTowerRewardIcon(UnitType{id});
+    case Hero:
+        return HeroHelper::GetHeroRewardIcon(UnitType{id});
+    case Skin:
+        return HeroHelper::GetHeroIcon(UnitType{}, id);
+    case Pet:
+        return PetHelper::GetIcon(UnitType{id});
+    case House:
+        return HouseHelper::GetIcon(HouseType{id});
+    case Relics:
+        return RelicsHelper::GetRuneSprite(relics().r, relics().g);
+    case Joke:
+        return GetReward(RandItem, 1, ToInt(ItemGrade::God)).GetIcon();
+    default: {
+        const std::optional<std::string_view> box = GradedBoxSprite(rewardType);
+        return box ? Format(*box, id + 1) : ShopHelper::GetRewardIcon(rewardType);
+    }
+    }
+}
+
+std::string Reward::GetName() const {
+    switch (rewardType) {
+        using enum RewardType;
+    case Item:
+    case ItemLv20:
+        return ItemHelper::GetName(item().t, item().g);
+    case RandItemSort:
+        return Format(ShopHelper::GetRewardName(rewardType), ItemHelper::GetItemSortName(ItemSort{id2}));
+    case Tower:
+        return TowerHelper::GetTowerName(UnitType{id});
+    case Hero:
+        return HeroHelper::GetHeroName(UnitType{id});
+    case Skin:
+        return Lan::Format("Str_SkinName", SkinHeroName(id));
+    case Pet:
+        return PetHelper::GetName(pet().t, pet().g);
+    case House:
+        return HouseHelper::GetName(house().t, house().g);
+    case Relics:
+        return RelicsHelper::GetName(relics());
+    case Joke:
+        return Lan::Get("Str_Gift");
+    default:
+        return ShopHelper::GetRewardName(rewardType);
+    }
+}
+
+std::string Reward::GetTag() const {
+    return Lan::Get(TagKey(*this));
+}
+
+std::string Reward::GetExplain() const {
+    const auto filled = [this](const auto&... values) {
+        return Format(ShopHelper::GetRewardExplain(rewardType), values...);
+    };
+    switch (rewardType) {
+        using enum RewardType;
+    case RandItem:
+    case SelectItem:
+    case RandItemLv20:
+    case SelectItemLv20:
+    case RandPet:
+    case SelectPet:
+    case RandHouse:
+    case SelectHouse:
+    case RandRelics:
+    case SelectRelics:
+        return filled(ColoredGrade(id));
+    case RandHero:
+    case SelectHero:
+        return filled(ColoredHeroGrade(HeroGrade{id}));
+    case RandTower:
+    case SelectTower:
+        return filled(ColoredTowerGrade(TowerGrade{id}));
+    case RandPieceRelics:
+        return filled(ColoredGrade(id), RelicsHelper::GetPieceName(id2));
+    case RandItemSort:
+        return filled(ColoredGrade(id), Colored(ItemHelper::GetItemSortName(ItemSort{id2}), "#FFA500"));
+    case RandItemDungeon:
+        return filled(ColoredGrade(id), MapHelper::GetName(id2));
+    case Item:
+    case ItemLv20:
+        return ItemHelper::GetItemExplain(item().t);
+    case Tower:
+        return TowerHelper::GetTowerExplain(UnitType{id});
+    case Hero:
+        return HeroHelper::GetHeroExplain(UnitType{id});
+    case Skin:
+        return SkinExplain(id);
+    case Pet:
+        return PetHelper::GetExplain(UnitType{id});
+    case House:
+        return HouseHelper::GetExplain(HouseType{id});
+    case Relics:
+        return RelicsExplain(RelicsType{id});
+    case Joke:
+        return "-";
+    default:
+        return ShopHelper::GetRewardExplain(rewardType);
+    }
+}
+
+}  // namespace game
