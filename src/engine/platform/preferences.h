@@ -22,6 +22,8 @@ public:
 
     // Writes any changes now. On failure it logs, answers false and keeps them for the next attempt.
     static bool Save();
+    // The same, but after a failure it waits for a further change: what the frame loop calls.
+    static void SaveNewChanges();
     // Forgets what is in memory, as a restart would.
     static void Reload();
 };

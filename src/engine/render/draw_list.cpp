@@ -352,6 +352,7 @@ int DrawList::UsePage(int page) {
 
 void DrawList::AddVertex(Vec2 local, Vec2 uv, Color color) {
     const Vec2 point = transform_ * local;
+    ++batches_.back().vertexCount;
     vertices_.push_back({{point.x, screenSize_.y - point.y},
                          {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)},
                          uv});

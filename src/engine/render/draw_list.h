@@ -53,6 +53,7 @@ public:
         int firstVertex = 0;
         int firstIndex = 0;  // Indices count from the batch's first vertex.
         int indexCount = 0;
+        int vertexCount = 0;
     };
 
     explicit DrawList(Atlas& atlas) : atlas_(atlas) {}

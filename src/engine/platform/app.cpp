@@ -1,0 +1,130 @@
+#include "engine/platform/app.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/graphics.h"
+#include "engine/render/scene_drawing.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// After a stall the game slows down instead of jumping ahead.
+constexpr float kLongestFrame = 0.1f;
+
+bool quitting = false;
+
+Color Background() {
+    const Camera* camera = Camera::Main();
+    return camera ? camera->background() : Color::Black();
+}
+
+void SetPaused(bool paused) {
+    Audio::SetPaused(paused);
+    World::NotifyPause(paused);
+    Preferences::Save();
+}
+
+}  // namespace
+
+struct App::Parts {
+    Atlas atlas;
+    DrawList list{atlas};
+    // Without a display these wait for the first screenshot.
+    std::optional<Window> window;
+    std::optional<Graphics> graphics;
+};
+
+App::App(const Options& options) : parts_(std::make_unique<Parts>()) {
+    quitting = false;
+    Input::Reset();
+    if (options.headless) {
+        Screen::SetSize(options.width > 0 ? options.width : 540, options.height > 0 ? options.height : 960);
+        return;
+    }
+    parts_->window.emplace(options.title, options.width, options.height, false);
+    parts_->graphics.emplace(parts_->window->handle(), parts_->atlas);
+    Audio::Open();
+}
+
+App::~App() {
+    Preferences::Save();
+    Audio::Close();
+}
+
+void App::Run() {
+    Window& window = parts_->window.value();
+    SteadyClock::time_point last = SteadyClock::now();
+    SteadyClock::time_point due = last;
+    bool paused = false;
+    for (window.PumpEvents(); !quitting && !window.isClosed(); window.PumpEvents()) {
+        if (paused != window.isMinimised()) {
+            paused = !paused;
+            SetPaused(paused);
+        }
+        if (paused) {
+            window.WaitForEvents();
+            continue;
+        }
+        const SteadyClock::time_point now = SteadyClock::now();
+        Step(std::min(std::chrono::duration<float>(now - std::exchange(last, now)).count(), kLongestFrame));
+        Guarded("drawing", [&] { parts_->graphics->Present(BuildDrawList(), Background(), window.corner()); });
+
+        due = std::max(due + std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate(),
+                       SteadyClock::now());
+        std::this_thread::sleep_until(due);
+    }
+    // As on a phone, the game goes to the background before it ends: that is when it saves.
+    if (!paused) {
+        SetPaused(true);
+    }
+}
+
+void App::Step(float seconds) {
+    Input::BeginFrame();
+    Guarded("input", Ui::ProcessInput);
+    World::Step(seconds);
+    Preferences::SaveNewChanges();
+}
+
+const DrawList& App::BuildDrawList() {
+    DrawList& list = parts_->list;
+    list.Begin(Screen::size());
+    Guarded("drawing the world", [&] { DrawWorld(list); });
+    Guarded("drawing the UI", [&] { Ui::Draw(list); });
+    return list;
+}
+
+void App::SaveScreenshot(const std::filesystem::path& png) {
+    if (!parts_->graphics) {
+        parts_->window.emplace("", 1, 1, true);
+        parts_->graphics.emplace(parts_->window->handle(), parts_->atlas);
+    }
+    if (png.has_parent_path()) {
+        std::filesystem::create_directories(png.parent_path());
+    }
+    parts_->graphics->SavePng(BuildDrawList(), Background(), png);
+}
+
+void App::Quit() {
+    quitting = true;
+}
+
+bool App::IsQuitting() {
+    return quitting;
+}
+
+}  // namespace engine
