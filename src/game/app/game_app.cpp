@@ -1,0 +1,44 @@
+#include "game/app/game_app.h"
+
+#include "engine/core/strings.h"
+#include "engine/platform/device.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui.h"
+#include "game/app/command_line.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/scene_manager.h"
+
+namespace game {
+
+void GameApp::Options::Read(CommandLine& commandLine) {
+    profile = commandLine.TakeValue("--profile").value_or(profile);
+    server = commandLine.TakeValue("--server").value_or(server);
+    if (const std::optional<std::string> size = commandLine.TakeValue("--size")) {
+        constexpr int kLargest = 8192;
+        const std::vector<std::string_view> sides = Split(*size, 'x');
+        app.width = ParseInt(sides.front()).value_or(0);
+        app.height = ParseInt(sides.back()).value_or(0);
+        if (sides.size() != 2 || std::min(app.width, app.height) <= 0 || std::max(app.width, app.height) > kLargest) {
+            Fail("--size takes a width and a height in pixels, such as 540x960");
+        }
+    }
+}
+
+GameApp::GameApp(const Options& options) : app_(options.app) {
+    if (!options.profile.empty()) {
+        Profile::SetFolder(options.profile);
+    }
+    Log::OpenFile(Profile::folder() / "log.txt");
+    Log::Info("Gladeward {} on {}", Device::appVersion(), Device::operatingSystem());
+    Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
+}
+
+GameApp::~GameApp() {
+    World::Clear();
+}
+
+void GameApp::Start() {
+    World::LoadScene(SceneManager::kTeamLogo);
+}
+
+}  // namespace game
