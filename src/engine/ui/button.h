@@ -77,6 +77,8 @@ public:
 
 private:
     void Activate() override;
+    // A sibling of its radio group that is on; null when there is none.
+    Toggle* ChosenRival() const;
 
     Handle<Node> onLook_;
     Handle<Node> offLook_;

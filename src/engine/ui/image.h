@@ -51,6 +51,9 @@ private:
 
 // A rounded bar of the image's colour that fills its background from the left.
 class Gauge : public Image {
+public:
+    void Load(const Element& element) override;
+
 protected:
     void Draw(DrawList& list, bool grey) override;
 };

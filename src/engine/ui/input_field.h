@@ -21,7 +21,6 @@ public:
     ~InputField() override;
 
     void Load(const Element& element) override;
-    void Tick() override;
     void OnHidden() override;
 
     const std::string& text() const { return text_; }
@@ -51,6 +50,7 @@ private:
     struct View;
 
     void Draw(DrawList& list, bool grey) override;
+    void ReadKeyboard();
     void Press(Key key);
     void MoveCaret(size_t offset, bool select);
     // Replaces the selection by as much of the text as the field allows.

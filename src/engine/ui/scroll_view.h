@@ -55,6 +55,8 @@ protected:
     virtual void Release(float velocity) { velocity_ = velocity; }
 
     void MoveTo(float offset, float seconds, Ease ease);
+    // For use during layout: tells nobody.
+    void RestAt(float offset) { offset_ = offset; }
     bool IsMoving() const { return dragging_ || glide_.IsActive(); }
     float Along(Vec2 size) const { return horizontal_ ? size.x : size.y; }
     // The stretch of the content that begins `start` from its top or left.

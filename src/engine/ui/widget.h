@@ -23,8 +23,11 @@ struct Surface {
     // The strength of a pale strip along the top, 0 to 1.
     float gloss = 0;
 
-    void Draw(DrawList& list, const Rect& rect) const;
+    void Draw(DrawList& list, const Rect& rect, bool grey = false) const;
 };
+
+// The grey that stands for a colour on what is disabled.
+Color Desaturated(Color color);
 
 // A rectangle of the user interface: it sizes itself, lays out the widgets below it, may have a background,
 // and is an opacity group. A node has at most one. Layout sets only the node's origin, so a local position of
@@ -78,8 +81,17 @@ protected:
 
     // All of Load but the `size` shorthand.
     void LoadBox(const Element& element);
+    // The attribute's handler, when it is given, hears the signal.
+    template <class AnySignal>
+    void Connect(const Element& element, std::string_view attribute, AnySignal& signal) {
+        if (std::function<void()> handler = ReadHandler(element, attribute)) {
+            signal.Add(this, [handler](auto&&...) { handler(); });
+        }
+    }
     void SetFlow(Flow flow) { flow_ = flow; }
     void SetClips(bool clips) { clips_ = clips; }
+    // Keeps to the size of its content in a column that is aligned to one side.
+    void SetHugsContent(bool hugs) { hugs_ = hugs; }
     // Has the layout redone, as the content's size may have changed.
     void Invalidate() { dirty_ = true; }
 
@@ -96,9 +108,11 @@ protected:
     // As of the last layout.
     const Rect& rect() const { return rect_; }
     Rect PaddedRect() const;
+    const Extent& widthRule() const { return width_; }
+    const Extent& heightRule() const { return height_; }
     const Surface& surface() const { return surface_; }
     const std::vector<Widget*>& flowChildren() const { return flowChildren_; }
-    // Puts a child in a box of its parent's coordinates.
+    // Puts a child in a box of its parent's coordinates, margins included.
     static void Place(Widget& child, const Rect& box);
 
 private:
@@ -117,6 +131,9 @@ private:
         Rect Shrink(const Rect& rect) const;
     };
 
+    std::function<void()> ReadHandler(const Element& element, std::string_view attribute);
+    void LoadFlow(const Element& element);
+    bool StopsFingers() const;
     static Insets ReadInsets(const Element& element, std::string_view name);
     static Extent ReadExtent(const Element& element, std::string_view name, std::string_view suffix);
 
@@ -137,6 +154,8 @@ private:
     float justify_ = 0;
     int columns_ = 0;
     Vec2 cellSize_;
+    bool centerRows_ = false;
+    bool hugs_ = false;
 
     Surface surface_;
     float opacity_ = 1;
