@@ -115,7 +115,7 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
     if (keepWorldTransform) {
         const Affine local = parent->WorldTransform().Inverse() * WorldTransform();
         const float mirror = Cross(local.xAxis, local.yAxis) < 0 ? -1 : 1;
-        localPosition_ = local.origin;
+        localPosition_ = local.origin - origin_;
         localScale_ = {local.xAxis.Length() * mirror, local.yAxis.Length()};
         localRotation_ = (local.xAxis * mirror).Angle();
     }
@@ -160,7 +160,7 @@ void Node::SetLocalScale(Vec2 scale) {
 }
 
 void Node::SetPosition(Vec2 position) {
-    SetLocalPosition(parent_->WorldTransform().Inverse() * position);
+    SetLocalPosition(parent_->WorldTransform().Inverse() * position - origin_);
 }
 
 void Node::SetRotation(float degrees) {
@@ -181,7 +181,7 @@ Affine Node::DrawTransform() const {
 }
 
 void Node::UpdateWorldTransform() const {
-    const Affine local = Affine::From(localPosition_, localRotation_, localScale_);
+    const Affine local = Affine::From(origin_ + localPosition_, localRotation_, localScale_);
     world_ = parent_ ? parent_->WorldTransform() * local : local;
     moved_ = false;
 }

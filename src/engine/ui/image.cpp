@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include "engine/render/draw_list.h"
+#include "engine/render/scene_drawing.h"
 #include "engine/scene/property.h"
 #include "engine/scene/templates.h"
 
@@ -168,6 +169,10 @@ void FigureView::Clear() {
 
 void FigureView::Draw(DrawList& list, bool grey) {
     Widget::Draw(list, grey);
+    const float restScale = list.restScale();
+    list.SetRestScale(restScale * std::abs(stage_->localScale().y));
+    DrawRenderers(list, *node());
+    list.SetRestScale(restScale);
 }
 
 }  // namespace engine

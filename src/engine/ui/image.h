@@ -31,6 +31,7 @@ public:
     void SetFill(float amount);
 
 protected:
+    bool IsBlank() const override { return !sprite_; }
     float ContentWidth() override;
     float ContentHeight(float width) override;
     void Draw(DrawList& list, bool grey) override;

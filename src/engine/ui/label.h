@@ -35,6 +35,7 @@ public:
 private:
     struct Typeset;
 
+    bool IsBlank() const override { return text_.empty(); }
     float ContentWidth() override;
     float ContentHeight(float width) override;
     void Draw(DrawList& list, bool grey) override;

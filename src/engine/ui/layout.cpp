@@ -45,7 +45,7 @@ bool Layout::Refresh(Widget& widget) {
     }
     widget.children_.resize(count);
     widget.flowChildren_ = widget.children_;
-    std::erase_if(widget.flowChildren_, [](const Widget* child) { return child->anchor_.has_value(); });
+    std::erase_if(widget.flowChildren_, [](const Widget* child) { return child->anchor_ || (child->collapses_ && child->IsBlank()); });
     widget.wantedWidth_.reset();
     widget.wantedHeight_.reset();
     widget.arranged_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/strings.h"
 #include "engine/platform/screen.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/visual.h"
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "engine/scene/property.h"
@@ -178,6 +179,7 @@ void Widget::LoadBox(const Element& element) {
     anchor_ = ReadAnchor(element);
     offset_ = element.Vector("offset", {});
     pivot_ = element.Vector("pivot", pivot_);
+    collapses_ = element.Bool("collapse");
     LoadFlow(element);
 
     surface_ = ReadSurface(element);
@@ -320,6 +322,7 @@ const std::vector<Canvas*>& Canvas::All() {
 
 void Canvas::Load(const Element& element) {
     Widget::Load(element);
+    node()->Add<ScreenSpace>();
     order_ = element.Int("order", 0);
     SetOverrideSorting(element.Bool("overrideSorting"));
 }

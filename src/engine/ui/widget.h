@@ -95,6 +95,8 @@ protected:
     // Has the layout redone, as the content's size may have changed.
     void Invalidate() { dirty_ = true; }
 
+    // Whether it has nothing to show; with `collapse` it then takes no room.
+    virtual bool IsBlank() const { return false; }
     // The room that the content wants, without padding.
     virtual float ContentWidth();
     virtual float ContentHeight(float width);
@@ -156,6 +158,7 @@ private:
     Vec2 cellSize_;
     bool centerRows_ = false;
     bool hugs_ = false;
+    bool collapses_ = false;
 
     Surface surface_;
     float opacity_ = 1;
