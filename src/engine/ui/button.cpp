@@ -13,13 +13,15 @@ constexpr float kDeepestDip = 0.08f;
 // In design units, so that a wide row dips no further than a button does.
 constexpr float kDipDistance = 24;
 
+// In templates "Button" and "Toggle" are the kit's, with their looks; these are the bare components.
 using TapArea = Button;
+using ToggleArea = Toggle;
 
 }  // namespace
 
 REGISTER_COMPONENT(Button);
 REGISTER_COMPONENT(TapArea);
-REGISTER_COMPONENT(Toggle);
+REGISTER_COMPONENT(ToggleArea);
 
 void Button::Load(const Element& element) {
     Widget::Load(element);
