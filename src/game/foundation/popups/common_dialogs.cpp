@@ -3,6 +3,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 
 namespace game {
@@ -62,6 +63,15 @@ void Popup_Common::HideUI() {
     // Cleared first, so that a close callback can ask a new question.
     onClickYes = onClickNo = {};
     UIPopUp::HideUI();
+}
+
+void Popup_Common::CloseByBackKey() {
+    const bool canDecline = btNo && btNo->IsActiveSelf();
+    if (onClickYes && !canDecline) {
+        ToastManager::SetText(Lan::Get("Str_CannotClose"));
+    } else {
+        HideUI();
+    }
 }
 
 void Popup_Common::OnClickYes() {

@@ -28,6 +28,9 @@ public:
     void Load(const Element& element) override;
     void ShowUI() override;
     void HideUI() override;
+    // Runs neither action. It refuses while the only button has an action, which the game is then waiting
+    // for.
+    void CloseByBackKey() override;
     virtual void OnClickYes();
     virtual void OnClickNo();
 
