@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/resources.h"
+#include "engine/platform/device.h"
+#include "engine/platform/input.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/save_file.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalFiles : public testing::Test {
+protected:
+    void SetUp() override { Profile::SetFolder(folder); }
+    void TearDown() override {
+        Preferences::Reload();
+        fs::remove_all(folder);
+    }
+
+    const fs::path folder = fs::temp_directory_path() / fmt::format("gladeward-files-{}", getpid());
+};
+
+TEST_F(LocalFiles, PreferencesSurviveARestartAndStayPrivate) {
+    Preferences::SetInt("count", -3);
+    Preferences::SetFloat("volume", 1);
+    Preferences::SetString("token", "\"비밀\"\n");
+    Preferences::SetInt("gone", 1);
+    Preferences::DeleteKey("gone");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+
+    EXPECT_EQ(Preferences::GetInt("count"), -3);
+    EXPECT_EQ(Preferences::GetFloat("volume"), 1);
+    EXPECT_EQ(Preferences::GetString("token"), "\"비밀\"\n");
+    EXPECT_EQ(Preferences::GetString("count", "other type"), "other type");
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+    EXPECT_EQ(fs::status(folder / "preferences.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(LocalFiles, ADamagedFileIsSetAsideAndNeverOverwritten) {
+    const SaveFile file("player");
+    int number = 0;
+    for (const std::string damage : {"", "{\"record\": \"cut", "\xFF\x01", "[1]", "{\"record\": {}}"}) {
+        ASSERT_TRUE(file.Write("record", "good"));
+        std::ofstream(file.path()) << damage;
+        // Reading it and writing to it must both notice.
+        if (++number % 2 == 0) {
+            EXPECT_EQ(file.Read("record"), std::nullopt);
+        }
+        ASSERT_TRUE(file.Write("record", "new"));
+        EXPECT_EQ(file.Read("record"), "new");
+        EXPECT_EQ(Resources::ReadText(fmt::format("{}.damaged-{}", file.path().string(), number)), damage);
+    }
+}
+
+TEST_F(LocalFiles, NamesStayInTheFolderAndAFailedWriteSaysSo) {
+    const SaveFile file("../../x");
+    EXPECT_EQ(file.path().lexically_normal().parent_path(), folder / "saves");
+    std::ofstream(folder / "saves") << "a file where the folder should be";
+    EXPECT_FALSE(file.Write("record", "lost"));
+}
+
+TEST(Input, AClickWithinOneFrameStillHasAPressAndARelease) {
+    Input::Reset();
+    for (const float x : {1.0f, 2.0f}) {
+        Input::InjectTouchDown(0, {x, 0});
+        Input::InjectTouchUp(0, {x, 0});
+    }
+    for (const float x : {1.0f, 2.0f}) {
+        Input::BeginFrame();
+        EXPECT_TRUE(Input::PointerPressed());
+        EXPECT_EQ(Input::pointerPosition().x, x);
+        Input::BeginFrame();
+        EXPECT_TRUE(Input::PointerReleased());
+    }
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::touches().empty());
+}
+
+TEST(Input, ASecondFingerNeverBecomesThePointer) {
+    Input::Reset();
+    Input::InjectTouchDown(7, {1, 1});
+    Input::InjectTouchDown(8, {5, 5});
+    Input::BeginFrame();
+    Input::InjectTouchUp(7, {1, 1});
+    Input::InjectTouchMove(8, {6, 7});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::PointerReleased());
+    EXPECT_EQ(Input::touches().at(1).delta, (Vec2{1, 2}));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::PointerHeld());
+
+    Input::InjectCancelTouches();
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touches().at(0).phase, Touch::Phase::Canceled);
+}
+
+TEST(Input, AutoRepeatTypesButDoesNotPressAgain) {
+    Input::Reset();
+    for (const bool first : {true, false}) {
+        Input::InjectKey(Key::Escape, true);
+        Input::BeginFrame();
+        EXPECT_EQ(Input::KeyPressed(Key::Escape), first);
+        EXPECT_EQ(Input::keystrokes().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace engine

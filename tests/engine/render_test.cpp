@@ -1,0 +1,160 @@
+#include "engine/platform/screen.h"
+#include "engine/render/artwork.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera.h"
+#include "engine/render/figure.h"
+#include "engine/render/rasters.h"
+#include "engine/render/scene_drawing.h"
+#include "engine/render/sprite_renderer.h"
+#include "world_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+class Drawing : public WorldTest {
+protected:
+    void Draw() {
+        list.Begin(Screen::size());
+        DrawWorld(list);
+    }
+
+    // The tests tell their shapes apart by the red of their colour.
+    std::vector<int> RedsDrawn() {
+        Draw();
+        std::vector<int> reds;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            reds.push_back(vertex.color[0]);
+        }
+        reds.erase(std::unique(reds.begin(), reds.end()), reds.end());
+        return reds;
+    }
+
+    Atlas atlas;
+    DrawList list{atlas};
+};
+
+TEST_F(Drawing, SortsByLayerOrderAndHeightAndKeepsGroupsTogether) {
+    Make(R"(<Node>
+        <Camera/>
+        <SortingGroup position="0 -1">
+          <Shape color="#060000" order="1"/>
+          <Shape color="#050000" position="0 3"/>
+          <Shape color="#090000" sort="Overlay"/>
+        </SortingGroup>
+        <Shape color="#070000" position="0 -2"/>
+        <Shape color="#040000" position="0 1"/>
+        <Shape color="#080000" position="0 2" order="1"/>
+        <Shape color="#010000" sort="Floor" position="0 -4"/>
+        <Shape color="#020000" sort="Floor" position="0 4"/>
+        <Shape color="#FF0000" active="false"/>
+        <Shape color="#FF0000" enabled="false"/>
+        <Shape color="#FF0000" position="90 0"/>
+        <Canvas><Shape color="#FF0000"/></Canvas>
+      </Node>)");
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 4, 5, 6, 7, 8, 9));
+}
+
+TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
+    Make("<Camera/>");
+    for (const std::filesystem::path& file : Sprite::Files()) {
+        if (file.stem().string().starts_with("Mon_")) {
+            Make(fmt::format(R"(<Figure sprite="{}" size="1.5" rim="#FFFFFF">
+                                  <Shape corner="0.1"/><WorldText text="1,234"/>
+                                </Figure>)",
+                             file.stem().string()))
+                ->Get<Figure>()
+                ->Flash();
+        }
+    }
+    Draw();
+    EXPECT_GT(list.vertices().size(), 1000u);
+    EXPECT_EQ(list.batches().size(), 1u);
+}
+
+TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {
+    Node* node = Make(R"(<Figure sprite="Tower_2" size="2"><Node name="flag" attach="head"/></Figure>)");
+    Figure* figure = node->Get<Figure>();
+    EXPECT_GT(node->Find("muzzle")->position().y, 1);
+    EXPECT_FALSE(node->Find<SpriteRenderer>("trim3")->sprite());
+    figure->SetLevel(3);
+    EXPECT_TRUE(node->Find<SpriteRenderer>("trim3")->sprite());
+    EXPECT_FALSE(node->Find<SpriteRenderer>("trim4")->sprite());
+
+    const Node* head = node->Find("head");
+    figure->SetSprite("Hero_1");
+    EXPECT_EQ(node->Find("body/head"), head);
+    EXPECT_TRUE(node->Find("head/flag")->IsActive());
+    EXPECT_FALSE(node->Find("trim3")->IsActive());
+
+    const Node* copy = node->Clone(nullptr);
+    Play(0.1f);
+    EXPECT_EQ(copy->Get<Figure>()->sprite(), "Hero_1");
+    EXPECT_EQ(copy->AllInChildren<SpriteRenderer>(false).size(), node->AllInChildren<SpriteRenderer>(false).size());
+}
+
+TEST_F(Drawing, AClipMovesAPartFromWhereTheCurrentPictureHasIt) {
+    Node* node = Make(R"(<Figure sprite="Tower_2" with="Animator" start="nod">
+                           <state name="nod" loop="true"><track target="head" property="y" keys="0:0, 1:0"/></state>
+                         </Figure>)");
+    Play(0.1f);
+    node->Get<Figure>()->SetSprite("Hero_1");
+    Play(0.1f);
+    EXPECT_EQ(node->Find("head")->position(), Make(R"(<Figure sprite="Hero_1"/>)")->Find("head")->position());
+}
+
+TEST_F(Drawing, TheCameraConvertsBothWays) {
+    Screen::SetSize(500, 1000);
+    const Camera* camera = Make(R"(<Camera size="10" position="3 4"/>)")->Get<Camera>();
+    EXPECT_EQ(camera->WorldToScreen({3, 14}), (Vec2{250, 1000}));
+    EXPECT_LT(Distance(camera->ScreenToWorld({}), {-2, -6}), 1e-4f);
+}
+
+TEST(Sprite, LevelsAddPartsAndUnknownNamesThrow) {
+    EXPECT_THAT(Sprite::Find("Tower_2").artwork().svg, Not(HasSubstr("trim3")));
+    EXPECT_THAT(Sprite::Find("Tower_2@3").artwork().svg, HasSubstr("trim3"));
+    EXPECT_THROW(Sprite::Find("NoSuchSprite"), Error);
+    EXPECT_THROW(Sprite::Find("Tower_2@"), Error);
+}
+
+TEST(Sprite, EveryFileCanBeCutIntoPartsAndShowsSomething) {
+    for (const std::filesystem::path& file : Sprite::Files()) {
+        const std::string name = file.stem();
+        EXPECT_NO_THROW(Rig::Find(name)) << name;
+        const Sprite sprite = Sprite::Find(name);
+        Atlas atlas;
+        SpriteRegion(atlas, sprite.artwork(), 32 / std::max(sprite.size().x, sprite.size().y), SpriteLook::Plain);
+        const auto isPainted = [](const Bitmap::Pixel& pixel) { return pixel[3] > 0; };
+        EXPECT_TRUE(std::ranges::any_of(atlas.TakeUploads().at(0).bitmap.pixels, isPainted)) << name;
+    }
+}
+
+TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
+    Atlas atlas;
+    const auto show = [&atlas](std::uint32_t id) {
+        const int side = 20 + static_cast<int>(id * 37 % 300);
+        return atlas.Get({.id = id}, [side] { return AtlasPicture{Bitmap(side, 340 - side)}; });
+    };
+    atlas.BeginFrame(960);
+    std::vector<AtlasRegion> regions;
+    while (atlas.pages().size() < 2) {
+        regions.push_back(show(static_cast<std::uint32_t>(regions.size())));
+    }
+    const auto upright = [](const Rect& uv) { return Rect{{uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}}; };
+    for (std::size_t a = 0; a < regions.size(); ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            ASSERT_FALSE(regions[a].page == regions[b].page && upright(regions[a].uv).Overlaps(upright(regions[b].uv)));
+        }
+    }
+    atlas.BeginFrame(960);
+    EXPECT_EQ(show(0).page, regions[0].page);
+    atlas.BeginFrame(960);
+    EXPECT_NE(show(0).page, regions[0].page);
+    EXPECT_EQ(atlas.pages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
