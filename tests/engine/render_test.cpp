@@ -98,11 +98,15 @@ TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {
 
 TEST_F(Drawing, AClipMovesAPartFromWhereTheCurrentPictureHasIt) {
     Node* node = Make(R"(<Figure sprite="Tower_2" with="Animator" start="nod">
-                           <state name="nod" loop="true"><track target="head" property="y" keys="0:0, 1:0"/></state>
+                           <state name="nod" loop="true">
+                             <track target="head" property="y" keys="0:0, 1:0"/>
+                             <track target="footL" property="rotation" keys="0:9, 1:9" optional="true"/>
+                           </state>
                          </Figure>)");
     Play(0.1f);
     node->Get<Figure>()->SetSprite("Hero_1");
     Play(0.1f);
+    EXPECT_EQ(node->Find("footL")->localRotation(), 9);
     EXPECT_EQ(node->Find("head")->position(), Make(R"(<Figure sprite="Hero_1"/>)")->Find("head")->position());
 }
 
@@ -151,7 +155,9 @@ TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     }
     atlas.BeginFrame(960);
     EXPECT_EQ(show(0).page, regions[0].page);
-    atlas.BeginFrame(960);
+    for (int frame = 0; frame < 100; ++frame) {
+        atlas.BeginFrame(960);
+    }
     EXPECT_NE(show(0).page, regions[0].page);
     EXPECT_EQ(atlas.pages().size(), 1u);
 }

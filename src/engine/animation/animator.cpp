@@ -250,6 +250,18 @@ const Animator::BoundState& Animator::Bind(const State& state) {
     return *bound_.emplace_back(std::make_unique<BoundState>(std::move(bound)));
 }
 
+void Animator::FindNewTargets() {
+    for (const auto& bound : bound_) {
+        for (size_t i = 0; i < bound->channels.size(); ++i) {
+            Channel*& channel = bound->channels[i];
+            channel = channel ? channel : ChannelFor(bound->state->tracks[i]);
+            if (channel && bound.get() == current_) {
+                channel->Hold();
+            }
+        }
+    }
+}
+
 void Animator::Leave(const BoundState* next) {
     const BoundState* last = std::exchange(current_, next);
     if (!last || last == next) {

@@ -37,6 +37,9 @@ public:
     // Passes played of the current state: 1 or more once a single one is over.
     float Progress() const;
 
+    // Looks again for the optional nodes that were absent, as after a figure has got new parts.
+    void FindNewTargets();
+
     // Multiplies the pace of every state but those marked `steady`.
     float speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kTallScreen = 1200;
 constexpr int kMostSharedPages = 3;
+constexpr int kFramesBetweenClears = 60;
 constexpr int kFramesToKeepLargePictures = 240;
 
 // Repeats the edge pixels all round, so that filtering never reads a neighbour.
@@ -41,16 +42,16 @@ void Atlas::BeginFrame(int screenHeight) {
 }
 
 bool Atlas::IsCluttered() const {
-    if (sharedPages_ <= 1) {
+    if (sharedPages_ <= 1 || frame_ - clearedAt_ < kFramesBetweenClears) {
         return false;
     }
     std::int64_t shown = 0;
     for (const auto& [key, entry] : entries_) {
         shown += entry.lastFrame == frame_ && !entry.hasOwnPage ? entry.area : 0;
     }
-    // Starting afresh must free a page even with poor packing, or it would happen in every frame.
-    const std::int64_t halfPage = pageSize_ * pageSize_ / 2;
-    return shown < halfPage || (sharedPages_ > kMostSharedPages && shown < halfPage * (sharedPages_ - 1));
+    // Starting afresh costs a hitch, so it must free a page even with poor packing.
+    const std::int64_t surelyFits = pageSize_ * pageSize_ / 3;
+    return shown < surelyFits || (sharedPages_ > kMostSharedPages && shown < surelyFits * (sharedPages_ - 1));
 }
 
 void Atlas::DropUnusedLargePictures() {
@@ -75,6 +76,7 @@ void Atlas::Clear() {
     shelves_.clear();
     uploads_.clear();
     sharedPages_ = 0;
+    clearedAt_ = frame_;
 }
 
 Atlas::Entry& Atlas::Insert(const Key& key, const AtlasPicture& picture) {

@@ -103,6 +103,7 @@ private:
     int sharedPages_ = 0;
     int lastPage_ = 0;
     int frame_ = 0;
+    int clearedAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/figure.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/strings.h"
 #include "engine/render/artwork.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,6 +23,11 @@ void Figure::SetSprite(std::string_view name) {
     if (rig != rig_) {
         rig_ = rig;
         Build();
+        for (const Node* above = node(); above; above = above->parent()) {
+            if (Animator* animator = above->TryGet<Animator>()) {
+                animator->FindNewTargets();
+            }
+        }
     }
     SetLevel(at == std::string_view::npos ? level_ : ParseInt(name.substr(at + 1)).value_or(level_));
 }
@@ -99,7 +105,7 @@ void Figure::Build() {
         Node* partNode = built.emplace_back(TakePartNode(part.parent < 0 ? "rest" : part.name, parent));
         // What a template puts below the figure or a part is drawn over the picture.
         partNode->SetSiblingIndex(partsBelow[parent]++);
-        partNode->SetLocalPosition(Vec2{offset.x, -offset.y} * scale);
+        partNode->SetOrigin(Vec2{offset.x, -offset.y} * scale);
         partNode->SetActive(!part.startsHidden);
         if (part.sprite) {
             SpriteRenderer* renderer = partNode->TryGet<SpriteRenderer>();

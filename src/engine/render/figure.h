@@ -11,8 +11,8 @@ class SpriteRenderer;
 struct Rig;
 
 // A unit's picture cut into moving parts: one node for each group with an id in its SVG, named by that id
-// and standing on its pivot, for clips and code to find. The figure stands with its feet on its own node,
-// and is sorted, tinted, flashed and outlined as one.
+// and standing on its pivot at a local position of zero, for clips and code to find. The figure stands with
+// its feet on its own node, and is sorted, tinted, flashed and outlined as one.
 class Figure : public SortingGroup {
 public:
     // Empty when it shows nothing.
