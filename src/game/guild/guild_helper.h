@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/prelude.h"
 #include "game/guild/guild_extra.h"
 #include "game/player/shop_offer.h"
 
@@ -35,14 +36,21 @@ public:
     static int GetGuildMemberLimit(int lv);
     static std::string GetGuildLvString(int lv);
     static std::string GetIcon(int lv);
-    // "3 hours ago", from a backend time stamp such as "2025-07-04T18:05:09+09:00".
-    static std::string GetLastDate(std::string_view timestamp);
+    // "3 hours ago", from a backend time stamp such as "2025-07-04T18:05:09Z".
+    static std::string GetLastDate(const std::string& timestamp);
     static bool IsMe(std::string_view uid);
 
     // A player may join one guild a day. Says in a toast how long is left when it refuses.
     static bool CheckAbleToJoin(DateTime now);
     // Updates the red dot of the guild quests.
     static void CheckTicker();
+
+    // Refills the cache's member list, and answers whether it could.
+    static void ReadMembers(const Tracked* owner, std::function<void(bool)> callBack);
+    // Changes the player's own member record. The backend takes it whole, so it is read afresh first; when
+    // that fails nothing is written, lest a blank one wipe the guest book and the dungeon records.
+    static void EditMyExtraData(const Tracked* owner, std::function<void(MemberExtra&)> change,
+                                std::function<void(bool)> callBack);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/foundation/chart_names.h"
+#include "game/foundation/prelude.h"
 #include "game/player/player_types.h"
 
 #include <string>

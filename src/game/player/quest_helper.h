@@ -30,6 +30,7 @@ public:
     static int GetPassScore(PassKind passKind);
     // The column of Chart_Pass that holds a track's rewards.
     static const char* GetRewardColumn(PassSort sort);
+    // None when the pass has no such track.
     static std::vector<Reward> GetReward(PassSort sort, int passID);
 };
 

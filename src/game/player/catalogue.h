@@ -1,0 +1,104 @@
+#pragma once
+
+#include "game/foundation/chart.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/player/lists.h"
+#include "game/player/player_types.h"
+
+#include <optional>
+#include <string>
+
+// What the catalogues have in common.
+
+namespace game {
+
+// The ids of the rows whose column holds the number, in chart order.
+template <class Id = int, class Number>
+std::vector<Id> RowsWhere(Chart chart, std::string_view column, Number number) {
+    std::vector<Id> ids;
+    for (const ChartRow& row : ChartManager::GetChart(chart)) {
+        if (row.Int(column) == ToInt(number)) {
+            ids.push_back(static_cast<Id>(row.id()));
+        }
+    }
+    return ids;
+}
+
+// The row's "Acquisition" cell. Parts that name no source are left out.
+std::vector<ItemAcquisition> ReadAcquisitions(const ChartRow& row);
+bool IsAcquiredBy(const ChartRow& row, ItemAcquisition source);
+// The filled cells of "ExtraStat_1" up to that number, each written "stat|value/value".
+std::vector<StatValues> ReadExtraStats(const ChartRow& row, int columns);
+// The stats' explanations with `separator` between them.
+std::string ExplainStats(const std::vector<StatValues>& stats, std::string_view separator);
+// A box's weights by grade at a level counted from 0.
+std::vector<float> ReadBoxWeights(ShopID box, int lv);
+
+// The stats that none of the abilities has yet.
+template <class Stats, class Ability>
+std::vector<StatType> UnusedStats(const Stats& candidates, const std::vector<Ability>& abilities) {
+    std::vector<StatType> unused(candidates.begin(), candidates.end());
+    std::erase_if(unused, [&](StatType stat) { return FindEntry(abilities, &Ability::t, stat) != nullptr; });
+    return unused;
+}
+
+// One ability by the weights of a grade's row, with its tower when it is about a single one.
+std::pair<StatType, int> RollAbilityStat(const ChartRow& grade);
+
+template <class Entry>
+std::optional<Entry> CopyOf(const Entry* entry) {
+    return entry ? std::optional<Entry>(*entry) : std::nullopt;
+}
+
+// Copies of the entries in the filled slots; an id that is no longer owned leaves a gap.
+template <class Entry>
+std::vector<std::optional<Entry>> EntriesInSlots(const std::vector<Entry>& owned,
+                                                 const std::vector<std::int64_t>& slots) {
+    std::vector<std::optional<Entry>> entries;
+    for (const std::int64_t id : slots) {
+        if (id >= 0) {
+            entries.push_back(CopyOf(FindEntry(owned, &Entry::id, id)));
+        }
+    }
+    return entries;
+}
+
+// Up to `count` different owned entries at random, made up from `loans` whose type is not among them.
+template <class Entry>
+std::vector<Entry> PickOrLend(const std::vector<Entry>& owned, int count, const std::vector<Entry>& loans) {
+    std::vector<Entry> picked;
+    for (const int idx : MainUiHelper::PickRand(static_cast<int>(owned.size()), count)) {
+        picked.push_back(owned[idx]);
+    }
+    for (const Entry& loan : loans) {
+        if (std::ssize(picked) < count && !FindEntry(picked, &Entry::t, loan.t)) {
+            picked.push_back(loan);
+        }
+    }
+    return picked;
+}
+
+// The unlocked entries of a grade in full sets of one type. Types and entries keep their order in the list.
+template <class Entry, class Grade>
+std::vector<std::vector<Entry>> MergeSets(std::vector<Entry> entries, Grade grade,
+                                          const std::vector<std::int64_t>& locked, int setSize) {
+    std::erase_if(entries,
+                  [&](const Entry& entry) { return entry.g != grade || Contains(locked, entry.id); });
+    std::vector<std::vector<Entry>> sets;
+    while (!entries.empty()) {
+        const auto type = entries.front().t;
+        std::vector<Entry> set;
+        for (const Entry& entry : entries) {
+            if (entry.t == type) {
+                set.push_back(entry);
+            }
+            if (std::ssize(set) == setSize) {
+                sets.push_back(std::exchange(set, {}));
+            }
+        }
+        std::erase_if(entries, [type](const Entry& entry) { return entry.t == type; });
+    }
+    return sets;
+}
+
+}  // namespace game
