@@ -66,6 +66,7 @@ void InputField::Load(const Element& element) {
     limit_ = element.Int("limit", 0);
     digitsOnly_ = element.Bool("digits");
     multiline_ = element.Bool("multiline");
+    SetFlow(multiline_ ? Flow::Column : Flow::Stack);
     view_->style.size = element.Float("textSize", view_->style.size);
     view_->paint.color = element.Colour("color", Color::Black());
     view_->paint.anchor = multiline_ ? TextAnchor::Top : TextAnchor::Middle;
