@@ -2,6 +2,7 @@
 
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
+#include "engine/text/text_layout.h"
 #include "game/foundation/debug_log.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/local_saving.h"
@@ -20,8 +21,16 @@ void Global::Initialize() {
     originalHeight = Screen::height();
     const UserOption& option = LocalSaving::GetOption();
     SetPerformance(option.low);
-    language = static_cast<SystemLanguage>(option.lan);
+    SetLanguage(option.lan);
     installerStore = MainUiHelper::GetAndroidStore();
+}
+
+void Global::SetLanguage(SystemLanguage value) {
+    language = value;
+    SetTextLanguage(value == SystemLanguage::Korean               ? "ko"
+                    : value == SystemLanguage::Japanese           ? "ja"
+                    : value == SystemLanguage::ChineseTraditional ? "zh-Hant"
+                                                                  : "");
 }
 
 void Global::SetPerformance(bool low) {

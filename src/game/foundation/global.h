@@ -22,7 +22,7 @@ public:
     static IntPair FitResolution(int width, int height, int maxHeight);
 
     static SystemLanguage GetLanguage() { return language; }
-    static void SetLanguage(SystemLanguage value) { language = value; }
+    static void SetLanguage(SystemLanguage value);
 
     static inline InstallerStore installerStore = InstallerStore::GooglePlay;
 
