@@ -1,0 +1,155 @@
+#include "backend/arguments.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace backend {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kMaxDepth = 8;
+constexpr int kMaxValues = 4096;
+constexpr std::size_t kMaxIdBytes = 256;
+
+[[noreturn]] void Reject(const char* name, std::string_view expectation) {
+    throw CallError(errors::kBadRequest, fmt::format("\"{}\" must be {}", name, expectation));
+}
+
+std::string CheckedText(const Json& value, const char* name, std::size_t maxBytes) {
+    if (!value.is_string()) {
+        Reject(name, "a text");
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.size() > maxBytes) {
+        throw CallError(errors::kTooLarge, fmt::format("\"{}\" is longer than {} bytes", name, maxBytes));
+    }
+    if (text.find('\0') != std::string::npos) {
+        Reject(name, "free of null characters");
+    }
+    return text;
+}
+
+std::string CheckedId(const Json& value, const char* name) {
+    std::string id = CheckedText(value, name, kMaxIdBytes);
+    if (id.empty()) {
+        Reject(name, "a text that is not empty");
+    }
+    return id;
+}
+
+}  // namespace
+
+Arguments Arguments::Parse(std::string_view body) {
+    if (body.size() > kMaxBodyBytes) {
+        throw CallError(errors::kTooLarge, "the body is too large");
+    }
+    int values = 0;
+    const auto limitShape = [&](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxDepth || ++values > kMaxValues) {
+            throw CallError(errors::kBadRequest, "the body is nested too deeply or holds too many values");
+        }
+        return true;
+    };
+    auto object = std::make_shared<const Json>(Json::parse(body, limitShape, /*allow_exceptions=*/false));
+    if (!object->is_object()) {
+        throw CallError(errors::kBadRequest, "the body must be a JSON object");
+    }
+    return Arguments(std::move(object));
+}
+
+bool Arguments::Has(const char* name) const {
+    return object_->contains(name);
+}
+
+bool Arguments::Flag(const char* name) const {
+    const Json& value = Find(name);
+    if (!value.is_boolean()) {
+        Reject(name, "true or false");
+    }
+    return value.get<bool>();
+}
+
+std::int64_t Arguments::Integer(const char* name, std::int64_t least, std::int64_t most) const {
+    const Json& value = Find(name);
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    const bool overflows = value.is_number_unsigned() && value.get<std::uint64_t>() > kLargest;
+    if (!value.is_number_integer() || overflows || value.get<std::int64_t>() < least ||
+        value.get<std::int64_t>() > most) {
+        Reject(name, fmt::format("a whole number from {} to {}", least, most));
+    }
+    return value.get<std::int64_t>();
+}
+
+std::string Arguments::Text(const char* name, std::size_t maxBytes) const {
+    return CheckedText(Find(name), name, maxBytes);
+}
+
+std::string Arguments::Id(const char* name) const {
+    return CheckedId(Find(name), name);
+}
+
+std::vector<std::string> Arguments::Ids(const char* name, std::size_t maxCount) const {
+    std::vector<std::string> ids;
+    for (const Json& value : FindList(name, maxCount)) {
+        ids.push_back(CheckedId(value, name));
+    }
+    return ids;
+}
+
+std::string Arguments::Name(const char* name) const {
+    std::string text = Id(name);
+    const auto isControl = [](unsigned char byte) { return byte < ' ' || byte == '\x7f'; };
+    if (CountCharacters(text) > kMaxNameLength || std::ranges::any_of(text, isControl) ||
+        text.front() == ' ' || text.back() == ' ') {
+        Reject(name, fmt::format("up to {} printable characters, with no blank at an end", kMaxNameLength));
+    }
+    return text;
+}
+
+std::vector<Arguments> Arguments::Objects(const char* name, std::size_t maxCount) const {
+    std::vector<Arguments> objects;
+    for (const Json& value : FindList(name, maxCount)) {
+        if (!value.is_object()) {
+            Reject(name, "a list of objects");
+        }
+        objects.push_back(Arguments(std::shared_ptr<const Json>(object_, &value)));
+    }
+    return objects;
+}
+
+const Json& Arguments::Find(const char* name) const {
+    const auto found = object_->find(name);
+    if (found == object_->end()) {
+        Reject(name, "given");
+    }
+    return *found;
+}
+
+const Json& Arguments::FindList(const char* name, std::size_t maxCount) const {
+    const Json& value = Find(name);
+    if (!value.is_array() || value.size() > maxCount) {
+        Reject(name, fmt::format("a list of at most {} entries", maxCount));
+    }
+    return value;
+}
+
+int CountCharacters(std::string_view text) {
+    const auto startsCharacter = [](unsigned char byte) { return (byte & 0xC0) != 0x80; };
+    return static_cast<int>(std::ranges::count_if(text, startsCharacter));
+}
+
+std::string NameKey(std::string_view name) {
+    std::string key(name);
+    for (char& letter : key) {
+        if (letter >= 'A' && letter <= 'Z') {
+            letter = static_cast<char>(letter - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
+}  // namespace backend

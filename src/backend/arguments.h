@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/protocol.h"
+
+namespace backend {
+
+// Ends a call with an error, and undoes whatever it wrote.
+class CallError : public std::runtime_error {
+public:
+    CallError(Error error, const std::string& message) : std::runtime_error(message), error_(error) {}
+    Error error() const { return error_; }
+
+private:
+    Error error_;
+};
+
+// The arguments of a call. Nothing in them is trusted: every accessor checks type and size, and throws a
+// CallError that names the argument.
+class Arguments {
+public:
+    static Arguments Parse(std::string_view body);
+
+    bool Has(const char* name) const;
+    bool Flag(const char* name) const;
+    std::int64_t Integer(const char* name, std::int64_t least, std::int64_t most) const;
+    std::string Text(const char* name, std::size_t maxBytes) const;
+
+    // An id, a code or a token: short and not empty.
+    std::string Id(const char* name) const;
+    std::vector<std::string> Ids(const char* name, std::size_t maxCount) const;
+
+    // A name that players see: printable, not too long, and with no blank at either end.
+    std::string Name(const char* name) const;
+
+    std::vector<Arguments> Objects(const char* name, std::size_t maxCount) const;
+
+private:
+    explicit Arguments(std::shared_ptr<const nlohmann::json> object) : object_(std::move(object)) {}
+
+    const nlohmann::json& Find(const char* name) const;
+    const nlohmann::json& FindList(const char* name, std::size_t maxCount) const;
+
+    std::shared_ptr<const nlohmann::json> object_;
+};
+
+// The number of characters in a UTF-8 text.
+int CountCharacters(std::string_view text);
+
+// The form in which names are compared, so that "Oak" and "OAK" cannot both be taken.
+std::string NameKey(std::string_view name);
+
+}  // namespace backend

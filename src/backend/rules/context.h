@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "backend/arguments.h"
+#include "backend/sql/database.h"
+
+namespace backend {
+
+class TokenVerifier;
+
+// The answer of a call.
+using Values = nlohmann::json;
+
+// Extra data is the game's own JSON text, which the service keeps without reading it.
+inline constexpr std::size_t kMaxExtraBytes = std::size_t{64} << 10;
+
+// What a rule works with: one transaction, one moment, and a caller whose session has been checked.
+struct Context {
+    Sql& sql;
+    const Arguments& arguments;
+    Time now;
+    const TokenVerifier& verifier;
+    std::string requestId;
+    // Both are empty in a call that needs no session.
+    std::string userId;
+    std::string sessionId;
+};
+
+}  // namespace backend

@@ -1,0 +1,110 @@
+#include "backend/rules/identities.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/rules/tokens.h"
+#include "backend/secrets.h"
+
+namespace backend {
+namespace {
+
+constexpr TokenKind kIdentityToken{"identity", std::chrono::minutes(10)};
+constexpr TokenKind kDeviceKey{"device", std::chrono::days(365)};
+
+constexpr int kMaxAttempts = 5;
+constexpr auto kAttemptWindow = std::chrono::minutes(15);
+constexpr std::size_t kMaxPassphraseBytes = 256;
+
+struct Identity {
+    std::string id;
+    std::string passphraseHash;
+};
+
+// Counts the attempt before the passphrase is looked at, so that guessing in parallel gains nothing.
+std::optional<Identity> BeginAttempt(Database& database, const std::string& nameKey, Time now) {
+    std::optional<Identity> identity;
+    database.Transact(Database::Access::Write, [&](Sql& sql) {
+        sql.Execute(
+            "UPDATE identities SET attempts = 0, attempts_since = ? "
+            "WHERE name_key = ? AND (attempts = 0 OR attempts_since <= ?)",
+            now, nameKey, now - kAttemptWindow);
+        const auto row = sql.Row<std::string, std::string, int>(
+            "SELECT identity_id, passphrase_hash, attempts FROM identities WHERE name_key = ?", nameKey);
+        if (!row) {
+            return;
+        }
+        const auto& [id, hash, attempts] = *row;
+        if (attempts >= kMaxAttempts) {
+            throw CallError(errors::kTooManyAttempts, "too many wrong passphrases; try again later");
+        }
+        sql.Execute("UPDATE identities SET attempts = attempts + 1 WHERE identity_id = ?", id);
+        identity = Identity{id, hash};
+    });
+    return identity;
+}
+
+Values Admit(Database& database, const Arguments& arguments, Time now, const CallError& refusal) {
+    const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
+    const auto identity = BeginAttempt(database, NameKey(arguments.Name("name")), now);
+    if (!identity || !VerifyPassphrase(identity->passphraseHash, passphrase)) {
+        throw refusal;
+    }
+    Values values;
+    database.Transact(Database::Access::Write, [&](Sql& sql) {
+        sql.Execute("UPDATE identities SET attempts = 0 WHERE identity_id = ?", identity->id);
+        values = {{"id", identity->id},
+                  {"token", kIdentityToken.Issue(sql, identity->id, now)},
+                  {"device_key", kDeviceKey.Issue(sql, identity->id, now)}};
+    });
+    return values;
+}
+
+}  // namespace
+
+std::string LocalTokenVerifier::Verify(Context& context, std::string_view, std::string_view token) const {
+    return kIdentityToken.Require(context.sql, token, context.now, errors::kBadCredential);
+}
+
+namespace identities {
+
+Values Register(Database& database, const Arguments& arguments, Time now) {
+    const std::string nameKey = NameKey(arguments.Name("name"));
+    const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
+    if (CountCharacters(passphrase) < kMinPassphraseLength) {
+        throw CallError(errors::kBadRequest,
+                        fmt::format("a passphrase needs at least {} characters", kMinPassphraseLength));
+    }
+    const std::string hash = HashPassphrase(passphrase);
+    database.Transact(Database::Access::Write, [&](Sql& sql) {
+        sql.Execute("INSERT INTO identities VALUES (?, ?, ?, 0, 0) ON CONFLICT (name_key) DO NOTHING",
+                    RandomHex(16), nameKey, hash);
+    });
+    // The passphrase tells a repeated request from someone else who wants the same name.
+    return Admit(database, arguments, now, CallError(errors::kTaken, "that name is taken"));
+}
+
+Values SignIn(Database& database, const Arguments& arguments, Time now) {
+    return Admit(database, arguments, now, CallError(errors::kBadCredential, "wrong name or passphrase"));
+}
+
+Values Renew(Context& context) {
+    const std::string key = context.arguments.Id("device_key");
+    const std::string id = kDeviceKey.Require(context.sql, key, context.now, errors::kBadCredential);
+    kDeviceKey.Prolong(context.sql, key, context.now);
+    return {{"id", id}, {"token", kIdentityToken.Issue(context.sql, id, context.now)}, {"device_key", key}};
+}
+
+Values Check(Context& context) {
+    kIdentityToken.Require(context.sql, context.arguments.Id("token"), context.now, errors::kBadCredential);
+    return Values::object();
+}
+
+Values SignOut(Context& context) {
+    kDeviceKey.Revoke(context.sql, context.arguments.Id("device_key"));
+    return Values::object();
+}
+
+}  // namespace identities
+}  // namespace backend

@@ -1,0 +1,90 @@
+#include "backend/rules/sessions.h"
+
+#include <nlohmann/json.hpp>
+
+#include "backend/rules/tokens.h"
+#include "backend/secrets.h"
+
+namespace backend::sessions {
+namespace {
+
+constexpr TokenKind kAccessToken{"access", std::chrono::hours(1)};
+constexpr TokenKind kRefreshToken{"refresh", std::chrono::days(90)};
+
+Session Load(Sql& sql, const std::string& sessionId) {
+    const auto row = sql.Row<std::string, bool, bool, bool>(
+        R"(SELECT user_id, replaced,
+                  CASE WHEN block_reason IS NULL THEN 0 ELSE 1 END,
+                  CASE WHEN erase_at IS NULL THEN 0 ELSE 1 END
+           FROM sessions JOIN accounts USING (user_id) WHERE session_id = ?)",
+        sessionId);
+    const auto& [userId, replaced, blocked, withdrawn] = row.value();
+    return {sessionId, userId, replaced, blocked, withdrawn};
+}
+
+void EraseStartedBefore(Sql& sql, std::string_view userId, Time limit) {
+    sql.Execute(
+        "DELETE FROM tokens WHERE subject IN "
+        "(SELECT session_id FROM sessions WHERE user_id = ? AND started_at < ?)",
+        userId, limit);
+    sql.Execute("DELETE FROM sessions WHERE user_id = ? AND started_at < ?", userId, limit);
+}
+
+}  // namespace
+
+void Session::RequireActive() const {
+    if (replaced) {
+        throw CallError(errors::kSessionReplaced, "the account has signed in again elsewhere");
+    }
+    if (blocked) {
+        throw CallError(errors::kBlocked, "the account is blocked");
+    }
+    if (withdrawn) {
+        throw CallError(errors::kWithdrawn, "the account is withdrawn");
+    }
+}
+
+Values Start(Context& context, std::string_view userId) {
+    Sql& sql = context.sql;
+    // A repeated sign-in rejoins the session that it started, so a late copy cannot end a newer session.
+    auto sessionId = sql.Cell<std::string>(
+        "SELECT session_id FROM sessions WHERE user_id = ? AND request_id = ?", userId, context.requestId);
+    if (!sessionId) {
+        sessionId = NewSecret();
+        EraseStartedBefore(sql, userId, context.now - kRefreshToken.lifetime);
+        sql.Execute("UPDATE sessions SET replaced = 1 WHERE user_id = ? AND replaced = 0", userId);
+        sql.Execute("INSERT INTO sessions VALUES (?, ?, ?, 0, ?)", userId, *sessionId, context.requestId,
+                    context.now);
+    }
+    return {{"access_token", kAccessToken.Issue(sql, *sessionId, context.now)},
+            {"refresh_token", kRefreshToken.Issue(sql, *sessionId, context.now)}};
+}
+
+Session Authenticate(Sql& sql, std::string_view accessToken, Time now) {
+    const auto token = kAccessToken.Find(sql, accessToken, now);
+    if (!token) {
+        throw CallError(errors::kNoSession, "this call needs a valid access token");
+    }
+    if (token->expired) {
+        throw CallError(errors::kTokenExpired, "the access token has expired");
+    }
+    return Load(sql, token->subject);
+}
+
+void EraseAll(Sql& sql, std::string_view userId) {
+    EraseStartedBefore(sql, userId, Time::max());
+}
+
+Values Refresh(Context& context) {
+    const std::string token = context.arguments.Id("refresh_token");
+    const std::string sessionId = kRefreshToken.Require(context.sql, token, context.now, errors::kNoSession);
+    Load(context.sql, sessionId).RequireActive();
+    kRefreshToken.Prolong(context.sql, token, context.now);
+    return {{"access_token", kAccessToken.Issue(context.sql, sessionId, context.now)}};
+}
+
+Values Check(Context&) {
+    return Values::object();
+}
+
+}  // namespace backend::sessions

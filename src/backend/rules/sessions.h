@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "backend/rules/context.h"
+
+// A session lasts from a sign-in until the account's next one. Calls carry its short-lived access token,
+// which its refresh token renews.
+namespace backend::sessions {
+
+struct Session {
+    std::string id;
+    std::string userId;
+    bool replaced = false;
+    bool blocked = false;
+    bool withdrawn = false;
+
+    // Throws unless the session may still act.
+    void RequireActive() const;
+};
+
+// Starts a session in place of the account's others. Answers "access_token" and "refresh_token".
+Values Start(Context& context, std::string_view userId);
+
+// Throws when the token is unknown or has expired.
+Session Authenticate(Sql& sql, std::string_view accessToken, Time now);
+
+void EraseAll(Sql& sql, std::string_view userId);
+
+Values Refresh(Context& context);
+
+// Does nothing, but like any call it fails once another device has signed in.
+Values Check(Context& context);
+
+}  // namespace backend::sessions

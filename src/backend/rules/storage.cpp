@@ -1,0 +1,67 @@
+#include "backend/rules/storage.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace backend::storage {
+namespace {
+
+constexpr std::size_t kMaxValueBytes = std::size_t{2} << 20;
+constexpr std::size_t kMaxDeviceTokenBytes = 4096;
+constexpr int kMaxKeysPerPlayer = 16;
+
+}  // namespace
+
+Values Read(Context& context) {
+    const auto value = context.sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
+                                                     context.userId, context.arguments.Id("key"));
+    if (!value) {
+        throw CallError(errors::kNotFound, "nothing is stored under that key");
+    }
+    return {{"StorageValue", *value}};
+}
+
+Values Write(Context& context) {
+    const std::string key = context.arguments.Id("key");
+    const std::string value = context.arguments.Text("value", kMaxValueBytes);
+    const auto sequence = context.arguments.Integer("sequence", 1, std::numeric_limits<std::int64_t>::max());
+    if (context.sql.Cell<int>("SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?", context.userId,
+                              key) >= kMaxKeysPerPlayer) {
+        throw CallError(errors::kTooLarge, "too many keys are in use");
+    }
+    const auto written = context.sql.Execute(
+        R"(INSERT INTO storage VALUES (?, ?, ?, ?, ?)
+           ON CONFLICT (user_id, name) DO UPDATE
+           SET value = excluded.value, session_id = excluded.session_id, sequence = excluded.sequence
+           WHERE storage.session_id <> excluded.session_id OR storage.sequence < excluded.sequence)",
+        context.userId, key, value, context.sessionId, sequence);
+    if (written == 0) {
+        throw CallError(errors::kStaleWrite, "a later write has already been stored");
+    }
+    return Values::object();
+}
+
+Values RegisterPush(Context& context) {
+    const std::string token = context.arguments.Text("device_token", kMaxDeviceTokenBytes);
+    context.sql.Execute("DELETE FROM push_devices WHERE user_id = ?", context.userId);
+    context.sql.Execute("INSERT INTO push_devices VALUES (?, ?, 0, 0)", context.userId, token);
+    return SwitchPush(context);
+}
+
+Values SwitchPush(Context& context) {
+    if (context.sql.Execute("UPDATE push_devices SET receive = ?, receive_night = ? WHERE user_id = ?",
+                            context.arguments.Flag("receive"), context.arguments.Flag("receive_night"),
+                            context.userId) == 0) {
+        throw CallError(errors::kNotFound, "no push token is registered");
+    }
+    return Values::object();
+}
+
+Values Log(Context& context) {
+    context.sql.Execute("INSERT INTO game_log VALUES (?, ?, ?, ?)", context.userId,
+                        context.arguments.Id("table"), context.arguments.Text("entry", kMaxExtraBytes),
+                        context.now);
+    return Values::object();
+}
+
+}  // namespace backend::storage

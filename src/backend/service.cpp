@@ -1,0 +1,222 @@
+#include "backend/service.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "backend/rules/accounts.h"
+#include "backend/rules/config.h"
+#include "backend/rules/guilds.h"
+#include "backend/rules/identities.h"
+#include "backend/rules/inbox.h"
+#include "backend/rules/leaderboards.h"
+#include "backend/rules/sessions.h"
+#include "backend/rules/storage.h"
+
+namespace backend {
+namespace {
+
+using enum Database::Access;
+
+enum class Caller { Anyone, Player };
+using enum Caller;
+
+struct Call {
+    std::string_view name;
+    Caller caller;
+    Database::Access access;
+    Values (*rule)(Context&);
+};
+
+constexpr Call kCalls[] = {
+    {"time", Anyone, Read, config::ServerTime},
+    {"config", Anyone, Read, config::Read},
+
+    {"identity.renew", Anyone, Write, identities::Renew},
+    {"identity.check", Anyone, Read, identities::Check},
+    {"identity.signOut", Anyone, Write, identities::SignOut},
+
+    {"account.guestSignIn", Anyone, Write, accounts::SignInAsGuest},
+    {"account.providerSignIn", Anyone, Write, accounts::SignInWithProvider},
+    {"account.restore", Anyone, Write, accounts::Restore},
+    {"account.blockReason", Anyone, Read, accounts::BlockReason},
+    {"account.link", Player, Write, accounts::Link},
+    {"account.nickname", Player, Write, accounts::SetNickname},
+    {"account.withdraw", Player, Write, accounts::Withdraw},
+
+    // A refresh proves its session with the refresh token among its arguments.
+    {"session.refresh", Anyone, Write, sessions::Refresh},
+    {"session.check", Player, Read, sessions::Check},
+
+    {"storage.read", Player, Read, storage::Read},
+    {"storage.write", Player, Write, storage::Write},
+    {"push.register", Player, Write, storage::RegisterPush},
+    {"push.switch", Player, Write, storage::SwitchPush},
+    {"log.write", Player, Write, storage::Log},
+
+    {"leaderboard.info", Player, Read, leaderboards::Info},
+    {"leaderboard.range", Player, Read, leaderboards::Range},
+    {"leaderboard.entry", Player, Read, leaderboards::Entry},
+    {"leaderboard.record", Player, Write, leaderboards::RecordOwn},
+    {"leaderboard.recordGuild", Player, Write, leaderboards::RecordForGuild},
+
+    {"guild.membership", Player, Read, guilds::Membership},
+    {"guild.search", Player, Read, guilds::Search},
+    {"guild.members", Player, Read, guilds::Members},
+    {"guild.create", Player, Write, guilds::Create},
+    {"guild.join", Player, Write, guilds::Join},
+    {"guild.leave", Player, Write, guilds::Leave},
+    {"guild.editMember", Player, Write, guilds::EditMember},
+    {"guild.addPoints", Player, Write, guilds::AddPoints},
+    {"guild.expel", Player, Write, guilds::Expel},
+    {"guild.handOver", Player, Write, guilds::HandOver},
+    {"guild.edit", Player, Write, guilds::Edit},
+    {"guild.delete", Player, Write, guilds::Delete},
+
+    {"inbox.count", Player, Read, inbox::Count},
+    {"inbox.list", Player, Read, inbox::List},
+    {"inbox.consume", Player, Write, inbox::Consume},
+    {"inbox.send", Player, Write, inbox::Send},
+};
+
+// Far longer than the access token of a straggling copy of the request stays valid.
+constexpr auto kAnswersKept = std::chrono::days(1);
+constexpr std::size_t kMaxRequestIdBytes = 64;
+constexpr int kStatusRefused = 403;
+
+void RequireRequestId(std::string_view id) {
+    const auto isPlain = [](unsigned char letter) { return letter > ' ' && letter <= '~'; };
+    if (id.empty() || id.size() > kMaxRequestIdBytes || !std::ranges::all_of(id, isPlain)) {
+        throw CallError(errors::kBadRequest, "a call that writes needs a request id");
+    }
+}
+
+Response Answer(const Values& values) {
+    // The operator's texts come from a command line, and need not be valid UTF-8.
+    return {values.contains("ErrorCode") ? kStatusRefused : kStatusOk,
+            values.dump(-1, ' ', false, Values::error_handler_t::replace)};
+}
+
+std::optional<Response> RecallAnswer(Context& context, const Call& call) {
+    const auto row = context.sql.Row<std::string, std::string>(
+        "SELECT call_name, body FROM answers WHERE user_id = ? AND request_id = ?", context.userId,
+        context.requestId);
+    if (!row) {
+        return std::nullopt;
+    }
+    const auto& [name, body] = *row;
+    if (name != call.name) {
+        throw CallError(errors::kBadRequest, "that request id was used for another call");
+    }
+    return Response{kStatusOk, body};
+}
+
+void RememberAnswer(Context& context, const Call& call, const Response& response) {
+    context.sql.Execute("DELETE FROM answers WHERE user_id = ? AND answered_at < ?", context.userId,
+                        context.now - kAnswersKept);
+    context.sql.Execute("INSERT INTO answers VALUES (?, ?, ?, ?, ?)", context.userId, context.requestId,
+                        call.name, response.body, context.now);
+}
+
+// A write's answer is committed together with its effect, so repeating the request only repeats the answer.
+Response RunForPlayer(Context& context, const Call& call, std::string_view accessToken) {
+    const sessions::Session session = sessions::Authenticate(context.sql, accessToken, context.now);
+    context.userId = session.userId;
+    context.sessionId = session.id;
+    if (call.access == Write) {
+        if (auto earlier = RecallAnswer(context, call)) {
+            return *earlier;
+        }
+    }
+    session.RequireActive();
+    Response response = Answer(call.rule(context));
+    if (call.access == Write) {
+        RememberAnswer(context, call, response);
+    }
+    return response;
+}
+
+void RequireAccount(bool found, std::string_view userId) {
+    if (!found) {
+        throw std::invalid_argument(fmt::format("there is no account \"{}\"", userId));
+    }
+}
+
+}  // namespace
+
+Service::Service(Options options)
+    : options_(std::move(options)), database_(std::make_unique<Database>(options_.database)) {
+    if (!options_.verifier) {
+        options_.verifier = std::make_shared<LocalTokenVerifier>();
+    }
+}
+
+Service::~Service() = default;
+
+Response Service::Handle(const Request& request) {
+    try {
+        return Dispatch(request);
+    } catch (const CallError& refusal) {
+        return FailureResponse(refusal.error(), refusal.what());
+    } catch (const std::exception& fault) {
+        ReportFault(fmt::format("{} failed: {}", request.call, fault.what()));
+        return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+    }
+}
+
+Response Service::Dispatch(const Request& request) {
+    const Arguments arguments = Arguments::Parse(request.body);
+    const Time now = options_.clock();
+    if (request.call == "identity.register") {
+        return Answer(identities::Register(*database_, arguments, now));
+    }
+    if (request.call == "identity.signIn") {
+        return Answer(identities::SignIn(*database_, arguments, now));
+    }
+
+    const Call* const call = std::ranges::find(kCalls, request.call, &Call::name);
+    if (call == std::end(kCalls)) {
+        throw CallError(errors::kUnknownCall, "there is no such call");
+    }
+    if (call->access == Write) {
+        RequireRequestId(request.id);
+    }
+    Response response;
+    database_->Transact(call->access, [&](Sql& sql) {
+        Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
+        response =
+            call->caller == Player ? RunForPlayer(context, *call, request.token) : Answer(call->rule(context));
+    });
+    return response;
+}
+
+bool Service::IsHealthy() {
+    try {
+        database_->Transact(Read, [](Sql& sql) { sql.Cell<int>("SELECT COUNT(*) FROM migrations"); });
+        return true;
+    } catch (const std::exception& fault) {
+        ReportFault(fault.what());
+        return false;
+    }
+}
+
+void Service::SetConfig(std::string_view key, std::string_view value) {
+    database_->Transact(Write, [&](Sql& sql) { config::Set(sql, key, value); });
+}
+
+void Service::Block(std::string_view userId, std::string_view reason) {
+    database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Block(sql, userId, reason), userId); });
+}
+
+void Service::Unblock(std::string_view userId) {
+    database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Unblock(sql, userId), userId); });
+}
+
+void Service::ReportFault(const std::string& message) const {
+    if (options_.reportFault) {
+        options_.reportFault(message);
+    }
+}
+
+}  // namespace backend

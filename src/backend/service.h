@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "backend/protocol.h"
+
+namespace backend {
+
+class Database;
+class TokenVerifier;
+
+// Accounts, storage, leaderboards, guilds, mail and configuration, for the game's own process and for the
+// server alike. It keeps nothing outside the database, and any number of threads may call it.
+class Service {
+public:
+    struct Options {
+        // A SQLite file's path or a "postgresql://" address.
+        std::string database;
+        Clock clock = SystemTime;
+        // Hears of faults that are no caller's doing. Never given a token or an argument.
+        std::function<void(const std::string&)> reportFault = {};
+        // Checks providers' tokens; the game's own sign-in when empty.
+        std::shared_ptr<const TokenVerifier> verifier = {};
+    };
+
+    // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
+    explicit Service(Options options);
+    ~Service();
+
+    // Never throws. A success is on disk by the time it is answered.
+    Response Handle(const Request& request);
+
+    // Whether the database answers.
+    bool IsHealthy();
+
+    // The operator's side. Each throws std::invalid_argument when it is given nonsense.
+    void SetConfig(std::string_view key, std::string_view value);
+    void Block(std::string_view userId, std::string_view reason);
+    void Unblock(std::string_view userId);
+
+private:
+    Response Dispatch(const Request& request);
+    void ReportFault(const std::string& message) const;
+
+    Options options_;
+    std::unique_ptr<Database> database_;
+};
+
+}  // namespace backend

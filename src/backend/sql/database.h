@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "backend/protocol.h"
+
+namespace soci {
+class session;
+}
+
+namespace backend {
+
+// The text of a statement, with a '?' for each parameter. Only a literal makes one, so nothing that a
+// player sends can ever become SQL.
+struct Statement {
+    consteval Statement(const char* literal) : text(literal) {}  // NOLINT(google-explicit-constructor)
+    std::string_view text;
+};
+
+// Runs statements inside one transaction. Parameters and columns are texts, integers or times.
+class Sql {
+public:
+    explicit Sql(soci::session& session) : session_(session) {}
+
+    // Returns the number of rows changed.
+    template <typename... Parameters>
+    std::int64_t Execute(Statement statement, const Parameters&... parameters) {
+        return Run(statement, {ToValue(parameters)...}, 0).changed;
+    }
+
+    template <typename... Columns, typename... Parameters>
+    std::vector<std::tuple<Columns...>> Rows(Statement statement, const Parameters&... parameters) {
+        std::vector<std::tuple<Columns...>> rows;
+        for (auto& cells : Run(statement, {ToValue(parameters)...}, sizeof...(Columns)).rows) {
+            auto cell = cells.begin();
+            rows.push_back(std::tuple<Columns...>{FromText<Columns>(std::move(*cell++))...});
+        }
+        return rows;
+    }
+
+    template <typename... Columns, typename... Parameters>
+    std::optional<std::tuple<Columns...>> Row(Statement statement, const Parameters&... parameters) {
+        auto rows = Rows<Columns...>(statement, parameters...);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return std::move(rows.front());
+    }
+
+    template <typename Column, typename... Parameters>
+    std::optional<Column> Cell(Statement statement, const Parameters&... parameters) {
+        auto row = Row<Column>(statement, parameters...);
+        if (!row) {
+            return std::nullopt;
+        }
+        return std::get<0>(std::move(*row));
+    }
+
+private:
+    using Value = std::variant<long long, std::string>;
+
+    struct Result {
+        std::vector<std::vector<std::string>> rows;
+        std::int64_t changed = 0;
+    };
+
+    static Value ToValue(std::string_view text) { return std::string(text); }
+    static Value ToValue(std::int64_t number) { return number; }
+    static Value ToValue(Time time) { return time.time_since_epoch().count(); }
+
+    template <typename Column>
+    static Column FromText(std::string text) {
+        if constexpr (std::is_same_v<Column, std::string>) {
+            return text;
+        } else if constexpr (std::is_same_v<Column, Time>) {
+            return Time(std::chrono::seconds(std::stoll(text)));
+        } else {
+            return static_cast<Column>(std::stoll(text));
+        }
+    }
+
+    Result Run(Statement statement, std::vector<Value> parameters, std::size_t columns);
+
+    soci::session& session_;
+};
+
+// A SQLite file or a PostgreSQL database behind one face. Transactions behave as if they ran one at a
+// time, even across processes, so a rule may simply read, decide and write. Any thread may use it.
+class Database {
+public:
+    enum class Access { Read, Write };
+
+    // `location` is a file's path or a "postgresql://" address. Brings the tables up to date.
+    explicit Database(std::string location);
+    ~Database();
+
+    // Commits durably when `work` returns, and rolls back when it throws. After a collision with another
+    // transaction `work` runs again, so it must have no effect outside the database.
+    void Transact(Access access, const std::function<void(Sql&)>& work);
+
+private:
+    std::unique_ptr<soci::session> Connect() const;
+    std::unique_ptr<soci::session> TakeIdle();
+    void PutBack(std::unique_ptr<soci::session> session);
+    void Migrate();
+
+    const std::string location_;
+    const bool postgres_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<soci::session>> idle_;
+};
+
+}  // namespace backend

@@ -1,0 +1,144 @@
+#include "backend/sql/schema.h"
+
+#include <iterator>
+#include <span>
+#include <stdexcept>
+
+#include "backend/sql/database.h"
+
+namespace backend {
+namespace {
+
+// Times are seconds since 1970 in UTC. A "name_key" is a name folded for comparison.
+constexpr Statement kFirstTables[] = {
+    R"(CREATE TABLE config (
+        name TEXT PRIMARY KEY,
+        value TEXT NOT NULL))",
+
+    R"(CREATE TABLE accounts (
+        user_id TEXT PRIMARY KEY,
+        nickname TEXT NOT NULL,
+        name_key TEXT UNIQUE,
+        last_sign_in BIGINT NOT NULL,
+        block_reason TEXT,
+        erase_at BIGINT))",
+    "CREATE INDEX accounts_by_erasure ON accounts (erase_at)",
+    "CREATE TABLE used_ids (user_id TEXT PRIMARY KEY)",
+
+    R"(CREATE TABLE credentials (
+        provider TEXT NOT NULL,
+        subject TEXT NOT NULL,
+        user_id TEXT NOT NULL REFERENCES accounts ON DELETE CASCADE,
+        PRIMARY KEY (provider, subject)))",
+    "CREATE INDEX credentials_by_user ON credentials (user_id)",
+
+    R"(CREATE TABLE sessions (
+        user_id TEXT NOT NULL REFERENCES accounts ON DELETE CASCADE,
+        session_id TEXT NOT NULL,
+        request_id TEXT NOT NULL,
+        replaced INTEGER NOT NULL,
+        started_at BIGINT NOT NULL,
+        PRIMARY KEY (session_id),
+        UNIQUE (user_id, request_id)))",
+
+    R"(CREATE TABLE tokens (
+        hash TEXT PRIMARY KEY,
+        purpose TEXT NOT NULL,
+        subject TEXT NOT NULL,
+        expires_at BIGINT NOT NULL))",
+    "CREATE INDEX tokens_by_subject ON tokens (subject, purpose)",
+
+    R"(CREATE TABLE identities (
+        identity_id TEXT PRIMARY KEY,
+        name_key TEXT NOT NULL UNIQUE,
+        passphrase_hash TEXT NOT NULL,
+        attempts INTEGER NOT NULL,
+        attempts_since BIGINT NOT NULL))",
+
+    R"(CREATE TABLE answers (
+        user_id TEXT NOT NULL REFERENCES accounts ON DELETE CASCADE,
+        request_id TEXT NOT NULL,
+        call_name TEXT NOT NULL,
+        body TEXT NOT NULL,
+        answered_at BIGINT NOT NULL,
+        PRIMARY KEY (user_id, request_id)))",
+
+    R"(CREATE TABLE storage (
+        user_id TEXT NOT NULL REFERENCES accounts ON DELETE CASCADE,
+        name TEXT NOT NULL,
+        value TEXT NOT NULL,
+        session_id TEXT NOT NULL,
+        sequence BIGINT NOT NULL,
+        PRIMARY KEY (user_id, name)))",
+
+    R"(CREATE TABLE push_devices (
+        user_id TEXT PRIMARY KEY REFERENCES accounts ON DELETE CASCADE,
+        device_token TEXT NOT NULL,
+        receive INTEGER NOT NULL,
+        receive_night INTEGER NOT NULL))",
+
+    R"(CREATE TABLE game_log (
+        user_id TEXT NOT NULL REFERENCES accounts ON DELETE CASCADE,
+        table_code TEXT NOT NULL,
+        entry TEXT NOT NULL,
+        logged_at BIGINT NOT NULL))",
+    "CREATE INDEX game_log_by_user ON game_log (user_id)",
+
+    R"(CREATE TABLE scores (
+        board TEXT NOT NULL,
+        rotation BIGINT NOT NULL,
+        record_id TEXT NOT NULL,
+        score BIGINT NOT NULL,
+        arrival BIGINT NOT NULL,
+        extra TEXT NOT NULL,
+        PRIMARY KEY (board, rotation, record_id)))",
+    "CREATE INDEX scores_by_rank ON scores (board, rotation, score DESC, arrival)",
+    "CREATE INDEX scores_by_record ON scores (record_id)",
+
+    R"(CREATE TABLE guilds (
+        guild_id TEXT PRIMARY KEY,
+        name TEXT NOT NULL,
+        name_key TEXT NOT NULL UNIQUE,
+        member_limit INTEGER NOT NULL,
+        points BIGINT NOT NULL,
+        extra TEXT NOT NULL))",
+
+    R"(CREATE TABLE members (
+        user_id TEXT PRIMARY KEY REFERENCES accounts ON DELETE CASCADE,
+        guild_id TEXT NOT NULL REFERENCES guilds ON DELETE CASCADE,
+        grade INTEGER NOT NULL,
+        points BIGINT NOT NULL,
+        extra TEXT NOT NULL,
+        joined_at BIGINT NOT NULL))",
+    "CREATE INDEX members_by_guild ON members (guild_id)",
+
+    R"(CREATE TABLE mail (
+        mail_id TEXT PRIMARY KEY,
+        user_id TEXT NOT NULL REFERENCES accounts ON DELETE CASCADE,
+        arrival BIGINT NOT NULL,
+        title TEXT NOT NULL,
+        items TEXT NOT NULL,
+        expires_at BIGINT NOT NULL))",
+    "CREATE INDEX mail_by_user ON mail (user_id, arrival)",
+};
+
+// A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
+constexpr std::span<const Statement> kMigrations[] = {kFirstTables};
+
+}  // namespace
+
+void ApplyMigrations(Sql& sql) {
+    sql.Execute("CREATE TABLE IF NOT EXISTS migrations (version INTEGER PRIMARY KEY)");
+    const int applied = *sql.Cell<int>("SELECT COALESCE(MAX(version), 0) FROM migrations");
+    if (applied > std::ssize(kMigrations)) {
+        throw std::runtime_error("the database was written by a newer version of Gladeward");
+    }
+    for (int version = applied + 1; version <= std::ssize(kMigrations); ++version) {
+        for (const Statement statement : kMigrations[version - 1]) {
+            sql.Execute(statement);
+        }
+        sql.Execute("INSERT INTO migrations VALUES (?)", version);
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,108 @@
+#include "services/backend/embedded_transport.h"
+
+#include <fmt/format.h>
+
+#include "backend/service.h"
+#include "engine/core/log.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+
+namespace services {
+namespace {
+
+// Moves the database and its journal to a name that is still free, and returns that name.
+std::string SetAside(const std::filesystem::path& database) {
+    std::string aside;
+    for (int number = 1; aside.empty() || std::filesystem::exists(aside); ++number) {
+        aside = fmt::format("{}.damaged-{}", database.string(), number);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (std::filesystem::exists(database.string() + suffix)) {
+            std::filesystem::rename(database.string() + suffix, aside + suffix);
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+EmbeddedTransport::EmbeddedTransport(std::filesystem::path database, Pace pace)
+    : database_(std::move(database)), pace_(pace), worker_([this](const std::stop_token& stop) { Work(stop); }) {
+    engine::World::FrameBegan().Add(this, [this] { Deliver(); });
+}
+
+EmbeddedTransport::~EmbeddedTransport() = default;
+
+void EmbeddedTransport::Send(const backend::Request& request, Done done) {
+    const std::chrono::milliseconds wall(engine::Time::WallMilliseconds());
+    waiting_.push_back(std::move(done));
+    const std::scoped_lock lock(mutex_);
+    jobs_.push_back({request, backend::Time(std::chrono::floor<std::chrono::seconds>(wall))});
+    changed_.notify_all();
+}
+
+void EmbeddedTransport::Deliver() {
+    std::unique_lock lock(mutex_);
+    if (pace_ == Pace::NextFrame) {
+        changed_.wait(lock, [this] { return answers_.size() == waiting_.size(); });
+    }
+    const auto answers = std::exchange(answers_, {});
+    const auto faults = std::exchange(faults_, {});
+    lock.unlock();
+
+    for (const std::string& fault : faults) {
+        engine::Log::Error("Backend: {}", fault);
+    }
+    for (const backend::Response& answer : answers) {
+        const Done done = std::move(waiting_.front());
+        waiting_.pop_front();
+        engine::Guarded("a backend answer", [&] { done(answer); });
+    }
+}
+
+void EmbeddedTransport::Work(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    while (changed_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
+        const Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        backend::Response answer = Handle(job);
+        lock.lock();
+        answers_.push_back(std::move(answer));
+        changed_.notify_all();
+    }
+}
+
+backend::Response EmbeddedTransport::Handle(const Job& job) {
+    try {
+        if (!service_) {
+            service_ = Open();
+        }
+    } catch (const std::exception& error) {
+        ReportFault(fmt::format("cannot open {}: {}", database_.string(), error.what()));
+        return backend::FailureResponse(backend::errors::kUnavailable, "the database cannot be opened");
+    }
+    now_ = job.time;
+    return service_->Handle(job.request);
+}
+
+std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
+    const backend::Service::Options options{
+        .database = database_.string(),
+        .clock = [this] { return now_; },
+        .reportFault = [this](const std::string& message) { ReportFault(message); },
+    };
+    try {
+        return std::make_unique<backend::Service>(options);
+    } catch (const backend::DamagedDatabase& damage) {
+        ReportFault(fmt::format("{}; the file was set aside as {}", damage.what(), SetAside(database_)));
+        return std::make_unique<backend::Service>(options);
+    }
+}
+
+void EmbeddedTransport::ReportFault(const std::string& message) {
+    const std::scoped_lock lock(mutex_);
+    faults_.push_back(message);
+}
+
+}  // namespace services

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backend/protocol.h"
+
+// What the backend answers. Fields are named as they are on the wire.
+namespace services {
+
+// The client's own code: nothing, or nothing readable, came back. The call may have taken effect.
+inline constexpr backend::Error kNoAnswer{"90001", 0};
+
+struct Status {
+    bool ok() const { return errorCode.empty(); }
+    bool Is(backend::Error error) const { return errorCode == error.code; }
+
+    std::string errorCode;
+};
+
+template <class T>
+struct Reply : Status {
+    T value{};
+};
+
+using OnStatus = std::function<void(const Status&)>;
+template <class T>
+using OnReply = std::function<void(const Reply<T>&)>;
+
+// A refused sign-in may carry one of the two keys.
+struct SignInValues {
+    std::string access_token;
+    std::string uuid;
+    std::string nickname;
+    std::string WithdrawalKey;
+    std::string BlockKey;
+};
+
+struct IdentityValues {
+    std::string id;
+    std::string token;
+    std::string device_key;
+};
+
+struct BlockEntry {
+    std::string Reason;
+    std::vector<std::string> Services;
+};
+
+using ConfigValues = std::map<std::string, std::string>;
+
+struct LeaderboardEntry {
+    int Rank = 0;
+    std::string RecordId;
+    std::int64_t Score = 0;
+    std::string ExtraData;
+    int RotationCount = 0;
+};
+
+struct GuildMembership {
+    std::string GuildUid;
+    std::string GuildName;
+    double GuildPoint = 0;
+    int GuildMemberCount = 0;
+    int GuildMemberLimit = 0;
+    std::string GuildExtraData;
+    int MemberGrade = 0;
+    int MemberPoint = 0;
+    std::string MemberInDate;
+};
+
+struct GuildEntry {
+    std::string Uid;
+    std::string Name;
+    std::string MasterNickname;
+    int MemberCount = 0;
+    int MemberLimit = 0;
+    double Point = 0;
+    std::string ExtraData;
+};
+
+struct GuildMember {
+    std::string Uuid;
+    std::string Nickname;
+    int Grade = 0;
+    std::string LastLoginDate;  // in UTC, as "2025-03-01T12:00:00Z"
+    double Point = 0;
+    std::string ExtraData;  // "unknown" until the member has written some
+};
+
+struct MailItem {
+    std::string item_code;
+    int item_count = 0;
+
+    bool operator==(const MailItem&) const = default;
+};
+
+struct MailMessage {
+    std::string title;
+};
+
+struct Mail {
+    std::string ItemKey;
+    std::vector<MailItem> Items;
+    std::vector<MailMessage> Messages;
+};
+
+}  // namespace services

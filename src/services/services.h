@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/backend/backend_client.h"
+#include "services/backend/faulty_transport.h"
+#include "services/event_sink.h"
+#include "services/identity_provider.h"
+#include "services/links.h"
+#include "services/publisher.h"
+#include "services/push_messaging.h"
+#include "services/settings.h"
+
+namespace services {
+
+// The world outside the game, for the current profile. Another provider of any part is plugged in here.
+class Services {
+public:
+    struct Options {
+        // Empty for the backend inside the game's own process.
+        std::string serverUrl;
+        // For the driver and tests: answers come in the next frame, and links are noted instead of opened.
+        bool scripted = false;
+    };
+
+    // Replaces the running services, and with them the session. Choose the profile first.
+    static void Start(const Options& options);
+    static void Stop();
+    // Throws unless they have been started.
+    static Services& Get();
+
+    explicit Services(const Options& options);
+
+    // Whether playing needs a network at all.
+    bool UsesServer() const { return usesServer_; }
+    // The game's own sign-in stands in for every provider.
+    IdentityProvider& IdentityOf(Provider) { return localIdentity; }
+
+    Settings settings;
+    FaultyTransport transport;
+    BackendClient backend{transport};
+    LocalIdentityProvider localIdentity{backend};
+    std::unique_ptr<EventSink> analytics;
+    std::unique_ptr<EventSink> attribution;
+    std::unique_ptr<PushMessaging> push;
+    // Filled in scripted runs only.
+    std::vector<std::string> openedLinks;
+    Links links;
+    UserCheck userCheck;
+    std::unique_ptr<ReviewPrompt> review;
+
+private:
+    bool usesServer_;
+};
+
+}  // namespace services
