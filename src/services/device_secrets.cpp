@@ -4,27 +4,34 @@
 #include "engine/platform/save_file.h"
 
 namespace services {
-namespace {
 
-engine::SaveFile FileOf(std::string_view name) {
-    return engine::SaveFile("secret_" + std::string(name));
+DeviceSecrets::DeviceSecrets(std::string_view serverUrl) {
+    constexpr std::size_t kDigits = 16;
+    if (serverUrl.ends_with('/')) {
+        serverUrl.remove_suffix(1);
+    }
+    if (!serverUrl.empty()) {
+        prefix_ += backend::Sha256(serverUrl).substr(0, kDigits) + "_";
+    }
 }
 
-}  // namespace
+engine::SaveFile DeviceSecrets::FileOf(std::string_view name) const {
+    return engine::SaveFile(prefix_ + std::string(name));
+}
 
-std::optional<std::string> DeviceSecrets::Read(std::string_view name) {
+std::optional<std::string> DeviceSecrets::Read(std::string_view name) const {
     return FileOf(name).Read(name);
 }
 
-bool DeviceSecrets::Write(std::string_view name, std::string_view value) {
+bool DeviceSecrets::Write(std::string_view name, std::string_view value) const {
     return FileOf(name).Write(name, value);
 }
 
-void DeviceSecrets::Delete(std::string_view name) {
+void DeviceSecrets::Delete(std::string_view name) const {
     FileOf(name).Delete();
 }
 
-std::optional<std::string> DeviceSecrets::ReadOrCreate(std::string_view name) {
+std::optional<std::string> DeviceSecrets::ReadOrCreate(std::string_view name) const {
     if (auto kept = Read(name)) {
         return kept;
     }

@@ -13,14 +13,14 @@ constexpr std::string_view kDeviceKey = "SignIn";
 
 void LocalIdentityProvider::SignIn(const engine::Tracked* owner, const Request& request, OnIdentity done) {
     done = engine::Owned(owner, std::move(done));
-    const auto key = DeviceSecrets::Read(kDeviceKey);
+    const auto key = secrets_.Read(kDeviceKey);
     if (!key) {
         Ask(request, std::move(done));
         return;
     }
     backend_.RenewIdentity(this, *key, [this, request, done](const Reply<IdentityValues>& reply) {
         if (reply.Is(backend::errors::kBadCredential)) {
-            DeviceSecrets::Delete(kDeviceKey);
+            secrets_.Delete(kDeviceKey);
             Ask(request, done);
         } else {
             done({reply.value.token, reply.value.id});
@@ -42,8 +42,8 @@ void LocalIdentityProvider::GetCredentialState(const engine::Tracked* owner, con
 }
 
 void LocalIdentityProvider::SignOut() {
-    if (const auto key = DeviceSecrets::Read(kDeviceKey)) {
-        DeviceSecrets::Delete(kDeviceKey);
+    if (const auto key = secrets_.Read(kDeviceKey)) {
+        secrets_.Delete(kDeviceKey);
         // Should this not arrive, the key expires unused: its only copy is gone.
         backend_.SignOutIdentity(this, *key, [](const Status&) {});
     }
@@ -55,7 +55,7 @@ void LocalIdentityProvider::Submit(const engine::Tracked* owner, Intent intent, 
     const auto answered = [this, done = std::move(done)](const Reply<IdentityValues>& reply) {
         // An answer that comes after Cancel signs nobody in.
         if (reply.ok() && !waiting_.empty()) {
-            DeviceSecrets::Write(kDeviceKey, reply.value.device_key);
+            secrets_.Write(kDeviceKey, reply.value.device_key);
             AnswerWaiting({reply.value.token, reply.value.id});
         }
         done(reply);

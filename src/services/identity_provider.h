@@ -11,6 +11,7 @@
 namespace services {
 
 class BackendClient;
+class DeviceSecrets;
 
 // Who a provider says that the player is. Both texts are empty when the sign-in failed or was cancelled.
 struct Identity {
@@ -52,7 +53,7 @@ class LocalIdentityProvider : public IdentityProvider, private engine::Tracked {
 public:
     enum class Intent { SignIn, Register };
 
-    explicit LocalIdentityProvider(BackendClient& backend) : backend_(backend) {}
+    LocalIdentityProvider(BackendClient& backend, const DeviceSecrets& secrets) : backend_(backend), secrets_(secrets) {}
 
     void SignIn(const engine::Tracked* owner, const Request& request, OnIdentity done) override;
     void GetCredentialState(const engine::Tracked* owner, const Identity& identity, OnState done) override;
@@ -69,6 +70,7 @@ private:
     void AnswerWaiting(const Identity& identity);
 
     BackendClient& backend_;
+    const DeviceSecrets& secrets_;
     std::vector<OnIdentity> waiting_;
 };
 

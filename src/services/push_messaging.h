@@ -8,6 +8,8 @@
 
 namespace services {
 
+class DeviceSecrets;
+
 // The device's end of push notifications. It answers on the main thread, in a later frame.
 class PushMessaging {
 public:
@@ -24,8 +26,13 @@ public:
 // Gives the device a lasting random token to register. A desktop has no channel to deliver anything on.
 class LocalPushMessaging : public PushMessaging {
 public:
+    explicit LocalPushMessaging(const DeviceSecrets& secrets) : secrets_(secrets) {}
+
     void CheckDependencies(const engine::Tracked* owner, OnChecked done) override;
     void RequestToken(const engine::Tracked* owner, OnToken done) override;
+
+private:
+    const DeviceSecrets& secrets_;
 };
 
 }  // namespace services

@@ -54,10 +54,11 @@ Services& Services::Get() {
 }
 
 Services::Services(const Options& options)
-    : transport(Connect(options)),
+    : secrets(options.serverUrl),
+      transport(Connect(options)),
       analytics(EventsOf("analytics")),
       attribution(EventsOf("attribution")),
-      push(std::make_unique<LocalPushMessaging>()),
+      push(std::make_unique<LocalPushMessaging>(secrets)),
       links(options.scripted ? NoteIn(openedLinks) : Links::OpenOnDesktop),
       userCheck(settings, PaceOf(options)),
       review(std::make_unique<LinkReviewPrompt>(settings, links)),

@@ -6,6 +6,7 @@
 
 #include "services/backend/backend_client.h"
 #include "services/backend/faulty_transport.h"
+#include "services/device_secrets.h"
 #include "services/event_sink.h"
 #include "services/identity_provider.h"
 #include "services/links.h"
@@ -39,9 +40,10 @@ public:
     IdentityProvider& IdentityOf(Provider) { return localIdentity; }
 
     Settings settings;
+    DeviceSecrets secrets;
     FaultyTransport transport;
     BackendClient backend{transport};
-    LocalIdentityProvider localIdentity{backend};
+    LocalIdentityProvider localIdentity{backend, secrets};
     std::unique_ptr<EventSink> analytics;
     std::unique_ptr<EventSink> attribution;
     std::unique_ptr<PushMessaging> push;

@@ -1,0 +1,103 @@
+#include "game/foundation/services/analytics_manager.h"
+
+#include "engine/platform/device.h"
+#include "game/foundation/global.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/reward_type.h"
+#include "game/foundation/scene_manager.h"
+#include "game/player/fields.h"
+#include "game/player/server/server_manager.h"
+#include "services/services.h"
+
+namespace game {
+namespace {
+
+using services::Services;
+
+void Send(std::string_view kind, const services::EventValues& values) {
+    if (MyAnalytics::IsInitialized()) {
+        Services::Get().analytics->Record(kind, values);
+    }
+}
+
+}  // namespace
+
+void AnalyticsManager::SendDesignEvent(const std::string& eventName, float eventValue) {
+    Send("design", {{"name", eventName}, {"value", eventValue}});
+}
+
+void AnalyticsManager::SendDesignEvent(const std::string& eventName, const services::EventValues& value) {
+    Services::Get().attribution->Record(eventName, value);
+}
+
+void AnalyticsManager::ProgressionEvent(ProgressionStatus status, const std::string& progression_01,
+                                        const std::string& progression_02, const std::string& progression_03,
+                                        int score) {
+    Send("progression", {{"status", EnumName(status)},
+                         {"progression_01", progression_01},
+                         {"progression_02", progression_02},
+                         {"progression_03", progression_03},
+                         {"score", score}});
+}
+
+void AnalyticsManager::ErrorEvents(const std::string& message) {
+    Send("error", {{"severity", "Error"}, {"message", message}});
+}
+
+void AnalyticsManager::AdEvents(const std::string& placement) {
+    Send("ad", {{"action", "Show"}, {"type", "RewardedVideo"}, {"network", "brevanto"}, {"placement", placement}});
+}
+
+void AnalyticsManager::ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
+                                     const std::string& acquisition, int itemId) {
+    Send("resource", {{"flow", EnumName(source)},
+                      {"currency", EnumName(rewardType)},
+                      {"amount", static_cast<float>(amount)},
+                      {"itemType", acquisition},
+                      {"itemId", std::to_string(itemId)}});
+}
+
+void AnalyticsManager::AdRevenue(const std::string& network, double revenue) {
+    SendDesignEvent("AdRevenue", {{"network", network}, {"currency", "USD"}, {"revenue", revenue}});
+}
+
+void AnalyticsManager::SetUserId(const std::string& userId) {
+    Services::Get().analytics->SetUserId(userId);
+    Services::Get().attribution->SetUserId(userId);
+}
+
+REGISTER_COMPONENT(MyAnalytics);
+
+void MyAnalytics::OnCreate() {
+    _dictAB.clear();
+}
+
+void MyAnalytics::OnBegin() {
+    initialized = true;
+}
+
+std::string MyAnalytics::GetAB(const std::string& key) {
+    const auto& experiments = Services::Get().settings.experiments;
+    return _dictAB.try_emplace(key, experiments.contains(key) ? experiments.at(key) : "").first->second;
+}
+
+ErrorContext ErrorContext::Now() {
+    const UIPopUp* front = PopUpManager::GetFrontPopup();
+    return {.v = std::string(Device::appVersion()),
+            .platform = "Linux",
+            .lan = EnumName(Global::GetLanguage()),
+            .UID = ServerManager::UserUniqueID(),
+            .Nick = ServerManager::Exists() ? ServerManager::GetNickName() : "",
+            .Scene = EnumName(SceneManager::sceneType()),
+            .popup = front ? EnumName(front->state()) : "no"};
+}
+
+std::string ErrorLog::ToJson() const {
+    return game::ToJson(*this);
+}
+
+std::string ErrorAPI::ToJson() const {
+    return game::ToJson(*this);
+}
+
+}  // namespace game

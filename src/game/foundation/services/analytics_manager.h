@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "game/foundation/prelude.h"
+#include "services/event_sink.h"
+
+namespace game {
+
+enum class RewardType : int;
+
+ENGINE_ENUM(ProgressionStatus, Start = 1, Complete, Fail);
+// Granted to the player, or spent.
+ENGINE_ENUM(ResourceFlow, Source = 1, Sink);
+
+// Reports what players do. Events for analytics are dropped until MyAnalytics has started it; those for
+// install attribution are always sent.
+class AnalyticsManager {
+public:
+    static void SendDesignEvent(const std::string& eventName, float eventValue);
+    // To install attribution.
+    static void SendDesignEvent(const std::string& eventName, const services::EventValues& value);
+    static void ProgressionEvent(ProgressionStatus status, const std::string& progression_01,
+                                 const std::string& progression_02, const std::string& progression_03, int score);
+    static void ErrorEvents(const std::string& message);
+    static void AdEvents(const std::string& placement);
+    static void ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
+                              const std::string& acquisition, int itemId);
+    // To install attribution, in US dollars.
+    static void AdRevenue(const std::string& network, double revenue);
+
+    // Tells both services whose events follow.
+    static void SetUserId(const std::string& userId);
+};
+
+// Starts the analytics service, and keeps the experiment values that it hands out.
+class MyAnalytics : public Component {
+public:
+    static bool IsInitialized() { return initialized; }
+    // Read once for each key; empty when the service has none.
+    static std::string GetAB(const std::string& key);
+
+    void OnCreate() override;
+    void OnBegin() override;
+
+private:
+    static inline bool initialized = false;
+    static inline std::map<std::string, std::string> _dictAB;
+};
+
+// The circumstances that every error report ends with.
+struct ErrorContext {
+    // As they are at this moment.
+    static ErrorContext Now();
+
+    template <class Fields>
+    void Describe(Fields& field) {
+        field("v", v);
+        field("platform", platform);
+        field("lan", lan);
+        field("UID", UID);
+        field("Nick", Nick);
+        field("Scene", Scene);
+        field("popup", popup);
+    }
+
+    std::string v;  // app version
+    std::string platform;
+    std::string lan;
+    std::string UID;
+    std::string Nick;
+    std::string Scene;
+    std::string popup;  // the front one, or "no"
+};
+
+// The report of a logged error.
+struct ErrorLog {
+    template <class Fields>
+    void Describe(Fields& field) {
+        field("log", log);
+        field("con", con);
+        context.Describe(field);
+    }
+    std::string ToJson() const;
+
+    std::string log;  // where it happened
+    std::string con;  // the message
+    ErrorContext context = ErrorContext::Now();
+};
+
+// The report of an exception inside a transaction.
+struct ErrorAPI {
+    template <class Fields>
+    void Describe(Fields& field) {
+        field("className", className);
+        field("functionName", functionName);
+        field("errorPath", errorPath);
+        context.Describe(field);
+    }
+    std::string ToJson() const;
+
+    std::string className;
+    std::string functionName;
+    std::string errorPath;  // the exception's full text
+    ErrorContext context = ErrorContext::Now();
+};
+
+}  // namespace game

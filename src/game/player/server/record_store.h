@@ -1,0 +1,75 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "game/foundation/date_time.h"
+#include "game/foundation/prelude.h"
+#include "game/player/server/storage_results.h"
+#include "services/backend/replies.h"
+
+namespace engine {
+class SaveFile;
+}
+
+namespace game {
+
+class ServerData;
+
+// Moves the player's record between memory, the backend and its copy on the device, one request at a time.
+// Of two stored copies the one with the higher save counter wins. ServerManager is its public face.
+class RecordStore : private Tracked {
+public:
+    using OnLoad = std::function<void(const CallBack_Load&)>;
+    using OnSave = std::function<void(const CallBack_Save&)>;
+    using OnChange = std::function<void(const CallBack_Change&)>;
+
+    // The record in memory, which exists apart from any store.
+    static std::optional<ServerData>& data();
+    static bool TryLocal();
+
+    // Forgets the record. Requests made for the earlier account fail.
+    void SwitchAccount(const std::string& userId);
+
+    void Load(bool server, OnLoad callBack);
+    void Save(bool server, int c, OnSave callBack);
+    void Change(std::function<void()> change, StorageRoute route, OnChange callBack);
+
+private:
+    struct Request {
+        std::string userId;
+        std::function<void()> start;
+    };
+    enum class OnFailure { Keep, Disown };
+
+    void Enqueue(std::function<void()> start);
+    // Ends the running request: its caller hears first, then the event's listeners, then the next one starts.
+    void Finish(const std::function<void()>& answer, void (*announce)());
+    void RunQueue();
+    bool AccountChanged() const { return queue_.front().userId != userId_; }
+
+    void Read(bool server, const OnLoad& done);
+    void ReadAnswered(services::Reply<std::string> reply, DateTime serverTime, const OnLoad& done);
+    void NewUser(DateTime serverTime, const OnLoad& done);
+    void Write(bool server, int c, OnFailure onFailure, const std::function<void(bool)>& done);
+    void ApplyAndSave(const std::function<void()>& change, bool server, const OnChange& callBack);
+
+    SaveFile filePath() const;
+    std::optional<ServerData> LoadFromLocal() const;
+    bool SaveLocal(const std::string& json) const;
+
+    std::string userId_;
+    std::deque<Request> queue_;
+    bool busy_ = false;
+    bool starting_ = false;
+
+    // A save that got no answer is reported as failed, yet may have been stored. When a read brings one of
+    // those back, the text that was stored before it counts instead, so that trying again grants only once.
+    std::set<std::string> disowned_;
+    std::optional<std::string> lastStored_;
+};
+
+}  // namespace game
