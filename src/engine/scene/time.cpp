@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -54,6 +55,13 @@ void Time::SetSuspended(bool suspended) {
 int64_t Time::WallMilliseconds() {
     using namespace std::chrono;
     const int64_t device = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return (wallIsVirtual ? 0 : device) + wallMicroseconds / 1000;
+}
+
+int64_t Time::SteadyMilliseconds() {
+    timespec sinceBoot{};
+    clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
+    const int64_t device = sinceBoot.tv_sec * 1000 + sinceBoot.tv_nsec / 1'000'000;
     return (wallIsVirtual ? 0 : device) + wallMicroseconds / 1000;
 }
 

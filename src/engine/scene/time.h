@@ -30,6 +30,9 @@ public:
 
     // The device's date and time, in milliseconds since 1970 (UTC). Safe to call from any thread.
     static int64_t WallMilliseconds();
+    // Milliseconds on a clock that the user cannot set and that runs on while the device sleeps. It is
+    // virtual, and skips, together with the wall clock.
+    static int64_t SteadyMilliseconds();
     // Makes the wall clock virtual: it starts here and moves only with the frames and SkipWallClock.
     static void SetWallClock(int64_t milliseconds);
     static void SkipWallClock(double seconds);

@@ -51,8 +51,14 @@ Popup_Common* Popup_Common::SetCallBack(const Tracked* owner, Callback yes, Call
     return this;
 }
 
+Popup_Common* Popup_Common::RefuseBackKey() {
+    SetCloseByBackKey(false);
+    return this;
+}
+
 void Popup_Common::ShowUI() {
     UIPopUp::ShowUI();
+    SetCloseByBackKey(true);
     SetColor(normal);
     SetBtn(true, true);
     // A message that replaces an open question must not answer it.

@@ -22,6 +22,8 @@ public:
     Popup_Common* SetText(const std::string& txt);
     Popup_Common* SetColor(Color color);
     Popup_Common* SetBtn(bool yes, bool no);
+    // For a question that must be answered: for this showing the back key does not close it.
+    Popup_Common* RefuseBackKey();
     // Either may be empty. They run after the dialog has closed, so they can open it again.
     Popup_Common* SetCallBack(const Tracked* owner, Callback yes, Callback no = {});
 

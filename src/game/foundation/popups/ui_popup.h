@@ -31,6 +31,9 @@ public:
     PopUpState state() const { return _PopUpSate; }
     bool Is_CloseByEsc() const { return _closeByBackKey; }
 
+protected:
+    void SetCloseByBackKey(bool closes) { _closeByBackKey = closes; }
+
 private:
     PopUpState _PopUpSate = PopUpState::None;
     Signal<> _callBack;

@@ -51,8 +51,7 @@ void Popup_HouseAd::Load(const Element& element) {
     const std::vector<Node*>& tips = node()->Find("tips")->children();
     tips_.assign(tips.begin(), tips.end());
     tCountdown_ = node()->Find<Label>("tCountdown");
-    gauge_ = node()->Find<Image>("gauge/fill");
-    oWaiting_ = node()->Find("oWaiting");
+    gauge_ = node()->Find<Image>("gauge");
     oClaim_ = node()->Find("claim");
 }
 
@@ -79,7 +78,7 @@ void Popup_HouseAd::Tick() {
 }
 
 void Popup_HouseAd::UpdateUi() {
-    oWaiting_->SetActive(!IsWatched());
+    gauge_->node()->SetActive(!IsWatched());
     oClaim_->SetActive(IsWatched());
     tCountdown_->SetText(Lan::Format("Str_AdCountdown", static_cast<int>(std::ceil(secondsLeft_))));
     gauge_->SetFill(Clamp01(1 - secondsLeft_ / kWatchSeconds));

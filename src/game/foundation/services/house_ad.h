@@ -46,7 +46,6 @@ private:
     std::vector<Handle<Node>> tips_;
     Handle<Label> tCountdown_;
     Handle<Image> gauge_;
-    Handle<Node> oWaiting_;
     Handle<Node> oClaim_;
     float secondsLeft_ = 0;
 };

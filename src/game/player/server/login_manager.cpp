@@ -8,7 +8,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/apple_login.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "services/services.h"
@@ -33,8 +32,11 @@ void StoreLoginType(LoginType loginType) {
 }
 
 void Peerloom(const LoginManager::OnToken& callBack) {
-    Services::Get().IdentityOf(Provider::Peerloom).SignIn(Server(), {.permissions = {"public_profile", "email"}},
-        [callBack](const services::Identity& identity) { callBack(identity.token, identity.userId); });
+    Services::Get()
+        .IdentityOf(Provider::Peerloom)
+        .SignIn(
+            Server(), {.permissions = {"public_profile", "email"}},
+            [callBack](const services::Identity& identity) { callBack(identity.token, identity.userId); });
 }
 
 ServerManager::OnSignIn SignedInAs(LoginType loginType, std::string userId, LoginManager::OnSignIn success) {
@@ -65,8 +67,10 @@ void CompleteLink(LoginType loginType, const OnLinked& success) {
     StoreLoginType(loginType);
     // Awaited, because the caller goes on to sign in again, possibly to another account.
     Server()->StorageChange(
-        [] { QuestData::info().AchieveMission({{MissionType::_91, 1}}, ServerManager::GetServerTime()); }, Server(),
-        [success](const CallBack_Change&) { success(true); });
+        [] {
+            QuestData::info().AchieveMission({{MissionType::_91, 1}}, ServerManager::GetServerTime());
+        },
+        Server(), [success](const CallBack_Change&) { success(true); });
 }
 
 services::OnStatus LinkAnswer(LoginType loginType, const OnLinked& success) {
@@ -74,8 +78,9 @@ services::OnStatus LinkAnswer(LoginType loginType, const OnLinked& success) {
         if (status.ok()) {
             CompleteLink(loginType, success);
         } else if (status.Is(backend::errors::kTaken)) {
-            Popup_Common::Show(Lan::Get("Str_AccountAlreadyExist"))
-                ->SetCallBack(Server(), [=] { CompleteLink(loginType, success); });
+            Popup_Common::Show(Lan::Get("Str_AccountAlreadyExist"))->SetCallBack(Server(), [=] {
+                CompleteLink(loginType, success);
+            });
         } else {
             // The cached token may have expired, and would fail every further try.
             LoginManager::ResetGoogle();
@@ -92,6 +97,13 @@ LoginManager::OnToken LinkWith(LoginType loginType, Provider provider, const OnL
             Server()->AccountSocialChange(token, provider, Server(), LinkAnswer(loginType, success));
         }
     };
+}
+
+// With a withdrawn account there is nothing else to go on with.
+void AskOrQuit(const char* key, std::function<void()> yes) {
+    Popup_Common::Show(Lan::Get(key))
+        ->RefuseBackKey()
+        ->SetCallBack(Server(), std::move(yes), MainUiHelper::Quit);
 }
 
 std::string RandomNickName() {
@@ -189,7 +201,8 @@ void LoginManager::Google(bool silent, const Tracked* owner, OnToken callBack) {
     });
 }
 
-void LoginManager::RankNickName(int tryCnt, const Tracked* owner, std::function<void(const std::string&)> callBack) {
+void LoginManager::RankNickName(int tryCnt, const Tracked* owner,
+                                std::function<void(const std::string&)> callBack) {
     if (tryCnt <= 0) {
         return;
     }
@@ -207,14 +220,13 @@ void LoginManager::TryWithDrawRestore(const std::string& key) {
     const auto restore = [key] {
         Server()->WithDrawalRestore(key, Server(), [key](const std::string& status) {
             if (status.empty()) {
-                const auto askAgain = [key] { TryWithDrawRestore(key); };
-                ShopHelper::NetworkError(Server(), askAgain, askAgain);
+                AskOrQuit("Str_RetryExplain", [key] { TryWithDrawRestore(key); });
             } else {
                 SceneManager::Change_Scene_Sync(SceneManager::kTitle);
             }
         });
     };
-    Popup_Common::Show(Lan::Get("Str_WillYouWithdraw"))->SetCallBack(Server(), restore, MainUiHelper::Quit);
+    AskOrQuit("Str_WillYouWithdraw", restore);
 }
 
 void LoginManager::GoogleLogout() {

@@ -115,7 +115,6 @@ void ServerManager::Tick() {
     if (plugin().TakeDuplicateConnection()) {
         Popup_Common::Show("Duplicate connection has been detected.")
             ->SetBtn(true, false)
-            ->SetCallBack(this, {})
             ->AddCallBack(this, GoToTitle);
     }
 }
@@ -202,7 +201,8 @@ void ServerManager::RefreshServerTime() {
 std::optional<DateTime> ServerManager::ConvertToKr(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char zone = 0;
-    std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &zone);
+    std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
+                &zone);
     if (zone != 'Z' || !DateTime::IsValid(year, month, day, hour, minute, second)) {
         return std::nullopt;
     }
@@ -220,13 +220,14 @@ void ServerManager::RemoteConfig(Owner owner, OnAnswer<game::RemoteConfig> callB
 }
 
 void ServerManager::PushEnroll() {
-    services::Services::Get().push->CheckDependencies(this, [this](const std::optional<std::string>& problem) {
-        if (problem) {
-            Log::Error("Push messaging is not available: {}", *problem);
-        } else {
-            RequestPushToken();
-        }
-    });
+    services::Services::Get().push->CheckDependencies(
+        this, [this](const std::optional<std::string>& problem) {
+            if (problem) {
+                Log::Error("Push messaging is not available: {}", *problem);
+            } else {
+                RequestPushToken();
+            }
+        });
 }
 
 void ServerManager::RequestPushToken() {
@@ -235,7 +236,8 @@ void ServerManager::RequestPushToken() {
         if (token) {
             plugin().RegisterPush(this, *token, true, true, LogOutcome("Registering for push messages"));
         } else {
-            pushRetry_ = Timer::After(this, kPushRetrySeconds, [this] { RequestPushToken(); }, Clock::Real);
+            pushRetry_ = Timer::After(
+                this, kPushRetrySeconds, [this] { RequestPushToken(); }, Clock::Real);
         }
     });
 }

@@ -31,10 +31,12 @@ void ServerManager::AccountGuestSignIn(Owner owner, OnSignIn success, OnWithdraw
 
 void ServerManager::AccountSocialSignIn(const std::string& token, Provider accountType, Owner owner,
                                         OnSignIn success, OnWithdrawn withDraw) {
-    plugin().ProviderSignIn(this, accountType, token, SignInAnswer(owner, std::move(success), std::move(withDraw)));
+    plugin().ProviderSignIn(this, accountType, token,
+                            SignInAnswer(owner, std::move(success), std::move(withDraw)));
 }
 
-void ServerManager::LoginPeerloom(const std::string& token, Owner owner, OnSignIn success, OnWithdrawn withDraw) {
+void ServerManager::LoginPeerloom(const std::string& token, Owner owner, OnSignIn success,
+                                  OnWithdrawn withDraw) {
     AccountSocialSignIn(token, Provider::Peerloom, owner, std::move(success), std::move(withDraw));
 }
 
@@ -81,13 +83,13 @@ void ServerManager::LoginFailed(const services::Reply<services::SignInValues>& r
 }
 
 void ServerManager::BlockReason(const std::string& blockKey, std::function<void()> failed) {
-    plugin().BlockReason(this, blockKey, [this, failed = std::move(failed)](const auto& reply) {
+    plugin().BlockReason(this, blockKey, [failed = std::move(failed)](const auto& reply) {
         if (reply.value.empty()) {
             failed();
         }
         for (const services::BlockEntry& entry : reply.value) {
             const std::string service = entry.Services.empty() ? "" : entry.Services.front();
-            Popup_Common::Show(entry.Reason + "\n" + service)->SetCallBack(this, {});
+            Popup_Common::Show(entry.Reason + "\n" + service);
         }
     });
 }
