@@ -8,6 +8,8 @@
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
 
 namespace driver {
 namespace {
@@ -28,7 +30,9 @@ public:
         return *number;
     }
 
-    std::string Rest(std::size_t from) const { return fmt::format("{}", fmt::join(words_.subspan(from), " ")); }
+    std::string Rest(std::size_t from) const {
+        return fmt::format("{}", fmt::join(words_.subspan(from), " "));
+    }
 
 private:
     std::span<const std::string> words_;
@@ -92,6 +96,13 @@ void PrintTree(Driver& driver, const Arguments& arguments) {
     std::cout << DescribeTree(arguments.Has(0) ? *driver.Find(arguments[0]) : *World::Root()) << std::flush;
 }
 
+void PrintRecord(Driver& driver, const Arguments& arguments) {
+    if (!game::ServerManager::HasRecord()) {
+        Fail("no record is loaded yet");
+    }
+    std::cout << game::ServerData::ToJson(game::ServerManager::Get()) << std::endl;
+}
+
 void ShowPopup(Driver& driver, const Arguments& arguments) {
     game::PopUpManager::ShowPopUp(ParseEnum<game::PopUpState>(arguments[0]));
     driver.Wait(0.3f);
@@ -110,17 +121,23 @@ const std::vector<Command>& Commands() {
         {"key NAME [SECONDS]", "Escape, Enter, Backspace, W, A, S, D, Paste, ...", PressKey},
         {"type TEXT...", "into the field that was tapped", Type},
         {"wait SECONDS", "", [](Driver& d, A a) { d.Wait(a.Number(0)); }},
-        {"wait-for TARGET [SECONDS]", "at most 10 by default", [](Driver& d, A a) { d.WaitFor(a[0], a.Number(1, 10)); }},
+        {"wait-for TARGET [SECONDS]", "at most 10 by default",
+         [](Driver& d, A a) { d.WaitFor(a[0], a.Number(1, 10)); }},
         {"wait-gone TARGET [SECONDS]", "", WaitGone},
         {"expect TARGET [TEXT...]", "fails unless it is visible and shows the text", Expect},
-        {"expect-error TEXT...", "such an error must be logged", [](Driver& d, A a) { d.ExpectError(a.Rest(0)); }},
+        {"expect-error TEXT...", "such an error must be logged",
+         [](Driver& d, A a) { d.ExpectError(a.Rest(0)); }},
         {"clock +SECONDS", "moves the date on", SkipClock},
         {"pause SECONDS", "leaves the game in the background for so long", Pause},
         {"shot FILE.png", "", [](Driver& d, A a) { d.Shot(a[0]); }},
         {"tree [TARGET]", "prints the visible nodes with their texts and rectangles", PrintTree},
+        {"record", "prints the player's record as JSON", PrintRecord},
         {"scene NAME", "changes to a scene", [](Driver& d, A a) { d.LoadScene(a[0]); }},
         {"popup NAME", "shows a popup", ShowPopup},
-        {"open TEMPLATE [X] [Y]", "shows any template", [](Driver& d, A a) { d.Open(a[0], {a.Number(1), a.Number(2)}); }},
+        {"open TEMPLATE [X] [Y]", "shows any template",
+         [](Driver& d, A a) {
+             d.Open(a[0], {a.Number(1), a.Number(2)});
+         }},
     };
     return commands;
 }
@@ -187,7 +204,8 @@ void Driver::Execute(const std::vector<std::string>& words) {
         if (usage.front() != words.front()) {
             continue;
         }
-        const auto needed = std::ranges::count_if(usage, [](std::string_view word) { return word[0] != '['; });
+        const auto needed =
+            std::ranges::count_if(usage, [](std::string_view word) { return word[0] != '['; });
         const bool takesRest = command.usage.find("...") != std::string_view::npos;
         if (std::ssize(words) < needed || (words.size() > usage.size() && !takesRest)) {
             Fail("usage: {}", command.usage);

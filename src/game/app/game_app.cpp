@@ -7,6 +7,7 @@
 #include "game/app/command_line.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
+#include "services/services.h"
 
 namespace game {
 
@@ -18,7 +19,8 @@ void GameApp::Options::Read(CommandLine& commandLine) {
         const std::vector<std::string_view> sides = Split(*size, 'x');
         app.width = ParseInt(sides.front()).value_or(0);
         app.height = ParseInt(sides.back()).value_or(0);
-        if (sides.size() != 2 || std::min(app.width, app.height) <= 0 || std::max(app.width, app.height) > kLargest) {
+        if (sides.size() != 2 || std::min(app.width, app.height) <= 0 ||
+            std::max(app.width, app.height) > kLargest) {
             Fail("--size takes a width and a height in pixels, such as 540x960");
         }
     }
@@ -30,11 +32,13 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
     }
     Log::OpenFile(Profile::folder() / "log.txt");
     Log::Info("Gladeward {} on {}", Device::appVersion(), Device::operatingSystem());
+    services::Services::Start({.serverUrl = options.server, .scripted = options.app.headless});
     Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
 }
 
 GameApp::~GameApp() {
     World::Clear();
+    services::Services::Stop();
 }
 
 void GameApp::Start() {
