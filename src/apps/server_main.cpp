@@ -1,0 +1,134 @@
+#include <fmt/format.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backend/http/http_server.h"
+#include "backend/service.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT] [--database WHERE]
+       gladeward-server admin [--database WHERE] COMMAND
+
+  --listen     default 127.0.0.1:8080
+  --database   a SQLite file or a postgresql:// address; default $GLADEWARD_DATABASE, else gladeward.sqlite
+
+admin commands:
+  config                  show the remote configuration
+  config KEY VALUE        set one of its values
+  block USER_ID REASON    keep an account out; the player is shown the reason
+  unblock USER_ID
+)";
+
+constexpr int kExitUsage = 2;
+
+struct CommandLine {
+    std::string listen = "127.0.0.1:8080";
+    std::string database = "gladeward.sqlite";
+    std::vector<std::string> words;
+};
+
+CommandLine Parse(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    if (const char* database = std::getenv("GLADEWARD_DATABASE")) {
+        line.database = database;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const bool hasValue = i + 1 < arguments.size();
+        if (arguments[i] == "--listen" && hasValue) {
+            line.listen = arguments[++i];
+        } else if (arguments[i] == "--database" && hasValue) {
+            line.database = arguments[++i];
+        } else {
+            line.words.push_back(arguments[i]);
+        }
+    }
+    return line;
+}
+
+backend::HttpServer::Options ListenAt(const std::string& listen) {
+    const std::size_t colon = listen.rfind(':');
+    backend::HttpServer::Options options{.address = listen.substr(0, colon)};
+    const char* const end = listen.data() + listen.size();
+    const auto [rest, error] = std::from_chars(listen.data() + colon + 1, end, options.port);
+    if (colon == std::string::npos || error != std::errc() || rest != end) {
+        throw std::invalid_argument("--listen takes ADDRESS:PORT");
+    }
+    std::erase_if(options.address, [](char letter) { return letter == '[' || letter == ']'; });
+    return options;
+}
+
+void LogLine(const std::string& message) {
+    std::fputs(fmt::format("{} {}\n", backend::FormatTime(backend::SystemTime()), message).c_str(), stderr);
+}
+
+int Serve(const CommandLine& line) {
+    // Blocked before any thread starts, so that only this one ever hears them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const backend::HttpServer::Options options = ListenAt(line.listen);
+    backend::Service service({.database = line.database, .reportFault = LogLine});
+    const backend::HttpServer server(service, options);
+    LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    LogLine("stopping");
+    return EXIT_SUCCESS;
+}
+
+int Administer(const CommandLine& line) {
+    const std::vector<std::string>& words = line.words;
+    const auto is = [&](const char* command, std::size_t values) {
+        return words.size() == values + 2 && words[0] == "admin" && words[1] == command;
+    };
+    const auto open = [&] {
+        // A mistyped path must not quietly make a new database.
+        if (line.database.find("://") == std::string::npos && !std::filesystem::exists(line.database)) {
+            throw std::invalid_argument("there is no database " + line.database);
+        }
+        return backend::Service({.database = line.database, .reportFault = LogLine});
+    };
+    if (is("config", 0)) {
+        const backend::Response response = open().Handle({.call = "config", .body = "{}"});
+        std::puts(response.body.c_str());
+        return response.status == backend::kStatusOk ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    if (is("config", 2)) {
+        open().SetConfig(words[2], words[3]);
+    } else if (is("block", 2)) {
+        open().Block(words[2], words[3]);
+    } else if (is("unblock", 1)) {
+        open().Unblock(words[2]);
+    } else {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const CommandLine line = Parse({argv + 1, argv + argc});
+        if (line.words == std::vector<std::string>{"--help"}) {
+            std::fputs(kUsage, stdout);
+            return EXIT_SUCCESS;
+        }
+        return line.words.empty() ? Serve(line) : Administer(line);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "gladeward-server: {}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}

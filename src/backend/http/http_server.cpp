@@ -1,0 +1,232 @@
+#include "backend/http/http_server.h"
+
+#include <list>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include "backend/service.h"
+
+namespace backend {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using Tcp = asio::ip::tcp;
+using HttpRequest = http::request<http::string_body>;
+
+constexpr std::uint32_t kMaxHeaderBytes = 8192;
+constexpr std::size_t kDiscardBytes = 65536;
+constexpr unsigned kHttp11 = 11;
+
+// What follows the prefix; empty when the text does not start with it.
+std::string After(beast::string_view prefix, beast::string_view text) {
+    return text.starts_with(prefix) ? std::string(text.substr(prefix.size())) : "";
+}
+
+Response Route(Service& service, HttpRequest request) {
+    if (request.method() == http::verb::get && request.target() == "/health") {
+        return service.IsHealthy() ? Response{kStatusOk, R"({"status":"ok"})"}
+                                   : FailureResponse(errors::kUnavailable, "the database does not answer");
+    }
+    std::string call = After("/v1/", request.target());
+    if (request.method() != http::verb::post || call.empty()) {
+        return FailureResponse(errors::kUnknownCall, "calls are posted to /v1/<call>");
+    }
+    return service.Handle({.call = std::move(call),
+                           .token = After("Bearer ", request[http::field::authorization]),
+                           .id = std::string(request["Idempotency-Key"]),
+                           .body = std::move(request.body())});
+}
+
+// One client's requests, one after the other. It lives for as long as an operation of its own is pending.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Tcp::socket socket, Service& service, asio::thread_pool& workers,
+               std::chrono::milliseconds timeout)
+        : stream_(std::move(socket)), service_(service), workers_(workers), timeout_(timeout) {}
+
+    void Read() {
+        parser_.emplace();
+        parser_->header_limit(kMaxHeaderBytes);
+        parser_->body_limit(kMaxBodyBytes);
+        stream_.expires_after(timeout_);
+        // The header goes first, so that a body which is too large is refused before any of it is held.
+        http::async_read_header(stream_, buffer_, *parser_,
+                                beast::bind_front_handler(&Connection::HeaderArrived, shared_from_this()));
+    }
+
+    // A call that is being worked on still gets its answer.
+    void Stop() {
+        stopping_ = true;
+        if (!answering_) {
+            stream_.close();
+        }
+    }
+
+private:
+    void HeaderArrived(beast::error_code error, std::size_t) {
+        if (error) {
+            Refuse(error);
+            return;
+        }
+        http::async_read(stream_, buffer_, *parser_,
+                         beast::bind_front_handler(&Connection::RequestArrived, shared_from_this()));
+    }
+
+    void RequestArrived(beast::error_code error, std::size_t) {
+        if (error) {
+            Refuse(error);
+            return;
+        }
+        answering_ = true;
+        // While this executor exists the connections' thread keeps running, so the answer finds its way back.
+        auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
+        asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
+            const bool keepAlive = self->parser_->keep_alive();
+            Response response = Route(self->service_, self->parser_->release());
+            asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
+                self->Write(response, keepAlive);
+            });
+        });
+    }
+
+    // A client that has gone, or has run out of time, is simply dropped.
+    void Refuse(beast::error_code error) {
+        const bool malformed = error.category() == beast::error_code(http::error::bad_method).category();
+        if (error == http::error::body_limit || error == http::error::header_limit) {
+            Write(FailureResponse(errors::kTooLarge, "the request is too large"), false);
+        } else if (malformed && error != http::error::end_of_stream) {
+            Write(FailureResponse(errors::kBadRequest, "malformed HTTP: " + error.message()), false);
+        }
+    }
+
+    void Write(const Response& response, bool keepAlive) {
+        response_ = {static_cast<http::status>(response.status), kHttp11};
+        response_.set(http::field::content_type, "application/json");
+        response_.set(http::field::cache_control, "no-store");
+        response_.keep_alive(keepAlive && !stopping_);
+        response_.body() = response.body;
+        response_.prepare_payload();
+        stream_.expires_after(timeout_);
+        http::async_write(stream_, response_,
+                          beast::bind_front_handler(&Connection::Written, shared_from_this()));
+    }
+
+    void Written(beast::error_code error, std::size_t) {
+        answering_ = false;
+        if (error || stopping_) {
+            return;
+        }
+        if (response_.keep_alive()) {
+            Read();
+            return;
+        }
+        stream_.socket().shutdown(Tcp::socket::shutdown_send, error);
+        Discard({}, 0);
+    }
+
+    // Closing with unread input would reset the connection, and the client might never see its answer.
+    void Discard(beast::error_code error, std::size_t) {
+        if (!error) {
+            stream_.async_read_some(buffer_.prepare(kDiscardBytes),
+                                    beast::bind_front_handler(&Connection::Discard, shared_from_this()));
+        }
+    }
+
+    beast::tcp_stream stream_;
+    Service& service_;
+    asio::thread_pool& workers_;
+    const std::chrono::milliseconds timeout_;
+    beast::flat_buffer buffer_{kMaxBodyBytes};
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
+    bool answering_ = false;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+class HttpServer::Listener {
+public:
+    Listener(Service& service, const Options& options)
+        : service_(service),
+          options_(options),
+          workers_(static_cast<std::size_t>(options.workers)),
+          acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
+          port_(acceptor_.local_endpoint().port()) {
+        Accept();
+        thread_ = std::jthread([this] { io_.run(); });
+    }
+
+    ~Listener() {
+        asio::post(io_, [this] {
+            acceptor_.close();
+            for (const auto& entry : connections_) {
+                if (const auto connection = entry.lock()) {
+                    connection->Stop();
+                }
+            }
+        });
+    }
+
+    std::uint16_t port() const { return port_; }
+
+private:
+    void Accept() {
+        if (!acceptor_.is_open()) {
+            return;
+        }
+        connections_.remove_if([](const auto& connection) { return connection.expired(); });
+        if (std::ssize(connections_) >= options_.maxConnections) {
+            AcceptLater();
+            return;
+        }
+        acceptor_.async_accept([this](beast::error_code error, Tcp::socket socket) {
+            if (error || !acceptor_.is_open()) {
+                AcceptLater();
+                return;
+            }
+            const auto connection =
+                std::make_shared<Connection>(std::move(socket), service_, workers_, options_.timeout);
+            connections_.push_back(connection);
+            connection->Read();
+            Accept();
+        });
+    }
+
+    // Newcomers wait in the system's queue while there is no room, or no file descriptor, for them.
+    void AcceptLater() {
+        pause_.expires_after(std::chrono::milliseconds(20));
+        pause_.async_wait([this](beast::error_code) { Accept(); });
+    }
+
+    Service& service_;
+    const Options options_;
+    asio::io_context io_{1};
+    asio::thread_pool workers_;
+    Tcp::acceptor acceptor_;
+    asio::steady_timer pause_{io_};
+    const std::uint16_t port_;
+    std::list<std::weak_ptr<Connection>> connections_;
+    std::jthread thread_;
+};
+
+HttpServer::HttpServer(Service& service, const Options& options)
+    : listener_(std::make_unique<Listener>(service, options)) {}
+
+HttpServer::~HttpServer() = default;
+
+std::uint16_t HttpServer::port() const {
+    return listener_->port();
+}
+
+}  // namespace backend

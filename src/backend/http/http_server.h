@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace backend {
+
+class Service;
+
+// Offers the service as JSON over HTTP: "POST /v1/<call>" and "GET /health". One thread minds all the
+// connections and a few more do the calls, so a slow client holds up nobody.
+class HttpServer {
+public:
+    struct Options {
+        std::string address = "127.0.0.1";
+        // With 0 the system picks a free one.
+        std::uint16_t port = 0;
+        int workers = 8;
+        int maxConnections = 900;
+        // For a whole request to arrive, and for its answer to be taken.
+        std::chrono::milliseconds timeout = std::chrono::seconds(15);
+    };
+
+    // Serves from now on, on threads of its own. Throws when it cannot listen.
+    HttpServer(Service& service, const Options& options);
+    // Stops taking requests, and returns once those under way have been answered.
+    ~HttpServer();
+
+    std::uint16_t port() const;
+
+private:
+    class Listener;
+    std::unique_ptr<Listener> listener_;
+};
+
+}  // namespace backend
