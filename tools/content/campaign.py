@@ -54,6 +54,8 @@ REGION = {region.look: region for region in REGIONS}
 FIRST_TABLE, GAUNTLET_TABLE = "Stage_1", "Normal_391"
 STAGE_WAVES = 16
 LAYOUTS = 70
+# The row of Chart_Shop that the first win of a stage (from 0) puts on offer.
+STAGE_PACKAGES = {4: 10001, 14: 10002} | {stage - 1: 60000 + stage for stage in (30, *range(50, 701, 50))}
 
 
 def number(value):

@@ -83,6 +83,8 @@ def normal_stage(stage):
            "Reward_1": slashed((GOLD, 150 + 25 * stage)), "Reward_2": slashed((DIA, 15 + stage // 10)),
            "Reward_3": slashed(((ITEM_KEY, TOWER_KEY, ITEM_KEY, PET_KEY if stage > 8 else TOWER_KEY)[step], 1))}
     row |= field(region.look) | pay(stage) | drops("Map_2", stage)
+    if stage in STAGE_PACKAGES:
+        row["ClearPackage"] = slashed((STAGE_PACKAGES[stage], stage))
 
     if stage >= CURSES_FROM:
         row |= {"Nerf": slashed(CURSES[:2 + (stage - CURSES_FROM) // STAGES_PER_CURSE]),

@@ -12,8 +12,8 @@ namespace game {
 ENGINE_ENUM(AtlasType, Reward, InGameUI, OutGameUI, Tower, Map, Map2, Effect, Monster, MapObject, Weapon_Pet,
             Tower_1, Tower_2, Lobby, Hero_21, Boss);
 
-// A sprite is found by its name alone, so an atlas is only a group of sprite folders that is made ready or
-// let go together. The asset "Data" says which folders each has.
+// A sprite is found by its name alone, so an atlas is only a group of sprite folders that is read ahead of
+// its use. The asset "Data" says which folders each has. The renderer drops unused pixels by itself.
 class AtlasLoader {
 public:
     using Atlas = std::vector<Sprite>;

@@ -4,7 +4,6 @@
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -12,12 +11,6 @@
 #include "game/foundation/scene_manager.h"
 
 namespace game {
-
-// The keys that templates write as `text` or `key` come from the language tables.
-[[maybe_unused]] static const bool kLabelsTranslated = [] {
-    Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
-    return true;
-}();
 
 // The text whose key is the node's name, in the language of the moment it is created.
 class UiLan : public Component {

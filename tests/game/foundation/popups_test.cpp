@@ -1,0 +1,154 @@
+#include "engine/ui/label.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/global.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/shop_helper.h"
+#include "support/game_test.h"
+
+namespace game {
+namespace {
+
+using testing::ElementsAre;
+
+class Popups : public GameTest {
+protected:
+    const Tracked owner;
+};
+
+TEST_F(Popups, SpringOpenWhilePausedAndCloseFromTheFront) {
+    Time::SetScale(0);
+    EXPECT_FALSE(PopUpManager::ClosePopUp());
+    UIPopUp* notice = PopUpManager::ShowPopUp(PopUpState::Popup_Notice);
+    EXPECT_LT(notice->GetTrScale()->localScale().x, 0.1f);
+    Wait(0.25f);
+    EXPECT_EQ(notice->GetTrScale()->localScale().x, 1);
+
+    UIPopUp* dialog = Popup_Common::Show("Hello");
+    EXPECT_EQ(PopUpManager::GetFrontPopup(), dialog);
+    PopUpManager::ShowPopUp(PopUpState::Popup_Notice);
+    EXPECT_THAT(PopUpManager::GetActivePopups(),
+                ElementsAre(PopUpState::Popup_Notice, PopUpState::Popup_Common));
+    EXPECT_TRUE(PopUpManager::ClosePopUp());
+    EXPECT_EQ(PopUpManager::GetFrontPopup(), dialog);
+
+    PopUpManager::Release_Resource();
+    EXPECT_FALSE(PopUpManager::GetPopup(PopUpState::Popup_Common));
+    EXPECT_FALSE(PopUpManager::IsAnyPopupShowing());
+}
+
+TEST_F(Popups, TheWaitOverlayBlocksTapsAndTheBackKey) {
+    bool answered = false;
+    Popup_Common::Show("Hello")->SetCallBack(&owner, [&] { answered = true; });
+    Wait(0.3f);
+    PopUpManager::Network(true);
+    EXPECT_THROW(Play("tap btYes"), std::exception);
+    EXPECT_TRUE(PopUpManager::ClosePopUp());
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_CannotClose"));
+    EXPECT_EQ(PopUpManager::GetActivePopups().size(), 2u);
+    EXPECT_FALSE(answered);
+
+    PopUpManager::Network(false);
+    Play("tap btYes");
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(Popups, CloseCallbacksRunOnceAndMayReopenThePopup) {
+    std::string log;
+    UIPopUp* notice = PopUpManager::ShowPopUp(PopUpState::Popup_Notice);
+    notice->AddCallBack(&owner, [&] {
+        log += "a";
+        PopUpManager::ShowPopUp(PopUpState::Popup_Notice)->AddCallBack(&owner, [&] { log += "b"; });
+    });
+    {
+        const Tracked gone;
+        notice->AddCallBack(&gone, [&] { log += "never"; });
+    }
+    notice->HideUI();
+    EXPECT_EQ(log, "a");
+    PopUpManager::HideAll();
+    notice->HideUI();
+    EXPECT_EQ(log, "ab");
+}
+
+TEST_F(Popups, ARetryThatFailsAgainAsksAgain) {
+    int attempts = 0;
+    bool gaveUp = false;
+    std::function<void()> attempt = [&] {
+        ++attempts;
+        ShopHelper::NetworkError(&owner, attempt, [&] { gaveUp = true; });
+    };
+    attempt();
+    Play("tap btYes; tap btYes; tap btNo");
+    EXPECT_EQ(attempts, 3);
+    EXPECT_TRUE(gaveUp);
+    EXPECT_FALSE(PopUpManager::IsAnyPopupShowing());
+}
+
+TEST_F(Popups, ADialogLeavesNothingToItsNextUse) {
+    Popup_Common* dialog = Popup_Common::Show("First");
+    const Label* message = dialog->node()->Find<Label>("tMessage");
+    const Color normal = message->color();
+    dialog->SetColor(Color::Black())->SetBtn(true, false)->SetCallBack(&owner, [] { ADD_FAILURE(); });
+    PopUpManager::ClosePopUp();
+    EXPECT_TRUE(dialog->IsActive()) << "its only button must be pressed";
+
+    Popup_Common::Show("Second");
+    EXPECT_EQ(message->color(), normal);
+    Play("wait-for btNo; tap btYes");
+}
+
+TEST_F(Popups, TheTipsListShowsOnlyItsLatestLines) {
+    auto* tips = PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info);
+    tips->SetUi("Tips", {"a", "b", "c"});
+    tips->SetUi("Tips", {"d", "e"});
+    Wait(0.3f);
+    EXPECT_EQ(TextOf("Popup_Info/body"), "d e");
+}
+
+TEST_F(Popups, TheGradePickerWrapsAndRemembers) {
+    auto* picker = PopUpManager::ShowPopUp<Popup_StorageChuck>(PopUpState::Popup_StorageChuck);
+    std::vector<int> shown;
+    int confirmed = -1;
+    const auto open = [&](int max) {
+        picker->SetUi(
+            "", max, &owner, [&](int grade) { shown.push_back(grade); },
+            [&](int grade) { confirmed = grade; });
+    };
+    open(9);
+    Play("tap prev");
+    open(6);
+    Play("tap confirm; tap next");
+    EXPECT_THAT(shown, ElementsAre(0, 9, 6, 0));
+    EXPECT_EQ(confirmed, 6);
+}
+
+TEST_F(Popups, AToastLastsItsTimeFromTheLatestMessage) {
+    Time::SetScale(0);
+    ToastManager::SetText("First");
+    Wait(0.5f);
+    ToastManager::SetText("Second");
+    Wait(2.6f);
+    EXPECT_EQ(ToastManager::CurrentText(), "Second");
+    Wait(0.2f);
+    EXPECT_EQ(ToastManager::CurrentText(), "");
+
+    ToastManager::SetText("Quick", 2);
+    Wait(1.45f);
+    EXPECT_EQ(ToastManager::CurrentText(), "");
+
+    EventManager::Initialize();
+    ToastManager::SetText("Left behind");
+    EventManager::Invoke_Event<UEventType::SceneChanged>("Elsewhere");
+    EXPECT_EQ(ToastManager::CurrentText(), "");
+}
+
+TEST_F(Popups, AnUnknownLanguageKeyIsAnError) {
+    ExpectError("Str_Nonsense");
+    EXPECT_EQ(Lan::Get("Str_Nonsense"), "Str_Nonsense");
+}
+
+}  // namespace
+}  // namespace game

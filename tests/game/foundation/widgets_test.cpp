@@ -1,0 +1,114 @@
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
+#include "game/foundation/chart.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/global.h"
+#include "game/foundation/widgets/ui_button.h"
+#include "game/foundation/widgets/ui_ticker.h"
+#include "game/foundation/widgets/ui_time_flow.h"
+#include "support/game_test.h"
+
+namespace game {
+namespace {
+
+using testing::ElementsAre;
+
+class Widgets : public GameTest {
+protected:
+    static Node* Show(const std::string& widgets) {
+        Templates::Define("Stage", "<Canvas><Column>" + widgets + "</Column></Canvas>");
+        return Instantiate("Stage");
+    }
+
+    const Tracked owner;
+};
+
+TEST_F(Widgets, NewLabelsUseTheNewLanguage) {
+    ChartManager::UseText(Chart::Chart_Language,
+                          "Key,English,German\nStr_Ok,Fine,Gut\nStr_Day,Day {0},Tag {0}");
+    ChartManager::UseText(Chart::Chart_Language2, "Key");
+    Show(
+        R"(<Label name="Str_Ok" class="UiLan"/><Label name="Str_Day" class="UiLanNumber" number="3"/><Label text="Str_Ok"/>)")
+        ->SetName("old");
+    Global::SetLanguage(SystemLanguage::German);
+    Instantiate("Stage");
+    Step();
+    EXPECT_EQ(TextOf("old"), "Fine Day 3 Fine");
+    EXPECT_EQ(TextOf("Stage"), "Gut Tag 3 Gut");
+}
+
+TEST_F(Widgets, ALongPressRepeatsAndStillClicks) {
+    Node* button =
+        Show(R"(<Button name="more" class="UiLongButton" btnType="Mix" size="300"/>)")->Find("more");
+    int repeats = 0;
+    std::vector<BtnType> clicks;
+    button->Get<UiLongButton>()->_onLongPress.Add(&owner, [&] { ++repeats; });
+    EventManager::Add_Event<UEventType::ButtonClicked>(
+        &owner, [&](UiButton& clicked) { clicks.push_back(BtnTypeOf(clicked)); });
+
+    Play("hold more 1.9");
+    EXPECT_EQ(repeats, 0);
+    Play("hold more 2.35; wait 1");
+    EXPECT_EQ(repeats, 4);
+    Play("press more; wait 1; move 10,900; wait 2; release");
+    EXPECT_EQ(repeats, 4);
+    EXPECT_THAT(clicks, ElementsAre(BtnType::Mix, BtnType::Mix));
+}
+
+TEST_F(Widgets, AFillBarFollowsTheFinger) {
+    Node* bar = Show(R"(<Gauge name="bar" class="FillAmountController" size="400 100"/>)")->Find("bar");
+    float fill = -1;
+    bar->Get<FillAmountController>()->OnFillAmountChanged.Add(&owner, [&](float amount) { fill = amount; });
+    Play("press bar");
+    EXPECT_NEAR(fill, 0.5f, 0.01f);
+    Play("move 535,20; release");
+    EXPECT_EQ(fill, 1);
+}
+
+TEST_F(Widgets, ARedDotShowsWhileAnyOfItsReasonsHolds) {
+    Node* stage = Show(R"(<Panel name="a" size="100"><Ticker tickers="Post Daily"/></Panel>
+                          <Panel name="b" size="100" active="false"><Ticker tickers="Daily"/></Panel>)");
+    const auto hasDot = [&](const std::string& name) { return stage->Find(name + "/Image")->IsActive(); };
+    EXPECT_FALSE(hasDot("a"));
+    UiTicker::SetTicker(TickerType::Post, true);
+    UiTicker::SetTicker(TickerType::Daily, true);
+    UiTicker::SetTicker(TickerType::Post, false);
+    EXPECT_TRUE(hasDot("a"));
+    stage->Find("b")->SetActive(true);
+    EXPECT_TRUE(hasDot("b"));
+    UiTicker::SetTicker(TickerType::Daily, false);
+    EXPECT_FALSE(hasDot("a") || hasDot("b"));
+}
+
+TEST_F(Widgets, ACountdownTicksInRealTimeUntilItIsHidden) {
+    auto* flow = Node::Create("countdown")->Add<UiTimeFlow>();
+    std::vector<int> seconds;
+    int resumes = 0;
+    Time::SetScale(0);
+    flow->SetTimer(&owner, TimeSpan::FromSeconds(99), [](TimeSpan) { ADD_FAILURE(); });
+    flow->SetTimer(
+        &owner, TimeSpan::FromSeconds(10), [&](TimeSpan left) { seconds.push_back(left.Seconds()); },
+        [&] { ++resumes; });
+    Wait(2.5f);
+    World::NotifyPause(false);
+    flow->node()->SetActive(false);
+    Wait(2);
+    EXPECT_THAT(seconds, ElementsAre(9, 8, 7));
+    EXPECT_EQ(resumes, 1);
+}
+
+TEST_F(Widgets, ACountdownThatRestartsFromItsOwnEndDoesNotRecurse) {
+    auto* flow = Node::Create("countdown")->Add<UiTimeFlow>();
+    int starts = 0;
+    std::function<void()> start = [&] {
+        ++starts;
+        flow->SetTimer(&owner, TimeSpan::FromSeconds(0.5), {}, {}, start);
+    };
+    start();
+    EXPECT_EQ(starts, 1);
+    Step(10);
+    EXPECT_NEAR(starts, 10, 1);
+}
+
+}  // namespace
+}  // namespace game

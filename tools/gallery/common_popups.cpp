@@ -1,0 +1,64 @@
+#include "driver/gallery.h"
+#include "game/foundation/item_helper.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/shop_helper.h"
+
+namespace game {
+namespace {
+
+void SaveAndClose(driver::Gallery& gallery, const std::string& name) {
+    gallery.Run("wait 1");
+    gallery.Save(name);
+    PopUpManager::HideAll();
+}
+
+std::vector<Reward> SampleRewards() {
+    std::vector<Reward> rewards;
+    for (const char* text : {"1/12500", "2/40", "0/310", "3/5", "11/2/4", "20/1/7023/3/12", "20/1/7611/7/120",
+                             "30/6/607", "40/1/105", "60/1/901/5", "80/1/2/4/0/1", "111/3"}) {
+        rewards.push_back(Reward::GetReward(text));
+    }
+    return rewards;
+}
+
+}  // namespace
+
+GALLERY(dialogs) {
+    ShopHelper::NetworkError(&PopUpManager::instance(), {});
+    ShopHelper::NoCost();
+    SaveAndClose(gallery, "retry");
+    gallery.Run("wait 2; popup Popup_Notice");
+    SaveAndClose(gallery, "notice");
+    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
+        ->SetUi(Lan::Get("Str_Info"), {ShopHelper::GetRewardExplain(RewardType::Ticket),
+                                       ShopHelper::GetRewardExplain(RewardType::Sotang)});
+    SaveAndClose(gallery, "tips");
+    PopUpManager::Network(true);
+    SaveAndClose(gallery, "waiting");
+
+    auto* picker = PopUpManager::ShowPopUp<Popup_StorageChuck>(PopUpState::Popup_StorageChuck);
+    const auto showGrade = [picker](int grade) {
+        picker->SetUi(ItemHelper::GetItemGradeName(ItemGrade{grade}),
+                      ItemHelper::GetGradeColor(ItemGrade{grade}));
+    };
+    picker->SetUi(Lan::Get("Str_DiscardConfirm"), ToInt(ItemGrade::Legendary), picker, showGrade, [](int) {});
+    SaveAndClose(gallery, "discard");
+}
+
+GALLERY(rewards) {
+    const std::vector<Reward> rewards = SampleRewards();
+    PopUpManager::ShowPopUp<Popup_AcquiredItem>(PopUpState::Popup_AcquiredItem)->SetUi(rewards);
+    SaveAndClose(gallery, "acquired");
+    PopUpManager::ShowPopUp<Popup_ItemPreview>(PopUpState::Popup_ItemPreview)
+        ->SetReward({rewards[0], rewards[4], rewards[5]});
+    SaveAndClose(gallery, "preview");
+    for (const Reward& reward : {rewards[4], rewards[6]}) {
+        PopUpManager::ShowPopUp<Popup_RewardInfo>(PopUpState::Popup_RewardInfo)->SetReward(reward);
+        SaveAndClose(gallery, "about_" + EnumName(reward.rewardType));
+    }
+}
+
+}  // namespace game
