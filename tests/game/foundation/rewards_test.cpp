@@ -7,14 +7,10 @@
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
-#include "game/player/local_saving.h"
-#include "game/player/server/server_manager.h"
-#include "game/player/server_data.h"
 #include "game/towers/tower_helper.h"
-#include "support/game_test.h"
+#include "support/record_test.h"
 
 namespace game {
 namespace {
@@ -72,14 +68,7 @@ std::vector<Reward> Parse(std::initializer_list<const char*> texts) {
     return rewards;
 }
 
-class Rewards : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        ServerManager::SetRecord({});
-        ServerManager::Get().Check(ServerManager::GetServerTime());
-    }
-};
+using Rewards = RecordTest;
 
 TEST_F(Rewards, TextsKeepOnlyTheIdsThatTheirTypeUses) {
     const std::pair<const char*, std::array<int, 5>> cases[]{
