@@ -133,6 +133,7 @@ const std::vector<Command>& Commands() {
         {"tree [TARGET]", "prints the visible nodes with their texts and rectangles", PrintTree},
         {"record", "prints the player's record as JSON", PrintRecord},
         {"scene NAME", "changes to a scene", [](Driver& d, A a) { d.LoadScene(a[0]); }},
+        {"battle MAP[:STAGE]", "goes straight into a battle", [](Driver& d, A a) { d.StartBattle(a[0]); }},
         {"popup NAME", "shows a popup", ShowPopup},
         {"open TEMPLATE [X] [Y]", "shows any template",
          [](Driver& d, A a) {

@@ -56,6 +56,8 @@ void Driver::Options::Read(game::CommandLine& commandLine) {
         language = ParseEnum<game::SystemLanguage>(*name);
     }
     scene = commandLine.TakeValue("--scene").value_or(scene);
+    record = commandLine.TakeValue("--record").value_or(record);
+    battle = commandLine.TakeValue("--battle").value_or(battle);
     keepGoing = commandLine.TakeFlag("--keep-going");
 }
 
@@ -99,7 +101,9 @@ fs::path Driver::ClockFile() const {
 }
 
 void Driver::Start() {
-    if (options_.scene.empty()) {
+    if (!options_.battle.empty()) {
+        StartBattle(options_.battle);
+    } else if (options_.scene.empty()) {
         game_->Start();
         Step(2);
     } else if (options_.scene != "none") {

@@ -15,6 +15,10 @@ namespace engine {
 class Node;
 }
 
+namespace game {
+struct OutGameData;
+}
+
 namespace driver {
 
 using namespace engine;
@@ -35,6 +39,10 @@ public:
         std::optional<game::SystemLanguage> language;
         // The scene that Start loads in place of the first one; "none" for an empty stage.
         std::string scene;
+        // A player's record as JSON to start from, in place of the profile's.
+        std::filesystem::path record;
+        // The battle that Start goes straight into; see BattleChoice::Parse.
+        std::string battle;
         // Logged errors do not stop a script.
         bool keepGoing = false;
     };
@@ -69,6 +77,10 @@ public:
     // The visible node; of several, the first that a finger could reach.
     Node* Find(std::string_view target) const;
     void LoadScene(std::string_view name);
+    // Enters a battle without the lobby: with the loadout of the record given in the options, or else with
+    // the default one.
+    void StartBattle(std::string_view choice);
+    void StartBattle(game::OutGameData loadout);
     // Puts a template on show, with a canvas or a camera if it needs one.
     Node* Open(std::string_view name, Vec2 position = {});
     void Shot(const std::filesystem::path& png);

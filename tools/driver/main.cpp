@@ -19,6 +19,9 @@ Plays the game without a display, reading commands from the script or from stand
   --language NAME   English, Korean, German, ...
   --server URL      play on a gladeward-server
   --scene NAME      start in this scene; "none" starts on an empty stage
+  --record FILE     start from this player record (the command "record" prints one)
+  --battle MAP[:STAGE]  go straight into a battle, with that record's loadout or else the default one.
+                    MAP is a map id or a MapType, and stages count from 0: Stage_1:7, Medusa, 401:3
   --keep-going      do not stop at a logged error
 
 A TARGET is a node's name or path (Popup_Info/ok), the Nth of its name (cell#3), a text (text:Battle),

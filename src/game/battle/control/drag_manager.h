@@ -36,7 +36,8 @@ public:
     void Tick() override;
 
 private:
-    IDrag* Pressed() const;
+    // What was pressed, if anything, which then no longer is.
+    IDrag* TakePressed();
     void Press(Vec2 pointer);
     void Release(Vec2 pointer);
     void Hold(IDrag& pressed, Vec2 pointer);

@@ -14,6 +14,7 @@ namespace game {
 
 class GameResult;
 class MapObj;
+struct GameStateDetail;
 struct OutGameData;
 enum class AdType;
 
@@ -65,6 +66,7 @@ public:
     void EscPopup() override;
 
 private:
+    void GameStateChanged(GameState state, GameStateDetail detail);
     void End(EndResult endResult);
     void EatMapObj(MapObj& object);
     std::vector<Reward> CollectRewards(int wave);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "game/battle/units/unit_type.h"
+#include "game/foundation/prelude.h"
 
 namespace engine {
 class Camera;
@@ -54,8 +55,6 @@ public:
     void LateTick() override;
 
 private:
-    void MoveToTarget();
-
     Handle<Camera> cam;
     Handle<Node> trTarget;
     Vec2 vOffset;

@@ -36,6 +36,8 @@ public:
     static TileWalk* GetClosestTile(Vec2 point);
     // The cells under point + each offset, as far as there are any.
     static std::vector<TileWalk*> GetNearTiles(Vec2 point, std::span<const Vec2> offsets);
+    // The four cells that a block on a whole-numbered point covers.
+    static std::vector<TileWalk*> GetBlockTiles(Vec2 point);
 
     // On the field, and free of obstructions and blocking towers.
     static bool IsEmpty(Vec2 point);

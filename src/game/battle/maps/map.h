@@ -15,7 +15,9 @@ class Random;
 
 namespace game {
 
+class ChartRow;
 class Obstruction;
+class ObstructionLayout;
 enum class CrowdControl;
 
 // The base of every game mode. A map decides how strong its monsters are, where they come from and walk to,
@@ -87,7 +89,14 @@ protected:
     virtual void StartGame();
     virtual MapObjType MapObstructionType() const { return MapObjType::Obstruction; }
 
+    const ChartRow& MapRow() const;
+    // The stage's row of Chart_MapBalance.
+    const ChartRow& BalanceRow() const;
+    // An extra monster every so many seconds; none for 0.
+    void SummonEvery(float seconds, UnitType t, float hpRatio);
+
     static int GetRandSeed();
+    static Vec2 PointOf(IntPair position);
     // The 25 points round a nexus in the middle of the field.
     static std::vector<IntPair> CentrePoints();
     // Lays the grid of that template.
@@ -122,7 +131,7 @@ protected:
 
 private:
     float StageFactor(std::string_view what) const;
-    float Payout(std::string_view what) const;
+    void PlaceLayout(const ObstructionLayout& layout);
     Obstruction* RandomPlainObstruction() const;
 };
 

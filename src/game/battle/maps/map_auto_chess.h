@@ -45,6 +45,7 @@ public:
 
 private:
     static void SetExp(int exp);
+    void OnMinute(int minutes) override;
     void InGameTimer(int seconds) override;
     void DestroyMon(Monster& monster);
 

@@ -16,11 +16,15 @@ class MapHelper {
 public:
     // The tickets that a sweep costs.
     static constexpr int SOTANG = 5;
+    // A normal stage's record is its number times this, plus the wave reached.
+    static constexpr int RECORD_PER_STAGE = 10000;
 
     static MapType GetMapType(int mapID);
     static int GetStage(int mapID);
     // One map that is played stage after stage, scaled by Chart_MapBalance or by the stage's number.
     static bool IsInfiniteStageMode(int mapID);
+    // It cannot be won, and its record is the time survived.
+    static bool IsSurvival(MapType type);
     static std::string GetName(int mapID);
 
     // In chart order.

@@ -82,6 +82,7 @@ public:
 
 private:
     void LoadWaves();
+    Wave& RowAt(int timePassed);
     void TickSecond();
 
     Handle<Map> map;

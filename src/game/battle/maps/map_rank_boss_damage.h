@@ -1,10 +1,16 @@
 #pragma once
 
-#include "game/battle/maps/survival_map.h"
+#include "game/battle/maps/map.h"
 
 #include <functional>
 
+namespace engine {
+class Label;
+}
+
 namespace game {
+
+struct MapWave;
 
 // The damage race: the last wave brings a boss that cannot die, and the record is the damage that it takes
 // in three minutes.

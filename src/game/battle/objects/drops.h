@@ -74,6 +74,8 @@ public:
     void SetUi(ItemType itemType, ItemGrade itemGrade);
 
 private:
+    void BroadCast() override;
+
     ItemType _itemType{};
     ItemGrade _itemGrade{};
 };

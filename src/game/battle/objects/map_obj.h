@@ -12,8 +12,6 @@ struct MapObjParams;
 // Something pooled that lies on the field without being a unit: a drop, an obstruction, the hero's grave.
 class MapObj : public BaseComponent {
 public:
-    void Load(const Element& element) override;
-
     virtual void Show(MapObjType type);
     // What its summoner has to add; null when nothing.
     virtual void SetParams(const MapObjParams* parameters) {}

@@ -21,7 +21,6 @@ ENGINE_ENUM(ObstructionType, Normal, Gold, Treasure_1, Treasure_2, Treasure_3);
 class Obstruction : public MapObj {
 public:
     void Load(const Element& element) override;
-    void OnShown() override;
     void Show(MapObjType kind) override;
     // Breaks it for good, with its payout.
     void Hide() override;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/foundation/date_time.h"
+
+namespace game {
+
+// The day's choices for the daily dungeon, the same for every player.
+struct DailyDungeonData {
+    static int GetRandSeed(DateTime serverTime);
+};
+
+// The week's choice for the second guild dungeon.
+struct GuildDungeon2Data {
+    static int GetRandSeed(DateTime serverTime);
+};
+
+}  // namespace game
