@@ -8,7 +8,7 @@
 #include "game/foundation/item_helper.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
-#include "game/lobby/lobby.h"
+#include "game/lobby/unlocks.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/local_saving.h"
@@ -50,7 +50,9 @@ void AddFirstPlayGifts(std::vector<Reward>& rewards, const OutGameData& data) {
     const auto addItem = [&](ItemType type) {
         rewards.push_back(Reward::GetReward(RewardType::Item, 1, type, ItemGrade::Normal, data._accountLv));
     };
-    const auto opensNow = [&data](TutoType feature) { return data._playCnt + 1 == Lobby::GamesNeeded(feature); };
+    const auto opensNow = [&data](TutoType feature) {
+        return data._playCnt + 1 == Unlocks::GamesNeeded(feature);
+    };
     if (data._playCnt == 0) {
         addItem(ItemType::Bow);
     } else if (data._playCnt == 1) {

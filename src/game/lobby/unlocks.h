@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/player/player_types.h"
+
+namespace game {
+
+// When each feature of the lobby opens: after so many battles, at an account level, or from a normal stage
+// on. A feature that has no such threshold needs 0, and so is open.
+class Unlocks {
+public:
+    static int GamesNeeded(TutoType feature);
+    static int LvNeeded(TutoType feature);
+    static int NormalStageNeeded(TutoType feature);
+
+    static bool IsOpen(TutoType feature);
+    static bool IsLvOpen(TutoType feature);
+    static bool IsNormalStageOpen(TutoType feature);
+};
+
+}  // namespace game
