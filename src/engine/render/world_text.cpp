@@ -25,6 +25,9 @@ void WorldText::Load(const Element& element) {
     style_.size = element.Float("size", style_.size);
     style_.align = static_cast<TextAlign>(element.Has("align") ? element.Choice("align", "left center right") : 1);
     style_.literal = element.Bool("literal");
+    if (element.Has("wrapWidth")) {
+        wrapWidth_ = element.Float("wrapWidth");
+    }
     look_.outline = element.Float("outline", look_.outline);
     look_.outlineColor = element.Colour("outlineColor", look_.outlineColor);
 }
@@ -38,7 +41,7 @@ void WorldText::CopyFrom(const Component& original) {
 
 void WorldText::Draw(DrawList& list, const Paint& paint) const {
     if (!layout_) {
-        layout_.emplace(text_, style_);
+        layout_.emplace(text_, style_, wrapWidth_);
     }
     if (Affine transform = list.transform(); Cross(transform.xAxis, transform.yAxis) < 0) {
         transform.xAxis = -transform.xAxis;

@@ -22,6 +22,7 @@ public:
 private:
     std::string text_;
     TextStyle style_{.size = 0.4f};
+    std::optional<float> wrapWidth_;
     TextPaint look_{.outlineColor = Color::Hex(0x2B2140), .outline = 0.13f};
     // Made when first drawn, so text that nobody sees costs nothing.
     mutable std::optional<TextLayout> layout_;

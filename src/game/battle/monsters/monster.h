@@ -13,7 +13,6 @@ class Body;
 class CircleCollider;
 class Figure;
 class NavAgent;
-class SortingGroup;
 }  // namespace engine
 
 namespace game {
@@ -107,7 +106,7 @@ protected:
 
     Handle<BattleUnit> target;
     Handle<Trigger2D> _trigger2DWithHero;
-    Handle<SortingGroup> sortingGroup;
+    Handle<Figure> spr;
 
 private:
     void OnHeroExit(Collider* other);
@@ -122,6 +121,8 @@ private:
     void TryExecution(SetDamageInfo& hit);
     bool IsImmune(CrowdControl type);
     bool IsPercentImmune();
+    // Whether it has the immunity, in which case it says so.
+    bool Resists(CrowdControl immunity, std::string_view notice);
     bool Refuses(CrowdControl type);
     bool IsSlowed() const;
     void ShowStatus(CrowdControl type);
@@ -139,7 +140,6 @@ private:
     Handle<CircleCollider> _monCollideCollider2D;
     Handle<NavAgent> _navAgent;  // Flyers have none.
     Handle<Animator> animator;
-    Handle<Figure> spr;
     Handle<Node> trImage;
     Handle<Node> trTarget;
     Vec2 vInitScale;

@@ -10,6 +10,7 @@
 namespace game {
 
 class ChartRow;
+enum class OptionType : int;
 
 // A row of the monster chart. The drops are chances in percent.
 struct MonsterData {
@@ -67,6 +68,7 @@ private:
     void InstantiateMon(Monster& monster);
     void DestroyMon(Monster& monster);
     bool IsWon() const;
+    void OptionChanged(OptionType option);
 
     Monsters listActiveMon;
     std::unordered_map<const Collider*, Handle<Monster>> _dictCollider;

@@ -51,8 +51,6 @@ public:
     void Tick() override;
     void OnContactEnter(Collider* other) override;
     void OnContactExit(Collider* other) override;
-    void Show(ProjectTileType newType) override;
-    void Hide() override;
 
     void SetDuration(float seconds) { duration = seconds; }
     void SetCallBack(ColliderCallback action) { callBack = std::move(action); }
@@ -63,7 +61,7 @@ private:
         float time = 0;  // Until its next hit.
     };
 
-    std::vector<Inside> _dictMon;
+    std::vector<Inside> _dictMon;  // Hiding ends every contact, and so empties it.
     std::vector<Handle<Collider>> l_monToBeAttacked;
     ColliderCallback callBack;
     float duration = 0;

@@ -60,6 +60,7 @@ public:
 
     void OnCreate() override;
     void OnBegin() override;
+    void OnRemove() override;
 
     // Rebuilds the catalogue from the chart.
     static void Init();

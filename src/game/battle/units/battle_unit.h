@@ -28,7 +28,7 @@ enum class BattleEtc { Burn_Contagion };
 
 // Base of everything that fights: towers, heroes, pets, summoned units and monsters. It is both ends of a hit
 // (GetAttInfo builds one, GetDamage takes one), and its getters are where crowd control turns into numbers.
-// Its node also carries the Ef that shows its effects.
+// Its node carries the Ef that shows its effects, and gets a plain one when the template has none.
 class BattleUnit : public Component {
 public:
     using Monsters = std::vector<Monster*>;
@@ -63,6 +63,8 @@ public:
     void UpdateCC();
     bool IsCC(CrowdControl type) const { return FindCC(type) != nullptr; }
     bool IsCC(const std::vector<CrowdControl>& controls) const;
+    // Whether there is a record of any type from `first` to `last`.
+    bool HasCC(CrowdControl first, CrowdControl last) const;
     // Throws when there is none.
     const CC& GetCC(CrowdControl type) const;
     int GetCCCnt() const { return static_cast<int>(_dictCC.size()); }
@@ -132,7 +134,11 @@ private:
 
     // At most one of each type, oldest first.
     std::vector<std::shared_ptr<CC>> _dictCC;
-    std::vector<std::shared_ptr<CC>> keysToRemove;
+    // Kept, because a caller may have passed the stored record itself to RemoveCC and still be looking at it.
+    std::shared_ptr<CC> lastRemoved_;
+    // The records of the last step, and those of them that ran out in it.
+    std::vector<std::shared_ptr<CC>> stepping_;
+    std::vector<const CC*> keysToRemove;
     float aggregatedTime = 0;
 };
 

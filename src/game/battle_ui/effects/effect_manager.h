@@ -23,6 +23,7 @@ private:
 // The pool of visual effects.
 class EffectManager : public PoolGeneric<EffectBase, Ef_Type> {
 public:
+    // Throws outside a battle.
     static EffectManager* instance();
 
     void OnCreate() override;

@@ -61,4 +61,10 @@ private:
     std::map<ShopGoodsType, Data> _dictData;
 };
 
+// What a card of the hand shows.
+class InGameShopHelper {
+public:
+    static std::string GetCardSprite(const StructShopCard& card);
+};
+
 }  // namespace game
