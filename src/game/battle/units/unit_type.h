@@ -40,8 +40,8 @@ ENGINE_ENUM(UnitType,
     Pet_12, Pet_13, Pet_14, Pet_15, Pet_16, Pet_17, Pet_18, Pet_19, Pet_20, Pet_21 = 921, Pet_22,
     Pet_23, Pet_24, Pet_25, Pet_26,
     Boss_Medusa = 5113, Token_Guild_1 = 5215, Mon_G2_Extra_1 = 5314, Mon_G2_Extra_2,
-    Mon_Daily_Extra = 5418, Mon_Guild_Extra = 5517, Token_Stage351 = 6000, Token_NoInstantDeath = 8001,
-    Token_Curse,
+    Boss_Daily_1 = 5413, Boss_Daily_2, Boss_Daily_3, Boss_Daily_4, Boss_Daily_5, Mon_Daily_Extra,
+    Mon_Guild_Extra = 5517, Token_Stage351 = 6000, Token_NoInstantDeath = 8001, Token_Curse,
     Hero_18_Token = 11800, Hero_18_Token_Skin1);
 // clang-format on
 
