@@ -32,11 +32,17 @@ void DeviceSecrets::Delete(std::string_view name) const {
 }
 
 std::optional<std::string> DeviceSecrets::ReadOrCreate(std::string_view name) const {
-    if (auto kept = Read(name)) {
-        return kept;
+    const std::string spareName = std::string(name) + "_spare";
+    const std::optional<std::string> kept = Read(name);
+    const std::optional<std::string> spare = Read(spareName);
+    const std::string secret = kept.value_or(spare.value_or(backend::NewSecret()));
+    if (!kept && !Write(name, secret) && !spare) {
+        return std::nullopt;
     }
-    std::string secret = backend::NewSecret();
-    return Write(name, secret) ? std::optional(std::move(secret)) : std::nullopt;
+    if (spare != secret) {
+        Write(spareName, secret);
+    }
+    return secret;
 }
 
 }  // namespace services

@@ -132,6 +132,7 @@ const std::vector<Command>& Commands() {
         {"shot FILE.png", "", [](Driver& d, A a) { d.Shot(a[0]); }},
         {"tree [TARGET]", "prints the visible nodes with their texts and rectangles", PrintTree},
         {"record", "prints the player's record as JSON", PrintRecord},
+        {"sign-in", "signs in and loads the record, without the title scene", [](Driver& d, A) { d.SignIn(); }},
         {"scene NAME", "changes to a scene", [](Driver& d, A a) { d.LoadScene(a[0]); }},
         {"battle MAP[:STAGE]", "goes straight into a battle", [](Driver& d, A a) { d.StartBattle(a[0]); }},
         {"popup NAME", "shows a popup", ShowPopup},

@@ -14,10 +14,13 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/widget.h"
 #include "game/app/command_line.h"
+#include "game/foundation/asset_manager.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
 #include "game/player/local_saving.h"
+#include "game/player/server/login_manager.h"
+#include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 
 namespace driver {
@@ -109,6 +112,25 @@ void Driver::Start() {
     } else if (options_.scene != "none") {
         LoadScene(options_.scene);
     }
+}
+
+bool Driver::SignIn() {
+    using namespace game;
+    constexpr float kPatience = 10;
+    const Tracked owner;
+    std::optional<CallBack_Load> load;
+    ServerManager& server = ServerManager::Create();
+    server.RemoteConfig(&owner, [&](const std::optional<RemoteConfig>& config) {
+        AssetManager::GetConfig() = config.value();
+        LoginManager::AccountSocialSignIn(LoginManager::StoredLoginType(), &owner, [&](bool, auto&&...) {
+            server.StorageLoad(&owner, [&](const CallBack_Load& result) { load = result; }, /*server=*/true);
+        });
+    });
+    WaitUntil([&] { return load.has_value(); }, kPatience, "the sign-in");
+    if (!load->success) {
+        Fail("signing in and loading the record failed: {}", load->errorCode);
+    }
+    return load->newbie;
 }
 
 void Driver::Step(int frames) {

@@ -53,6 +53,10 @@ public:
     // Starts the game where the options say. Until then the stage is empty.
     void Start();
 
+    // What the title scene does, without the scene: fetches the configuration, signs in with the stored kind
+    // and loads the record. Returns whether the player is new.
+    bool SignIn();
+
     // One command to a line, or separated by ';'. A failure names the script and the line.
     void Run(std::string_view script);
     void Run(std::istream& script, std::string_view name);

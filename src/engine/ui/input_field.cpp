@@ -65,6 +65,7 @@ void InputField::Load(const Element& element) {
     placeholder_ = node()->Find<Label>("placeholder");
     limit_ = element.Int("limit", 0);
     digitsOnly_ = element.Bool("digits");
+    secret_ = element.Bool("secret");
     multiline_ = element.Bool("multiline");
     SetFlow(multiline_ ? Flow::Column : Flow::Stack);
     view_->style.size = element.Float("textSize", view_->style.size);
@@ -200,7 +201,7 @@ void InputField::Press(Key key) {
             break;
         case Key::Copy:
         case Key::Cut:
-            if (caret_ != selectionStart_) {
+            if (caret_ != selectionStart_ && !secret_) {
                 Clipboard::Set(Selection());
             }
             if (key == Key::Cut) {
@@ -228,6 +229,10 @@ void InputField::Press(Key key) {
 
 void InputField::MoveCaret(size_t offset, bool select) {
     caret_ = std::min(offset, text_.size());
+    // A secret shows a star for every byte, so a finger can point into the middle of a character.
+    while (secret_ && (text_[caret_] & 0xC0) == 0x80) {
+        ++caret_;
+    }
     if (!select) {
         selectionStart_ = caret_;
     }
@@ -269,7 +274,8 @@ void InputField::UpdateView() {
     View& view = *view_;
     const Rect area = PaddedRect();
     const std::string composed = IsFocused() ? Input::composition() : "";
-    const std::string shown = std::string(text_).insert(caret_, composed);
+    const std::string shown = 
+        secret_ ? std::string(text_.size() + composed.size(), '*') : std::string(text_).insert(caret_, composed);
     view.composedLength = composed.size();
     if (shown != view.shown || area.Size().x != view.width) {
         view.shown = shown;

@@ -67,6 +67,7 @@ private:
     int limit_ = 0;
     bool digitsOnly_ = false;
     bool multiline_ = false;
+    bool secret_ = false;
     Handle<Label> placeholder_;
     std::unique_ptr<View> view_;
 };
