@@ -1,17 +1,14 @@
 #include "game/foundation/constant.h"
 
-#include "game/foundation/chart.h"
 #include "game/foundation/global.h"
 #include "game/foundation/main_ui_helper.h"
+#include "services/services.h"
 
 namespace game {
 namespace {
 
-// The rows of Chart_ClientData that hold the store links.
-enum class Link { Install = 1, GooglePlay, OneStore, Apple };
-
-std::string Address(Link link) {
-    return ChartManager::GetData(Chart::Chart_ClientData, link, "Value");
+const services::Settings& Links() {
+    return services::Services::Get().settings;
 }
 
 std::vector<Vec2> Block(int radius) {
@@ -46,15 +43,15 @@ const std::vector<Vec2> Constant::_3x3 = Block(1);
 const std::vector<Vec2> Constant::_5x5 = Block(2);
 
 std::string Constant::STORE_URL() {
-    return Address(Link::Install);
+    return Links().installUrl;
 }
 
 std::string Constant::PATH_GOOGLE() {
-    return Address(Global::installerStore == InstallerStore::OneStore ? Link::OneStore : Link::GooglePlay);
+    return Global::installerStore == InstallerStore::OneStore ? Links().oneStoreUrl : Links().googlePlayUrl;
 }
 
 std::string Constant::PATH_IOS() {
-    return Address(Link::Apple);
+    return Links().appStoreUrl;
 }
 
 std::vector<Vec2> Constant::horizontalPos(int count) {

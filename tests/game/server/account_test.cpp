@@ -96,7 +96,6 @@ TEST_F(Account, TheAppleTokenIsKeptOnlyAmongTheSecretsAndUsedAgain) {
 TEST_F(Account, AGuestSurvivesADamagedSecretFile) {
     const std::string id = ServerManager::UserUniqueID();
     std::ofstream(Profile::folder() / "saves" / "secret_Guest.json") << "{\"Gue";
-    ExpectError("secret_Guest");
     Quit();
     EXPECT_FALSE(driver().SignIn());
     EXPECT_EQ(ServerManager::UserUniqueID(), id);

@@ -78,7 +78,6 @@ TEST_F(Storage, TheLocalCopyWinsOnlyWithAHigherCounterAndMemoryNever) {
 TEST_F(Storage, AnUnreadableLocalCopyIsSetAsideAndTheBackendsIsUsed) {
     Change(GainGold);
     const std::int64_t gold = Gold();
-    ExpectError(ServerManager::UserUniqueID());
     ExpectError("reading the local record");
     WriteLocalCopy("[not a record");
     EXPECT_TRUE(Load(true).success);
@@ -86,6 +85,7 @@ TEST_F(Storage, AnUnreadableLocalCopyIsSetAsideAndTheBackendsIsUsed) {
     SaveLocally();
     EXPECT_TRUE(Load(false).success);
     EXPECT_EQ(Gold(), gold);
+    EXPECT_TRUE(std::filesystem::exists(LocalCopy().path().string() + ".damaged-2"));
 }
 
 TEST_F(Storage, AnUnreadableBackendCopyFailsTheLoadAndIsNotOverwritten) {
