@@ -175,9 +175,9 @@ TEST_F(Storage, AFailedChangeLeavesMemoryAndStorageAsTheyWere) {
     ExpectError(ServerManager::UserUniqueID());
     expectUnchanged(Change([] {
         GainGold();
-        // A folder in its place keeps even the superuser from writing the file.
-        std::filesystem::remove(LocalCopy().path());
-        std::filesystem::create_directories(LocalCopy().path() / "in the way");
+        // A file in its folder's place keeps even the superuser from writing the record.
+        std::filesystem::remove_all(LocalCopy().path().parent_path());
+        std::ofstream(LocalCopy().path().parent_path()) << "in the way";
     }));
 }
 
