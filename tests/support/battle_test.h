@@ -6,6 +6,7 @@
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/foundation/event_manager.h"
+#include "game/player/game_result.h"
 #include "support/record_test.h"
 
 namespace game {

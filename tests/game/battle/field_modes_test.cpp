@@ -1,0 +1,331 @@
+#include "engine/scene/world.h"
+#include "game/battle/curses/curse_manager.h"
+#include "game/battle/grid/tile_manager.h"
+#include "game/battle/maps/map_auto_chess.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/battle/maps/map_manager.h"
+#include "game/battle/objects/map_obj_manager.h"
+#include "game/battle/objects/ob_gold_stone.h"
+#include "game/battle/objects/obstruction.h"
+#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/heroes/hero.h"
+#include "game/towers/types/utility_towers.h"
+#include "support/battle_test.h"
+
+namespace game {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* kWaveHeader = "ID,Wave,Kind,Time,Duration,MoveSpeed,Mon_1,Count_1,Hp_1,Atk_1,Mon_2,Count_2,Hp_2,Atk_2\n";
+
+class ModeTest : public BattleTest {
+protected:
+    static void UseWaves(Chart table, const std::string& rows) { ChartManager::UseText(table, kWaveHeader + rows); }
+
+    static int CountOf(UnitType type) {
+        return static_cast<int>(std::ranges::count(MonsterManager::GetMonsters(), type, &Monster::unitType));
+    }
+
+    static std::set<std::tuple<float, float, MapObjType>> Layout() {
+        std::set<std::tuple<float, float, MapObjType>> layout;
+        for (const Obstruction* block : World::Scene()->AllInChildren<Obstruction>(false)) {
+            layout.emplace(block->GetPos().x, block->GetPos().y, block->mapObjType());
+        }
+        return layout;
+    }
+
+    static Map& map() { return *MapManager::GetMap(); }
+};
+
+TEST_F(ModeTest, NormalRowsSummonEverySecondAndBossRowsOnce) {
+    UseWaves(Chart::Stage_1, "0,1,1,0,3,0,,,,,201,2,10,1\n1,2,2,3,3,0,502,1,50,1,,,,\n2,3,3,6,2,0,503,1,90,1,,,,\n");
+    StartBattle();
+    std::vector<int> announced;
+    const Tracked owner;
+    EventManager::Add_Event<UEventType::WaveChanged>(&owner, [&](int wave) { announced.push_back(wave); });
+    HoldWaves(false);
+    WaitUntil([] { return MapManager::GetTimer() == 6; });
+    EXPECT_EQ(CountOf(UnitType::Mon_Slime), 6);
+    EXPECT_EQ(CountOf(UnitType::Boss_SlimeKing), 1);
+    EXPECT_EQ(MapManager::GetNormalWave().wave, 1);
+    EXPECT_FALSE(MapManager::IsFinalWave());
+    WaitUntil([] { return MapManager::GetTimer() == 10; });
+    EXPECT_EQ(CountOf(UnitType::Boss_Archer), 1);
+    EXPECT_EQ(MapManager::GetFinalBossWave().wave, 2);
+    EXPECT_TRUE(MapManager::IsFinalWave());
+    EXPECT_THAT(announced, ElementsAre(1, 2, 3));
+}
+
+TEST_F(ModeTest, MonstersAreScaledByMapFormStatsAndHeldCurses) {
+    SetCell(Chart::Chart_MapManager, 1011, "Multiply_Hp", "2");
+    SetCell(Chart::Chart_MapManager, 1011, "Diff_Hp", "1.5");
+    SetCell(Chart::Chart_InShop, ShopGoodsType::Nerf_12, "Etc", "25");
+    loadout._stage_winMinusLose = -3;
+    StartBattle(MapType::Stage_1, 10);
+    EXPECT_FLOAT_EQ(MapManager::GetMonHp(10, false), 10 * 30 * 0.76f);
+    InGameShop::AddShopCard(ShopGoodsType::Nerf_12);
+    InGameShop::AddShopCard(ShopGoodsType::Nerf_12);
+    AddStat(StatType::BossHpDown, {150});
+    EXPECT_FLOAT_EQ(MapManager::GetMonHp(10, false), 10 * 30 * 0.76f * 1.5f);
+    EXPECT_NEAR(MapManager::GetMonHp(10, true), 10 * 30 * 0.76f * 1.5f * 0.01f, 0.001f);
+
+    SetCell(Chart::Chart_MapBalance, 2, "Hp_41", "50");
+    loadout._lose_consequently = 7;
+    StartBattle(MapType::Heretic_1, 2);
+    EXPECT_FLOAT_EQ(MapManager::instance()->mapHp(), 50 * 0.6f);
+}
+
+TEST_F(ModeTest, SurvivalModesToughenOnSchedule) {
+    struct Case {
+        MapType type;
+        int second;
+        float hp;
+        float speed;
+        UnitType extra = UnitType::Token_NoInstantDeath;
+        int extras = 0;
+        ShopGoodsType card = ShopGoodsType::Tower;
+    };
+    const auto power = [](float base, float exponent) { return std::pow(base, exponent); };
+    const Case cases[]{
+        {MapType::Rank_4Way, 180, 1, 1},
+        {MapType::Rank_4Way, 780, power(1.29f, 10), power(1.09f, 10), {}, 0, ShopGoodsType::Nerf_26},
+        {MapType::Rank_4Way, 840, power(1.5f, 11), power(1.09f, 11), UnitType::Token_NoInstantDeath, 2},
+        {MapType::TopToBottom, 540, power(1.5f, 6), power(1.15f, 6)},
+        {MapType::TopToBottom, 2400, power(2.2f, 37), power(1.15f, 30)},
+        {MapType::AutoChess, 600, power(1.4f, 10), power(1.09f, 10), UnitType::Token_NoInstantDeath, 1,
+         ShopGoodsType::Nerf_26},
+        {MapType::Medusa, 180, power(1.29f, 3), power(1.09f, 3), UnitType::Boss_Medusa, 1},
+        {MapType::Medusa, 240, power(1.29f, 4), power(1.09f, 4), UnitType::Token_NoInstantDeath, 1,
+         ShopGoodsType::Nerf_27},
+        {MapType::Ice, 120, power(1.29f, 2), power(1.09f, 2), UnitType::Mon_G2_Extra_2, 0, ShopGoodsType::Nerf_29},
+        {MapType::Ice, 184, 1, 1, UnitType::Mon_G2_Extra_2, 1},
+        {MapType::Ice, 300, power(1.29f, 5), power(1.09f, 5), UnitType::Mon_G2_Extra_1, 1},
+        {MapType::DailyDungeon, 300, 1, power(1.02f, 5), UnitType::Mon_Daily_Extra, 0},
+        {MapType::DailyDungeon, 360, power(1.29f, 6), power(1.02f, 6), UnitType::Mon_Daily_Extra, 1},
+        {MapType::Guild_1, 240, power(1.29f, 4), power(1.05f, 4), {}, 0, ShopGoodsType::Nerf_28},
+        {MapType::Guild_1, 960, power(1.95f, 16), power(1.05f, 16), UnitType::Token_NoInstantDeath, 3},
+        {MapType::Guild_2, 240, power(1.4f, 4), power(1.15f, 4), UnitType::Mon_Guild_Extra, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} at {}", EnumName(c.type), c.second));
+        StartBattle(c.type);
+        TickClockTo(c.second);
+        EXPECT_FLOAT_EQ(map().GetMonHpUp(), c.hp);
+        EXPECT_FLOAT_EQ(map().GetMonSpeedUp(), c.speed);
+        EXPECT_EQ(CountOf(c.extra), c.extras);
+        EXPECT_TRUE(c.card == ShopGoodsType::Tower || InGameShop::GetCardCount(c.card) == 1);
+        EXPECT_EQ(map().GetRecord(EndResult::Defeat), c.second);
+    }
+}
+
+TEST_F(ModeTest, TheCoopMapFollowsTheSharedClockAndSendsEachMinutesBossOnce) {
+    StartBattle(MapType::Multi_1);
+    for (int report = 0; report < 2; ++report) {
+        EventManager::Invoke_Event<UEventType::NetplayTimer>(24 * 60);
+    }
+    EXPECT_FLOAT_EQ(map().GetMonHpUp(), std::pow(2.0f, 21.0f));
+    ASSERT_EQ(MonsterManager::GetMonsters().size(), 1u);
+    EXPECT_EQ(map().GetRecord(EndResult::DefeatByOther), 1440);
+    EXPECT_EQ(map().GetRecord(EndResult::Defeat), 1439);
+}
+
+TEST_F(ModeTest, AutoChessLevelsAndIncome) {
+    using ShopLv = Map_AutoChess::ShopLv;
+    EXPECT_EQ(Map_AutoChess::GetShopLv(4), (ShopLv{1, 4, 4}));
+    EXPECT_EQ(Map_AutoChess::GetShopLv(291), (ShopLv{9, 1, 80}));
+    EXPECT_EQ(Map_AutoChess::GetShopLv(292), (ShopLv{10, 0, 0}));
+
+    StartBattle(MapType::AutoChess);
+    EXPECT_EQ(Map_AutoChess::GetCoin(), 2);
+    Map_AutoChess::AddCoin(128);
+    Map_AutoChess::PayWaveIncome(4);
+    EXPECT_EQ(Map_AutoChess::GetCoin(), 130 + 5 + 3);
+    Kill(Summon({0, 5}, UnitType::Boss_SlimeKing));
+    EXPECT_EQ(Map_AutoChess::GetCoin(), 141);
+
+    for (const UnitType offer : Map_AutoChess::GetRandomTowers(30)) {
+        EXPECT_EQ(ChartManager::GetDataInt(Chart::Chart_Tower, offer, "ChessGrade"), 1);
+    }
+    Map_AutoChess::AddExp(300);
+    EXPECT_EQ(Map_AutoChess::GetTowerMax(), 12);
+    std::set<int> grades;
+    for (const UnitType offer : Map_AutoChess::GetRandomTowers(200)) {
+        grades.insert(ChartManager::GetDataInt(Chart::Chart_Tower, offer, "ChessGrade"));
+    }
+    EXPECT_THAT(grades, ElementsAre(2, 3, 4, 5));
+}
+
+TEST_F(ModeTest, TheDamageRaceCountsHitsAndIsWonAfterThreeMinutes) {
+    UseWaves(Chart::Rank_BossDeal, "0,1,3,0,180,0,551,1,100,1,,,,\n");
+    StartBattle(MapType::Rank_BossDeal);
+    TickClockTo(1);
+    MonsterManager::GetMonsters().at(0)->GetDamage({nullptr, 12345.9f});
+    TickClockTo(180);
+    EXPECT_EQ(TextOf("tDamage"), "12,346");
+    EXPECT_EQ(result(), nullptr);
+    TickClockTo(181);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_TRUE(result()->clear);
+    EXPECT_EQ(result()->record, 12345);
+}
+
+TEST_F(ModeTest, LayoutsRepeatForTheDayTheWeekAndTheCursedStage) {
+    clearField = false;
+    const auto layoutOf = [this](MapType type, int stage, int daysLater) {
+        loadout._time = wednesday.AddDays(daysLater);
+        StartBattle(type, stage);
+        return Layout();
+    };
+    loadout.dailyDungeonPrefab = 1;
+    const auto today = layoutOf(MapType::DailyDungeon, 0, 0);
+    EXPECT_EQ(std::ranges::count(today, MapObjType::Obstruction_T_Life2,
+                                 [](const auto& block) { return std::get<MapObjType>(block); }),
+              3);
+    EXPECT_EQ(layoutOf(MapType::DailyDungeon, 0, 0), today);
+    EXPECT_NE(layoutOf(MapType::DailyDungeon, 0, 1), today);
+
+    const auto thisWeek = layoutOf(MapType::Guild_2, 0, 0);
+    EXPECT_EQ(layoutOf(MapType::Guild_2, 0, -5), thisWeek);
+    EXPECT_NE(layoutOf(MapType::Guild_2, 0, 1), thisWeek);
+
+    const auto firstStage = layoutOf(MapType::Heretic_1, 0, 0);
+    EXPECT_EQ(CurseManager::GetNerfCnt(ShopGoodsType::Nerf_15), 3);
+    EXPECT_NE(layoutOf(MapType::Heretic_1, 1, 0), firstStage);
+    EXPECT_EQ(layoutOf(MapType::Heretic_1, 0, 9), firstStage);
+}
+
+TEST_F(ModeTest, AGuildStoneMakesMonstersImmuneUntilTheHeroPutsItOut) {
+    StartBattle(MapType::Guild_1);
+    Wait(59);
+    EXPECT_EQ(map().MapImmune, CrowdControl::None);
+    Wait(1.5f);
+    EXPECT_EQ(map().MapImmune, CrowdControl::AllImmune);
+    for (const Ob_G1* stone : World::Scene()->AllInChildren<Ob_G1>(false)) {
+        if (stone->GetObState() == Ob_G1::State::Activated) {
+            PlaceHero(stone->GetPos());
+        }
+    }
+    Wait(5.5f);
+    EXPECT_EQ(map().MapImmune, CrowdControl::None);
+}
+
+TEST_F(ModeTest, ExperienceTokensPayByTheStage) {
+    StartBattle(MapType::Exp_1, 4);
+    for (const UnitType type : {UnitType::ExpToken, UnitType::Mon_Slime, UnitType::ExpToken}) {
+        Kill(Summon({0, 8}, type));
+    }
+    EXPECT_THAT(map().GetMapRewards(), ElementsAre(Reward::GetReward(RewardType::Exp, 80)));
+    EXPECT_EQ(map().GetRecord(EndResult::Win), 160);
+}
+
+TEST_F(ModeTest, AGoldStonePaysOnceForEachTimeItIsLit) {
+    StartBattle(MapType::Gold_1, 2);
+    // No other stone lights up meanwhile.
+    map().SetEnabled(false);
+    std::vector<Ob_GoldStone*> lit = World::Scene()->AllInChildren<Ob_GoldStone>(false);
+    std::erase_if(lit, [](const Ob_GoldStone* stone) { return stone->GetState() != Ob_GoldStone::State::Active; });
+    ASSERT_EQ(lit.size(), 2u);
+    int64_t burst = 0;
+    const Tracked owner;
+    EventManager::Add_Event<UEventType::InstantiateMapObj>(&owner, [&burst] { ++burst; });
+    const auto visit = [&](float seconds) {
+        PlaceHero(lit[0]->GetPos());
+        Wait(seconds);
+        PlaceHero({-100, 0});
+        Wait(0.2f);
+    };
+    visit(10);
+    visit(10);
+    EXPECT_EQ(burst, 0);
+    visit(15.5f);
+    EXPECT_THAT(burst, testing::AllOf(testing::Ge(10), testing::Le(19)));
+    burst = 0;
+    visit(16);
+    EXPECT_EQ(burst, 0);
+
+    for (const MapObj* object : World::Scene()->AllInChildren<MapObj>(false)) {
+        if (object->mapObjType() == MapObjType::Gold) {
+            PlaceHero(object->GetPos());
+            Wait(0.5f);
+        }
+    }
+    EXPECT_EQ(map().GetRecord(EndResult::Win), 2 * 48);
+}
+
+TEST_F(ModeTest, TheCardForAnotherGoldStoneFindsRoomWhereMostPointsWouldCloseTheRoute) {
+    StartBattle(MapType::Gold_1);
+    // Five walls, each with one gap.
+    for (const float y : {8.0f, 4.0f, 0.0f, -4.0f, -8.0f}) {
+        for (float x = -8; x <= 10; x += 2) {
+            MapObjManager::CreateMapObj(MapObjType::Obstruction, {y == 4 || y == -4 ? -x : x, y});
+        }
+    }
+    Grant(static_cast<BuffType>(50102), 6);
+    EXPECT_EQ(World::Scene()->AllInChildren<Ob_GoldStone>(false).size(), 10u);
+}
+
+TEST_F(ModeTest, TheDeathLineLoses) {
+    StartBattle(MapType::TopToBottom);
+    PlaceHero({2, 9});
+    Play("key W 1.5");
+    ASSERT_NE(result(), nullptr);
+    EXPECT_FALSE(result()->clear);
+}
+
+TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
+    EXPECT_EQ(MapHelper::GetMapID(MapType::Gold_1, 77), 501);
+    EXPECT_EQ(MapHelper::GetMapID(MapType::Stage_1, 9999), 0);
+    EXPECT_EQ(MapHelper::GetMapID(RankType::Stage_Normal_1), 1001);
+    EXPECT_EQ(MapHelper::GetMaxStageID(MapType::Tuto), 1);
+    for (const int id : {1, 2, 3}) {
+        EXPECT_FALSE(MapHelper::IsTutoMapFinished());
+        GameResult win;
+        win.mapType = MapType::Tuto;
+        win.mapID = id;
+        win.stage = id - 1;
+        win.clear = true;
+        record().quest.PlayMap(win);
+        EXPECT_EQ(MapHelper::GetMaxStageID(MapType::Tuto), std::min(id + 1, 3));
+    }
+    EXPECT_TRUE(MapHelper::IsTutoMapFinished());
+
+    EXPECT_EQ(MapHelper::GetRankRecord(MapType::Stage_1, 120034), "Stage 12, wave 34");
+    EXPECT_EQ(MapHelper::GetRankRecord(MapType::Ice, 754), "12:34");
+    EXPECT_EQ(MapHelper::GetRankRecord(MapType::Rank_BossDeal, 1234567), "1,234,567");
+}
+
+// Nobody plays, so every battle is soon lost; the buffs on offer are passed over.
+class EveryMode : public BattleTest, public testing::WithParamInterface<MapType> {};
+
+TEST_P(EveryMode, RunsFromStartToResult) {
+    holdWaves = clearField = benchHero = false;
+    offerStartBuffs = true;
+    StartBattle(GetParam());
+    WaitUntil(
+        [] {
+            if (!result()) {
+                PopUpManager::HideAll();
+            }
+            return result() != nullptr;
+        },
+        600);
+    Wait(2);
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult));
+    EXPECT_EQ(result()->mapType, GetParam());
+    EXPECT_GT(result()->time, 3);
+    EXPECT_FALSE(result()->listRewards.empty());
+}
+
+std::vector<MapType> PlayableTypes() {
+    std::vector<MapType> types = EnumValues<MapType>();
+    std::erase(types, MapType::None);
+    return types;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, EveryMode, testing::ValuesIn(PlayableTypes()),
+                         [](const auto& test) { return EnumName(test.param); });
+
+}  // namespace
+}  // namespace game
