@@ -121,9 +121,13 @@ bool Driver::SignIn() {
     std::optional<CallBack_Load> load;
     ServerManager& server = ServerManager::Create();
     server.RemoteConfig(&owner, [&](const std::optional<RemoteConfig>& config) {
-        AssetManager::GetConfig() = config.value();
+        if (!config) {
+            Fail("the backend does not answer");
+        }
+        AssetManager::GetConfig() = *config;
         LoginManager::AccountSocialSignIn(LoginManager::StoredLoginType(), &owner, [&](bool, auto&&...) {
-            server.StorageLoad(&owner, [&](const CallBack_Load& result) { load = result; }, /*server=*/true);
+            server.StorageLoad(
+                &owner, [&](const CallBack_Load& result) { load = result; }, /*server=*/true);
         });
     });
     WaitUntil([&] { return load.has_value(); }, kPatience, "the sign-in");
@@ -164,7 +168,8 @@ Node* Driver::Find(std::string_view target) const {
     if (found.empty()) {
         Fail("nothing visible is called {}", target);
     }
-    const auto reachable = std::ranges::find_if(found, [](const Node* node) { return ReachablePoint(*node).has_value(); });
+    const auto reachable =
+        std::ranges::find_if(found, [](const Node* node) { return ReachablePoint(*node).has_value(); });
     return reachable != found.end() ? *reachable : found.front();
 }
 
@@ -186,7 +191,8 @@ Vec2 Driver::Aim(std::string_view target) {
     const std::optional<Vec2> point = ReachablePoint(*node);
     if (!point) {
         const Widget* cover = Ui::HitTest(ScreenRectOf(*node).Centre());
-        Fail("a finger cannot reach {}{}", node->Path(), cover ? ": it lands on " + cover->node()->Path() : "");
+        Fail("a finger cannot reach {}{}", node->Path(),
+             cover ? ": it lands on " + cover->node()->Path() : "");
     }
     return *point;
 }

@@ -8,8 +8,8 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/apple_login.h"
-#include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
+#include "game/transactions/api.h"
 #include "services/services.h"
 
 namespace game {
@@ -66,11 +66,8 @@ LoginManager::OnToken SignInWith(LoginType loginType, const LoginManager::OnSign
 void CompleteLink(LoginType loginType, const OnLinked& success) {
     StoreLoginType(loginType);
     // Awaited, because the caller goes on to sign in again, possibly to another account.
-    Server()->StorageChange(
-        [] {
-            QuestData::info().AchieveMission({{MissionType::_91, 1}}, ServerManager::GetServerTime());
-        },
-        Server(), [success](const CallBack_Change&) { success(true); });
+    API::AchieveMission({{MissionType::_91, 1}}, ServerManager::GetServerTime(),
+                        {Server(), [success](const ApiCallBack&) { success(true); }});
 }
 
 services::OnStatus LinkAnswer(LoginType loginType, const OnLinked& success) {
