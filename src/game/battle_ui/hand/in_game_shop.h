@@ -49,22 +49,37 @@ public:
     static bool IsSort(ShopGoodsType type, ShopGoodsSort sort);
     static bool IsNotSort(ShopGoodsType type, ShopGoodsSort sort) { return !IsSort(type, sort); }
 
+    void Load(const Element& element) override;
     void OnCreate() override;
     void Tick() override;
 
 private:
     void ModifyShopCard(const Card& card, bool add);
     void Add(const Card& card);
+    void Remove(const Card& card);
+    void Expire(const Card& card);
     void BuffChanged(const Buff& buff);
 
     std::vector<Card> listData;
     std::map<ShopGoodsType, Data> _dictData;
+    Handle<Node> oShop_Normal;
+    Handle<Node> oShop_AutoChess;
 };
 
 // What a card of the hand shows.
 class InGameShopHelper {
 public:
     static std::string GetCardSprite(const StructShopCard& card);
+    static std::string GetCardName(ShopGoodsType type);
+    static std::string GetCardExplain(const StructShopCard& card);
+    // With its numbers highlighted, and all but the first line of a curse in `curseColor`.
+    static std::string GetColoredExplain(const StructShopCard& card, std::string_view curseColor);
+    // The colour of its face: a tower's grade, or what sort of card it is.
+    static Color GetCardColor(const StructShopCard& card);
+    // A Tower_17 card is never built: it waits in the hand and turns into another card.
+    static bool IsRipening(const StructShopCard& card);
+    // Takes three of the candidates, each as likely as its `per`.
+    static std::vector<InGameShop::Card> DrawThree(std::vector<StructShopCard> candidates);
 };
 
 }  // namespace game
