@@ -19,6 +19,12 @@ const ResourceIndex& Index() {
     return index;
 }
 
+// Every picture made so far. Its place here is its id, by which the atlas knows it.
+std::deque<Artwork>& Artworks() {
+    static std::deque<Artwork> artworks;
+    return artworks;
+}
+
 bool IsGroup(pugi::xml_node node) {
     return std::string_view(node.name()) == "g";
 }
@@ -115,7 +121,7 @@ public:
         }
         std::ostringstream text;
         copy.save(text, "", pugi::format_raw | pugi::format_no_declaration);
-        static std::deque<Artwork> artworks;
+        std::deque<Artwork>& artworks = Artworks();
         const auto id = static_cast<std::uint32_t>(artworks.size());
         artworks.push_back({id, std::move(name), std::move(text).str(), size_, Border(), isPart});
         return Sprite(artworks.back());
@@ -161,9 +167,9 @@ void AddParts(const SvgFile& file, pugi::xml_node group, int parent, Rig& rig) {
         if (std::ranges::count(rig.parts, name, &Rig::Part::name) > 0) {
             Fail("sprite {} has two parts named {}", rig.name, name);
         }
-        rig.parts.push_back({name, parent, file.Pivot(child, rig.parts[static_cast<std::size_t>(parent)].pivot),
-                             child.attribute("data-level").as_int(), Shows(child, "never"),
-                             CutPart(file, rig, name)});
+        rig.parts.push_back(
+            {name, parent, file.Pivot(child, rig.parts[static_cast<std::size_t>(parent)].pivot),
+             child.attribute("data-level").as_int(), Shows(child, "never"), CutPart(file, rig, name)});
         AddParts(file, child, static_cast<int>(rig.parts.size()) - 1, rig);
     }
 }
@@ -193,9 +199,10 @@ Sprite Sprite::Find(std::string_view name) {
     if (!level) {
         Fail("the sprite \"{}\" has no level after its @", name);
     }
-    const Sprite sprite = SvgFile(name.substr(0, at)).Without(std::string(name), false, [&](pugi::xml_node node) {
-        return Shows(node, "never") || node.attribute("data-level").as_int() > std::max(*level, 1);
-    });
+    const Sprite sprite =
+        SvgFile(name.substr(0, at)).Without(std::string(name), false, [&](pugi::xml_node node) {
+            return Shows(node, "never") || node.attribute("data-level").as_int() > std::max(*level, 1);
+        });
     return sprites[std::string(name)] = sprite;
 }
 
