@@ -103,7 +103,7 @@ bool Quest::CheckTimer(DateTime serverTime) {
 }
 
 bool Quest::IsQuestGetAble() {
-    // Looking at the guide's next quest leaves an element for it, even past the end of the chain.
+    // A record may still hold progress on a quest that has left the chart.
     return std::any_of(l_q.begin(), l_q.end(), [this](const QuestElement& element) {
         return Exists(element.t) && IsAbleToGet(element.t);
     });
