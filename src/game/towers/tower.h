@@ -108,13 +108,12 @@ protected:
 
 private:
     void LvChanged();
-    void ShowCrowdControl();
 
     void UpdateDrag();
     void FollowFinger();
     void CheckRoute();
     void Drop();
-    void Merge();
+    void Merge(Tower& target, int levels);
     void RandomBuiltOrUpgrade();
     bool TryBuildOnRandomTile();
     void UseCard() const;

@@ -1,0 +1,184 @@
+// A tower's way from its card to the field.
+
+#include "engine/animation/animator.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/input.h"
+#include "engine/render/figure.h"
+#include "game/battle/control/game_manager.h"
+#include "game/battle/control/main_camera.h"
+#include "game/battle/grid/tile_manager.h"
+#include "game/battle/stats/buff_manager.h"
+#include "game/battle/stats/stat_manager.h"
+#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/sound_manager.h"
+#include "game/player/local_saving.h"
+#include "game/player/user_option.h"
+#include "game/towers/tower_manager.h"
+#include "game/towers/tower_preview.h"
+
+namespace game {
+namespace {
+
+// A dragged tower hangs above the finger, where the finger does not hide it.
+constexpr Vec2 vOffset{0, 2};
+
+void EndDrag() {
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::TowerBuild, false);
+}
+
+}  // namespace
+
+void Tower::ShowTower(Card card) {
+    data = std::move(card);
+    SetPos(kParking);
+    vPrevious = kParking;
+    SetPreview(true);
+    ShowUpgrade(false, unitType);
+    EventManager::Invoke_Event<UEventType::InstantiateTower>(*this);
+    if (data && LocalSaving::GetOption().GetAuto(GameManager::MapType())) {
+        RandomBuiltOrUpgrade();
+    }
+}
+
+void Tower::SetPreview(bool on) {
+    _isDragging = on;
+    node()->SetLayer(on ? Layer() : layer_tower);
+    _collider2D->SetEnabled(!on);
+    if (_navObstacle) {
+        _navObstacle->SetEnabled(!on);
+    }
+    built_->SetActive(!on);
+    figure_->SetSortLayer(on ? SortLayer::Overlay : SortLayer::Units);
+    figure_->SetAlpha(on ? 0.85f : 1);
+    if (on) {
+        SetState(UnitState::Idle);
+    } else {
+        _towerPreview->SetState(TowerPreview::State::Hide);
+    }
+    ShowRange(on);
+    TowerManager::ShowTowerUpgrade(on, unitType);
+    EventManager::Invoke_Event<UEventType::OnTowerPreview>(*this, on);
+}
+
+void Tower::Build() {
+    SetPreview(false);
+    flourish_->Play("Build");
+    Sound_Manager::Play_Sound("Build");
+    EventManager::Invoke_Event<UEventType::TowerBuilt>(*this, true);
+}
+
+void Tower::UpdateDrag() {
+    if (Input::touches().size() >= 2) {
+        MyDestroyed();
+        EndDrag();
+    } else if (Input::PointerReleased()) {
+        Drop();
+        EndDrag();
+    } else if (Input::PointerHeld()) {
+        FollowFinger();
+    }
+}
+
+void Tower::FollowFinger() {
+    const Vec2 point = MainCamera::ScreenToWorld(Input::pointerPosition()) + vOffset;
+    const TileWalk* tile = TileManager::GetClosestTile(point);
+    if (!tile) {
+        SetPos(point);
+        vPrevious = point;
+        _towerPreview->SetState(TowerPreview::State::CannotBuild);
+        return;
+    }
+    SetPos(tile->GetClosest(_towerPreview->x, _towerPreview->y, point));
+    const Tower* below = TileManager::RayCastTower(GetPos());
+    if (below && below->unitType == unitType && !below->IsMaxLv()) {
+        SetPos(below->GetPos());
+    }
+    CheckRoute();
+}
+
+// The test searches the whole grid, so it runs only when the tower has moved.
+void Tower::CheckRoute() {
+    if (std::exchange(vPrevious, GetPos()) != GetPos()) {
+        _towerPreview->CheckRoute(GetPos());
+    }
+}
+
+void Tower::Drop() {
+    if (MainUiHelper::IsOnUI("ShopArea")) {
+        MyDestroyed();
+    } else if (MainUiHelper::IsOnUI("SellArea")) {
+        const Card card = data;
+        MyDestroyed();
+        EventManager::Invoke_Event<UEventType::AutoC_SellTower>(card);
+    } else {
+        OnTryBuiltTower();
+    }
+}
+
+void Tower::OnTryBuiltTower() {
+    const bool full = TowerManager::GetTowerCnt() - 1 >= TowerManager::GetTowerMax();
+    if (_towerPreview->CheckRoute(GetPos()) && !full) {
+        UseCard();
+        Build();
+        const auto ownStat = [this](StatType stat) { return BuffManager::GetTowerStatValue(unitType, stat); };
+        if (MainUiHelper::Is_Lotto(StatManager::GetStat(StatType::Tower_Build_Lv2) +
+                                   ownStat(StatType::Tower_Build_Lv2))) {
+            LvUp(1);
+        }
+        if (MainUiHelper::Is_Lotto(ownStat(StatType::Tower_Card_Duplicate))) {
+            InGameShop::AddTowerCard(unitType, 0);
+        }
+        EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*this);
+    } else if (_towerPreview->IsAbleToUpgrade()) {
+        UseCard();
+        Merge(*TileManager::RayCastTower(GetPos()), lv + 1);
+    } else {
+        if (full) {
+            ToastManager::SetText(Lan::Get("StrWarning_TowerFull"), 2);
+        }
+        MyDestroyed();
+    }
+}
+
+void Tower::UseCard() const {
+    EventManager::Invoke_Event<UEventType::ModifyShopCard>(data, false);
+}
+
+// This one goes first: the level-up may deal a card, which auto-play places at once.
+void Tower::Merge(Tower& target, int levels) {
+    MyDestroyed();
+    target.LvUp(levels);
+}
+
+void Tower::RandomBuiltOrUpgrade() {
+    if (!TryBuildOnRandomTile()) {
+        TowerManager::Towers partners = *TowerManager::GetTowers(unitType);
+        std::erase_if(partners, [](const Tower* tower) { return tower->_isDragging || tower->IsMaxLv(); });
+        if (!partners.empty()) {
+            UseCard();
+            Merge(*MainUiHelper::PickOne(partners), 1);
+        } else if (!Input::PointerHeld()) {
+            // There is no finger to hand it to.
+            MyDestroyed();
+        }
+    }
+    EndDrag();
+}
+
+bool Tower::TryBuildOnRandomTile() {
+    for (const TileWalk* tile : MainUiHelper::Shuffle(TileManager::GetEmptyTiles(), Random::Shared())) {
+        SetPos(tile->GetClosest(_towerPreview->x, _towerPreview->y, tile->GetPos()));
+        if (_towerPreview->CheckRoute(GetPos())) {
+            OnTryBuiltTower();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace game
