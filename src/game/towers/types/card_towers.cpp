@@ -3,7 +3,6 @@
 #include "game/battle_ui/effects/gauges.h"
 #include "game/battle_ui/effects/simple_effects.h"
 #include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/hand/in_game_shop_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/towers/armed_tower.h"
 #include "game/towers/types/tower_17.h"
@@ -72,7 +71,7 @@ private:
         const ShopGoodsType card = MainUiHelper::PickOne<ShopGoodsType>(
             {TowerRecall, Bomb, MadnessPortion, EightTonTruck, Hero_3_Skill, Hero_5_Skill});
         InGameShop::AddShopCard(card);
-        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)->SetSprite(InGameShopHelper::GetCardSprite(card));
+        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)->SetSprite(InGameShopHelper::GetCardSprite({.type = card}));
         SetState(UnitState::Attack);
     }
 };
