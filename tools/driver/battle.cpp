@@ -2,7 +2,8 @@
 
 #include "driver/driver.h"
 #include "engine/core/strings.h"
-#include "engine/platform/device.h"
+#include "engine/core/resources.h"
+#include "game/lobby/battle_input.h"
 #include "game/battle/control/game_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
@@ -38,16 +39,37 @@ void BattleChoice::Apply(OutGameData& loadout) const {
     loadout.stage = stage;
 }
 
+void Driver::InstallRecord() {
+    SignIn();
+    ServerData record = ServerData::FromJson(Resources::ReadText(options_.record));
+    // Of two stored copies, the one that was saved more often wins.
+    record.c = std::max(record.c, ServerManager::Get().c);
+    ServerManager::SetRecord(std::move(record));
+    ServerManager::Get().Check(ServerManager::GetServerTime());
+
+    const Tracked owner;
+    std::optional<bool> saved;
+    ServerManager::instance().StorageSave(
+        &owner, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
+    WaitUntil([&saved] { return saved.has_value(); }, 10, "the record to be saved");
+    if (!*saved) {
+        Fail("the record {} could not be saved", options_.record.string());
+    }
+}
+
 void Driver::StartBattle(std::string_view choice) {
-    const DateTime now = ServerManager::GetServerTime();
+    const BattleChoice battle = BattleChoice::Parse(choice);
     if (!ServerManager::HasRecord()) {
-        ServerManager::SetRecord(ServerData(std::string(Device::appVersion())));
-        ServerManager::Get().Check(now);
+        SignIn();
     }
     OutGameData loadout;
-    loadout.Init();
-    loadout._time = now;
-    BattleChoice::Parse(choice).Apply(loadout);
+    if (options_.record.empty()) {
+        loadout.Init();
+        loadout._time = ServerManager::GetServerTime();
+        battle.Apply(loadout);
+    } else {
+        loadout = MakeBattleInput(battle.mapID, battle.stage, ServerManager::GetServerTime());
+    }
     StartBattle(std::move(loadout));
 }
 

@@ -104,6 +104,9 @@ fs::path Driver::ClockFile() const {
 }
 
 void Driver::Start() {
+    if (!options_.record.empty()) {
+        InstallRecord();
+    }
     if (!options_.battle.empty()) {
         StartBattle(options_.battle);
     } else if (options_.scene.empty()) {

@@ -104,6 +104,8 @@ private:
         bool seen = false;
     };
 
+    // Makes the record of the options the signed-in player's.
+    void InstallRecord();
     void Execute(const std::vector<std::string>& words);
     void OnError(const std::string& message);
     // Where a finger lands on the target, once that has come to rest.

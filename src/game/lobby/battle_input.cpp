@@ -1,0 +1,93 @@
+#include "game/lobby/battle_input.h"
+
+#include "engine/scene/time.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/foundation/item_helper.h"
+#include "game/foundation/shop_types.h"
+#include "game/lobby/unlocks.h"
+#include "game/player/etc.h"
+#include "game/player/house_helper.h"
+#include "game/player/inventory.h"
+#include "game/player/local_saving.h"
+#include "game/player/pet_helper.h"
+#include "game/player/relics_helper.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
+#include "game/progression/ranking_helper.h"
+#include "game/towers/tower_helper.h"
+
+namespace game {
+namespace {
+
+template <class Entry>
+std::vector<Entry> WithoutGaps(const std::vector<std::optional<Entry>>& slots) {
+    std::vector<Entry> entries;
+    for (const std::optional<Entry>& slot : slots) {
+        if (slot) {
+            entries.push_back(*slot);
+        }
+    }
+    return entries;
+}
+
+// What holds in every battle, also in the dungeons that lend their loadout.
+OutGameData DescribeAccount(int mapID, int stage, DateTime now) {
+    const ServerData& record = ServerManager::Get();
+    OutGameData data;
+    data.mapID = mapID;
+    data.mapType = MapHelper::GetMapType(mapID);
+    data.stage = stage;
+    data.startTime = static_cast<float>(Time::Now(Clock::Real));
+    data._time = now;
+    data._nick = ServerManager::GetNickName();
+    data._lan = ToInt(record.lan);
+    data._dropItemLv = ItemHelper::GetItemLvByAccountLv();
+    data._playCnt = record.quest.p;
+    if (const QuestData::Map* progress = record.quest.GetMap(data.mapType)) {
+        data._stagePlayCnt = progress->GetClearCount(mapID);
+        data._record = progress->r;
+    }
+    data._ev200 = Unlocks::IsOpen(TutoType::Lobby_Quest) && !MapHelper::IsInfiniteStageMode(mapID);
+    data._noAds = record.cost.IsNoAds();
+    data._speed = record.cost.IsPackage(ShopID::AddSpeed);
+    data._exp2x = record.cost.IsExp2x(now);
+    data._petMax = std::ssize(record.pet.l_p) >= record.pet.s;
+    data._relicsMax = std::ssize(record.relics.l_r) >= RelicsData::Storage;
+    return data;
+}
+
+}  // namespace
+
+OutGameData MakeBattleInput(int mapID, int stage, DateTime now) {
+    const ServerData& record = ServerManager::Get();
+    const UnitType heroType = LocalSaving::GetInventory().e_hero;
+    const HeroData::Hero* hero = record.hero.GetHero(heroType);
+    if (!hero) {
+        Fail("The selected hero, {}, is not the player's", ToInt(heroType));
+    }
+
+    OutGameData data = DescribeAccount(mapID, stage, now);
+    data._hero = *hero;
+    data._skin = LocalSaving::GetInventory().GetEquippedSkin(heroType);
+    data._accountLv = record.hero.GetAccountLv();
+    data.l_eTowers = WithoutGaps(TowerHelper::GetEquipTowerDatum(heroType));
+    data.l_AllTowers = record.tower.l_t;
+    data.l_items = ItemHelper::GetEquipItemDatum(heroType);
+    std::erase_if(data.l_items, [](const ItemData::Item& item) { return item.t == ItemType::None; });
+    data.l_AllItems = record.item.l_i;
+    data.l_ab = record.hero.l_ab3;
+    data.l_sg = record.hero.sg.l_i;
+    data.l_pets = WithoutGaps(PetHelper::GetEquipPets(heroType));
+    data.l_house = WithoutGaps(HouseHelper::GetEquips(heroType));
+    data.l_relics = WithoutGaps(RelicsHelper::GetEquips());
+
+    data._lose_consequently = LocalSaving::GetEtc().GetLoseCnt(data.mapType, stage);
+    data._stage_winMinusLose = record.quest.m;
+    data.rank = -1;
+    data.tier = record.quest.GetTier(RankingHelper::GetRankType(mapID));
+    data.rerollCnt = record.hero.GetSkinAbility(SkinStat::InGameReroll);
+    data._ev_goldNugget = Unlocks::IsNormalStageOpen(TutoType::SeasonGrowth);
+    return data;
+}
+
+}  // namespace game
