@@ -51,7 +51,8 @@ void DestroyNearestToHero(int count) {
         }
     }
     const Vec2 hero = HeroManager::GetHero()->GetPos();
-    std::ranges::stable_sort(victims, {}, [hero](const auto& victim) { return SqrDistance(victim.first, hero); });
+    std::ranges::stable_sort(victims, {},
+                             [hero](const auto& victim) { return SqrDistance(victim.first, hero); });
     for (int i = 0; i < std::min(count, static_cast<int>(victims.size())); ++i) {
         victims[i].second();
     }
@@ -61,7 +62,8 @@ void AddPenalty(StatType stat, int percent, InTimer icon) {
     const auto added = static_cast<float>(percent);
     if (percent > 0 && StatManager::GetStat(stat) + added <= kMaxPenalty) {
         StatManager::AddStat(stat, {StatManager::ID_Static, added});
-        EventManager::Invoke_Event<UEventType::UiBuffIconText>(icon, Format("-{0:F0}%", StatManager::GetStat(stat)));
+        EventManager::Invoke_Event<UEventType::UiBuffIconText>(
+            icon, Format("-{0:F0}%", StatManager::GetStat(stat)));
     }
 }
 
@@ -109,33 +111,38 @@ void CurseManager::Apply(ShopGoodsType kind) {
     const InGameShop::Data& data = InGameShop::GetData(kind);
     const auto count = static_cast<int>(data.Value_1);
     switch (kind) {
-        case ShopGoodsType::Nerf_11:
-            for (Tower* tower : RandomTowers(count)) {
-                tower->LvDown(1);
-            }
-            break;
-        case ShopGoodsType::Nerf_13:
-            for (Tower* tower : RandomTowers(count)) {
-                tower->AddCC(CC_Lock(data.Value_2));
-            }
-            break;
-        case ShopGoodsType::Nerf_14:
-            StatManager::AddStat(StatType::MonSpeedUp, {StatManager::ID_Static, data.Value_1});
-            break;
-        case ShopGoodsType::Nerf_15: StartThorns(); break;
-        case ShopGoodsType::Nerf_20:
-            if (_last_boss) {
-                EventManager::Invoke_Event<UEventType::SummonMonster>(_last_boss->t, _last_boss->hp,
-                                                                      _last_boss->atk, _last_boss->moveSpeed);
-            }
-            break;
-        case ShopGoodsType::Nerf_21:
-            if (const auto held = InGameShop::GetShopCards(ShopGoodsSort::Nerf); !held.empty()) {
-                AddNerf(MainUiHelper::PickOne(held)->type);
-            }
-            break;
-        case ShopGoodsType::Nerf_23: DestroyNearestToHero(count); break;
-        default: break;
+    case ShopGoodsType::Nerf_11:
+        for (Tower* tower : RandomTowers(count)) {
+            tower->LvDown(1);
+        }
+        break;
+    case ShopGoodsType::Nerf_13:
+        for (Tower* tower : RandomTowers(count)) {
+            tower->AddCC(CC_Lock(data.Value_2));
+        }
+        break;
+    case ShopGoodsType::Nerf_14:
+        StatManager::AddStat(StatType::MonSpeedUp, {StatManager::ID_Static, data.Value_1});
+        break;
+    case ShopGoodsType::Nerf_15:
+        StartThorns();
+        break;
+    case ShopGoodsType::Nerf_20:
+        if (_last_boss) {
+            EventManager::Invoke_Event<UEventType::SummonMonster>(_last_boss->t, _last_boss->hp,
+                                                                  _last_boss->atk, _last_boss->moveSpeed);
+        }
+        break;
+    case ShopGoodsType::Nerf_21:
+        if (const auto held = InGameShop::GetShopCards(ShopGoodsSort::Nerf); !held.empty()) {
+            AddNerf(MainUiHelper::PickOne(held)->type);
+        }
+        break;
+    case ShopGoodsType::Nerf_23:
+        DestroyNearestToHero(count);
+        break;
+    default:
+        break;
     }
 }
 
@@ -202,9 +209,12 @@ void CurseManager::DestroyMon(Monster& monster) {
 
 // This one needs no card: building draws a token in every mode.
 void CurseManager::TowerBuiltCntChanged(int count) {
+    if (count == 0) {
+        return;
+    }
     const InGameShop::Data& data = InGameShop::GetData(ShopGoodsType::Nerf_28);
     const auto interval = static_cast<int>(data.Value_1);
-    if (count > 0 && interval != 0 && count % interval == 0) {
+    if (interval != 0 && count % interval == 0) {
         const UnitType token = UnitType::Token_Guild_1;
         MapManager::GetMap()->SummonMonster(token, data.Value_2, MonsterManager::GetData(token).IsBoss);
     }
