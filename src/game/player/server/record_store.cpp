@@ -51,8 +51,9 @@ std::optional<ServerData>& RecordStore::data() {
 }
 
 bool RecordStore::TryLocal() {
-    return data() && std::ranges::any_of(Split(AssetManager::GetConfig().local_save, '/'),
-                                         [](std::string_view lan) { return ParseInt(lan) == ToInt(data()->lan); });
+    return data() &&
+           std::ranges::any_of(Split(AssetManager::GetConfig().local_save, '/'),
+                               [](std::string_view lan) { return ParseInt(lan) == ToInt(data()->lan); });
 }
 
 void RecordStore::SwitchAccount(const std::string& userId) {
@@ -64,7 +65,8 @@ void RecordStore::SwitchAccount(const std::string& userId) {
 
 void RecordStore::Load(bool server, OnLoad callBack) {
     Enqueue([=, this] {
-        Read(server, [=, this](const CallBack_Load& load) { Finish([&] { callBack(load); }, AnnouncementOf(load)); });
+        Read(server,
+             [=, this](const CallBack_Load& load) { Finish([&] { callBack(load); }, AnnouncementOf(load)); });
     });
 }
 
@@ -125,7 +127,8 @@ void RecordStore::Finish(const std::function<void()>& answer, void (*announce)()
 }
 
 void RecordStore::RunQueue() {
-    // Requests that stay on the device finish while they start; looping keeps a long run of them off the stack.
+    // Requests that stay on the device finish while they start; looping keeps a long run of them off the
+    // stack.
     if (std::exchange(starting_, true)) {
         return;
     }
@@ -172,6 +175,10 @@ void RecordStore::ReadAnswered(services::Reply<std::string> reply, DateTime serv
     if (std::optional<ServerData> local = LoadFromLocal(); local && (!winner || local->c > winner->c)) {
         winner = std::move(local);
     }
+    // Should the device's copy have gone bad during play, memory still holds what the backend has not seen.
+    if (TryLocal() && (!winner || data()->c > winner->c)) {
+        winner = data();
+    }
     if (winner) {
         done({.success = Adopt(std::move(*winner), serverTime)});
     } else {
@@ -186,7 +193,8 @@ void RecordStore::NewUser(DateTime serverTime, const OnLoad& done) {
         done({});
         return;
     }
-    Write(/*server=*/false, 1, OnFailure::Disown, [done](bool saved) { done({.success = saved, .newbie = true}); });
+    Write(/*server=*/false, 1, OnFailure::Disown,
+          [done](bool saved) { done({.success = saved, .newbie = true}); });
 }
 
 void RecordStore::Write(bool server, int c, OnFailure onFailure, const std::function<void(bool)>& done) {
