@@ -251,8 +251,8 @@ protected:
 TEST_P(EveryTransaction, AnswersOnceAndEitherDoesItsJobOrChangesNothing) {
     if (GetParam()) {
         SaveLocally();
+        ExpectError("cannot write");
     }
-    ExpectError("cannot write");
     Arrange(MakeLateGame);
     Restart();
     const ServerData lateGame = Record();
