@@ -64,11 +64,6 @@ AssetManager& AssetManager::Get() {
 }
 
 std::string AssetManager::Get_Sprite(std::string_view name) {
-    for (const Element* portrait : Templates::Get("Data").Data("portrait")) {
-        if (portrait->String("name") == name) {
-            return portrait->String("sprite");
-        }
-    }
     return Sprite::Find(name).name();
 }
 

@@ -24,7 +24,7 @@ public:
     // The text of data/<name>.csv; null when there is no such file.
     static const std::string* GetCSV(const std::string& name);
     static void SetCSV(const std::string& name, std::string text);
-    // The sprite that portrays a boss, by the name of the boss's template. An unknown name throws.
+    // The sprite that portrays a boss, which is named like the boss's template. An unknown name throws.
     static std::string Get_Sprite(std::string_view name);
 
     // Assign to it to replace it.
