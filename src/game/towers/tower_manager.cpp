@@ -93,11 +93,12 @@ void TowerManager::OnCreate() {
     for (const TowerData::Tower& equipped : GameManager::_outGameData().l_eTowers) {
         listEquips.push_back(equipped.t);
     }
-    for (CardAction* action : node()->AllInChildren<CardAction>()) {
-        listActions.emplace_back(action);
+    for (const Node* child : node()->children()) {
+        std::ranges::copy(child->AllInChildren<CardAction>(), std::back_inserter(listActions));
     }
 
-    EventManager::Add_Event<UEventType::OnClickShopUI>(this, [this](ShopGoodsType, Tower::Card card) { OnClickCard(card); });
+    EventManager::Add_Event<UEventType::OnClickShopUI>(
+        this, [this](ShopGoodsType, Tower::Card card) { OnClickCard(card); });
     EventManager::Add_Event<UEventType::InstantiateTower>(this, &TowerManager::InstantiateTower);
     EventManager::Add_Event<UEventType::DestroyTower>(this, &TowerManager::DestroyTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &TowerManager::LvUpTower);
@@ -131,7 +132,8 @@ void TowerManager::GiveStartingCards() {
         }
     }
     if (BuffManager::IsTowerBuffAbleToPicked(BuffType::Tower_35_Get_When_Start)) {
-        const int cards = static_cast<int>(BuffManager::GetData(BuffType::Tower_35_Get_When_Start).values()[0]);
+        const int cards =
+            static_cast<int>(BuffManager::GetData(BuffType::Tower_35_Get_When_Start).values()[0]);
         for (int i = 0; i < cards; ++i) {
             InGameShop::AddTowerCard(UnitType::Tower_35, 0);
         }
@@ -258,7 +260,8 @@ void TowerManager::ShowTowerUpgrade(bool show, UnitType type) {
 
 void TowerManager::OnClickCard(const Tower::Card& card) {
     if (InGameShop::IsSort(card->type, ShopGoodsSort::Tower)) {
-        const int type = card->type == ShopGoodsType::Tower ? card->etc : InGameShop::GetData(card->type).TowerID;
+        const int type =
+            card->type == ShopGoodsType::Tower ? card->etc : InGameShop::GetData(card->type).TowerID;
         if (type > 0) {
             CancelTowerDrag();
             Announce(GameState::TowerBuild, true);
@@ -271,9 +274,11 @@ void TowerManager::OnClickCard(const Tower::Card& card) {
 
 // The curses share one action.
 void TowerManager::StartCardAction(const Tower::Card& card) {
-    auto action = std::ranges::find_if(listActions, [&](const auto& a) { return a->shopGoodsType == card->type; });
+    auto action =
+        std::ranges::find_if(listActions, [&](const auto& a) { return a->shopGoodsType == card->type; });
     if (action == listActions.end()) {
-        action = std::ranges::find_if(listActions, [](const auto& a) { return a->sort == ShopGoodsSort::Nerf; });
+        action =
+            std::ranges::find_if(listActions, [](const auto& a) { return a->sort == ShopGoodsSort::Nerf; });
     }
     if (action != listActions.end()) {
         Announce(GameState::CardAction, true);
