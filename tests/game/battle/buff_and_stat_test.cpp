@@ -35,6 +35,7 @@ TEST_F(BuffTest, ABattleOpensWithThreeDifferentTowers) {
 TEST_F(BuffTest, OffersFollowTheTowersInPlay) {
     SetCell(Chart::Chart_Buff, BuffType::Tower_2_Splash, "TowerLv", "5");
     loadout.l_eTowers = {{UnitType::Tower_2, 1, 1}, {UnitType::Tower_5, 1, 1}};
+    loadout.l_AllTowers = loadout.l_eTowers;
     StartBattle();
     EXPECT_TRUE(OnOffer().contains(BuffType::Tower_2));
     EXPECT_FALSE(OnOffer().contains(BuffType::Tower_3)) << "the third slot is empty";
