@@ -4,6 +4,7 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/obstruction.h"
+#include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/effects/ability_effects.h"
 #include "game/battle_ui/effects/beams.h"
 #include "game/battle_ui/effects/effect_manager.h"
@@ -17,6 +18,7 @@ namespace {
 void StartEmptyBattle(driver::Gallery& gallery) {
     gallery.StartBattle("Stage_1:0");
     MapManager::instance()->SetEnabled(false);
+    StatManager::AddStat(StatType::SkipBuff, {StatManager::ID_Static, 1});
     gallery.Wait(1.5f);
     PopUpManager::HideAll();
     for (Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
@@ -31,16 +33,20 @@ Vec2 Place(int index, int columns, Vec2 cell) {
     return {(slot.x - static_cast<float>(columns - 1) / 2) * cell.x, 8 - slot.y * cell.y};
 }
 
-Monster* Stand(UnitType type, Vec2 point) { return MonsterManager::SummonMonster(type, 5000, 0, 0, point); }
+Monster* Stand(UnitType type, Vec2 point) {
+    return MonsterManager::SummonMonster(type, 5000, 0, 0, point);
+}
 
 }  // namespace
 
 GALLERY(combat_ailments) {
     StartEmptyBattle(gallery);
-    const std::vector<std::shared_ptr<CC>> ailments{
-        CC_Stun(9).Clone(), CC_Slow(CrowdControl::Slow_Pet, 9, 30).Clone(),
-        CC_Bleed(CrowdControl::Bleed, 9, 20).Clone(), CC_Burn(9, 40, false, nullptr).Clone(),
-        CC_Poison(9, 3, nullptr).Clone(), CC(CrowdControl::Ef_Hero10_Debuff, 0, 10).Clone()};
+    const std::vector<std::shared_ptr<CC>> ailments{CC_Stun(9).Clone(),
+                                                    CC_Slow(CrowdControl::Slow_Pet, 9, 30).Clone(),
+                                                    CC_Bleed(CrowdControl::Bleed, 9, 20).Clone(),
+                                                    CC_Burn(9, 40, false, nullptr).Clone(),
+                                                    CC_Poison(9, 3, nullptr).Clone(),
+                                                    CC(CrowdControl::Ef_Hero10_Debuff, 0, 10).Clone()};
     int index = 0;
     for (const UnitType type : {UnitType::Mon_Goblin, UnitType::Mon_Bat, UnitType::Mon_SnailCrystal}) {
         for (const std::shared_ptr<CC>& ailment : ailments) {

@@ -51,13 +51,16 @@ TEST_F(CrowdControlTest, EachKindMergesByItsOwnRule) {
     };
     const std::vector<Case> cases{
         {CC_Slow(Slow_Pet, 1, 30).Clone(), CC_Slow(Slow_Pet, 3, 60).Clone(), 3, 30},
-        {CC_Slow_Added(Slow_By_Hero19Skill, 2, 5).Clone(), CC_Slow_Added(Slow_By_Hero19Skill, 1, 5).Clone(), 2, 25},
+        {CC_Slow_Added(Slow_By_Hero19Skill, 2, 5).Clone(), CC_Slow_Added(Slow_By_Hero19Skill, 1, 5).Clone(),
+         2, 25},
         {CC_Burn(2, 10, true, nullptr).Clone(), CC_Burn(4, 10, true, nullptr).Clone(), 4, 40},
         {CC_Burn(2, 10, false, nullptr).Clone(), CC_Burn(1, 15, false, nullptr).Clone(), 2, 15},
         {CC_Poison(5, 3, nullptr).Clone(), CC_Poison(2, 1, nullptr).Clone(), 5, 3},
-        {CC_Bleed_By_Collider(BleedByCollider, 0, 10, 3).Clone(), CC_Bleed_By_Collider(BleedByCollider, 0, 10).Clone(), 0, 30},
+        {CC_Bleed_By_Collider(BleedByCollider, 0, 10, 3).Clone(),
+         CC_Bleed_By_Collider(BleedByCollider, 0, 10).Clone(), 0, 30},
         {CC_ASPD(Hero_3_AspdUp, 1, 20).Clone(), CC_ASPD(Hero_3_AspdUp, 5, 50).Clone(), 5, 20},
-        {CC_KnockBack(KnockBack, {1, 0}, 0.1f).Clone(), CC_KnockBack(KnockBack, {0, 1}, 0.2f).Clone(), 0.1f, 0},
+        {CC_KnockBack(KnockBack, {1, 0}, 0.1f).Clone(), CC_KnockBack(KnockBack, {0, 1}, 0.2f).Clone(), 0.1f,
+         0},
         {CC_Lock().Clone(), CC_Lock(3).Clone(), 3, 0},
     };
     for (const Case& each : cases) {
@@ -134,13 +137,13 @@ TEST_F(CrowdControlTest, OnlyTheKillingHitCountsAsAKill) {
 }
 
 TEST_F(CrowdControlTest, ASummonedUnitComesBackFromItsPoolInANewLife) {
-    Templates::Define("Token_Curse", "<Unit/>");
-    BattleUnit* unit = UnitManager::CreateUnit(UnitType::Token_Curse);
+    Templates::Define("None", "<Unit/>");
+    BattleUnit* unit = UnitManager::CreateUnit(UnitType::None);
     const UnitRef<BattleUnit> before(unit);
     unit->AddCC(CC_Stun(9));
     unit->MyDestroyed();
 
-    EXPECT_EQ(UnitManager::CreateUnit(UnitType::Token_Curse), unit);
+    EXPECT_EQ(UnitManager::CreateUnit(UnitType::None), unit);
     EXPECT_FALSE(before);
     EXPECT_EQ(unit->GetCCCnt(), 0);
 }

@@ -31,7 +31,6 @@ protected:
 };
 
 TEST_F(MonsterTest, EveryTypeWalksFightsAndDies) {
-    SetCell(Chart::Chart_Mon, UnitType::Mon_Slime, "Exp", "0");
     StartBattle();
     AddStat(StatType::SkipBuff, {1});
     Dummy("Hero", {0.8f, 6})->SetFullHp(1e9f);
@@ -66,7 +65,9 @@ TEST_F(MonsterTest, BonusesApplyOnlyToWhomTheyName) {
     const float ailing = Damage(UnitType::Mon_Slime, [&](Monster& monster, SetDamageInfo& hit) {
         everyBonus(monster, hit);
         hit.ccDmg = 10;
-        hit.l_cc = {{.t = Stun, .duration = 1}, {.t = Slow_Pet, .duration = 1, .value = 5}, {.t = Bleed, .duration = 1, .value = 20}};
+        hit.l_cc = {{.t = Stun, .duration = 1},
+                    {.t = Slow_Pet, .duration = 1, .value = 5},
+                    {.t = Bleed, .duration = 1, .value = 20}};
         monster.AddCC(CC_Bleed_By_Collider(BleedByCollider, 0, 5));
     });
     EXPECT_NEAR(ailing, 100 * 1.4f * 1.5f * 1.25f * 1.4f, 0.01f);
@@ -200,7 +201,8 @@ TEST_F(MonsterTest, ACrowdAndItsBossSqueezeThroughAGapOfOneCell) {
     Build(UnitType::Tower_Obstruction, {5, 2});
     std::vector<Monster*> crowd{Summon({0, 8}, UnitType::Boss_SlimeKing, 1000, 1)};
     for (int i = 0; i < 40; ++i) {
-        crowd.push_back(Summon({static_cast<float>(i % 10 - 5), 7 + static_cast<float>(i / 10) / 2}, UnitType::Mon_Slime, 1000, 1));
+        crowd.push_back(Summon({static_cast<float>(i % 10 - 5), 7 + static_cast<float>(i / 10) / 2},
+                               UnitType::Mon_Slime, 1000, 1));
     }
     const auto allThrough = [&] {
         std::erase_if(crowd, [](Monster* monster) {
