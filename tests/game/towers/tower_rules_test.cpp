@@ -71,6 +71,7 @@ TEST_F(TowerTest, EachFurtherCurseCostsALevelAndThenTheTower) {
     tower->AddCC(curse);
     EXPECT_EQ(tower->lv, 1);
     tower->HideEf(Ef_Type::Ef_R6_Ability);
+    Wait(1);
     EXPECT_FALSE(tower->IsCC(curse.type)) << "it lasts as long as its mark";
 
     tower->AddCC(curse);

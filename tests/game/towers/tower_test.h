@@ -15,6 +15,17 @@ protected:
     // Small enough for a float to keep fractions of a hit.
     static constexpr float kHp = 100'000;
 
+    // Nothing that the player brings adds to a tower's numbers, and building draws no monsters.
+    void SetUp() override {
+        BattleTest::SetUp();
+        loadout._hero.lv = 1;
+        loadout.l_pets.clear();
+        loadout.l_house.clear();
+        loadout.l_items = {ItemData::Item(ItemType::Bow, ItemGrade::Normal, 1)};
+        loadout.l_items.front().stat = StatType::Weapon_Att;
+        SetCell(Chart::Chart_InShop, ShopGoodsType::Nerf_28, "Value_1", "0");
+    }
+
     static void Tune(UnitType tower, const Cells& cells) { SetCells(Chart::Chart_Tower, tower, cells); }
     static void Tune(BuffType buff, const Cells& cells) { SetCells(Chart::Chart_Buff, buff, cells); }
 
