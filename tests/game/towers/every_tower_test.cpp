@@ -169,16 +169,21 @@ TEST_F(TowerTest, EveryCardThatTheCodeReadsHasARowOfItsTower) {
     }
 }
 
-// Each tower stands alone beside a stream of monsters that do not die.
+// Each tower stands alone beside a stream of monsters that it cannot kill.
 class TowerBalance : public TowerTest, public testing::WithParamInterface<TowerGrade> {
 protected:
     float DamagePerSecond(UnitType type) {
         constexpr int kMonsters = 40;
+        constexpr float kMonsterHp = 300;
         constexpr float kSecondsApart = 0.9f;
         StartBattle();
-        Build(type, {2, 1});
+        Tower* tower = Build(type, {2, 1});
+        // The orb is measured as fire: as ice it is there to slow.
+        while (type == Tower_20 && tower->node()->Find("stateB")->IsActive()) {
+            tower->LvUp(0);
+        }
         for (int i = 0; i < kMonsters; ++i) {
-            Summon({0, 9}, Mon_Slime, kHp, 0.8f);
+            Summon({0, 9}, Mon_Slime, kMonsterHp, 0.8f);
             Wait(kSecondsApart);
             for (Monster* monster : Tower::Monsters(MonsterManager::GetMonsters())) {
                 monster->SetActivate(monster->GetPos().y > -6);
@@ -196,6 +201,7 @@ TEST_P(TowerBalance, TheBestOfAGradeDealsAtMostThreeTimesTheWorst) {
             results.emplace(DamagePerSecond(type), EnumName(type));
         }
     }
+    RecordProperty("damage", testing::PrintToString(results));
     EXPECT_LE(results.rbegin()->first, 3 * results.begin()->first) << testing::PrintToString(results);
 }
 

@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         loadout._hero.lv = 1;
+        loadout._accountLv = 0;
         loadout.l_pets.clear();
         loadout.l_house.clear();
         loadout.l_items = {ItemData::Item(ItemType::Bow, ItemGrade::Normal, 1)};

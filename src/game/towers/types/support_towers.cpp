@@ -45,6 +45,7 @@ private:
 
     void Attack() override {
         ResetCoolTime();
+        SetState(UnitState::Attack);
         Splash(GetPos(), GetRange(0));
     }
 
