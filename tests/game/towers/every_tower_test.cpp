@@ -14,18 +14,40 @@ namespace {
 
 using enum UnitType;
 
-enum Job { Stands = 0, Damage = 1, Aura = 2, Cards = 4, Summons = 8, Stats = 16, Slows = 32, Orbs = 64, Switch = 128 };
+enum Job {
+    Stands = 0,
+    Damage = 1,
+    Aura = 2,
+    Cards = 4,
+    Summons = 8,
+    Stats = 16,
+    Slows = 32,
+    Orbs = 64,
+    Switch = 128
+};
 
 // Whatever is not listed deals damage.
 int JobsOf(UnitType type) {
-    static const std::map<UnitType, int> jobs{
-        {Tower_12, Damage | Slows}, {Tower_17, Stands},          {Tower_19, Damage | Aura},
-        {Tower_22, Damage | Aura},  {Tower_29, Cards},           {Tower_30, Aura},
-        {Tower_32, Damage | Aura},  {Tower_33, Cards},           {Tower_35, Stats},
-        {Tower_701, Orbs},          {Ob_Gravestone_1, Summons},  {Ob_Gravestone_2, Summons},
-        {Ob_Gravestone_3, Summons}, {Ob_Gravestone_4, Summons},  {Ob_CrazyStone, Aura},
-        {Ob_ExpMonStone, Summons},  {Tower_Hero_11, Damage | Stats}, {Tower_Obstruction, Aura},
-        {Tower_Obstruction_Ice, Aura | Slows}, {Ob_G1, Switch}};
+    static const std::map<UnitType, int> jobs{{Tower_12, Damage | Slows},
+                                              {Tower_17, Stands},
+                                              {Tower_19, Damage | Aura},
+                                              {Tower_22, Damage | Aura},
+                                              {Tower_29, Cards},
+                                              {Tower_30, Aura},
+                                              {Tower_32, Damage | Aura},
+                                              {Tower_33, Cards},
+                                              {Tower_35, Stats},
+                                              {Tower_701, Orbs},
+                                              {Ob_Gravestone_1, Summons},
+                                              {Ob_Gravestone_2, Summons},
+                                              {Ob_Gravestone_3, Summons},
+                                              {Ob_Gravestone_4, Summons},
+                                              {Ob_CrazyStone, Aura},
+                                              {Ob_ExpMonStone, Summons},
+                                              {Tower_Hero_11, Damage | Stats},
+                                              {Tower_Obstruction, Aura},
+                                              {Tower_Obstruction_Ice, Aura | Slows},
+                                              {Ob_G1, Switch}};
     return jobs.contains(type) ? jobs.at(type) : Damage;
 }
 
@@ -84,7 +106,8 @@ protected:
         see(Stats, [&] { return SharedBonus() > 0; });
         see(Slows, [&] { return dummies_.front()->IsCC(CC::GetSlow()); });
         see(Orbs, [&] { return orbs > 0; });
-        see(Switch, [&] { return tower->node()->Get<game::Ob_G1>()->GetObState() == Ob_G1::State::Disabled; });
+        see(Switch,
+            [&] { return tower->node()->Get<game::Ob_G1>()->GetObState() == Ob_G1::State::Disabled; });
     }
 
     void BuildUseAndRemove() {
@@ -163,7 +186,8 @@ TEST_F(TowerTest, EveryTowerHasItsTextsAndPicturesAndCanBeShownInAMenu) {
 
 TEST_F(TowerTest, EveryCardThatTheCodeReadsHasARowOfItsTower) {
     for (const BuffType buff : EnumValues<BuffType>()) {
-        if (const auto tower = static_cast<UnitType>(ToInt(buff) / 100); tower >= Tower_1 && tower < Tower_Max) {
+        if (const auto tower = static_cast<UnitType>(ToInt(buff) / 100);
+            tower >= Tower_1 && tower < Tower_Max) {
             EXPECT_THAT(TowerHelper::GetTowerBuffs(tower), testing::Contains(buff)) << EnumName(buff);
         }
     }
@@ -174,7 +198,7 @@ class TowerBalance : public TowerTest, public testing::WithParamInterface<TowerG
 protected:
     float DamagePerSecond(UnitType type) {
         constexpr int kMonsters = 40;
-        constexpr float kMonsterHp = 300;
+        constexpr float kMonsterHp = 500;
         constexpr float kSecondsApart = 0.9f;
         StartBattle();
         Tower* tower = Build(type, {2, 1});
