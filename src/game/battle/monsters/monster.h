@@ -100,6 +100,7 @@ protected:
     // Attacks or waits when the target is within reach; false when it has to come closer.
     bool FightTarget();
     void Move(Vec2 direction);
+    void RestartAtSummonPoint();
     Vec2 NexusPos() const;
     bool IsStunned() const { return IsCC(CrowdControl::Stun); }
     bool SeesHero() const { return !listRangeUnits.empty(); }
@@ -110,7 +111,6 @@ protected:
 
 private:
     void OnHeroExit(Collider* other);
-    void RestartAtSummonPoint();
     void RePathToNexus();
     void SetDir(Dir newDir);
     void LookUnit(const BattleUnit& unit);

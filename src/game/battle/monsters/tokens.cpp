@@ -11,6 +11,9 @@
 namespace game {
 namespace {
 
+// Out of sight on every screen.
+constexpr float kLostBelowNexus = 12;
+
 // Sinks straight down the field and never attacks.
 template <class Base>
 class Sinking : public Base {
@@ -18,6 +21,10 @@ public:
     void FixedTick() override {
         if (!this->IsStunned()) {
             this->Move({0, -1});
+        }
+        // One that missed the nexus comes in anew, or it would count against the monster limit for ever.
+        if (this->GetPos().y < this->NexusPos().y - kLostBelowNexus) {
+            this->RestartAtSummonPoint();
         }
     }
 
@@ -115,7 +122,8 @@ public:
     void FixedTick() override {
         static const LayerMask blockers = LayerMask::Of("Tile_Wall Tower NavObstacle");
         const Vec2 position = rg->position();
-        const std::optional<RayHit> hit = Physics::Raycast(position, vDir.Normalized(), vDir.Length(), blockers);
+        const std::optional<RayHit> hit =
+            Physics::Raycast(position, vDir.Normalized(), vDir.Length(), blockers);
         const Vec2 direction = hit ? Vec2{hit->normal.y * vDir.x, -hit->normal.x * vDir.y} : vDir;
         rg->MovePosition(position + direction.Normalized() * Time::kFixedDelta);
     }
