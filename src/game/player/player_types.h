@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/enum.h"
+
 // The enumerations of the player's record. Their numbers are stored in saved records and written in chart
 // cells, so none may ever change.
 
@@ -262,57 +264,14 @@ enum class RankTier {
 };
 
 // The lobby's tutorial steps and unlockable features.
-enum class TutoType {
-    None = 0,
-    Inventory,
-    Inventory_Item,
-    ItemInfo_Equip,
-    Inventory_Tower,
-    TowerInfo_Equip,
-    Lamp_Lobby,
-    Lamp_Get,
-    Lobby_Quest,
-    Lobby_Attendance,
-    First_Purchase,
-    Inventory_Pet,
-    PetInfo_Equip,
-    Page_Camp,
-    HouseInfo_Equip,
-    Hero_Change,
-    Skin,
-    Guild,
-    AdReward,
-    DailyDungeon,
-    Shop,
-    Shop_Item_Key,
-    Pass = 30,
-    SeasonPass,
-    BattlePass,
-    Ability = 40,
-    SeasonGrowth,
-    Game = 60,
-    PlayGame,
-    Dungeon,
-    Dungeon_Tuto,
-    Dungeon_Rank_4Way,
-    Dungeon_Rank_BossDeal,
-    Dungeon_Rank,
-    Dungeon_Special,
-    Dungeon_Heretic_1,
-    Dungeon_Heretic_2,
-    Dungeon_Heretic_3,
-    Dungeon_Sotang,
-    Dungeon_Gold_1,
-    Dungeon_Exp_1,
-    Dungeon_Rank_AutoChess,
-    Dungeon_Rank_TopToBottom,
-    Dungeon_Heretic_4,
-    Dungeon_Medusa,
-    Dungeon_Penguin,
-    InviteFriend = 80,
-    Event = 90,
-    GuideMission = 100,
-};
+ENGINE_ENUM(TutoType, None = 0, Inventory, Inventory_Item, ItemInfo_Equip, Inventory_Tower, TowerInfo_Equip,
+            Lamp_Lobby, Lamp_Get, Lobby_Quest, Lobby_Attendance, First_Purchase, Inventory_Pet, PetInfo_Equip,
+            Page_Camp, HouseInfo_Equip, Hero_Change, Skin, Guild, AdReward, DailyDungeon, Shop, Shop_Item_Key,
+            Pass = 30, SeasonPass, BattlePass, Ability = 40, SeasonGrowth, Game = 60, PlayGame, Dungeon,
+            Dungeon_Tuto, Dungeon_Rank_4Way, Dungeon_Rank_BossDeal, Dungeon_Rank, Dungeon_Special,
+            Dungeon_Heretic_1, Dungeon_Heretic_2, Dungeon_Heretic_3, Dungeon_Sotang, Dungeon_Gold_1,
+            Dungeon_Exp_1, Dungeon_Rank_AutoChess, Dungeon_Rank_TopToBottom, Dungeon_Heretic_4,
+            Dungeon_Medusa, Dungeon_Penguin, InviteFriend = 80, Event = 90, GuideMission = 100);
 
 // The settings of the battle's speed button.
 enum class BattleSpeed { x05, x1, x2, x3 };

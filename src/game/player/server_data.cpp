@@ -3,29 +3,13 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/system_language.h"
 #include "game/foundation/text_format.h"
+#include "game/foundation/version.h"
 #include "game/player/fields.h"
 #include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 
 namespace game {
-
-namespace {
-
-// The numbers of a dotted version; a shorter list compares lower. None when the text is no version.
-std::optional<std::vector<int>> ParseVersion(std::string_view text) {
-    std::vector<int> numbers;
-    for (const std::string_view part : Split(text, '.')) {
-        const std::optional<int> number = ParseInt(part);
-        if (!number) {
-            return std::nullopt;
-        }
-        numbers.push_back(*number);
-    }
-    return numbers;
-}
-
-}  // namespace
 
 TowerData& TowerData::info() {
     return ServerManager::Get().tower;

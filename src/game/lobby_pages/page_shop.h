@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/foundation/shop_types.h"
+#include "game/lobby/shell/lobby_page.h"
+
+namespace game {
+
+struct ApiCallBack;
+
+// The shop page, and the two gates that every package and every rewarded video of the game goes through.
+class Page_Shop : public LobbyPage {
+public:
+    // The tab with diamonds, tickets and the no-ads offer.
+    static constexpr int kEtcTab = 4;
+
+    // Grants the package and raises InAppCallBack. Without a network it says so, and does not call back.
+    static void BuyInApp(ShopID shopID, const Tracked* owner,
+                         std::function<void(const ApiCallBack&)> callBack);
+    // Answers whether the reward is earned: by watching, or at once by owning a no-ads package.
+    static void ShowRewarded(AdType id, const Tracked* owner, std::function<void(bool)> callBack);
+    static void CheckTicker();
+};
+
+}  // namespace game
