@@ -18,7 +18,7 @@ void SaveAndClose(driver::Gallery& gallery, const std::string& name) {
 std::vector<Reward> SampleRewards() {
     std::vector<Reward> rewards;
     for (const char* text : {"1/12500", "2/40", "0/310", "3/5", "11/2/4", "20/1/7023/3/12", "20/1/7611/7/120",
-                             "30/6/607", "40/1/105", "60/1/901/5", "80/1/2/4/0/1", "111/3"}) {
+                             "30/6/607", "40/1/105", "60/1/901/5", "14/1/3", "111/3"}) {
         rewards.push_back(Reward::GetReward(text));
     }
     return rewards;

@@ -125,6 +125,19 @@ TEST_F(Popups, TheGradePickerWrapsAndRemembers) {
     EXPECT_EQ(confirmed, 6);
 }
 
+TEST_F(Popups, APreviewStandsAboveItsChestAndStaysOnScreen) {
+    Templates::Define("Stage", R"(<Canvas><Panel name="chest" anchor="right" size="100"/></Canvas>)");
+    const Node* chest = Instantiate("Stage")->Find("chest");
+    auto* preview = PopUpManager::ShowPopUp<Popup_ItemPreview>(PopUpState::Popup_ItemPreview);
+    preview->SetReward(std::vector(3, Reward::GetReward(RewardType::Gold, 5)));
+    preview->PlaceAt(chest);
+    Wait(0.3f);
+    const Rect bubble = preview->node()->Find<Widget>("frame")->ScreenRect();
+    const Rect target = chest->Get<Widget>()->ScreenRect();
+    EXPECT_NEAR(bubble.min.y, target.max.y, 1);
+    EXPECT_NEAR(bubble.max.x, target.max.x, 1);
+}
+
 TEST_F(Popups, AToastLastsItsTimeFromTheLatestMessage) {
     Time::SetScale(0);
     ToastManager::SetText("First");

@@ -44,10 +44,14 @@ void Popup_AcquiredItem::OnHidden() {
 void Popup_AcquiredItem::SetUi(const std::vector<Reward>& listRewards) {
     reveal_.Cancel();
     rewards_ = listRewards;
-    HideCells(listRewardElements);
     for (const Handle<UiRewardElement>& cell : listRewardElements) {
         cell->ShowEf(false);
     }
+    // All cells are made now: one cloned later would copy the first cell in the middle of its flash.
+    if (!rewards_.empty()) {
+        ShowCell(listRewardElements, rewards_.size() - 1);
+    }
+    HideCells(listRewardElements);
     Reveal(0);
 }
 
