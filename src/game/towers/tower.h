@@ -116,7 +116,6 @@ private:
     void Merge(Tower& target, int levels);
     void RandomBuiltOrUpgrade();
     bool TryBuildOnRandomTile();
-    void UseCard() const;
 
     Handle<NavObstacle> _navObstacle;  // A tower that monsters walk through has none.
     Handle<Collider> _collider2D;

@@ -27,6 +27,10 @@ namespace {
 // A dragged tower hangs above the finger, where the finger does not hide it.
 constexpr Vec2 vOffset{0, 2};
 
+void UseCard(const Tower::Card& card) {
+    EventManager::Invoke_Event<UEventType::ModifyShopCard>(card, false);
+}
+
 void EndDrag() {
     EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::TowerBuild, false);
 }
@@ -123,7 +127,9 @@ void Tower::Drop() {
 void Tower::OnTryBuiltTower() {
     const bool full = TowerManager::GetTowerCnt() - 1 >= TowerManager::GetTowerMax();
     if (_towerPreview->CheckRoute(GetPos()) && !full) {
-        UseCard();
+        // Under auto-play a change of the hand places the next card at once, so this one takes its cells first.
+        SetPreview(false);
+        UseCard(data);
         Build();
         const auto ownStat = [this](StatType stat) { return BuffManager::GetTowerStatValue(unitType, stat); };
         if (MainUiHelper::Is_Lotto(StatManager::GetStat(StatType::Tower_Build_Lv2) +
@@ -135,7 +141,6 @@ void Tower::OnTryBuiltTower() {
         }
         EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*this);
     } else if (_towerPreview->IsAbleToUpgrade()) {
-        UseCard();
         Merge(*TileManager::RayCastTower(GetPos()), lv + 1);
     } else {
         if (full) {
@@ -145,13 +150,10 @@ void Tower::OnTryBuiltTower() {
     }
 }
 
-void Tower::UseCard() const {
-    EventManager::Invoke_Event<UEventType::ModifyShopCard>(data, false);
-}
-
-// This one goes first: the level-up may deal a card, which auto-play places at once.
 void Tower::Merge(Tower& target, int levels) {
+    const Card card = data;
     MyDestroyed();
+    UseCard(card);
     target.LvUp(levels);
 }
 
@@ -160,7 +162,6 @@ void Tower::RandomBuiltOrUpgrade() {
         TowerManager::Towers partners = *TowerManager::GetTowers(unitType);
         std::erase_if(partners, [](const Tower* tower) { return tower->_isDragging || tower->IsMaxLv(); });
         if (!partners.empty()) {
-            UseCard();
             Merge(*MainUiHelper::PickOne(partners), 1);
         } else if (!Input::PointerHeld()) {
             // There is no finger to hand it to.
