@@ -4,7 +4,9 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/obstruction.h"
+#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/towers/tower_manager.h"
 
@@ -55,4 +57,28 @@ GALLERY(towers) {
             gallery.Save(fmt::format("towers_{}_{}", ToInt(types.front()), moment));
         }
     }
+}
+
+// A card held over free cells, over another tower and over its own type; around it, what can befall a tower.
+GALLERY(tower_placing) {
+    StartEmptyField(gallery);
+    TowerManager::BuildTower(UnitType::Tower_7, {-4, 2}, 0);
+    TowerManager::BuildTower(UnitType::Tower_30, {-4, 4}, 0);
+    TowerManager::BuildTower(UnitType::Tower_2, {4, 2}, 1)->AddCC(CC_Lock(90));
+    TowerManager::BuildTower(UnitType::Tower_23, {0, 7}, 0);
+    TowerManager::BuildTower(UnitType::Tower_37, {4, -3}, 0);
+    TowerManager::BuildTower(UnitType::Tower_11, {-4, -3}, 0);
+    gallery.Wait(TowerManager::GetData(UnitType::Tower_23).Value_1 + 1);
+
+    InGameShop::AddTowerCard(UnitType::Tower_7);
+    gallery.Press("world:0,-2");
+    EventManager::Invoke_Event<UEventType::OnClickShopUI>(ShopGoodsType::Tower, InGameShop::GetList().front());
+    for (const auto& [finger, name] : {std::pair("0,0", "free"), {"3,-1", "blocked"}, {"-4,0", "merge"}}) {
+        gallery.MoveTo(fmt::format("world:{}", finger));
+        gallery.Step(2);
+        gallery.Save(fmt::format("tower_placing_{}", name));
+    }
+    gallery.Release();
+    gallery.Wait(0.15f);
+    gallery.Save("tower_placing_merged");
 }

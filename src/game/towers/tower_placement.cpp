@@ -26,6 +26,9 @@ namespace {
 
 // A dragged tower hangs above the finger, where the finger does not hide it.
 constexpr Vec2 vOffset{0, 2};
+// It hides part of its own footprint, so it turns red itself where it would be refused.
+constexpr Color kHeldTint = Color::Hex(0xFFFFFF, 0.85f);
+constexpr Color kRefusedTint = Color::Hex(0xFF7070, 0.7f);
 
 void UseCard(const Tower::Card& card) {
     EventManager::Invoke_Event<UEventType::ModifyShopCard>(card, false);
@@ -58,7 +61,7 @@ void Tower::SetPreview(bool on) {
     }
     built_->SetActive(!on);
     figure_->SetSortLayer(on ? SortLayer::Overlay : SortLayer::Units);
-    figure_->SetAlpha(on ? 0.85f : 1);
+    figure_->SetColor(on ? kHeldTint : Color::White());
     if (on) {
         SetState(UnitState::Idle);
     } else {
@@ -85,6 +88,8 @@ void Tower::UpdateDrag() {
         EndDrag();
     } else if (Input::PointerHeld()) {
         FollowFinger();
+        const bool welcome = _towerPreview->IsAbleToBuild() || _towerPreview->IsAbleToUpgrade();
+        figure_->SetColor(welcome ? kHeldTint : kRefusedTint);
     }
 }
 

@@ -16,10 +16,9 @@ void TowerPreviewTile::SetState(State newState) {
     state = newState;
     const Color color = kColors.at(static_cast<size_t>(state));
     // The pale tint alone would vanish on grass or lava, so the cell has a solid edge of its colour.
-    auto* shape = node()->Get<ShapeRenderer>();
-    shape->SetEnabled(state != State::Hide);
-    shape->SetColor(color);
-    node()->Find<ShapeRenderer>("edge")->SetColor(color.WithAlpha(state == State::Hide ? 0 : 1));
+    node()->SetActive(state != State::Hide);
+    node()->Get<ShapeRenderer>()->SetColor(color);
+    node()->Find<SortingGroup>("edge")->SetColor(color.WithAlpha(1));
 }
 
 Tower* TowerPreviewTile::tileTower() const {
