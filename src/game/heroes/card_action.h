@@ -2,19 +2,38 @@
 
 #include <memory>
 
-#include "engine/scene/component.h"
+#include "engine/scene/node.h"
 #include "game/battle_ui/hand/shop_card.h"
+#include "game/foundation/prelude.h"
 
 namespace game {
 
-// What the player drags over the field to play a card. It waits, hidden, below the TowerManager.
+// What the player drags over the field after taking up a card that is played by dropping it. It waits hidden
+// in the template "CardActions" until the tower registry shows it, follows the finger, and acts where the
+// finger lifts. Lifting it over the hand keeps the card.
 class CardAction : public Component {
 public:
-    virtual void Show();
-    virtual void SetData(std::shared_ptr<StructShopCard> card);
+    using Card = std::shared_ptr<StructShopCard>;
 
-    ShopGoodsType shopGoodsType{};
-    ShopGoodsSort sort{};  // Nerf on the one that serves every curse without an action of its own.
+    void Load(const Element& element) override;
+    void Tick() override;
+
+    virtual void Show();
+    virtual void SetData(Card card) { data = std::move(card); }
+    virtual void Hide();
+
+    ShopGoodsType shopGoodsType = ShopGoodsType::Tower;  // The kind of card that it plays.
+    // Nerf on the one that plays every curse.
+    game::ShopGoodsSort ShopGoodsSort = game::ShopGoodsSort::Drag;
+
+protected:
+    virtual void Dragging(Vec2 vWorld) { node()->SetPosition(vWorld); }
+    // Acts at the drop point, and calls Success unless the card is to stay in the hand.
+    virtual void Down(Vec2 vWorld) {}
+    // Uses the card up.
+    virtual void Success();
+
+    Card data;
 };
 
 }  // namespace game
