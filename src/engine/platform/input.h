@@ -13,7 +13,7 @@ namespace engine {
 // Escape is the phone's back key. The letters are keyboard positions (for steering); the shortcuts
 // Copy, Cut, Paste and SelectAll follow the keyboard's layout.
 ENGINE_ENUM(Key, Escape, Enter, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End, Shift, W, A,
-            S, D, Copy, Cut, Paste, SelectAll);
+            S, D, L, Copy, Cut, Paste, SelectAll);
 
 // A finger in this frame. It is Began in its first frame and Ended (or Canceled) in a later, last one.
 struct Touch {

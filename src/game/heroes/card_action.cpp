@@ -39,7 +39,16 @@ public:
     }
 
 protected:
-    std::vector<Monster*> MonstersAround(Vec2 point) const { return MonsterManager::GetRangeMonster(point, range); }
+    // What it does to each monster in the circle when it lands.
+    virtual void Strike(Monster& monster) const = 0;
+
+    void Fall(Ef_Type effect, Vec2 point) {
+        EffectManager::ShowAt<Ef_CallBack>(effect, point)->SetSpecialCallBack(this, [this, point](EffectBase*) {
+            for (Monster* monster : MonsterManager::GetRangeMonster(point, range)) {
+                Strike(*monster);
+            }
+        });
+    }
 
 private:
     float range = 3;
@@ -47,22 +56,24 @@ private:
 
 class BombAction : public BlastAction {
     void Down(Vec2 vWorld) override {
-        EffectManager::ShowAt(Ef_Type::Ef_Bag_7, vWorld)->AddCallBack(this, [this, vWorld] {
-            for (Monster* monster : MonstersAround(vWorld)) {
-                StrikeForHero(*monster, StatManager::GetStat(StatType::Item_7407, 0, 600));
-            }
-        });
+        Fall(Ef_Type::Ef_Bag_7, vWorld);
         Success();
+    }
+
+    void Strike(Monster& monster) const override {
+        StrikeForHero(monster, StatManager::GetStat(StatType::Item_7407, 0, 600));
     }
 };
 
-// A falling cart, which stuns.
+// A falling truck, which stuns.
 class EightTonTruck : public BlastAction {
     void Down(Vec2 vWorld) override {
-        EffectManager::ShowAt(Ef_Type::Ef_Bag_10, vWorld)->AddCallBack(this, [this, vWorld] {
-            StunAll(MonstersAround(vWorld), StatManager::GetStat(StatType::Item_7410, 0, 2));
-        });
+        Fall(Ef_Type::Ef_Bag_10, vWorld);
         Success();
+    }
+
+    void Strike(Monster& monster) const override {
+        monster.AddCC(CC_Stun(StatManager::GetStat(StatType::Item_7410, 0, 2)));
     }
 };
 
@@ -71,21 +82,16 @@ class MeteorAction : public BlastAction {
     static constexpr float kSecondDelay = 0.2f;
 
     void Down(Vec2 vWorld) override {
-        Fall(vWorld);
+        Fall(Ef_Type::Ef_Meteor, vWorld);
         if (RollStat(StatType::Hero105_1)) {
-            Timer::After(this, kSecondDelay, [this, vWorld] { Fall(vWorld); });
+            Timer::After(this, kSecondDelay, [this, vWorld] { Fall(Ef_Type::Ef_Meteor, vWorld); });
         }
         Success();
     }
 
-    void Fall(Vec2 point) {
-        auto* meteor = EffectManager::ShowAt<Ef_CallBack>(Ef_Type::Ef_Meteor, point);
-        meteor->SetSpecialCallBack(this, [this, point](EffectBase*) {
-            for (Monster* monster : MonstersAround(point)) {
-                StrikeForHero(*monster, HeroManager::GetValue(UnitType::Hero_5, 3));
-                monster->AddCC(CC_Stun(HeroManager::GetValue(UnitType::Hero_5, 4)));
-            }
-        });
+    void Strike(Monster& monster) const override {
+        StrikeForHero(monster, HeroManager::GetValue(UnitType::Hero_5, 3));
+        monster.AddCC(CC_Stun(HeroManager::GetValue(UnitType::Hero_5, 4)));
     }
 };
 
@@ -161,7 +167,7 @@ private:
 // Plays every curse that has no action of its own.
 class NerfAction : public InstantAction {
 public:
-    NerfAction() { ShopGoodsSort = game::ShopGoodsSort::Nerf; }
+    NerfAction() { sort = ShopGoodsSort::Nerf; }
 
 private:
     void Down(Vec2 vWorld) override {

@@ -23,8 +23,7 @@ public:
     virtual void Hide();
 
     ShopGoodsType shopGoodsType = ShopGoodsType::Tower;  // The kind of card that it plays.
-    // Nerf on the one that plays every curse.
-    game::ShopGoodsSort ShopGoodsSort = game::ShopGoodsSort::Drag;
+    ShopGoodsSort sort = ShopGoodsSort::Drag;  // Nerf on the one that plays every curse.
 
 protected:
     virtual void Dragging(Vec2 vWorld) { node()->SetPosition(vWorld); }

@@ -12,7 +12,10 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/abilities.h"
+#include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
+#include "engine/scene/templates.h"
+#include "game/foundation/chart.h"
 #include "game/heroes/hp_bar_hero.h"
 #include "game/heroes/pets/pet.h"
 #include "game/heroes/weapons/hero_weapon.h"
@@ -47,6 +50,13 @@ Vec2 SnapDirection(Vec2 direction) {
 float Percent(StatType type) { return StatManager::GetStat(type) / 100; }
 
 }  // namespace
+
+// Kept here, so that the catalogue's rules do not depend on the units.
+Hero* HeroHelper::InstantiateHero(UnitType heroType, Node* trHero, int skin) {
+    return Instantiate<Hero>(skin != 0 ? ChartManager::GetData(Chart::Chart_Skin, skin, "Prefab")
+                                       : ChartManager::GetData(Chart::Chart_Hero, heroType, "Resource"),
+                             trHero);
+}
 
 void Hero::Load(const Element& element) {
     figure_.Load(*node());

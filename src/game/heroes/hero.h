@@ -81,6 +81,9 @@ public:
     void GameEnd();
 
 protected:
+    // How long after the start of a life a type deals its own tower cards.
+    static constexpr float kFirstCardDelay = 0.2f;
+
     // Attacks with the weapon of that index, if a monster is in its range.
     virtual void Attack(int idx);
     virtual void WeaponAttack(const Monsters& listMon, int idx);

@@ -5,7 +5,13 @@
 
 #include <array>
 
+namespace engine {
+class Node;
+}
+
 namespace game {
+
+class Hero;
 
 // The catalogue of heroes and their skins: names, grades, pictures and abilities, in chart order.
 class HeroHelper {
@@ -31,6 +37,8 @@ public:
     static float GetHeroGachaPercentage(HeroGrade heroGrade);
     static int GetNeedPiece(int lv);
     static std::vector<StatValues> GetHeroAbility(UnitType t, int idx);
+    // In that skin, or with 0 in its own look. It goes on with SetHero, or in a menu with SetLobby.
+    static Hero* InstantiateHero(UnitType heroType, Node* trHero, int skin = 0);
     static std::vector<int> GetAllSkins();
     static std::vector<int> GetHeroSkins(UnitType heroType);
 

@@ -27,8 +27,7 @@ void Mark(Handle<Target>& marked, Target* target) {
 // A card that is aimed at a tower or an obstruction. It snaps to the one under the finger, and marks it.
 class TowerAction : public CardAction {
 public:
-    void Hide() override {
-        CardAction::Hide();
+    void OnHidden() override {
         Mark<Tower>(_tower, nullptr);
         Mark<Obstruction>(_obstruction, nullptr);
     }

@@ -6,7 +6,13 @@
 #include <array>
 #include <optional>
 
+namespace engine {
+class Node;
+}
+
 namespace game {
+
+class Pet;
 
 // The catalogue of pets: where each comes from, what it gives and costs, and which can be merged.
 class PetHelper : public GradeRules<PetGrade, Chart::Chart_PetGrade> {
@@ -45,6 +51,9 @@ public:
     static bool IsAbleToMix(PetGrade g);
     // Offers the package that enlarges the pet storage.
     static void TryAddInventory();
+
+    // The pet's unit. Until SetPet it only idles, which suits a menu.
+    static Pet* InstantiatePet(UnitType t, Node* parent);
 
     static std::string GetName(UnitType t, PetGrade g);
     static std::string GetExplain(UnitType t);

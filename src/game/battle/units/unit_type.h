@@ -42,7 +42,7 @@ ENGINE_ENUM(UnitType,
     Boss_Medusa = 5113, Token_Guild_1 = 5215, Mon_G2_Extra_1 = 5314, Mon_G2_Extra_2,
     Boss_Daily_1 = 5413, Boss_Daily_2, Boss_Daily_3, Boss_Daily_4, Boss_Daily_5, Mon_Daily_Extra,
     Mon_Guild_Extra = 5517, Token_Stage351 = 6000, Token_NoInstantDeath = 8001, Token_Curse,
-    Hero_18_Token = 11800, Hero_18_Token_Skin1);
+    Hero_18_Token = 11800, Hero_18_Token_Skin1, Hero_18_Token_Skin2, Hero_18_Token_Skin3);
 // clang-format on
 
 ENGINE_ENUM(UnitState, Idle, Move, Attack, Death, Revive, ToNexus, ToUnit, None);

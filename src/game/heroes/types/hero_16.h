@@ -4,10 +4,17 @@
 
 namespace game {
 
-// Drops one anchor after another on the field.
+// Captain Brine: drops anchors on the field, each of which calls the next when its time is up.
 class Hero_16 : public Hero {
 public:
+    // On a random free tile, if there is one.
     static void ShootAnchor();
+
+    void SetHero(const HeroSetup& setup) override;
+    void Cheat() override { ShootAnchor(); }
+
+private:
+    void DropFirstAnchors(int left);
 };
 
 }  // namespace game
