@@ -14,6 +14,7 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
+#include "game/foundation/text_format.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/types/hovering_hero.h"
 #include "game/towers/tower_manager.h"
