@@ -14,17 +14,17 @@ using namespace transaction;
 
 namespace {
 
-using Pet = PetData::Pet;
+using PetEntry = PetData::Pet;
 using House = HouseData::House;
 using Relics = RelicsData::Relics;
 
 // Where pets and houses differ in a merge.
 struct Pets {
-    using Entry = Pet;
+    using Entry = PetEntry;
     static constexpr RewardType kType = RewardType::Pet;
 
-    static const Pet* Find(std::int64_t id) { return PetData::info().GetPet(id); }
-    static int Worth(const Pet& pet) { return PetHelper::GetSellGold(pet.g, pet._l()); }
+    static const PetEntry* Find(std::int64_t id) { return PetData::info().GetPet(id); }
+    static int Worth(const PetEntry& pet) { return PetHelper::GetSellGold(pet.g, pet._l()); }
     static auto Sets(int grade) { return PetHelper::GetPetMixAbleList(PetData::info().l_p, PetGrade{grade}); }
     static void Remove(const API::Ids& ids) { PetData::info().RemovePet(ids); }
 };
@@ -134,15 +134,15 @@ void Reroll(Entry* entry, RewardType cube) {
 
 }  // namespace
 
-Rewards API::SellPets(const std::vector<Pet>& listPets) {
+Rewards API::SellPets(const std::vector<PetEntry>& listPets) {
     Salvage salvage(Chart::Chart_PetGrade, {RewardType::Pet_Cube_Select, RewardType::Pet_Cube_Select_Piece},
                     {RewardType::Pet_Cube_Random, RewardType::Pet_Cube_Random_Piece});
     Rewards lines{Line(RewardType::Gold, 0)};
-    for (const Pet& pet : listPets) {
+    for (const PetEntry& pet : listPets) {
         salvage.Add(pet.g);
         lines.front().count += Pets::Worth(pet);
     }
-    Pets::Remove(KeysOf(listPets, &Pet::id));
+    Pets::Remove(KeysOf(listPets, &PetEntry::id));
     Append(lines, salvage.Lines());
     return lines;
 }
@@ -169,7 +169,7 @@ void API::MergePetAll(PetGrade grade, Listener callBack) {
 
 void API::UpgradePet(std::int64_t petID, int up, Listener callBack) {
     Change(callBack, [=] {
-        Pet* pet = PetData::info().GetPet(petID);
+        PetEntry* pet = PetData::info().GetPet(petID);
         if (pet && TryPay(RewardType::Gold, PetHelper::GetUpgradeGold(pet->g, pet->_l(), pet->_l() + up))) {
             pet->SetLv(pet->_l() + up);
         }
@@ -180,9 +180,9 @@ void API::ResetPetAD(std::int64_t id, Listener callBack) {
     Change(callBack, [=] { Reroll(PetData::info().GetPet(id), RewardType::Pet_Cube_Random); });
 }
 
-void API::ResetPetAD(std::int64_t id, const Pet& newPet, Listener callBack) {
+void API::ResetPetAD(std::int64_t id, const PetEntry& newPet, Listener callBack) {
     Change(callBack, [=] {
-        if (Pet* pet = PetData::info().GetPet(id)) {
+        if (PetEntry* pet = PetData::info().GetPet(id)) {
             pet->a = newPet.a;
             Report({{MissionType::_35, 1}});
         }
