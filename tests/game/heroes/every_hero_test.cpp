@@ -14,7 +14,6 @@ namespace game {
 namespace {
 
 using enum UnitType;
-using enum CrowdControl;
 using Goods = ShopGoodsType;
 
 constexpr int kAllAbilitiesLv = HeroHelper::HERO_ABILITY_OPEN.back();
@@ -40,12 +39,12 @@ protected:
         const Monster* monster = Dummy({0, 8});
         KillHero();
         Settle();
-        EXPECT_FLOAT_EQ(tower->SumCC(Hero_1_AttUp), Value(1) + Stat(StatType::Hero101_1));
-        EXPECT_EQ(monster->IsCC(Stun), opened);
+        EXPECT_FLOAT_EQ(tower->SumCC(CrowdControl::Hero_1_AttUp), Value(1) + Stat(StatType::Hero101_1));
+        EXPECT_EQ(monster->IsCC(CrowdControl::Stun), opened);
         const Figure* figure = hero()->node()->FindInChildren<Figure>();
         EXPECT_THAT(figure->sprite(), testing::EndsWith("_Ghost"));
         Play("key A 1");
-        EXPECT_FALSE(tower->IsCC(Hero_1_AttUp)) << "the ghost has walked away";
+        EXPECT_FALSE(tower->IsCC(CrowdControl::Hero_1_AttUp)) << "the ghost has walked away";
         EventManager::Invoke_Event<UEventType::ReviveHero>();
         Step();
         EXPECT_THAT(figure->sprite(), testing::Not(testing::EndsWith("_Ghost")));
@@ -82,7 +81,7 @@ protected:
         const Monster* monster = Dummy({0, 8});
         Drop(Goods::Hero_5_Skill, {1, 7});
         EXPECT_FLOAT_EQ(NextHit(monster), hero()->GetAtt() * Value(3) / 100);
-        EXPECT_TRUE(monster->IsCC(Stun));
+        EXPECT_TRUE(monster->IsCC(CrowdControl::Stun));
     }
 
     void Pip() {
@@ -97,7 +96,9 @@ protected:
         InGameShop::AddTowerCard(Tower_Hero_11, 1);
         InGameShop::AddTowerCard(Tower_Hero_14, 1);
         InGameShop::AddTowerCard(Tower_Hero_19, 1);
-        const auto unchanged = [] { return Cards(Tower_Hero_11) + Cards(Tower_Hero_14) + Cards(Tower_Hero_19); };
+        const auto unchanged = [] {
+            return Cards(Tower_Hero_11) + Cards(Tower_Hero_14) + Cards(Tower_Hero_19);
+        };
         Waves(1);
         EXPECT_EQ(unchanged(), 3);
         Waves(2, 2);
@@ -115,7 +116,7 @@ protected:
         EventManager::Invoke_Event<UEventType::PadEndDrag>();
         EventManager::Invoke_Event<UEventType::PadEndDrag>();
         Wait(2.5f);
-        EXPECT_TRUE(near->IsCC(Ef_Hero10_Debuff));
+        EXPECT_TRUE(near->IsCC(CrowdControl::Ef_Hero10_Debuff));
         EXPECT_EQ(Lost(behind) > 0, opened);
         EXPECT_EQ(launched[ProjectTileType::Hero_10_Ability_Projectile], opened ? 16 : 8);
     }
@@ -152,8 +153,8 @@ protected:
         EXPECT_EQ(Lost(monsters[1]) > 0, opened);
         EXPECT_EQ(Cards(Tower_Hero_14), 1);
         hero()->SetHp(1);
-        WaitUntil([&] { return monsters[0]->IsCC(Stun); }, 60);
-        WaitUntil([&] { return monsters[0]->IsCC(Slow_By_Hero14RedCard); }, 60);
+        WaitUntil([&] { return monsters[0]->IsCC(CrowdControl::Stun); }, 60);
+        WaitUntil([&] { return monsters[0]->IsCC(CrowdControl::Slow_By_Hero14RedCard); }, 60);
     }
 
     void Sprocket() {
@@ -174,8 +175,8 @@ protected:
         Disarm();
         NextHit(monster);
         Settle();
-        EXPECT_TRUE(monster->IsCC(Slow_By_Anchor));
-        EXPECT_EQ(monster->IsCC(Stun), opened);
+        EXPECT_TRUE(monster->IsCC(CrowdControl::Slow_By_Anchor));
+        EXPECT_EQ(monster->IsCC(CrowdControl::Stun), opened);
         Wait(Value(2) * 2);
         EXPECT_EQ(Shown("Hero_16_Anchor").size(), Value(6));
     }
@@ -187,9 +188,9 @@ protected:
         Build(Tower_2, {-4, 0});
         Tower* odd = Build(Tower_7, {0, 4});
         const float perKind = Value(1) + Stat(StatType::Hero117_3_2);
-        EXPECT_FLOAT_EQ(first->SumCC(AttUp_By_Hero17), 2 * perKind);
+        EXPECT_FLOAT_EQ(first->SumCC(CrowdControl::AttUp_By_Hero17), 2 * perKind);
         odd->MyDestroyed();
-        EXPECT_FLOAT_EQ(first->SumCC(AttUp_By_Hero17), perKind);
+        EXPECT_FLOAT_EQ(first->SumCC(CrowdControl::AttUp_By_Hero17), perKind);
         EXPECT_FLOAT_EQ(Stat(StatType::All_AttPerUp_InGame), 2 * Stat(StatType::Hero117_4));
         EXPECT_EQ(BuffManager::GetSequence(), opened ? 3 : 0);
     }
@@ -200,12 +201,12 @@ protected:
         const Tower* tower = Build(Tower_701, {2, 6});
         Drop(Goods::Hero_18_Skill, {0, 7});
         EXPECT_FLOAT_EQ(NextHit(monster), hero()->GetAtt());
-        EXPECT_EQ(tower->IsCC(AttUp_By_Hero18), opened);
+        EXPECT_EQ(tower->IsCC(CrowdControl::AttUp_By_Hero18), opened);
         const Unit* twin = World::FindComponent<Unit>();
         EXPECT_EQ(twin->unitType, opened ? Hero_18_Token_Skin1 : Hero_18_Token);
         Wait(Value(2) + Stat(StatType::Hero118_1) + 1);
         EXPECT_FALSE(twin->IsActive());
-        EXPECT_FALSE(tower->IsCC(AttUp_By_Hero18));
+        EXPECT_FALSE(tower->IsCC(CrowdControl::AttUp_By_Hero18));
     }
 
     void Shade() {
@@ -241,7 +242,7 @@ protected:
         const float attack = hero()->GetAtt();
         hero()->Cheat();
         PlaceHero({Shown("Hero_21_Object").at(0)->GetPos().x, 5});
-        WaitUntil([&] { return monster->IsCC(Stun); }, 3);
+        WaitUntil([&] { return monster->IsCC(CrowdControl::Stun); }, 3);
         EXPECT_EQ(Shown("Hero_21_Object").size(), 2) << "a catch calls the next";
         EXPECT_FLOAT_EQ(hero()->GetAtt(), attack * (opened ? 2 : 1));
         PlaceHero({-7.5f, -8});
@@ -257,8 +258,8 @@ protected:
         Drop(Goods::Hero_22_Skill, {0, 6});
         Drop(Goods::Hero_22_Skill, {0, 6});
         EXPECT_EQ(Cards(Goods::Hero_22_Skill), 1) << "one egg to a tower";
-        WaitUntil([&] { return tower->IsCC(AttUp_By_Hero22); }, Value(1) + 1);
-        EXPECT_EQ(tower->IsCC(CriDmg_By_Hero22), opened);
+        WaitUntil([&] { return tower->IsCC(CrowdControl::AttUp_By_Hero22); }, Value(1) + 1);
+        EXPECT_EQ(tower->IsCC(CrowdControl::CriDmg_By_Hero22), opened);
     }
 
     void Nimbus() {
@@ -273,7 +274,7 @@ protected:
 
         const Monster* monster = Dummy({0, 2});
         lambs[0]->SetPos({0, 1.1f});
-        WaitUntil([&] { return monster->IsCC(Stun) && Lost(monster) > 0; }, 1);
+        WaitUntil([&] { return monster->IsCC(CrowdControl::Stun) && Lost(monster) > 0; }, 1);
         EXPECT_EQ(Stat(StatType::All_AttPerUp_InGame) > 0, opened);
     }
 
@@ -287,7 +288,8 @@ protected:
         Disarm();
         Wait(0.5f);
         const float first = StatManager::GetStat(StatType::Hero124_2, 1, 1);
-        EXPECT_NEAR(Lost(monster), hero()->GetAtt() * (2 * first + StatManager::GetStat(StatType::Hero124_2, 2, 1)), 0.1f);
+        EXPECT_NEAR(Lost(monster),
+                    hero()->GetAtt() * (2 * first + StatManager::GetStat(StatType::Hero124_2, 2, 1)), 0.1f);
         Waves(2);
         EXPECT_EQ(Cards(Goods::Hero_24_Skill), opened ? 1 : 0);
     }
@@ -314,10 +316,10 @@ protected:
 
     void CheckAbility() {
         using T = EveryHero;
-        constexpr std::array kChecks{&T::Rowan,   &T::Hoot,   &T::Wren,     &T::Borin, &T::Ember,   &T::Pip,
-                                     &T::Basil,   &T::Fizz,   &T::Tam,      &T::Burr,  &T::Marrow,  &T::Ragna,
-                                     &T::Fern,    &T::Ace,    &T::Sprocket, &T::Brine, &T::Aurelia, &T::Vesper,
-                                     &T::Shade,   &T::Tetra,  &T::Noel,     &T::Shelly, &T::Nimbus, &T::Kestrel};
+        constexpr std::array kChecks{
+            &T::Rowan,   &T::Hoot,   &T::Wren,   &T::Borin, &T::Ember, &T::Pip,    &T::Basil,    &T::Fizz,
+            &T::Tam,     &T::Burr,   &T::Marrow, &T::Ragna, &T::Fern,  &T::Ace,    &T::Sprocket, &T::Brine,
+            &T::Aurelia, &T::Vesper, &T::Shade,  &T::Tetra, &T::Noel,  &T::Shelly, &T::Nimbus,   &T::Kestrel};
         (this->*kChecks.at(std::get<0>(GetParam()) - 1))();
     }
 };
@@ -339,9 +341,11 @@ TEST_P(EveryHero, ShowsItsAbilityAndFightsOnAfterARevival) {
     WaitUntil([&] { return launched[ProjectTileType::Ef_Weapon_011] > waves; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Heroes, EveryHero, testing::Combine(testing::Range(1, 25), testing::Bool()), [](const auto& test) {
-    return fmt::format("Hero_{}_{}", std::get<0>(test.param), std::get<1>(test.param) ? "opened" : "fresh");
-});
+INSTANTIATE_TEST_SUITE_P(Heroes, EveryHero, testing::Combine(testing::Range(1, 25), testing::Bool()),
+                         [](const auto& test) {
+                             return fmt::format("Hero_{}_{}", std::get<0>(test.param),
+                                                std::get<1>(test.param) ? "opened" : "fresh");
+                         });
 
 class KestrelsCard : public HeroTest {
 protected:
@@ -355,7 +359,7 @@ protected:
     }
 
     static std::pair<float, float> HasteAndBossBonus() {
-        return {hero()->SumCC(AspdUp_Hero24), StatManager::GetStat(StatType::Hero_BossDmgUp)};
+        return {hero()->SumCC(CrowdControl::AspdUp_Hero24), StatManager::GetStat(StatType::Hero_BossDmgUp)};
     }
 };
 
@@ -381,7 +385,7 @@ TEST_F(KestrelsCard, StartsAfreshWhenARevivalHasTakenItsStacks) {
 TEST_F(KestrelsCard, EndsEvenWhenAPotionHasTakenOverTheGauge) {
     PlayCard(Goods::Hero_24_Skill);
     PlayCard(Goods::MadnessPortion);
-    EXPECT_TRUE(hero()->IsCC(MadnessPortion_AspdUp));
+    EXPECT_TRUE(hero()->IsCC(CrowdControl::MadnessPortion_AspdUp));
     Wait(5.3f);
     EXPECT_THAT(HasteAndBossBonus(), testing::Pair(0, 0));
 }
