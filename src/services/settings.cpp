@@ -8,8 +8,9 @@
 namespace services {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Settings, googlePlayUrl, oneStoreUrl, appStoreUrl, installUrl, reviewUrl,
-                                   communityUrl, privacyUrl, termsUrl, supportAddress, userCheckHost,
-                                   userCheckKey, adSdkKey, adUnitId, googleWebClientId, experiments)
+                                   communityUrl, communityUrlKorean, communityUrlPortuguese, privacyUrl,
+                                   termsUrl, supportAddress, userCheckHost, userCheckKey, adSdkKey, adUnitId,
+                                   googleWebClientId, experiments)
 
 void Settings::Overlay(const std::filesystem::path& file) {
     std::ifstream stream(file);

@@ -18,6 +18,9 @@ struct Settings {
     std::string installUrl;  // carried by invitations
     std::string reviewUrl;
     std::string communityUrl;
+    // For the players of these languages; when empty, they get the one above.
+    std::string communityUrlKorean;
+    std::string communityUrlPortuguese;
     std::string privacyUrl;
     std::string termsUrl;
     std::string supportAddress;

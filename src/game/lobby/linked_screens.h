@@ -28,6 +28,12 @@ public:
     virtual void OnClick_Hero(UnitType heroType) = 0;
 };
 
+// Popup_Ranking.
+class RankingScreen : public UIPopUp {
+public:
+    virtual void ShowRank(RankType rankType) = 0;
+};
+
 // Popup_RankingRewardLobby: last season's placing, with its reward to claim.
 class SeasonRewardScreen : public UIPopUp {
 public:

@@ -5,6 +5,7 @@
 #include "game/foundation/shop_helper.h"
 #include "game/player/quest_helper.h"
 #include "game/progression/ranking_helper.h"
+#include "game/transactions/attendance_gifts.h"
 #include "game/transactions/transaction.h"
 
 namespace game {
@@ -151,12 +152,15 @@ void API::GetQuestElementReward(QuestSort sort, QuestType questType, Listener ca
     });
 }
 
+std::vector<Reward> GetAttendanceGifts(int calendar) {
+    const bool normal = calendar == QuestData::Attendance::NORMAL;
+    return ShopHelper::GetContentsReward(normal ? kNormalAttendanceGifts : kContinuousAttendanceGifts);
+}
+
 void API::Attend(int sort, DateTime serverTime, Listener callBack) {
     Grant(callBack, [=] {
         QuestData::Attendance& calendar = QuestData::info().GetAttendance(sort);
-        const int gifts =
-            sort == QuestData::Attendance::NORMAL ? kNormalAttendanceGifts : kContinuousAttendanceGifts;
-        Rewards lines = GetRewards({ShopHelper::GetContentsReward(gifts).at(calendar.GetDay(serverTime))});
+        Rewards lines = GetRewards({GetAttendanceGifts(sort).at(calendar.GetDay(serverTime))});
         calendar.Attend(serverTime);
         return lines;
     });

@@ -1,0 +1,153 @@
+#include "game/lobby/dungeons/popup_dungeon.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/shop_helper.h"
+#include "game/foundation/text_format.h"
+#include "game/foundation/widgets/ui_time_flow.h"
+#include "game/lobby/dungeons/dungeon_tap.h"
+#include "game/lobby/lobby.h"
+#include "game/lobby/tuto_hand.h"
+#include "game/lobby_pages/page_shop.h"
+#include "game/player/cost_data.h"
+#include "game/player/server/server_manager.h"
+
+namespace game {
+
+namespace {
+
+// Of several tutorials, the first in these lists is followed.
+constexpr std::array kRankTutorials{TutoType::Dungeon_Rank_4Way,      TutoType::Dungeon_Rank_BossDeal,
+                                    TutoType::Dungeon_Rank_AutoChess, TutoType::Dungeon_Rank_TopToBottom,
+                                    TutoType::Dungeon_Medusa,         TutoType::Dungeon_Penguin};
+constexpr std::array kSpecialTutorials{TutoType::Dungeon_Heretic_1, TutoType::Dungeon_Heretic_2,
+                                       TutoType::Dungeon_Heretic_3, TutoType::Dungeon_Heretic_4,
+                                       TutoType::Dungeon_Gold_1,    TutoType::Dungeon_Exp_1};
+
+std::optional<TutoType> FirstActive(std::span<const TutoType> tutorials) {
+    const auto found = std::ranges::find_if(tutorials, Ef_TouchHand::IsTutoActivated);
+    return found == tutorials.end() ? std::nullopt : std::optional(*found);
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(Popup_Dungeon);
+
+void Popup_Dungeon::Load(const Element& element) {
+    UIPopUp::Load(element);
+    const auto findRefill = [this](std::string_view name, std::string_view timeFlow) {
+        Node* block = node()->Find(name);
+        return Refill{block, block->Find<Label>("tCount"), block->Find<Label>("tTimer"),
+                      node()->Find<UiTimeFlow>(timeFlow)};
+    };
+    ticket_ = findRefill("oTicket", "ticketTimeFlow");
+    sotang_ = findRefill("oSotang", "sotangTimeFlow");
+    for (DungeonTap* tab : node()->AllInChildren<DungeonTap>()) {
+        listDungeon.emplace_back(tab);
+    }
+    for (Toggle* button : node()->Find("tabs")->AllInChildren<Toggle>()) {
+        listOnOffs.emplace_back(button);
+    }
+    Expose("OnClick_Sort", Action([this](const std::string& tab) { OnClick_Sort(RequireInt(tab)); }));
+    Expose("OnClick_AddTicket", &Popup_Dungeon::OnClick_AddTicket);
+}
+
+void Popup_Dungeon::ShowUI() {
+    UIPopUp::ShowUI();
+    UpdateUi();
+    ShowTutoHands();
+    // It may be shown while it is open already.
+    EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
+    EventManager::Add_Event<UEventType::ServerDataSaved>(this, &Popup_Dungeon::ServerDataSaved);
+}
+
+void Popup_Dungeon::HideUI() {
+    UIPopUp::HideUI();
+    EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
+}
+
+void Popup_Dungeon::UpdateUi() {
+    const DateTime now = ServerManager::GetServerTime();
+    const bool tutorialDone = MapHelper::IsTutoMapFinished();
+    ticket_.block->SetActive(tutorialDone);
+    sotang_.block->SetActive(tutorialDone && Lobby::IsNormalStageOpen(TutoType::Dungeon_Sotang));
+    ShowBalance(ticket_, CostData::info().GetTicket(now), ShopHelper::TICKET_FULL());
+    ShowBalance(sotang_, CostData::info().GetSotang(now), ShopHelper::SOTANG_FULL);
+    CountDown(ticket_, TimerType::Ticket, ShopHelper::TICKET_Min, now, [this] { UpdateUi(); });
+    CountDown(sotang_, TimerType::Sotang, ShopHelper::SOTANG_Min(), now, {});
+
+    OnClick_Sort(sort);
+    for (DungeonTap* tab : listDungeon) {
+        if (tab->Tap() == sort) {
+            tab->UpdateUi();
+        }
+    }
+}
+
+void Popup_Dungeon::ShowBalance(const Refill& refill, int held, int cap) {
+    refill.tCount->SetText(Format("{0}/{1}", held, cap));
+    refill.tTimer->node()->SetActive(held < cap);
+}
+
+void Popup_Dungeon::CountDown(const Refill& refill, TimerType clock, int minutes, DateTime now,
+                              std::function<void()> resumed) {
+    const CostData::Timer* timer = CostData::info().GetTimer(clock);
+    if (!timer) {
+        refill.tTimer->node()->SetActive(false);
+        return;
+    }
+    const std::int64_t period = minutes * TimeSpan::kMinute;
+    const std::int64_t elapsed = (now - MainUiHelper::StringToDateTime(timer->l)).TotalMilliseconds();
+    const TimeSpan left = TimeSpan::FromMilliseconds(period - elapsed % period);
+    const auto show = [label = refill.tTimer](TimeSpan remaining) {
+        label->SetText(MainUiHelper::GetLeftDate3(remaining));
+    };
+    show(left);
+    refill.timeFlow->SetTimer(this, left, show, std::move(resumed), [this] { UpdateUi(); });
+}
+
+void Popup_Dungeon::OnClick_Sort(int tab) {
+    sort = tab;
+    for (size_t i = 0; i < listDungeon.size(); ++i) {
+        if (listDungeon[i]->Tap() == sort) {
+            listDungeon[i]->Show();
+        } else {
+            listDungeon[i]->Hide();
+        }
+        listOnOffs.at(i)->SetOnWithoutNotify(std::cmp_equal(i, sort));
+    }
+}
+
+void Popup_Dungeon::OnClick_AddTicket() {
+    HideUI();
+    EventManager::Invoke_Event<UEventType::OnClick_PageBtn>(PageType::Shop, Page_Shop::kEtcTab,
+                                                            /*force=*/false, /*scroll=*/0.0f);
+}
+
+void Popup_Dungeon::ShowTutoHands() {
+    if (Ef_TouchHand::IsTutoActivated(TutoType::Dungeon_Tuto)) {
+        Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon_Tuto), TutoType::Dungeon_Tuto);
+    } else if (const std::optional<TutoType> ranked = FirstActive(kRankTutorials)) {
+        LeadToCard(TutoType::Dungeon_Rank, *ranked);
+    } else if (const std::optional<TutoType> special = FirstActive(kSpecialTutorials)) {
+        LeadToCard(TutoType::Dungeon_Special, *special);
+    }
+}
+
+void Popup_Dungeon::LeadToCard(TutoType tabButton, TutoType card) {
+    Lobby::ShowTutoHand(TrTuto::GetTr(tabButton), card)->AddTutoCallBack(this, [this, card] {
+        // A change of scene ends the hand too, and has closed the popup.
+        if (!IsActive()) {
+            return;
+        }
+        Node* anchor = TrTuto::GetTr(card);
+        Lobby::ShowTutoHand(anchor, card);
+        anchor->FindInParents<ScrollView>()->ScrollToShow(anchor->Get<Widget>());
+    });
+}
+
+}  // namespace game

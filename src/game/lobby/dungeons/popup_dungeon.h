@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/foundation/date_time.h"
+#include "game/foundation/popups/ui_popup.h"
+#include "game/player/player_types.h"
+
+namespace engine {
+class Label;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class DungeonTap;
+class UiTimeFlow;
+
+// Where the player chooses what to play: four tabs of cards under the tickets and sweep charges that they
+// cost. It opens on the tab that it was closed on.
+class Popup_Dungeon : public UIPopUp {
+public:
+    static constexpr int kNormalTab = 0;
+    static constexpr int kSpecialTab = 1;
+    static constexpr int kRankTab = 2;
+    static constexpr int kMultiTab = 3;
+
+    void UpdateUi();
+    void OnClick_Sort(int tab);
+    void OnClick_AddTicket();
+
+    void Load(const Element& element) override;
+    void ShowUI() override;
+    void HideUI() override;
+
+private:
+    // The display of a balance that comes back by itself.
+    struct Refill {
+        Handle<Node> block;
+        Handle<Label> tCount;
+        Handle<Label> tTimer;
+        Handle<UiTimeFlow> timeFlow;
+    };
+
+    void ServerDataSaved() { UpdateUi(); }
+    void ShowBalance(const Refill& refill, int held, int cap);
+    void CountDown(const Refill& refill, TimerType clock, int minutes, DateTime now,
+                   std::function<void()> resumed);
+    void ShowTutoHands();
+    // Points at the tab's button, and once that is pressed at the card of the tutorial.
+    void LeadToCard(TutoType tabButton, TutoType card);
+
+    Refill ticket_;
+    Refill sotang_;
+    std::vector<Handle<DungeonTap>> listDungeon;
+    std::vector<Handle<Toggle>> listOnOffs;
+    int sort = kNormalTab;
+};
+
+}  // namespace game
