@@ -55,6 +55,7 @@ BATTLE = {
     "FootSteps": mix(0.6 * thump(170, 0.06), noise(0.06, 250, 1100)),
     "ChainLightning": in_turn(0.07, [zap(900, 0.12), zap(1150, 0.12), zap(760, 0.18)]),
     "HellSphere": mix(tone(110, 0.5, 70, BUZZY, 2, 0.05, 0.05, 18), whoosh(0.5, 300, 800)),
+    "WispDamaged": mix(whoosh(0.18, 700, 2400), 0.6 * tone("A5", 0.16, "D5", decay=3)),
     "Hero_16_Anchor": mix(0.4 * coins("A5 G5 A#5"), after(0.14, mix(boom(110, 0.4), metal(190, 0.4)))),
 }
 

@@ -43,11 +43,12 @@ protected:
     virtual void Strike(Monster& monster) const = 0;
 
     void Fall(Ef_Type effect, Vec2 point) {
-        EffectManager::ShowAt<Ef_CallBack>(effect, point)->SetSpecialCallBack(this, [this, point](EffectBase*) {
-            for (Monster* monster : MonsterManager::GetRangeMonster(point, range)) {
-                Strike(*monster);
-            }
-        });
+        EffectManager::ShowAt<Ef_CallBack>(effect, point)
+            ->SetSpecialCallBack(this, [this, point](EffectBase*) {
+                for (Monster* monster : MonsterManager::GetRangeMonster(point, range)) {
+                    Strike(*monster);
+                }
+            });
     }
 
 private:
@@ -119,8 +120,8 @@ class Hero19SkillAction : public CardAction {
         const CC_Slow_Added slow(CrowdControl::Slow_By_Hero19Skill, 0, row.Float("Value_2"));
         const CC_Bleed_By_Collider dmgAdded(CrowdControl::BleedByCollider, 0, row.Float("Value_1"),
                                             row.Int("Value_4"));
-        auto* smoke =
-            ProjectTileManager::CreateProjectTile<ProjectTile_Collider2D_Timer>(ProjectTileType::Hero_19_Skill2);
+        auto* smoke = ProjectTileManager::CreateProjectTile<ProjectTile_Collider2D_Timer>(
+            ProjectTileType::Hero_19_Skill2);
         smoke->SetPos(vWorld);
         smoke->SetDuration(row.Float("Value_3"));
         smoke->SetTrigger2D(
@@ -186,14 +187,18 @@ REGISTER_COMPONENT(Hero19SkillAction);
 REGISTER_COMPONENT(InstantAction);
 REGISTER_COMPONENT(NerfAction);
 
-void CardAction::Load(const Element& element) { shopGoodsType = element.Enum("card", shopGoodsType); }
+void CardAction::Load(const Element& element) {
+    shopGoodsType = element.Enum("card", shopGoodsType);
+}
 
 void CardAction::Show() {
     node()->SetPosition(kOutOfSight);
     node()->SetActive(true);
 }
 
-void CardAction::Hide() { node()->SetActive(false); }
+void CardAction::Hide() {
+    node()->SetActive(false);
+}
 
 void CardAction::Tick() {
     const Vec2 point = MainCamera::ScreenToWorld(Input::pointerPosition()) + vOffset;
@@ -201,9 +206,9 @@ void CardAction::Tick() {
         return Dragging(point);
     }
     // A touch that was cancelled, or a card that ran out during the drag, plays nothing.
+    const bool lifted = std::ranges::count(Input::touches(), Touch::Phase::Ended, &Touch::phase) > 0;
     const bool inHand = std::ranges::count(InGameShop::GetList(), data) > 0;
-    if (Input::PointerReleased() && inHand && !MainUiHelper::IsOnUI("ShopArea") &&
-        !MainUiHelper::IsOnUI("SellArea")) {
+    if (lifted && inHand && !MainUiHelper::IsOnUI("ShopArea") && !MainUiHelper::IsOnUI("SellArea")) {
         Down(point);
     }
     EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::CardAction, false);

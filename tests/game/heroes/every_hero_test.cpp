@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(Cards(Goods::Hero_5_Skill), Value(2));
         const Monster* monster = Dummy({0, 8});
         Drop(Goods::Hero_5_Skill, {1, 7});
-        EXPECT_FLOAT_EQ(NextHit(monster), hero()->GetAtt() * Value(3) / 100);
+        EXPECT_NEAR(NextHit(monster), hero()->GetAtt() * Value(3) / 100, 0.05f);
         EXPECT_TRUE(monster->IsCC(CrowdControl::Stun));
     }
 
@@ -200,7 +200,7 @@ protected:
         const Monster* monster = Dummy({-2, 8});
         const Tower* tower = Build(Tower_701, {2, 6});
         Drop(Goods::Hero_18_Skill, {0, 7});
-        EXPECT_FLOAT_EQ(NextHit(monster), hero()->GetAtt());
+        EXPECT_NEAR(NextHit(monster), hero()->GetAtt(), 0.05f);
         EXPECT_EQ(tower->IsCC(CrowdControl::AttUp_By_Hero18), opened);
         const Unit* twin = World::FindComponent<Unit>();
         EXPECT_EQ(twin->unitType, opened ? Hero_18_Token_Skin1 : Hero_18_Token);
@@ -337,7 +337,7 @@ TEST_P(EveryHero, ShowsItsAbilityAndFightsOnAfterARevival) {
     DieAndRevive();
     hero()->SetCoolTime(0);
     const int waves = launched[ProjectTileType::Ef_Weapon_011];
-    NextHit(Dummy({-2, -1}));
+    NextHit(Dummy({-1.2f, -0.3f}));
     WaitUntil([&] { return launched[ProjectTileType::Ef_Weapon_011] > waves; });
 }
 

@@ -1,6 +1,5 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/templates.h"
-#include "game/battle/curses/curse_manager.h"
 #include "game/battle/objects/map_obj.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/objects/nexus.h"
@@ -81,7 +80,7 @@ TEST_F(HeroTest, TheCurseOnStandingStillHurtsInsteadOfHealing) {
     SetCell(Chart::Chart_InShop, ShopGoodsType::Nerf_22, "Value_1", "10");
     SetCell(Chart::Chart_InShop, ShopGoodsType::Nerf_22, "Value_2", "1");
     StartBattle();
-    CurseManager::AddNerf(ShopGoodsType::Nerf_22);
+    PlayCard(ShopGoodsType::Nerf_22);
     Wait(2.5f);
     EXPECT_NEAR(hero()->GetHpRatio(), 0.7f, 0.001f);
     Play("key A 1.2");

@@ -15,7 +15,8 @@ protected:
 
     static Pet& pet() { return *hero()->pets().at(0); }
     float Power(int idx, StatType stat = StatType::None) const {
-        return StatManager::GetStatWithID(stat == StatType::None ? StatType{ToInt(type)} : stat, ToInt(type), idx);
+        return StatManager::GetStatWithID(stat == StatType::None ? StatType{ToInt(type)} : stat, ToInt(type),
+                                          idx);
     }
 
     void Settles() {
@@ -45,82 +46,82 @@ protected:
 
     void CheckEffect() {
         switch (GetParam()) {
-            case 6: {
-                Settles();
-                const Monster* monster = Dummy(pet().GetPos());
-                Wait(2.5f);
-                EXPECT_NEAR(Lost(monster), 3 * hero()->GetAtt() * Power(1) / 100, 0.05f);
-                break;
+        case 6: {
+            Settles();
+            const Monster* monster = Dummy(pet().GetPos());
+            Wait(2.5f);
+            EXPECT_NEAR(Lost(monster), 3 * hero()->GetAtt() * Power(1) / 100, 0.05f);
+            break;
+        }
+        case 7:
+            Settles();
+            PlaceHero(pet().GetPos());
+            Settle();
+            EXPECT_FLOAT_EQ(hero()->SumCC(AttUp_By_Pet), Power(1));
+            break;
+        case 8: {
+            Settles();
+            const Monster* monster = Dummy(pet().GetPos());
+            Settle();
+            EXPECT_FLOAT_EQ(monster->SumCC(BleedByCollider), Power(1));
+            break;
+        }
+        case 11: {
+            const Tower* tower = Build(UnitType::Tower_2, {0, 2});
+            Wait(1);
+            EXPECT_FLOAT_EQ(tower->SumCC(Tower_ApsdUp_By_Pet), Power(1));
+            Follows();
+            EXPECT_FALSE(tower->IsCC(Tower_ApsdUp_By_Pet));
+            break;
+        }
+        case 14:
+            Wanders();
+            Hurts(Dummy(pet().GetPos()), Power(0));
+            break;
+        case 15:
+            Wanders();
+            Hurts(Dummy(pet().GetPos()), Power(0) * (1 + Power(1) / 100));
+            break;
+        case 9:
+        case 12:
+        case 13:
+        case 17:
+            Hurts(Dummy({0, 3}), Power(1, StatType::Pet_Attack));
+            break;
+        case 18:
+        case 19:
+            Dummy({0, 3});
+            Hurts(Dummy({0, 4.2f}), Power(1, StatType::Pet_Attack));
+            break;
+        case 23: {
+            Follows();
+            const Monster* monster = Dummy(pet().GetPos() + Vec2{0, 3});
+            WaitUntil([monster] { return monster->IsCC(Bleed); });
+            EXPECT_EQ(Lost(monster), 0);
+            break;
+        }
+        case 24: {
+            bool collected = false;
+            EventManager::Add_Event<UEventType::EatMapObj>(&owner, [&collected] { collected = true; });
+            MapObjManager::CreateMapObj(MapObjType::Exp, {5, 8});
+            WaitUntil([&] { return collected && pet().unitState == UnitState::Idle; });
+            EventManager::Remove_Event<UEventType::EatMapObj>(&owner);
+            break;
+        }
+        case 26: {
+            StatManager::SetStat(StatType{ToInt(type)}, {ToInt(type), {Power(0), 100}});
+            const Monster* ahead = Dummy({3, 0});
+            const Monster* boss = Dummy({3, -1}, UnitType::Boss_SlimeKing);
+            WaitUntil([ahead] { return ahead->IsDead(); });
+            Wait(0.5f);
+            EXPECT_FLOAT_EQ(Lost(boss), 1);
+            break;
+        }
+        default:
+            Follows();
+            for (const auto& [stat, values] : PetHelper::GetExtraStats(type)) {
+                EXPECT_FLOAT_EQ(Power(0, stat), values.at(0));
             }
-            case 7:
-                Settles();
-                PlaceHero(pet().GetPos());
-                Settle();
-                EXPECT_FLOAT_EQ(hero()->SumCC(AttUp_By_Pet), Power(1));
-                break;
-            case 8: {
-                Settles();
-                const Monster* monster = Dummy(pet().GetPos());
-                Settle();
-                EXPECT_FLOAT_EQ(monster->SumCC(BleedByCollider), Power(1));
-                break;
-            }
-            case 11: {
-                const Tower* tower = Build(UnitType::Tower_2, {0, 2});
-                Wait(1);
-                EXPECT_FLOAT_EQ(tower->SumCC(Tower_ApsdUp_By_Pet), Power(1));
-                Follows();
-                EXPECT_FALSE(tower->IsCC(Tower_ApsdUp_By_Pet));
-                break;
-            }
-            case 14:
-                Wanders();
-                Hurts(Dummy(pet().GetPos()), Power(0));
-                break;
-            case 15:
-                Wanders();
-                Hurts(Dummy(pet().GetPos()), Power(0) * (1 + Power(1) / 100));
-                break;
-            case 9:
-            case 12:
-            case 13:
-            case 17:
-                Hurts(Dummy({0, 3}), Power(1, StatType::Pet_Attack));
-                break;
-            case 18:
-            case 19:
-                Dummy({0, 3});
-                Hurts(Dummy({0, 4.2f}), Power(1, StatType::Pet_Attack));
-                break;
-            case 23: {
-                Follows();
-                const Monster* monster = Dummy(pet().GetPos() + Vec2{0, 3});
-                WaitUntil([monster] { return monster->IsCC(Bleed); });
-                EXPECT_EQ(Lost(monster), 0);
-                break;
-            }
-            case 24: {
-                bool collected = false;
-                EventManager::Add_Event<UEventType::EatMapObj>(&owner, [&collected] { collected = true; });
-                MapObjManager::CreateMapObj(MapObjType::Exp, {5, 8});
-                WaitUntil([&] { return collected && pet().unitState == UnitState::Idle; });
-                EventManager::Remove_Event<UEventType::EatMapObj>(&owner);
-                break;
-            }
-            case 26: {
-                StatManager::SetStat(StatType{ToInt(type)}, {ToInt(type), {Power(0), 100}});
-                const Monster* ahead = Dummy({3, 0});
-                const Monster* boss = Dummy({3, -1}, UnitType::Boss_Desert);
-                WaitUntil([ahead] { return ahead->IsDead(); });
-                Wait(0.5f);
-                EXPECT_FLOAT_EQ(Lost(boss), 1);
-                break;
-            }
-            default:
-                Follows();
-                for (const auto& [stat, values] : PetHelper::GetExtraStats(type)) {
-                    EXPECT_FLOAT_EQ(Power(0, stat), values.at(0));
-                }
         }
     }
 };
