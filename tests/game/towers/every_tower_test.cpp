@@ -123,12 +123,14 @@ protected:
         TowerManager::RemoveTower(tower);
         EXPECT_EQ(TileManager::RayCastTower({0.5f, 0.5f}), nullptr);
         EXPECT_EQ(TowerManager::GetTowerCnt(), 1);
-        EXPECT_EQ(neighbour_->GetCCCnt(), 0);
-        EXPECT_FALSE(neighbour_->IsEf(Ef_Type::Ef_TowerPowerUp));
         EXPECT_EQ(hero()->GetCCCnt(), 0);
         EXPECT_EQ(SharedBonus(), 0);
-
+        // The hero has an aura of its own.
         PlaceHero({-100, 0});
+        Settle();
+        EXPECT_EQ(neighbour_->GetCCCnt(), 0);
+        EXPECT_FALSE(neighbour_->IsEf(Ef_Type::Ef_TowerPowerUp));
+
         for (Monster* monster : Tower::Monsters(MonsterManager::GetMonsters())) {
             if (std::ranges::count(dummies_, monster) == 0) {
                 monster->SetActivate(false);

@@ -15,7 +15,8 @@ protected:
     // Small enough for a float to keep fractions of a hit.
     static constexpr float kHp = 100'000;
 
-    // Nothing that the player brings adds to a tower's numbers, and building draws no monsters.
+    // Nothing that the player brings adds to a tower's numbers, building draws no monsters, and no level-up
+    // stops the battle.
     void SetUp() override {
         BattleTest::SetUp();
         loadout._hero.lv = 1;
@@ -25,6 +26,7 @@ protected:
         loadout.l_items = {ItemData::Item(ItemType::Bow, ItemGrade::Normal, 1)};
         loadout.l_items.front().stat = StatType::Weapon_Att;
         SetCell(Chart::Chart_InShop, ShopGoodsType::Nerf_28, "Value_1", "0");
+        SetCell(Chart::Chart_Lv, 1, "InGame_Exp", "1000000");
     }
 
     static void Tune(UnitType tower, const Cells& cells) { SetCells(Chart::Chart_Tower, tower, cells); }

@@ -315,6 +315,8 @@ TEST_F(TowerTypes, TheCardCastleStunsAndThenThrowsAFan) {
 }
 
 TEST_F(TowerTypes, TheSmokeDoubleFightsOnlyWhileItIsTouched) {
+    loadout._hero.t = Hero_19;
+    loadout._skin = 11901;
     StartBattle();
     AddStat(StatType::Hero119_2, {50});
     auto* turret = Build(Tower_Hero_19, {0, 0}, 2)->node()->Get<game::Tower_Hero_19>();
@@ -326,8 +328,16 @@ TEST_F(TowerTypes, TheSmokeDoubleFightsOnlyWhileItIsTouched) {
     EXPECT_FLOAT_EQ(turret->GetAtt(), 2 * hero()->GetAtt());
 
     turret->CollideWithHero(true);
-    NextHit(monster);
-    WaitUntil([] { return !Shots(ProjectTileType::Hero_19_Skill1).empty(); });
+    Wait(0.9f);
+    EXPECT_GT(Lost(monster), 0) << "its weapon strikes before the first stars";
+    WaitUntil([] { return !Shots(ProjectTileType::Hero_19_Skill1_Skin1).empty(); });
+
+    PlaceHero({0, 0});
+    Settle();
+    EXPECT_FALSE(turret->IsLock());
+    PlaceHero({-5, 0});
+    Settle();
+    EXPECT_TRUE(turret->IsLock());
 }
 
 TEST_F(TowerTypes, MonstersWalkRoundBarricadesWhichBreakLikeObstructions) {
