@@ -80,8 +80,12 @@ int Map_AutoChess::SellPrice(int grade) {
     return prices.at(grade - 1);
 }
 
+int Map_AutoChess::GetInterest() {
+    return std::min(coin / 10, kMaxInterest);
+}
+
 void Map_AutoChess::PayWaveIncome(int wave) {
-    AddCoin(std::min(coin / 10, kMaxInterest));
+    AddCoin(GetInterest());
     WaveCoin(wave);
     AddExp(2);
 }

@@ -30,6 +30,8 @@ public:
     // What a tower of that auto-chess grade sells for.
     static int SellPrice(int grade);
 
+    // What the coins in hand would earn at the next wave.
+    static int GetInterest();
     // Interest, the wave's coins and 2 experience. The map and the shop each pay it on a new wave.
     static void PayWaveIncome(int wave);
     static void WaveCoin(int wave);

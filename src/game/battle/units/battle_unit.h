@@ -39,6 +39,7 @@ public:
     virtual void SetUnit(const UnitParams& parameters);
     virtual void SetState(UnitState state) {}
     virtual void AddKillCnt() { ++_killCnt; }
+    int GetKillCnt() const { return _killCnt; }
     // Death or removal.
     virtual void MyDestroyed();
 

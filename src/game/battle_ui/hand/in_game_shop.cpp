@@ -90,16 +90,15 @@ InGameShop* InGameShop::instance() {
     return liveHand;
 }
 
-void InGameShop::Load(const Element& element) {
-    oShop_Normal = node()->TryFind("oShop_Normal");
-    oShop_AutoChess = node()->TryFind("oShop_AutoChess");
-}
-
 void InGameShop::OnCreate() {
     liveHand = this;
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_InShop)) {
         _dictData.emplace(static_cast<ShopGoodsType>(row.id()), ReadData(row));
     }
+    // The two card bars are part of the battle's display, beside the hand in the scene.
+    const bool autoChess = GameManager::MapType() == MapType::AutoChess;
+    node()->parent()->Find("oShop_Normal")->SetActive(!autoChess);
+    node()->parent()->Find("oShop_AutoChess")->SetActive(autoChess);
     EventManager::Add_Event<UEventType::ModifyShopCard>(this, &InGameShop::ModifyShopCard);
     EventManager::Add_Event<UEventType::BuffChanged>(this, &InGameShop::BuffChanged);
 }
@@ -257,6 +256,11 @@ std::string InGameShopHelper::GetCardExplain(const StructShopCard& card) {
     }
     return Lan::Format(row.Text("Explain"), row.Float("Value_1"), row.Float("Value_2"), row.Float("Value_3"),
                        row.Float("Value_4"));
+}
+
+std::string InGameShopHelper::GetTitle(const StructShopCard& card) {
+    return card.type == ShopGoodsType::Tower ? TowerHelper::GetTowerName(static_cast<UnitType>(card.etc))
+                                             : GetCardName(card.type);
 }
 
 std::string InGameShopHelper::GetColoredExplain(const StructShopCard& card, std::string_view curseColor) {

@@ -49,7 +49,6 @@ public:
     static bool IsSort(ShopGoodsType type, ShopGoodsSort sort);
     static bool IsNotSort(ShopGoodsType type, ShopGoodsSort sort) { return !IsSort(type, sort); }
 
-    void Load(const Element& element) override;
     void OnCreate() override;
     void Tick() override;
 
@@ -62,8 +61,6 @@ private:
 
     std::vector<Card> listData;
     std::map<ShopGoodsType, Data> _dictData;
-    Handle<Node> oShop_Normal;
-    Handle<Node> oShop_AutoChess;
 };
 
 // What a card of the hand shows.
@@ -72,6 +69,8 @@ public:
     static std::string GetCardSprite(const StructShopCard& card);
     static std::string GetCardName(ShopGoodsType type);
     static std::string GetCardExplain(const StructShopCard& card);
+    // A tower card's is its tower's.
+    static std::string GetTitle(const StructShopCard& card);
     // With its numbers highlighted, and all but the first line of a curse in `curseColor`.
     static std::string GetColoredExplain(const StructShopCard& card, std::string_view curseColor);
     // The colour of its face: a tower's grade, or what sort of card it is.

@@ -1,17 +1,24 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "game/battle/units/unit_type.h"
-#include "game/foundation/popups/ui_popup.h"
+#include "game/battle_ui/popups/choice_popup.h"
 
 namespace game {
 
-// The choice of one of a few tower cards.
-class Popup_CardSelect : public UIPopUp {
+class UiInGameCardSelectElement;
+
+// The choice of one tower out of up to three.
+class Popup_CardSelect : public ChoicePopup {
 public:
-    void SetBuff(const std::vector<UnitType>& listUnits, const Tracked* owner, std::function<void(UnitType)> callBack);
+    // An empty list closes the popup, and `callBack` is never called.
+    void SetBuff(const std::vector<UnitType>& listUnits, const Tracked* owner,
+                 std::function<void(UnitType)> callBack);
+
+    void Load(const Element& element) override;
+    void ShowUI() override;
+
+private:
+    std::vector<Handle<UiInGameCardSelectElement>> listElements;
 };
 
 }  // namespace game

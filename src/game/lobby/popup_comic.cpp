@@ -1,0 +1,64 @@
+#include "engine/ui/label.h"
+#include "game/foundation/popups/ui_popup.h"
+#include "game/foundation/text_format.h"
+
+namespace game {
+
+// The story comic. Each page pans for a few seconds and then turns by itself; the last one closes the comic.
+class Popup_Comic : public UIPopUp {
+public:
+    void Load(const Element& element) override {
+        UIPopUp::Load(element);
+        for (Node* page : node()->Find("pages")->children()) {
+            listPages.push_back(page);
+        }
+        tPage = node()->Find<Label>("tPage");
+        Expose("OnClick_Next", &Popup_Comic::OnClick_Next);
+        Expose("OnClick_Prev", &Popup_Comic::OnClick_Prev);
+    }
+
+    void ShowUI() override {
+        UIPopUp::ShowUI();
+        ShowPage(0);
+    }
+
+    void OnHidden() override { _tween.Kill(); }
+
+private:
+    static constexpr float kPan = 105;
+    static constexpr float kPageSeconds = 3;
+
+    void ShowPage(size_t page) {
+        if (page >= listPages.size()) {
+            HideUI();
+            return;
+        }
+        _page = page;
+        for (size_t i = 0; i < listPages.size(); ++i) {
+            listPages[i]->SetActive(i == page);
+        }
+        tPage->SetText(Format("{0} / {1}", page + 1, listPages.size()));
+        // The caption stays still.
+        Node* picture = listPages[page]->Find("picture");
+        picture->SetLocalPosition({-kPan, 0});
+        _tween.Kill();
+        _tween = Tween::LocalMoveX(picture, kPan, kPageSeconds).Unscaled().OnComplete([this] { OnClick_Next(); });
+    }
+
+    void OnClick_Next() { ShowPage(_page + 1); }
+
+    void OnClick_Prev() {
+        if (_page > 0) {
+            ShowPage(_page - 1);
+        }
+    }
+
+    std::vector<Handle<Node>> listPages;
+    Handle<Label> tPage;
+    size_t _page = 0;
+    Tween _tween;
+};
+
+REGISTER_COMPONENT(Popup_Comic);
+
+}  // namespace game
