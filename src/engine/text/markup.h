@@ -20,6 +20,9 @@ struct MarkedText {
         std::string sprite;
     };
 
+    // Turns the name in a <sprite> tag into that of a sprite file, for games whose texts have their own names.
+    static inline std::string (*resolveSprite)(const std::string& name) = nullptr;
+
     static MarkedText Parse(std::string_view source);
     static MarkedText Literal(std::string_view source);
 

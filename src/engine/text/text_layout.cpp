@@ -70,7 +70,8 @@ void TextLayout::Shape(const MarkedText& marked) {
     const std::string& text = marked.text;
     for (const MarkedText::Span& span : marked.spans) {
         if (!span.sprite.empty()) {
-            const Sprite sprite = Sprite::Find(span.sprite);
+            const Sprite sprite =
+                Sprite::Find(MarkedText::resolveSprite ? MarkedText::resolveSprite(span.sprite) : span.sprite);
             const float width = style_.size * kSpriteHeight * sprite.size().x / sprite.size().y;
             glyphs_.push_back({.sprite = sprite, .offset = span.begin, .advance = width});
             continue;

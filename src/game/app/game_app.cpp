@@ -3,10 +3,12 @@
 #include "engine/core/strings.h"
 #include "engine/platform/device.h"
 #include "engine/scene/world.h"
+#include "engine/text/markup.h"
 #include "engine/ui/ui.h"
 #include "game/app/command_line.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
+#include "game/towers/tower_helper.h"
 #include "services/services.h"
 
 namespace game {
@@ -33,6 +35,11 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
     Log::OpenFile(Profile::folder() / "log.txt");
     Log::Info("Gladeward {} on {}", Device::appVersion(), Device::operatingSystem());
     services::Services::Start({.serverUrl = options.server, .scripted = options.app.headless});
+    // Texts name a tower's picture by the tower's number.
+    MarkedText::resolveSprite = [](const std::string& name) {
+        const std::optional<int> tower = ParseInt(name);
+        return tower ? TowerHelper::GetTowerIcon(static_cast<UnitType>(*tower)) : name;
+    };
     Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
 }
 
