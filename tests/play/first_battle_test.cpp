@@ -1,0 +1,50 @@
+#include "engine/scene/time.h"
+#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/lan.h"
+#include "game/player/game_result.h"
+#include "game/towers/tower_manager.h"
+#include "support/record_test.h"
+
+namespace game {
+namespace {
+
+using FirstBattle = RecordTest;
+
+// After the battle has started, nothing here touches the game but a finger.
+TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
+    driver().StartBattle("Tuto:0");
+    Play("wait-for Popup_Comic/next; tap next; tap next; tap next; tap next; wait-for trTutoMove");
+    EXPECT_EQ(TextOf("Popup_Tuto"), Lan::Get("Str_Tuto_Move"));
+    EXPECT_EQ(Time::scale(), 0);
+
+    Play("press world:0,-4; move world:0,-2; wait 0.5; release");
+    EXPECT_FALSE(IsVisible("Popup_Tuto"));
+
+    Play("wait-for buffCard 60");
+    EXPECT_FALSE(IsVisible("oReroll"));
+    Play("tap buffCard; wait-for Popup_Tuto; expect efTouchHandInGame");
+    EXPECT_EQ(TextOf("Popup_Tuto"), Lan::Get("Str_Tuto_BuyShop"));
+    Play("drag card world:2,-2; wait-gone Popup_Tuto");
+    EXPECT_EQ(TowerManager::GetTowerCnt(), 2);
+
+    int built = 0;
+    for (int second = 0; second < 300 && !IsVisible("Popup_GameResult"); ++second) {
+        if (IsVisible("buffCard")) {
+            Play("wait-for buffCard; tap buffCard");
+        } else if (InGameShop::GetCardCount(ShopGoodsSort::Tower) > 0) {
+            Play(fmt::format("drag card world:{},{}", built % 2 == 0 ? -2 : 2, built % 8 - 4));
+            ++built;
+        }
+        Wait(1);
+    }
+
+    Play("wait-for oBtn_x1; expect winOrLose/oOn");
+    EXPECT_FALSE(IsVisible("oBtn_Ads"));
+    ASSERT_TRUE(AssetManager::IsGameResult());
+    EXPECT_TRUE(AssetManager::GetGameResult()->clear);
+    EXPECT_GT(TowerManager::GetTowerCnt(), 2);
+}
+
+}  // namespace
+}  // namespace game
