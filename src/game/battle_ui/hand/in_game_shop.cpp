@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/node.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/stats/buff_manager.h"
@@ -274,12 +275,12 @@ std::string InGameShopHelper::GetColoredExplain(const StructShopCard& card, std:
 }
 
 Color InGameShopHelper::GetCardColor(const StructShopCard& card) {
-    constexpr Color kCurse = Color::Hex(0x8A4A78);
-    constexpr Color kAction = Color::Hex(0x5FD3C4);
     if (card.type == ShopGoodsType::Tower) {
-        return TowerHelper::GetGradeColor(TowerHelper::GetTowerGrade(static_cast<UnitType>(card.etc)));
+        const TowerGrade grade = TowerHelper::GetTowerGrade(static_cast<UnitType>(card.etc));
+        return Templates::ThemeColour(Format("card_{0}", static_cast<int>(grade)));
     }
-    return InGameShop::IsSort(card.type, ShopGoodsSort::Nerf) ? kCurse : kAction;
+    const bool curse = InGameShop::IsSort(card.type, ShopGoodsSort::Nerf);
+    return Templates::ThemeColour(curse ? "card_curse" : "card_action");
 }
 
 bool InGameShopHelper::IsRipening(const StructShopCard& card) {

@@ -111,8 +111,7 @@ public:
             Hide();
             return;
         }
-        timer -= Time::Delta();
-        tTimer->SetText(Format("{0:F0}", std::max(timer, 0.0f)));
+        SetTimer(timer - Time::Delta());
         if (timer <= 0) {
             EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::DefeatByBossTimer);
         }
@@ -150,8 +149,13 @@ private:
         }
     }
 
-    void StartTimer(float seconds) {
+    void SetTimer(float seconds) {
         timer = seconds;
+        tTimer->SetText(Format("{0:F0}", std::max(timer, 0.0f)));
+    }
+
+    void StartTimer(float seconds) {
+        SetTimer(seconds);
         oImage->SetActive(true);
         oTimer->SetActive(true);
     }

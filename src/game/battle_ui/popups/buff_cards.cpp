@@ -6,18 +6,24 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/heroes/hero_manager.h"
+#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
 
+// The tower that the buff is for, which its text does not name.
+std::optional<UnitType> TowerImprovedBy(const Buff_Select& buff) {
+    const UnitType tower = BuffHelper::GetTowerType(buff.buffType);
+    if (tower == UnitType::None || BuffManager::IsNewTowerBuff(buff.buffType)) {
+        return std::nullopt;
+    }
+    return tower;
+}
+
 // The line has no picture beside it, so a tower's buff starts with a small one.
 std::string ExplainHidden(const Buff_Select& buff) {
-    const UnitType tower = BuffHelper::GetTowerType(buff.buffType);
-    const std::string text = BuffHelper::GetExplain(buff);
-    if (tower == UnitType::None || BuffManager::IsNewTowerBuff(buff.buffType)) {
-        return text;
-    }
-    return Format("<sprite name=\"{0}\">", static_cast<int>(tower)) + text;
+    const std::optional<UnitType> tower = TowerImprovedBy(buff);
+    return (tower ? Format("<sprite name=\"{0}\">", static_cast<int>(*tower)) : "") + BuffHelper::GetExplain(buff);
 }
 
 }  // namespace
@@ -32,6 +38,7 @@ void UiInGameBuffSelectElement::Load(const Element& element) {
     icon = node()->Find<Image>("icon");
     icon_item = node()->Find<Image>("icon_item");
     edge = node()->Find<Image>("edge");
+    tTower = node()->Find<Label>("tTower");
     tExplain = node()->Find<Label>("tExplain");
     tCount = node()->Find<Label>("tCount");
     oGoblinNerf = node()->Find("oGoblinNerf");
@@ -42,6 +49,8 @@ void UiInGameBuffSelectElement::Load(const Element& element) {
 void UiInGameBuffSelectElement::SetUi(const Buff_Select& offer, BuffTraps traps) {
     const bool newWeapon = offer.buffType == BuffType::Hero_20_Weapon_Add;
     const int taken = BuffManager::GetBuffCnt(offer.buffType);
+    const std::optional<UnitType> tower = TowerImprovedBy(offer);
+    tTower->SetText(tower ? TowerHelper::GetTowerName(*tower) : "");
     tExplain->SetText(BuffHelper::GetExplain(offer));
     tCount->SetText(Lan::Format("Str_SelectCount", taken));
     tCount->node()->SetActive(taken > 0 && !newWeapon);

@@ -31,6 +31,7 @@ private:
     Handle<Image> icon;
     Handle<Image> icon_item;
     Handle<Image> edge;  // the weapon's grade
+    Handle<Label> tTower;
     Handle<Label> tExplain;
     Handle<Label> tCount;
     Handle<Node> oGoblinNerf;
