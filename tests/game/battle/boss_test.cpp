@@ -163,13 +163,5 @@ TEST_F(BossTest, AHeadstoneCountsHitsAndABombTakesItselfAlong) {
     EXPECT_TRUE(victim->IsCC(Stun));
 }
 
-TEST_F(BossTest, ADrifterThatMissesTheNexusComesInAgain) {
-    Monster* drifter = Summon({0, 0}, UnitType::Token_Stage351, 1000, 5);
-    drifter->SetPos({4, 0});
-    WaitUntil([drifter] { return drifter->GetPos().y < -12; });
-    EXPECT_FLOAT_EQ(drifter->GetPos().x, 4);
-    WaitUntil([drifter] { return drifter->GetPos().y > 0; });
-}
-
 }  // namespace
 }  // namespace game

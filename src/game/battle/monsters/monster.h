@@ -100,7 +100,6 @@ protected:
     // Attacks or waits when the target is within reach; false when it has to come closer.
     bool FightTarget();
     void Move(Vec2 direction);
-    void RestartAtSummonPoint();
     Vec2 NexusPos() const;
     bool IsStunned() const { return IsCC(CrowdControl::Stun); }
     bool SeesHero() const { return !listRangeUnits.empty(); }
@@ -111,6 +110,7 @@ protected:
 
 private:
     void OnHeroExit(Collider* other);
+    void RestartAtSummonPoint();
     void RePathToNexus();
     void SetDir(Dir newDir);
     void LookUnit(const BattleUnit& unit);

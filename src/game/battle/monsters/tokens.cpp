@@ -11,9 +11,6 @@
 namespace game {
 namespace {
 
-// Out of sight on every screen.
-constexpr float kLostBelowNexus = 12;
-
 // Sinks straight down the field and never attacks.
 template <class Base>
 class Sinking : public Base {
@@ -21,10 +18,6 @@ public:
     void FixedTick() override {
         if (!this->IsStunned()) {
             this->Move({0, -1});
-        }
-        // One that missed the nexus comes in anew, or it would count against the monster limit for ever.
-        if (this->GetPos().y < this->NexusPos().y - kLostBelowNexus) {
-            this->RestartAtSummonPoint();
         }
     }
 
