@@ -35,7 +35,7 @@ void Wear(OutGameData& loadout, ItemType type) {
 void StartSparring(driver::Gallery& gallery, const OutGameData& loadout) {
     gallery.StartBattle(loadout);
     StatManager::AddStat(StatType::SkipBuff, {StatManager::ID_Static, 1});
-    gallery.Wait(1.5f);
+    gallery.Wait(5);
     PopUpManager::HideAll();
     MapManager::instance()->SetEnabled(false);
     for (Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {

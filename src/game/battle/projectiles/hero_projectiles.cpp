@@ -5,7 +5,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/effects/beams.h"
 #include "game/battle_ui/effects/effect_manager.h"
 #include "game/battle_ui/effects/simple_effects.h"
 #include "game/battle_ui/hand/in_game_shop.h"
@@ -13,6 +12,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/trigger_2d.h"
+#include "game/heroes/abilities.h"
 #include "game/heroes/hero_manager.h"
 #include "game/heroes/types/hero_16.h"
 #include "game/towers/types/tower_hero_19.h"
@@ -30,8 +30,7 @@ constexpr float kBombRange = 2;
 constexpr float kBombFlightSeconds = 0.5f;
 constexpr float kBombRadius = 1.5f;
 
-constexpr float kLightningRange = 5;
-constexpr int kLightningJumpChance = 30;
+constexpr float kLightningJumpChance = 30;
 
 // The positions of the anchor's numbers among its hero's values.
 enum AnchorValue : size_t { kCardChance = 2, kSlowPercent, kBlastPercent };
@@ -73,27 +72,6 @@ void HoldAnchorDrag(const Collider* other, bool inside) {
 }
 
 float LightningInterval() { return StatManager::GetStat(StatType::Item_7077, 0, 0.5f); }
-
-void ShootLightning(Vec2 from, Monster* target, int chain) {
-    if (SqrDistance(from, target->GetPos()) > kLightningRange * kLightningRange) {
-        return;
-    }
-    if (chain == 0) {
-        Sound_Manager::Play_Sound("ChainLightning");
-    }
-    auto* bolt = EffectManager::ShowAt<Ef_ChainLightning>(Ef_Type::Ef_ChainLightning, from);
-    bolt->SetTarget(target, from, [chain](Monster* struck) {
-        if (MainUiHelper::Is_Lotto(kLightningJumpChance)) {
-            // It skips the nearest, which is likely to be the one that it came from.
-            const Vec2 here = struck->GetPos();
-            const auto next = MonsterManager::GetNearestMonster(MonsterManager::GetMonsters(), here, 2, struck);
-            if (next.size() == 2) {
-                ShootLightning(here, next.back(), chain + 1);
-            }
-        }
-        struck->GetDamage(HeroManager::GetHero()->GetAttInfo());
-    });
-}
 
 }  // namespace
 
@@ -307,9 +285,7 @@ void Ef_Weapon_071_7::Tick() {
         return;
     }
     second = LightningInterval();
-    for (Monster* nearest : MonsterManager::GetNearestMonster(MonsterManager::GetMonsters(), GetPos())) {
-        ShootLightning(GetPos(), nearest, 0);
-    }
+    ShootChainLightning(GetPos(), kLightningJumpChance, [] { return HeroManager::GetHero()->GetAttInfo(); });
 }
 
 }  // namespace game

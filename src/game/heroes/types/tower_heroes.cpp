@@ -1,14 +1,13 @@
 // The heroes whose ability works on towers and tiles.
 
 #include "engine/platform/input.h"
-#include "game/battle/control/game_manager.h"
 #include "game/battle/control/move_pad.h"
-#include "game/battle/control/out_game_data.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/projectiles/hero_projectiles.h"
 #include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
@@ -40,11 +39,11 @@ void AddBreakOrRecallCard() {
 // Sir Rowan: rallies the towers near him, and goes on doing so as a ghost.
 class Hero_1 : public Hero {
 public:
-    void OnCreate() override {
-        Hero::OnCreate();
+    void SetHero(const HeroSetup& setup) override {
+        Hero::SetHero(setup);
         auto* _nearTowerAttUp = node()->Find<Trigger2D>("find_tower");
         // The very first battle teaches one thing at a time.
-        _nearTowerAttUp->node()->SetActive(!GameManager::_outGameData().IsTuto());
+        _nearTowerAttUp->node()->SetActive(!TutoManager::IsTuto());
         GrantInside(*_nearTowerAttUp, this, {"Tower"}, [this] {
             return CC_Att(CrowdControl::Hero_1_AttUp, Value(1) + StatManager::GetStat(StatType::Hero101_1));
         });
