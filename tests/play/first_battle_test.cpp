@@ -2,17 +2,39 @@
 #include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/services/analytics_manager.h"
 #include "game/player/game_result.h"
 #include "game/towers/tower_manager.h"
+#include "services/services.h"
 #include "support/record_test.h"
 
 namespace game {
 namespace {
 
 using FirstBattle = RecordTest;
+using testing::HasSubstr;
+
+// Keeps the texts of each analytics event, as one line.
+class Journal : public services::EventSink {
+public:
+    void SetUserId(std::string) override {}
+    void Record(std::string_view, const services::EventValues& values) override {
+        for (const auto& [name, value] : values) {
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                lines += *text + " ";
+            }
+        }
+        lines += "\n";
+    }
+
+    static inline std::string lines;
+};
 
 // After the battle has started, nothing here touches the game but a finger.
 TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
+    services::Services::Get().analytics = std::make_unique<Journal>();
+    Node::Create("Analytics")->Add<MyAnalytics>();
+    Step(2);
     driver().StartBattle("Tuto:0");
     Play("wait-for Popup_Comic/next; tap next; tap next; tap next; tap next; wait-for trTutoMove");
     EXPECT_EQ(TextOf("Popup_Tuto"), Lan::Get("Str_Tuto_Move"));
@@ -44,6 +66,9 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
     ASSERT_TRUE(AssetManager::IsGameResult());
     EXPECT_TRUE(AssetManager::GetGameResult()->clear);
     EXPECT_GT(TowerManager::GetTowerCnt(), 2);
+    for (const char* step : {"Cartoon", "Learn_Move", "Select_Buff", "Learn_Build", "wave_2", "FightWithBoss_"}) {
+        EXPECT_THAT(Journal::lines, HasSubstr(fmt::format("Complete Map_1 Stage_0 {}", step)));
+    }
 }
 
 }  // namespace

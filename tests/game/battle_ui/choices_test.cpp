@@ -188,7 +188,7 @@ TEST_F(Choices, DetailsShowACardsNumbersAndATowersLiveOnes) {
     StartBattle();
     InGameShop::AddTowerCard(UnitType::Tower_2, 1);
     InGameShop::AddShopCard(ShopGoodsType::Nerf_12);
-    Play("tap card");
+    Play("wait-for card; tap card");
     EXPECT_EQ(TextOf("Popup_CardInfo/title"), TowerHelper::GetTowerName(UnitType::Tower_2) + " Lv 2");
     EXPECT_FALSE(IsVisible("tKill"));
     const std::string attack = TextOf("tTower_Att");

@@ -36,6 +36,7 @@ TEST_F(Hand, LikeCardsStackAndTheHandKeepsItsOrder) {
     InGameShop::AddShopCard(Goods::Nerf_24);
     EXPECT_THAT(Entries(), ElementsAre("Tower 605 0 x2", "Tower 605 2 x1", "Tower 617 0 x1", "Tower 617 0 x1",
                                        "Nerf_16 0 0 x1", "Bomb 0 0 x1", "Nerf_24 0 0 x2"));
+    Play("wait-for card");
     EXPECT_EQ(TextOf("card#1"), "2");
     EXPECT_EQ(TextOf("card#2"), "Lv 3");
 
@@ -85,7 +86,7 @@ TEST_F(Hand, EveryKindOfCardCanBeShownAndExplained) {
     for (const Goods kind : EnumValues<Goods>()) {
         SCOPED_TRACE(EnumName(kind));
         kind == Goods::Tower ? InGameShop::AddTowerCard(UnitType::Tower_1) : InGameShop::AddShopCard(kind);
-        Play("tap card");
+        Play("wait-for card; tap card");
         EXPECT_THAT(TextOf("tCardExplain"), testing::Not(HasSubstr("{")));
         Play("tap close");
         EventManager::Invoke_Event<UEventType::ModifyShopCard>(hand().at(0), false);
@@ -95,7 +96,7 @@ TEST_F(Hand, EveryKindOfCardCanBeShownAndExplained) {
 TEST_F(Hand, AHeldCardExplainsItselfAndIsBuiltOrPutBack) {
     StartBattle();
     InGameShop::AddTowerCard(UnitType::Tower_2);
-    Play("press card; move world:2,0");
+    Play("wait-for card; press card; move world:2,0");
     EXPECT_TRUE(IsVisible("tTowerExplain"));
     EXPECT_FLOAT_EQ(Time::scale(), 0.1f);
     Play("move ShopArea; release; wait 0.1");
@@ -112,7 +113,7 @@ TEST_F(Hand, AHeldCardExplainsItselfAndIsBuiltOrPutBack) {
 TEST_F(Hand, TheCardsComeBackWhenTheBarWasRefilledDuringADrag) {
     StartBattle();
     InGameShop::AddShopCard(Goods::Nerf_24);
-    Play("press card; move world:2,0");
+    Play("wait-for card; press card; move world:2,0");
     // The view under the finger now shows a card that cannot be dragged.
     InGameShop::AddTowerCard(UnitType::Tower_17);
     Play("release; wait 0.1");
@@ -124,6 +125,7 @@ TEST_F(Hand, TheBuildersCurseCountsTowers) {
     StartBattle();
     InGameShop::AddShopCard(Goods::Nerf_28);
     EventManager::Invoke_Event<UEventType::TowerBuiltCntChanged>(13);
+    Play("wait-for card");
     EXPECT_EQ(TextOf("card/oLv"), "3 / 5");
 }
 

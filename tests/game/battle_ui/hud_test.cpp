@@ -122,7 +122,7 @@ TEST_F(Speed, BoughtSpeedsCycleAndAllButTheSlowOneAreRemembered) {
 TEST_F(Speed, PopupsSlowOrStopTimeExceptInCoop) {
     StartBattle();
     InGameShop::AddTowerCard(UnitType::Tower_1);
-    Play("tap card");
+    Play("wait-for card; tap card");
     EXPECT_FLOAT_EQ(Time::scale(), 0.1f);
     Play("popup Popup_InGameOption");
     EXPECT_EQ(Time::scale(), 0);

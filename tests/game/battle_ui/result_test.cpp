@@ -91,10 +91,11 @@ TEST_F(Result, AutoPlayLeavesAfterAWinButNotAfterADefeat) {
 
 TEST_F(Result, AStageIsPostedToBothBoardsAlsoAfterAFailure) {
     driver().SignIn();
-    services::Services::Get().transport.Drop("leaderboard.record", 2);
+    services::Services::Get().transport.Drop("leaderboard.record");
     Finish(EndResult::Win);
     Play("wait-for tMessage 60; wait 1");
     EXPECT_EQ(TextOf("tMessage"), Lan::Get("Str_Fail_Rank"));
+    services::Services::Get().transport.Heal();
     Play("tap btYes; wait 1");
     for (const RankType board : {RankType::Stage_Normal_1, RankType::Stage_Normal_All}) {
         const RankData posted = Posted(board).value();
