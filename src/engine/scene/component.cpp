@@ -34,6 +34,8 @@ void Component::Expose(std::string_view name, Action action) {
 void Component::Create() {
     if (!std::exchange(created_, true)) {
         Schedule::Enlist(this);
+        // Takes its place in the queue now, so that it begins before whatever its OnCreate makes.
+        Schedule::QueueBegin(this);
         RunGuarded(*this, [this] { OnCreate(); });
     }
 }

@@ -92,7 +92,8 @@ TEST_F(MapObjectTest, ACoinIsCollectedOnceAndOnlyAfterItHasPoppedUp) {
     Wait(0.5f);
     EXPECT_THAT(GameManager::GetInGameRewards(), testing::IsEmpty());
     Wait(1.5f);
-    EXPECT_THAT(GameManager::GetInGameRewards(), testing::ElementsAre(Reward::GetReward(RewardType::Gold, 7)));
+    EXPECT_THAT(GameManager::GetInGameRewards(),
+                testing::ElementsAre(Reward::GetReward(RewardType::Gold, 7)));
 }
 
 TEST_F(MapObjectTest, LootInFlightArrivesDuringAPauseAndOrbsExpireUneaten) {
@@ -186,8 +187,10 @@ TEST_F(CurseTest, ThornsFallUpToTheirLimitAndHurtTheHero) {
     Wait(2.1f);
     const auto thorns = CurseManager::instance()->node()->AllInChildren<EffectBase>(false);
     ASSERT_EQ(thorns.size(), 2u);
-    thorns[0]->SetPos(PlaceHero({0, 0})->GetPos());
-    Wait(0.1f);
+    PlaceHero({0, 0});
+    thorns[0]->SetPos({0, 4});
+    thorns[1]->SetPos({4, 4});
+    Wait(0.7f);
     EXPECT_NEAR(hero()->GetHpRatio(), 0.8f, 0.001f);
 }
 
@@ -217,7 +220,8 @@ TEST_F(CurseTest, BuffPenaltiesStopAtNinetyPercentAndBuildingDrawsTokens) {
     for (float x = -4; x <= 4; x += 2) {
         Build(UnitType::Tower_2, {x, -6});
     }
-    EXPECT_EQ(std::ranges::count(MonsterManager::GetMonsters(), UnitType::Token_Guild_1, &Monster::unitType), 2);
+    EXPECT_EQ(std::ranges::count(MonsterManager::GetMonsters(), UnitType::Token_Guild_1, &Monster::unitType),
+              2);
 }
 
 }  // namespace
