@@ -4,7 +4,6 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/obstruction.h"
-#include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/effects/ability_effects.h"
 #include "game/battle_ui/effects/beams.h"
 #include "game/battle_ui/effects/effect_manager.h"
@@ -18,7 +17,6 @@ namespace {
 void StartEmptyBattle(driver::Gallery& gallery) {
     gallery.StartBattle("Stage_1:0");
     MapManager::instance()->SetEnabled(false);
-    StatManager::AddStat(StatType::SkipBuff, {StatManager::ID_Static, 1});
     gallery.Wait(1.5f);
     PopUpManager::HideAll();
     for (Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
