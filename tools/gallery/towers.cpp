@@ -8,6 +8,8 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/heroes/hero_manager.h"
+#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace {
@@ -21,6 +23,7 @@ void StartEmptyField(driver::Gallery& gallery) {
     gallery.Wait(1.5f);
     PopUpManager::HideAll();
     MapManager::instance()->SetEnabled(false);
+    HeroManager::GetHero()->SetPos({-100, 0});
     for (Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
         block->SetActivate(false);
     }
@@ -38,9 +41,17 @@ void BuildRange(const std::vector<UnitType>& types) {
     }
 }
 
+void PickEveryCard(UnitType type) {
+    for (const BuffType buff : TowerHelper::GetTowerBuffs(type)) {
+        for (int i = 0; i < BuffManager::GetData(buff).max; ++i) {
+            EventManager::Invoke_Event<UEventType::OnClickBuff>(Buff_Select{buff});
+        }
+    }
+}
+
 }  // namespace
 
-// Every type at work, at three moments of its attack.
+// Every type at work, at two moments of its attack and then with all its cards.
 GALLERY(towers) {
     std::vector<std::vector<UnitType>> groups;
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Tower)) {
@@ -52,10 +63,14 @@ GALLERY(towers) {
     for (const std::vector<UnitType>& types : groups) {
         StartEmptyField(gallery);
         BuildRange(types);
-        for (const char moment : {'a', 'b', 'c'}) {
-            gallery.Wait(0.22f);
+        const auto saveAfter = [&](float seconds, std::string_view moment) {
+            gallery.Wait(seconds);
             gallery.Save(fmt::format("towers_{}_{}", ToInt(types.front()), moment));
-        }
+        };
+        saveAfter(0.1f, "a");
+        saveAfter(0.5f, "b");
+        std::ranges::for_each(types, PickEveryCard);
+        saveAfter(3.7f, "buffed");
     }
 }
 

@@ -28,7 +28,7 @@ constexpr float kFlashDarkAt = 0.04f;
 constexpr float kFlashHeldUntil = 0.12f;
 constexpr float kFlashSeconds = 0.2f;
 // Stopping short of black leaves a monster under steady fire recognisable.
-constexpr Color kFlashColor = Color::Hex(0x5A4A6E);
+constexpr Color kFlashColor = Color::Hex(0xC05A70);
 
 // One request in this many shows its notice of immunity.
 constexpr int kNoticeEvery = 10;
