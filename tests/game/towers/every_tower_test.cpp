@@ -186,6 +186,24 @@ TEST_F(TowerTest, EveryTowerHasItsTextsAndPicturesAndCanBeShownInAMenu) {
     EXPECT_EQ(stage->FindInChildren<Tower>(), nullptr);
 }
 
+// Contacts end as the scene is taken down, when the managers may be gone already.
+TEST_F(TowerTest, ABattleCanBeLeftWithEveryTowerAtWork) {
+    StartBattle();
+    int slot = 0;
+    for (const UnitType type : AllTowerTypes()) {
+        Build(type, {static_cast<float>(slot % 7 * 2 - 6), static_cast<float>(slot / 7 * 2 - 8)});
+        ++slot;
+        for (const BuffType buff : TowerHelper::GetTowerBuffs(type)) {
+            Grant(buff);
+        }
+    }
+    Summon({0, 7}, Boss_SlimeKing, 1e9f, 0, 0);
+    Wait(3);
+    StartBattle();
+    EXPECT_EQ(TowerManager::GetTowerCnt(), 0);
+    EXPECT_EQ(StatManager::GetStat(StatType::Tower_AttPerUp_Ingame), 0);
+}
+
 TEST_F(TowerTest, EveryCardThatTheCodeReadsHasARowOfItsTower) {
     for (const BuffType buff : EnumValues<BuffType>()) {
         if (const auto tower = static_cast<UnitType>(ToInt(buff) / 100);

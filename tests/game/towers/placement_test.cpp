@@ -1,5 +1,4 @@
 #include "engine/platform/input.h"
-#include "engine/scene/templates.h"
 #include "game/battle/control/main_camera.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -162,19 +161,14 @@ TEST_F(Placement, ACardMergesOnlyIntoOneWholeTowerOfItsTypeThatCanGrow) {
     EXPECT_THAT(cellsAt({4, 0}), Each(Cell::CannotBuild));
 }
 
-TEST_F(Placement, ASecondFingerAPopupOrTheHandEndsTheDragOnceAndKeepsTheCard) {
+TEST_F(Placement, ASecondFingerOrAPopupEndsTheDragOnceAndKeepsTheCard) {
     Begin();
-    Templates::Define("Hand", R"(<Canvas order="90"><Panel tag="ShopArea" bg="@ink"/></Canvas>)");
     const std::vector<std::function<void()>> cancels{
         [] {
             Input::InjectTouchDown(kFinger + 1, {5, 500});
             Input::InjectTouchUp(kFinger + 1, {5, 500});
         },
-        [] { Popup_Common::Show("?")->HideUI(); },
-        [this] {
-            Instantiate("Hand");
-            Step();
-        }};
+        [] { Popup_Common::Show("?")->HideUI(); }};
     int cards = 0;
     for (const auto& cancel : cancels) {
         drags_.clear();
@@ -202,6 +196,32 @@ TEST_F(Placement, AutoPlayFillsTheFieldThenMergesAndNeverWastesACard) {
     ASSERT_GT(towers.size(), 20u);
     EXPECT_THAT(towers, Each(testing::Field(&Tower::lv, 1)));
     EXPECT_EQ(used, 2 * std::ssize(towers));
+}
+
+TEST_F(Placement, DraggingFromTheHandSlowsTheGameUntilTheDrop) {
+    Begin();
+    InGameShop::AddTowerCard(Tower_2);
+    Play("wait-for card; press card; move world:2,0");
+    EXPECT_FLOAT_EQ(Time::scale(), 0.1f);
+    Play("move ShopArea; release; wait 0.1");
+    EXPECT_EQ(CardsInHand(), 1);
+
+    Play("drag card world:2,0; wait 0.1");
+    EXPECT_EQ(Time::scale(), 1);
+    EXPECT_NE(TowerManager::FindTower(Tower_2, {2, 2}), nullptr);
+    EXPECT_EQ(CardsInHand(), 0);
+}
+
+TEST_F(Placement, AutoPlayBuildsEveryCardThatComesExactlyOnce) {
+    LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);
+    Begin();
+    for (const UnitType type : {Tower_1, Tower_2, Tower_2}) {
+        InGameShop::AddTowerCard(type);
+    }
+    Wait(1);
+    EXPECT_EQ(TowerManager::GetTowerCnt(), 3);
+    EXPECT_EQ(CardsInHand(), 0);
+    EXPECT_EQ(Time::scale(), 1);
 }
 
 TEST_F(Placement, TappingATowerShowsItsRangeAndItsCard) {
