@@ -1,4 +1,5 @@
 #include "battle_ui_test.h"
+#include "engine/text/text_layout.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/battle_ui/popups/popup_card_info.h"
 #include "game/battle_ui/popups/popup_card_select.h"
@@ -131,7 +132,9 @@ TEST_F(Choices, CursesLayTrapsThatGoWithThePick) {
 
     std::vector<int> paid;
     EventManager::Add_Event<UEventType::OnClickBuff>(
-        &driver(), [&](const Buff_Select&, int, int goblin, int attack, int speed) { paid = {goblin, attack, speed}; });
+        &driver(), [&](const Buff_Select&, int, int goblin, int attack, int speed) {
+            paid = {goblin, attack, speed};
+        });
     Pick();
     EXPECT_THAT(paid, ElementsAre(0, 0, 3));
 }
@@ -146,6 +149,8 @@ TEST_F(Choices, TheFourthCardShowsItsBuffsBeforeGivingThem) {
     EXPECT_EQ(BuffManager::GetSequence(), 0);
     Wait(0.6f);
     EXPECT_EQ(BuffManager::GetSequence(), hidden);
+    // As the line of a tower's buff does.
+    EXPECT_NO_THROW(TextLayout(R"(<sprite name="602">)", TextStyle{}));
 }
 
 TEST_F(Choices, TheCardChoiceAnswersWithTheTappedTower) {
@@ -180,7 +185,8 @@ TEST_F(Choices, ABossPaysThreeCardsForOneHandicapOrNothing) {
 
     Kill(Summon({0, 4}, UnitType::Boss_SlimeKing));
     Play("wait-for accept; tap accept");
-    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Tower) + InGameShop::GetCardCount(ShopGoodsSort::Action), 3);
+    EXPECT_EQ(
+        InGameShop::GetCardCount(ShopGoodsType::Tower) + InGameShop::GetCardCount(ShopGoodsSort::Action), 3);
     EXPECT_THAT(handicaps() - before, testing::AnyOf(5, 10, 20));
 }
 
@@ -194,7 +200,8 @@ TEST_F(Choices, DetailsShowACardsNumbersAndATowersLiveOnes) {
     const std::string attack = TextOf("tTower_Att");
     Play("tap close; tap card#2");
     EXPECT_FALSE(IsVisible("oTowerStat"));
-    EXPECT_THAT(driver().Find("tCardExplain")->Get<Widget>()->VisibleText(), HasSubstr("\n<color=#FF2000FF>"));
+    EXPECT_THAT(driver().Find("tCardExplain")->Get<Widget>()->VisibleText(),
+                HasSubstr("\n<color=#FF2000FF>"));
 
     Build(UnitType::Tower_2, {2, 2}, 1)->AddKillCnt();
     Play("tap close; wait 0.1; tap world:2,2");
@@ -203,7 +210,8 @@ TEST_F(Choices, DetailsShowACardsNumbersAndATowersLiveOnes) {
     EXPECT_FALSE(IsVisible("oBuff"));
 
     for (const UnitType type : TowerHelper::GetAllTowers()) {
-        PopUpManager::ShowPopUp<Popup_CardInfo>(PopUpState::Popup_CardInfo)->SetUi({.etc = static_cast<int>(type)});
+        PopUpManager::ShowPopUp<Popup_CardInfo>(PopUpState::Popup_CardInfo)
+            ->SetUi({.etc = static_cast<int>(type)});
         Step(2);
     }
     EXPECT_EQ(TowerManager::GetTowerCnt(), 1);
