@@ -4,6 +4,7 @@
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/shop_types.h"
+#include "game/lobby/dungeon_data.h"
 #include "game/lobby/unlocks.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
@@ -56,7 +57,55 @@ OutGameData DescribeAccount(int mapID, int stage, DateTime now) {
     return data;
 }
 
+std::vector<TowerData::Tower> NewTowers(const std::vector<UnitType>& types) {
+    std::vector<TowerData::Tower> towers;
+    for (const UnitType type : types) {
+        towers.emplace_back(type, /*pieces=*/1, /*level=*/1);
+    }
+    return towers;
+}
+
+std::vector<ItemData::Item> NewItems(const std::vector<ItemType>& types) {
+    std::vector<ItemData::Item> items;
+    for (const ItemType type : types) {
+        items.emplace_back(type, ItemGrade::Normal, /*level=*/1);
+    }
+    return items;
+}
+
+// Everything is new and at level 1, so that nothing the player owns takes part.
+OutGameData Lend(OutGameData data, const Loading::Guild2Data& loadout) {
+    data._hero = HeroData::Hero(loadout.hero, /*pieces=*/1);
+    data._accountLv = 1;
+    data.l_eTowers = NewTowers(loadout.l_towers);
+    data.l_AllTowers = NewTowers(TowerHelper::GetAllTowers());
+    data.l_items = NewItems(loadout.l_items);
+    data.l_AllItems = NewItems(ItemHelper::GetAllItems());
+    return data;
+}
+
 }  // namespace
+
+OutGameData MakeDailyDungeonInput(int mapID, int stage, DateTime now) {
+    constexpr int kDailyRank = 10;
+    DailyDungeonData today;
+    today.Init(now);
+    OutGameData data = Lend(DescribeAccount(mapID, stage, now), {today.hero, today.towers, today.items});
+    data.rank = kDailyRank;
+    data.tier = RankTier::Challenger;
+    data.dailyDungeonPrefab = today.mapLook;
+    data.dailyDungeonChart = today.chart;
+    data.dailyDungeonObstruction = today.obstruction;
+    return data;
+}
+
+OutGameData MakeGuildDungeon2Input(int mapID, int stage, DateTime now, const Loading::Guild2Data& loadout) {
+    GuildDungeon2Data thisWeek;
+    thisWeek.Init(now);
+    OutGameData data = Lend(DescribeAccount(mapID, stage, now), loadout);
+    data.guildDungeon2Chart = thisWeek.chart;
+    return data;
+}
 
 OutGameData MakeBattleInput(int mapID, int stage, DateTime now) {
     const ServerData& record = ServerManager::Get();

@@ -32,8 +32,9 @@ public:
 private:
     void SubmitWaitingResult();
     void Prepare();
-    void Start(OutGameData data);
-    void PayEntry(int mapID, DateTime now);
+    void StartWithOwnLoadout(const OutGameData& input);
+    void Start(const OutGameData& input);
+    void PayEntry(DateTime now);
     void AskToRetry(std::function<void()> retry);
 };
 

@@ -1,5 +1,7 @@
 #include "game/lobby/unlocks.h"
 
+#include <ranges>
+
 #include "game/battle/battle_types.h"
 #include "game/foundation/chart.h"
 #include "game/player/hero_data.h"
@@ -9,7 +11,8 @@ namespace game {
 namespace {
 
 using enum TutoType;
-using Thresholds = std::map<TutoType, int>;
+// Of two features that open together, the one listed first gets the tutorial.
+using Thresholds = std::vector<std::pair<TutoType, int>>;
 
 const Thresholds tutoInGamePlay{
     {Inventory_Item, 1}, {GuideMission, 1}, {Inventory_Tower, 2},  {Lobby_Attendance, 3},
@@ -28,7 +31,8 @@ const Thresholds dungeonMaps{
 };
 
 int Lookup(const Thresholds& table, TutoType feature) {
-    return table.contains(feature) ? table.at(feature) : 0;
+    const auto entry = std::ranges::find(table, feature, &Thresholds::value_type::first);
+    return entry == table.end() ? 0 : entry->second;
 }
 
 }  // namespace
@@ -45,6 +49,22 @@ int Unlocks::LvNeeded(TutoType feature) {
 
 int Unlocks::NormalStageNeeded(TutoType feature) {
     return Lookup(tutoNormalStage, feature);
+}
+
+TutoType Unlocks::OpenedByGames(int games) {
+    const auto entry = std::ranges::find(tutoInGamePlay, games, &Thresholds::value_type::second);
+    return entry == tutoInGamePlay.end() ? None : entry->first;
+}
+
+TutoType Unlocks::OpenedByLv(int level) {
+    for (const Thresholds* table : {&dungeonMaps, &tutoAccountLv}) {
+        for (const TutoType feature : *table | std::views::keys) {
+            if (LvNeeded(feature) == level) {
+                return feature;
+            }
+        }
+    }
+    return None;
 }
 
 bool Unlocks::IsOpen(TutoType feature) {

@@ -12,6 +12,10 @@ public:
     static int LvNeeded(TutoType feature);
     static int NormalStageNeeded(TutoType feature);
 
+    // The first feature that opens at exactly that many battles, or at that level; None when there is none.
+    static TutoType OpenedByGames(int games);
+    static TutoType OpenedByLv(int level);
+
     static bool IsOpen(TutoType feature);
     static bool IsLvOpen(TutoType feature);
     static bool IsNormalStageOpen(TutoType feature);

@@ -1,0 +1,67 @@
+#include "game/lobby/pending_result.h"
+
+#include "game/battle/battle_types.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/shop_helper.h"
+#include "game/guild/guild_extra.h"
+#include "game/guild/guild_helper.h"
+#include "game/lobby/lobby.h"
+#include "game/player/game_result.h"
+#include "game/player/server/server_manager.h"
+
+namespace game {
+namespace {
+
+bool isUnderWay = false;
+Signal<const ApiCallBack&> answered;
+
+int BossKills(const GameResult& result) {
+    const auto kills = std::ranges::find(result.listMission, MissionType::_6, &GameResult::Mission::t);
+    return kills == result.listMission.end() ? 0 : kills->c;
+}
+
+// Guild mates see each other's weekly bests, which are kept with the membership.
+void UpdateGuildRecord(const GameResult& result, const Tracked* screen) {
+    const auto change = [result](MemberExtra& extra) {
+        const DateTime now = ServerManager::GetServerTime();
+        extra.Check();
+        if (result.mapType == MapType::Guild_2) {
+            extra.d2.SetRecord(now, static_cast<int>(result.record));
+        } else {
+            extra.d1.SetRecord(now, BossKills(result), static_cast<float>(result.record));
+        }
+        extra.h = result.heroType;
+        extra.l = result.accountLv;
+        extra.h_l = result.heroLv;
+    };
+    const auto written = [result, screen](bool success) {
+        if (!success) {
+            ShopHelper::NetworkError(screen, [result, screen] { UpdateGuildRecord(result, screen); });
+        }
+    };
+    GuildHelper::EditMyExtraData(&ServerManager::instance(), change, Owned(screen, written));
+}
+
+}  // namespace
+
+void PendingResult::Submit(const Tracked* owner, ApiListener::Callback callBack) {
+    answered.Add(owner, std::move(callBack));
+    if (std::exchange(isUnderWay, true)) {
+        return;
+    }
+    const GameResult result = *AssetManager::GetGameResult();
+    const auto finished = [result, screen = Handle<const Tracked>(owner)](const ApiCallBack& answer) {
+        isUnderWay = false;
+        if (answer.success) {
+            AssetManager::ResetResult();
+            if (result.mapType == MapType::Guild_1 || result.mapType == MapType::Guild_2) {
+                UpdateGuildRecord(result, screen ? &*screen : &ServerManager::instance());
+            }
+            Lobby::ResultApplied()(result);
+        }
+        std::exchange(answered, {})(answer);
+    };
+    API::GameResult(result, ServerManager::GetServerTime(), {&ServerManager::instance(), finished});
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/lobby_pages/page_shop.h"
+
+#include "engine/platform/device.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/services/analytics_manager.h"
+#include "game/foundation/services/brevanto.h"
+#include "game/foundation/shop_helper.h"
+#include "game/foundation/widgets/ui_ticker.h"
+#include "game/player/cost_data.h"
+#include "game/player/server/server_manager.h"
+#include "game/transactions/api.h"
+#include "services/services.h"
+
+namespace game {
+namespace {
+
+void FinishPurchase(const ApiCallBack& result, ShopID shopID, const ApiListener& buyer) {
+    EventManager::Invoke_Event<UEventType::InAppCallBack>(result, result.success ? shopID : ShopID::None);
+    ToastManager::SetText(Lan::Get(result.success ? "Str_InApp_Success" : "Str_InApp_Fail"));
+    buyer(result);
+}
+
+// The purchase is seen through even if the screen that began it goes away.
+void Grant(ShopID shopID, const ApiListener& buyer) {
+    const Tracked* server = &ServerManager::instance();
+    const auto answered = [server, shopID, buyer](const ApiCallBack& result) {
+        PopUpManager::Network(false);
+        if (result.success) {
+            FinishPurchase(result, shopID, buyer);
+            return;
+        }
+        Popup_Common::Show(Lan::Get("Str_RetryExplain"))
+            ->RefuseBackKey()
+            ->SetCallBack(
+                server, [=] { Grant(shopID, buyer); }, [=] { FinishPurchase(result, shopID, buyer); });
+    };
+    PopUpManager::Network(true);
+    API::InApp(shopID, {server, answered});
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(Page_Shop);
+
+void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner, std::function<void(const ApiCallBack&)> callBack) {
+    if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
+        ShopHelper::NetworkError();
+        return;
+    }
+    Grant(shopID, callBack ? ApiListener(owner, std::move(callBack)) : ApiListener());
+}
+
+void Page_Shop::ShowRewarded(AdType id, const Tracked* owner, std::function<void(bool)> callBack) {
+    const auto ended = [id, callBack = std::move(callBack)](bool earned) {
+        callBack(earned);
+        if (earned) {
+            AnalyticsManager::AdEvents(ShopHelper::GetPlacement(id));
+        }
+    };
+    if (CostData::info().IsNoAds()) {
+        ended(true);
+    } else {
+        Brevanto::instance().ShowRewarded(id, owner, ended);
+    }
+}
+
+void Page_Shop::CheckTicker() {
+    const CostData& wallet = CostData::info();
+    UiTicker::SetTicker(TickerType::Shop_Tower_Key, wallet.GetReward(RewardType::TowerKeyA) > 0);
+    UiTicker::SetTicker(TickerType::Shop_Item_Key, wallet.GetReward(RewardType::ItemKeyA) > 0);
+    UiTicker::SetTicker(TickerType::Shop_Pet_Key, wallet.GetReward(RewardType::PetKeyA) > 0);
+}
+
+}  // namespace game
