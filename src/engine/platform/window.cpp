@@ -1,7 +1,9 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include "engine/core/c_pointer.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
@@ -83,6 +85,17 @@ Window::Window(const std::string& title, int width, int height, bool hidden) {
         SDL_SetWindowMinimumSize(window_, 270, 480);
         SDL_StopTextInput();
         UpdateSize();
+    }
+}
+
+void Window::SetIcon(const std::string& svg) {
+    constexpr int kIconPixels = 128;
+    const CPointer<SDL_RWops, SDL_RWclose> source(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())));
+    const CPointer<SDL_Surface, SDL_FreeSurface> icon(IMG_LoadSizedSVG_RW(source.get(), kIconPixels, 0));
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon.get());
+    } else {
+        Log::Warning("cannot draw the window's icon: {}", IMG_GetError());
     }
 }
 

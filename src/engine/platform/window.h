@@ -24,6 +24,7 @@ public:
     // The visible window; null when there is none.
     static Window* Current();
 
+    void SetIcon(const std::string& svg);
     void PumpEvents();
     // Sleeps until there is something to pump.
     void WaitForEvents() const;

@@ -2,6 +2,8 @@
 
 #include "engine/core/strings.h"
 #include "engine/platform/device.h"
+#include "engine/platform/window.h"
+#include "engine/render/artwork.h"
 #include "engine/scene/world.h"
 #include "engine/text/markup.h"
 #include "engine/ui/ui.h"
@@ -34,6 +36,9 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
     }
     Log::OpenFile(Profile::folder() / "log.txt");
     Log::Info("Gladeward {} on {}", Device::appVersion(), Device::operatingSystem());
+    if (Window* window = Window::Current()) {
+        window->SetIcon(Sprite::Find("Emblem").artwork().svg);
+    }
     services::Services::Start({.serverUrl = options.server, .scripted = options.app.headless});
     // Texts name a tower's picture by the tower's number.
     MarkedText::resolveSprite = [](const std::string& name) {

@@ -2,11 +2,11 @@
 
 #include "engine/scene/node.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/lobby.h"
+#include "game/lobby/reward_wait.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
@@ -67,17 +67,7 @@ void UiGuideQuest::UpdateUi() {
 }
 
 void UiGuideQuest::OnClicked(const UiMissionElement* row) {
-    const auto claimed = [this](const ApiCallBack& answer) {
-        PopUpManager::Network(false);
-        if (!answer.success) {
-            ShopHelper::NetworkError();
-            return;
-        }
-        ShopHelper::ShowRewardPopup(answer.listRewards);
-        UpdateUi();
-    };
-    PopUpManager::Network(true);
-    API::GetQuestElementReward(qSort, row->questType, {this, claimed});
+    API::GetQuestElementReward(qSort, row->questType, WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 }  // namespace game

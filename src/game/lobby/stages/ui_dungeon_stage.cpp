@@ -15,7 +15,8 @@
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/stages/ui_dungeon_reward.h"
+#include "game/lobby/reward_wait.h"
+#include "game/lobby/stages/wave_rewards.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
@@ -215,16 +216,7 @@ void UiDungeon_Stage_1::OnClick_Sotang(const Data& data) {
         ShopHelper::NoCost();
         return;
     }
-    const auto swept = [](const ApiCallBack& answer) {
-        PopUpManager::Network(false);
-        if (answer.success) {
-            ShopHelper::ShowRewardPopup(answer.listRewards);
-        } else {
-            ShopHelper::NetworkError();
-        }
-    };
-    PopUpManager::Network(true);
-    API::Sotang(data.parserID, MapHelper::GetStage(data.parserID), now, {this, swept});
+    API::Sotang(data.parserID, MapHelper::GetStage(data.parserID), now, WaitForRewards(this));
 }
 
 void UiDungeon_Stage_1::OnClick_Prev() {

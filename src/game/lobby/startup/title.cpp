@@ -19,6 +19,7 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/version.h"
 #include "game/lobby/lobby.h"
+#include "game/lobby/options/popup_option_category.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
@@ -135,8 +136,7 @@ void Title::RemoteConfig() {
 
 void Title::ShowMaintenance() {
     const auto readNews = [this] {
-        const services::Services& outside = services::Services::Get();
-        outside.links.Open(outside.settings.communityUrl);
+        Popup_OptionCategory::Discord();
         ShowMaintenance();
     };
     Popup_Common::Show(Lan::Get("Str_ServerMaintenance"))->RefuseBackKey()->SetCallBack(this, readNews, [] {

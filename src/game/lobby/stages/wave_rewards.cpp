@@ -1,13 +1,12 @@
-#include "game/lobby/stages/ui_dungeon_reward.h"
+#include "game/lobby/stages/wave_rewards.h"
 
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
+#include "game/lobby/reward_wait.h"
 #include "game/player/quest_data.h"
 #include "game/transactions/api.h"
 
@@ -91,15 +90,7 @@ int UiDungeonReward::FindFocus() const {
 }
 
 void UiDungeonReward::OnClick_GetReward(const Data& data) {
-    const auto claimed = [this](const ApiCallBack& answer) {
-        PopUpManager::Network(false);
-        if (answer.success) {
-            ShopHelper::ShowRewardPopup(answer.listRewards);
-            UpdateUi();
-        }
-    };
-    PopUpManager::Network(true);
-    API::GetStageClearReward(data.parserID, {this, claimed});
+    API::GetStageClearReward(data.parserID, WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 float UiDungeonReward::GetCellViewSize(int index) {
