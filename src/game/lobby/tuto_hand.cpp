@@ -26,7 +26,8 @@ Ef_TouchHand* FindLiveHand(const Node* anchor) {
 }  // namespace
 
 REGISTER_COMPONENT(TrTuto);
-REGISTER_COMPONENT(Ef_TouchHand);
+// The template of its own name is the hand that the battle shows.
+REGISTER_COMPONENT_AS(Ef_TouchHand, "TutorialHand");
 
 Node* TrTuto::GetTr(TutoType type) {
     const Handle<Node>& anchor = trs[type];
@@ -47,7 +48,7 @@ Ef_TouchHand* Lobby::ShowTutoHand(Node* anchor, TutoType type) {
     }
     Ef_TouchHand* hand = FindLiveHand(anchor);
     if (!hand) {
-        hand = Instantiate<Ef_TouchHand>("Ef_TouchHand", anchor);
+        hand = Instantiate<Ef_TouchHand>("TutorialHand", anchor);
     }
     hand->SetTuto(type);
     return hand;

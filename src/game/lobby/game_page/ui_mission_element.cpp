@@ -1,6 +1,6 @@
 #include "game/lobby/game_page/ui_mission_element.h"
 
-#include "engine/scene/element.h"
+#include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/foundation/chart.h"

@@ -48,42 +48,42 @@ std::optional<BarMode> ModeFor(PopUpState front) {
     using enum PopUpState;
     using enum RewardType;
     switch (front) {
-        case Popup_Network:
-        case Popup_Common:
-        case Popup_RewardInfo:
-        case Popup_ItemPreview:
-            return std::nullopt;
-        case Popup_ItemInfo:
-        case Popup_AbilitySelect:
-        case Popup_AbilityChange:
-            return BarMode{true, {Cube_Select, Cube_Random}};
-        case Popup_AbilityInfo:
-        case Popup_SeasonAbility:
-        case Popup_SeasonAbilityInfo:
-        case Popup_GuildCreate:
-        case Popup_SeasonPass:
-        case Popup_SPassBuyScore:
-            return BarMode{true, {Gold, Dia}};
-        case Popup_RelicsAbilitySelect:
-            return BarMode{true, {Relics_Cube_Select}};
-        case Popup_RelicsAbilityChange:
-            return BarMode{true, {Relics_Cube_Random}};
-        case Popup_PetAbilitySelect:
-            return BarMode{true, {Pet_Cube_Select}};
-        case Popup_PetAbilityChange:
-            return BarMode{true, {Pet_Cube_Random}};
-        case Popup_PetInfo:
-            return BarMode{false, {Gold, Pet_Cube_Select, Pet_Cube_Random}};
-        case Popup_RelicsInfo:
-            return BarMode{false, {Gold, Relics_Cube_Select, Relics_Cube_Random}};
-        case Popup_GuildLobby:
-        case Popup_GuildJoin:
-        case Popup_GuildMain:
-        case Popup_GuildShop:
-        case Popup_GuildRename:
-            return BarMode{true, {GuildPoint, GuildShopCoin}};
-        default:
-            return BarMode{};
+    case Popup_Network:
+    case Popup_Common:
+    case Popup_RewardInfo:
+    case Popup_ItemPreview:
+        return std::nullopt;
+    case Popup_ItemInfo:
+    case Popup_AbilitySelect:
+    case Popup_AbilityChange:
+        return BarMode{true, {Cube_Select, Cube_Random}};
+    case Popup_AbilityInfo:
+    case Popup_SeasonAbility:
+    case Popup_SeasonAbilityInfo:
+    case Popup_GuildCreate:
+    case Popup_SeasonPass:
+    case Popup_SPassBuyScore:
+        return BarMode{true, {Gold, Dia}};
+    case Popup_RelicsAbilitySelect:
+        return BarMode{true, {Relics_Cube_Select}};
+    case Popup_RelicsAbilityChange:
+        return BarMode{true, {Relics_Cube_Random}};
+    case Popup_PetAbilitySelect:
+        return BarMode{true, {Pet_Cube_Select}};
+    case Popup_PetAbilityChange:
+        return BarMode{true, {Pet_Cube_Random}};
+    case Popup_PetInfo:
+        return BarMode{false, {Gold, Pet_Cube_Select, Pet_Cube_Random}};
+    case Popup_RelicsInfo:
+        return BarMode{false, {Gold, Relics_Cube_Select, Relics_Cube_Random}};
+    case Popup_GuildLobby:
+    case Popup_GuildJoin:
+    case Popup_GuildMain:
+    case Popup_GuildShop:
+    case Popup_GuildRename:
+        return BarMode{true, {GuildPoint, GuildShopCoin}};
+    default:
+        return BarMode{};
     }
 }
 
@@ -140,7 +140,8 @@ private:
 
     void ShowPortrait() {
         const UnitType hero = PageManager::heroType();
-        portrait_->SetSprite(HeroHelper::GetHeroIcon(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
+        portrait_->SetSprite(
+            HeroHelper::GetHeroLobby(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
     }
 
     void ShowPopup() {
