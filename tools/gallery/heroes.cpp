@@ -1,6 +1,5 @@
 #include "driver/battle.h"
 #include "driver/gallery.h"
-#include "engine/scene/templates.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
@@ -99,5 +98,21 @@ GALLERY(card_actions) {
         gallery.Release();
         gallery.Wait(0.5f);
         gallery.Save(fmt::format("card_{}_drop", EnumName(type)));
+    }
+}
+
+// The choices that only some heroes are given.
+GALLERY(hero_choices) {
+    for (const UnitType type : {UnitType::Hero_4, UnitType::Hero_15, UnitType::Hero_20}) {
+        OutGameData loadout = DefaultLoadout();
+        loadout._hero.t = type;
+        loadout._hero.lv = HeroHelper::HERO_MAX_LV;
+        gallery.StartBattle(loadout);
+        gallery.Run("wait-for buffCard; wait 2");
+        for (int wave = 2; wave < 8 && !PopUpManager::IsPopupShowing(PopUpState::Popup_CardSelect); ++wave) {
+            EventManager::Invoke_Event<UEventType::WaveChanged>(wave);
+        }
+        gallery.Wait(2);
+        gallery.Save(fmt::format("hero_choice_{}", ToInt(type)));
     }
 }

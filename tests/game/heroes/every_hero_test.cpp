@@ -43,7 +43,8 @@ protected:
         EXPECT_EQ(monster->IsCC(CrowdControl::Stun), opened);
         const Figure* figure = hero()->node()->FindInChildren<Figure>();
         EXPECT_THAT(figure->sprite(), testing::EndsWith("_Ghost"));
-        Play("key A 1");
+        Play("key A 3");
+        EXPECT_GT(hero()->GetPos().x, -8) << "the fence holds a ghost too";
         EXPECT_FALSE(tower->IsCC(CrowdControl::Hero_1_AttUp)) << "the ghost has walked away";
         EventManager::Invoke_Event<UEventType::ReviveHero>();
         Step();
@@ -400,6 +401,23 @@ TEST_F(HeroTest, FizzLeavesTheCardThatIsBeingDraggedAlone) {
     Step();
     EXPECT_EQ(TowerManager::GetTowerCnt(Tower_Hero_11), 1);
     EXPECT_EQ(Cards(Goods::Tower), 0);
+}
+
+TEST_F(HeroTest, TetrasChoiceNamesTheHandThatGetsTheWeapon) {
+    Use(UnitType::Hero_20, kAllAbilitiesLv);
+    StartBattle();
+    Wait(3);
+    EXPECT_THAT(TextOf("Popup_BuffSelect"), testing::HasSubstr("(Left hand)"));
+    Play("tap buffCard; wait 3");
+    EXPECT_TRUE(dynamic_cast<game::Hero_20&>(*hero()).IsWeapon(true));
+
+    // An ordinary buff comes on top of each weapon.
+    EXPECT_THAT(TextOf("Popup_BuffSelect"), testing::Not(testing::HasSubstr("hand)")));
+    Play("tap buffCard; wait 3");
+    EXPECT_EQ(BuffManager::GetSequence(), 2);
+    hero()->Cheat();
+    Wait(2);
+    EXPECT_THAT(TextOf("Popup_BuffSelect"), testing::HasSubstr("(Right hand)"));
 }
 
 TEST_F(HeroTest, EachOfTetrasHandsHasItsOwnGradeAndAttacksAtExactlyZero) {

@@ -145,10 +145,10 @@ TEST_F(CardActionTest, BombAndTruckActWithinThreeUnitsOfTheDrop) {
 TEST_F(CardActionTest, ACardIsPlayedByDraggingItOutOfTheHandAndKeptByDraggingItBack) {
     InGameShop::AddShopCard(Goods::Bomb);
     Wait(1);
-    Play("press UiShopCard; move world:0,0; wait 0.1; move UiShopCard; release; wait 0.1");
+    Play("press card; move world:0,0; wait 0.1; move ShopArea; release; wait 0.1");
     EXPECT_EQ(Cards(Goods::Bomb), 1);
     EXPECT_EQ(Time::scale(), 1);
-    Play("drag UiShopCard world:0,0; wait 0.1");
+    Play("drag card world:0,0; wait 0.1");
     EXPECT_EQ(Cards(Goods::Bomb), 0);
 }
 
