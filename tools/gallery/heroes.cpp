@@ -86,8 +86,8 @@ GALLERY(weapons) {
 // The cards that are dropped on the field, in the drag and just after it.
 GALLERY(card_actions) {
     using enum ShopGoodsType;
-    for (const ShopGoodsType type : {Bomb, EightTonTruck, Hero_5_Skill, Hero_18_Skill, Hero_19_Skill, Hero_22_Skill,
-                                     Break, TowerRecall, MadnessPortion, Nerf_22}) {
+    for (const ShopGoodsType type : {Bomb, EightTonTruck, Hero_5_Skill, Hero_18_Skill, Hero_19_Skill,
+                                     Hero_22_Skill, Break, TowerRecall, MadnessPortion, Nerf_22}) {
         StartSparring(gallery, DefaultLoadout());
         TowerManager::BuildTower(UnitType::Tower_2, {-2, 5}, 0);
         InGameShop::AddShopCard(type);
@@ -108,8 +108,11 @@ GALLERY(hero_choices) {
         loadout._hero.t = type;
         loadout._hero.lv = HeroHelper::HERO_MAX_LV;
         gallery.StartBattle(loadout);
-        gallery.Run("wait-for buffCard; wait 2");
-        for (int wave = 2; wave < 8 && !PopUpManager::IsPopupShowing(PopUpState::Popup_CardSelect); ++wave) {
+        for (gallery.Wait(2); PopUpManager::IsAnyPopupShowing(); gallery.Wait(3)) {
+            gallery.Run("wait 1; tap buffCard");
+        }
+        HeroManager::GetHero()->Cheat();
+        for (int wave = 2; !PopUpManager::IsAnyPopupShowing(); ++wave) {
             EventManager::Invoke_Event<UEventType::WaveChanged>(wave);
         }
         gallery.Wait(2);
