@@ -77,7 +77,7 @@ def normal_stage(stage):
            "Prefab": f"Map_Normal_{region.look}", "Chart": table, "Obstruction": f"Obstruction_{stage % LAYOUTS + 1}",
            "Prev": FIRST_STAGE_ID + stage - 1 if stage > 0 else "",
            "Next": FIRST_STAGE_ID + min(stage + 1, STAGES - 1),
-           "Ticket": 5, "Rank": 0, "StartTime": 4, "StartBuff": 2,
+           "Ticket": 5, "Rank": 0, "StartTime": 4, "StartBuff": 2 if stage < CURSES_FROM else 3,
            "Diff_Hp": hit_points(stage), "Diff_Atk": attack(stage),
            "Wave": slashed((waves // 2, waves * 3 // 4, waves)),
            "Reward_1": slashed((GOLD, 150 + 25 * stage)), "Reward_2": slashed((DIA, 15 + stage // 10)),

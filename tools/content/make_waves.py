@@ -8,13 +8,14 @@ from campaign import *
 
 # Hit points that arrive each second in the first wave, and how that grows from one wave to the next.
 FIRST_WAVE_HP = 14
-WAVE_GROWTH = 1.23
-# A boss is worth this many seconds of its wave; the last wave's bosses together this many.
-BOSS_SECONDS = 9
-FINAL_SECONDS = 20
+WAVE_GROWTH = 1.2
+# A boss is worth this many seconds of its wave; the last wave's boss this many, and each one beside it
+# adds a few more.
+BOSS_SECONDS = 6
+FINAL_SECONDS, ESCORT_SECONDS = 5, 2.5
 ATTACK, ATTACK_GROWTH, BOSS_ATTACK = 6, 1.06, 3
 # Factors on each monster's own speed.
-FIRST_SPEED, LAST_SPEED, BOSS_SPEED = 0.75, 0.95, 0.7
+FIRST_SPEED, LAST_SPEED, BOSS_SPEED = 0.75, 0.95, 0.6
 WAVE_SECONDS, BOSS_WAVE_SECONDS, FINAL_WAVE_SECONDS = 20, 15, 60
 # The share of a wave's budget that each role really gets: runners and flyers spend less time under fire.
 WORTH = {"a": 1, "b": 1, "c": 1, "fast": 0.7, "tough": 1.25, "flyer": 0.5}
@@ -70,7 +71,8 @@ class Table:
         self.add(kind, seconds, BOSS_SPEED, [(boss, 1, hp) for boss in bosses], BOSS_ATTACK)
 
     def finale(self, *bosses, seconds=FINAL_WAVE_SECONDS):
-        self.boss(*bosses, kind=FINAL_BOSS, seconds=seconds, worth=FINAL_SECONDS)
+        worth = FINAL_SECONDS + ESCORT_SECONDS * (len(bosses) - 1)
+        self.boss(*bosses, kind=FINAL_BOSS, seconds=seconds, worth=worth)
         return self
 
     def play(self, region, themes, bosses, cousins_from=99, seconds=WAVE_SECONDS):
@@ -114,7 +116,7 @@ def main():
     Table(8, 1.2, 0.9).play(meadow, ("b", "c", "a a", None, "a flyer", "tough", "b c"),
                             [SLIME_KING]).finale(MOREL).write("Tuto_3")
 
-    Table(10, 1.2, 0.9).play(meadow, THEMES[0][:11], [SLIME_KING, QUILLBACK]).finale(BOOMTUSK).write(FIRST_TABLE)
+    Table(11, 1.2, 0.9).play(meadow, THEMES[0][:11], [SLIME_KING, QUILLBACK]).finale(BOOMTUSK).write(FIRST_TABLE)
     twins = {"Normal_2": ["Normal_3"], "Normal_4": ["Normal_5"]}
     for region in REGIONS:
         for variant, name in enumerate(region.tables):
@@ -138,8 +140,8 @@ def main():
     race.write("Rank_BossDeal")
 
     survival(meadow, 0, speed=all_sides).write("Rank_4Way")
-    # Auto-chess pays by the wave and towers come slowly, so its waves are short and start weak.
-    chess = Table(5, 1.13)
+    # Auto-chess pays by the wave, so its waves are short. Its few towers hit eleven times as hard.
+    chess = Table(30, 1.08)
     for variant in range(2):
         chess.play(REGION["Ruin"], THEMES[variant], REGION["Ruin"].bosses[variant:], cousins_from=20)
     chess.write("Map_Auto")

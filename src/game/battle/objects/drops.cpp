@@ -70,8 +70,11 @@ void LootDrop::Eat(Node* tr) {
 }
 
 void LootDrop::Tint(Color colour) {
+    // At full brightness: the duller grades would look like a stain, not a glow.
+    const float brightest = std::max({colour.r, colour.g, colour.b, 0.01f});
+    const Color glow{colour.r / brightest, colour.g / brightest, colour.b / brightest, ef.front()->color().a};
     for (const Handle<SpriteRenderer>& light : ef) {
-        light->SetColor(colour.WithAlpha(ef.front()->color().a));
+        light->SetColor(glow);
     }
 }
 
