@@ -134,6 +134,15 @@ void TemplateLibrary::AddTemplate(const std::string& name, Element root) {
     written_.emplace(name, std::move(root));
 }
 
+void TemplateLibrary::Remove(std::string_view name) {
+    if (const auto found = written_.find(name); found != written_.end()) {
+        written_.erase(found);
+    }
+    if (const auto found = resolved_.find(name); found != resolved_.end()) {
+        resolved_.erase(found);
+    }
+}
+
 void TemplateLibrary::AddTheme(const Element& theme) {
     for (Element entry : theme.children_) {
         bool added = false;

@@ -23,6 +23,8 @@ public:
     // Takes the content of one file: a template, <Templates>, a <Theme> or <clips>.
     void Add(std::string_view name, Element root);
     bool Has(std::string_view name) const { return written_.contains(name); }
+    // Forgets a template. What has already included it keeps the old one.
+    void Remove(std::string_view name);
     std::vector<std::string> Names() const;
     const Element& Resolved(std::string_view name);
     // A shared clip, with its parameters taken from `user`'s attributes.

@@ -253,6 +253,11 @@ void Templates::Define(std::string_view name, std::string_view xml) {
     TemplateLibrary::Get().Add(name, TemplateLibrary::Parse(xml, name));
 }
 
+void Templates::Replace(std::string_view name, std::string_view xml) {
+    TemplateLibrary::Get().Remove(name);
+    Define(name, xml);
+}
+
 const std::string& Templates::ThemeValue(std::string_view name) {
     return TemplateLibrary::Get().ThemeValue(name);
 }

@@ -20,6 +20,8 @@ public:
     static const Element& Get(std::string_view name);
     // Adds templates from text instead of a file, as tests do.
     static void Define(std::string_view name, std::string_view xml);
+    // Puts a template of the same name aside for one of text, as tests do to leave out a scene's own work.
+    static void Replace(std::string_view name, std::string_view xml);
     // The theme's value "@name", for code that picks colours at run time.
     static const std::string& ThemeValue(std::string_view name);
     static Color ThemeColour(std::string_view name);

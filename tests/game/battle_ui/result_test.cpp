@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         BattleUiTest::SetUp();
         // Only the way there matters, not what the lobby then does with the result.
-        Templates::Define(SceneManager::kLobby, "<Node/>");
+        Templates::Replace(SceneManager::kLobby, "<Node/>");
     }
 
     static bool InLobby() { return World::SceneName() == SceneManager::kLobby; }

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ServerTest::SetUp();
         // Only the way there matters, not what the title scene then does.
-        Templates::Define(SceneManager::kTitle, "<Node/>");
+        Templates::Replace(SceneManager::kTitle, "<Node/>");
     }
 
     static bool AtTitle() { return World::SceneName() == SceneManager::kTitle; }
