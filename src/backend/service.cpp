@@ -185,8 +185,8 @@ Response Service::Dispatch(const Request& request) {
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
         Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
-        response =
-            call->caller == Player ? RunForPlayer(context, *call, request.token) : Answer(call->rule(context));
+        response = call->caller == Player ? RunForPlayer(context, *call, request.token)
+                                          : Answer(call->rule(context));
     });
     return response;
 }
@@ -206,7 +206,8 @@ void Service::SetConfig(std::string_view key, std::string_view value) {
 }
 
 void Service::Block(std::string_view userId, std::string_view reason) {
-    database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Block(sql, userId, reason), userId); });
+    database_->Transact(Write,
+                        [&](Sql& sql) { RequireAccount(accounts::Block(sql, userId, reason), userId); });
 }
 
 void Service::Unblock(std::string_view userId) {

@@ -22,8 +22,8 @@ public:
     bool Write(std::string_view name, std::string_view value) const;
     void Delete(std::string_view name) const;
 
-    // The value, which is made at random on first use; nothing when it could not be kept. Nobody could make it
-    // again, so it has a spare copy against a damaged file.
+    // The value, which is made at random on first use; nothing when it could not be kept. Nobody could make
+    // it again, so it has a spare copy against a damaged file.
     std::optional<std::string> ReadOrCreate(std::string_view name) const;
 
 private:

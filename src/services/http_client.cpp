@@ -53,7 +53,8 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient(Pace pace) : pace_(pace), multi_(NewMulti(), [](void* multi) { curl_multi_cleanup(multi); }) {
+HttpClient::HttpClient(Pace pace)
+    : pace_(pace), multi_(NewMulti(), [](void* multi) { curl_multi_cleanup(multi); }) {
     engine::World::FrameBegan().Add(this, [this] { Pump(); });
 }
 

@@ -53,7 +53,8 @@ class LocalIdentityProvider : public IdentityProvider, private engine::Tracked {
 public:
     enum class Intent { SignIn, Register };
 
-    LocalIdentityProvider(BackendClient& backend, const DeviceSecrets& secrets) : backend_(backend), secrets_(secrets) {}
+    LocalIdentityProvider(BackendClient& backend, const DeviceSecrets& secrets)
+        : backend_(backend), secrets_(secrets) {}
 
     void SignIn(const engine::Tracked* owner, const Request& request, OnIdentity done) override;
     void GetCredentialState(const engine::Tracked* owner, const Identity& identity, OnState done) override;

@@ -29,7 +29,8 @@ bool Links::Open(const std::string& url) const {
     if (url.empty()) {
         return false;
     }
-    const bool knownScheme = url.starts_with("http://") || url.starts_with("https://") || url.starts_with("mailto:");
+    const bool knownScheme =
+        url.starts_with("http://") || url.starts_with("https://") || url.starts_with("mailto:");
     if (!knownScheme || std::ranges::any_of(url, [](unsigned char letter) { return letter <= ' '; })) {
         engine::Log::Warning("Refused to open \"{}\": not a web or mail link", url);
         return false;

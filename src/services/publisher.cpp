@@ -33,7 +33,8 @@ std::string UserCheck::Encode(const Form& fields) {
 }
 
 void LinkReviewPrompt::Request(const engine::Tracked* owner, std::function<void(bool ready)> done) {
-    engine::Timer::NextFrame(owner, [done = std::move(done), ready = !settings_.reviewUrl.empty()] { done(ready); });
+    engine::Timer::NextFrame(owner,
+                             [done = std::move(done), ready = !settings_.reviewUrl.empty()] { done(ready); });
 }
 
 void LinkReviewPrompt::Launch() {

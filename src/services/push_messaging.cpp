@@ -16,7 +16,8 @@ void LocalPushMessaging::CheckDependencies(const engine::Tracked* owner, OnCheck
 }
 
 void LocalPushMessaging::RequestToken(const engine::Tracked* owner, OnToken done) {
-    engine::Timer::NextFrame(owner, [done = std::move(done), token = secrets_.ReadOrCreate("PushToken")] { done(token); });
+    engine::Timer::NextFrame(
+        owner, [done = std::move(done), token = secrets_.ReadOrCreate("PushToken")] { done(token); });
 }
 
 }  // namespace services

@@ -39,7 +39,8 @@ TEST_F(LocalFiles, PreferencesSurviveARestartAndStayPrivate) {
     EXPECT_EQ(Preferences::GetString("token"), "\"비밀\"\n");
     EXPECT_EQ(Preferences::GetString("count", "other type"), "other type");
     EXPECT_FALSE(Preferences::HasKey("gone"));
-    EXPECT_EQ(fs::status(folder / "preferences.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder / "preferences.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(LocalFiles, ADamagedFileIsSetAsideAndNeverOverwritten) {

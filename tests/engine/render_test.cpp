@@ -93,7 +93,8 @@ TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {
     const Node* copy = node->Clone(nullptr);
     Play(0.1f);
     EXPECT_EQ(copy->Get<Figure>()->sprite(), "Hero_1");
-    EXPECT_EQ(copy->AllInChildren<SpriteRenderer>(false).size(), node->AllInChildren<SpriteRenderer>(false).size());
+    EXPECT_EQ(copy->AllInChildren<SpriteRenderer>(false).size(),
+              node->AllInChildren<SpriteRenderer>(false).size());
 }
 
 TEST_F(Drawing, AClipMovesAPartFromWhereTheCurrentPictureHasIt) {
@@ -130,7 +131,8 @@ TEST(Sprite, EveryFileCanBeCutIntoPartsAndShowsSomething) {
         EXPECT_NO_THROW(Rig::Find(name)) << name;
         const Sprite sprite = Sprite::Find(name);
         Atlas atlas;
-        SpriteRegion(atlas, sprite.artwork(), 32 / std::max(sprite.size().x, sprite.size().y), SpriteLook::Plain);
+        SpriteRegion(atlas, sprite.artwork(), 32 / std::max(sprite.size().x, sprite.size().y),
+                     SpriteLook::Plain);
         const auto isPainted = [](const Bitmap::Pixel& pixel) { return pixel[3] > 0; };
         EXPECT_TRUE(std::ranges::any_of(atlas.TakeUploads().at(0).bitmap.pixels, isPainted)) << name;
     }
@@ -150,7 +152,8 @@ TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     const auto upright = [](const Rect& uv) { return Rect{{uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}}; };
     for (std::size_t a = 0; a < regions.size(); ++a) {
         for (std::size_t b = 0; b < a; ++b) {
-            ASSERT_FALSE(regions[a].page == regions[b].page && upright(regions[a].uv).Overlaps(upright(regions[b].uv)));
+            ASSERT_FALSE(regions[a].page == regions[b].page &&
+                         upright(regions[a].uv).Overlaps(upright(regions[b].uv)));
         }
     }
     atlas.BeginFrame(960);

@@ -37,7 +37,8 @@ TEST(Format, RefusesMalformedPatterns) {
 }
 
 TEST(Markup, NestsColoursAndLeavesOtherTagsAlone) {
-    const MarkedText marked = MarkedText::Parse("a<color=#FF0000>b<b><color=blue>c</color></b>d</color></color>e");
+    const MarkedText marked =
+        MarkedText::Parse("a<color=#FF0000>b<b><color=blue>c</color></b>d</color></color>e");
     ASSERT_EQ(marked.text, "abcde");
     ASSERT_EQ(marked.spans.size(), 5u);
     EXPECT_EQ(marked.spans[2].color, Color::Hex(0x0000FF));
@@ -58,7 +59,8 @@ TEST(Markup, WhatPlayersWriteStaysAsWritten) {
 }
 
 TEST(TextLayout, HasGlyphsForEveryLanguage) {
-    for (const char* text : {"Zażółć Größe façon ¿año?", "Защита башни", "타워 방어", "タワーを守れ", "防禦塔", "मीनार की रक्षा।", "★ × → ∞"}) {
+    for (const char* text : {"Zażółć Größe façon ¿año?", "Защита башни", "타워 방어", "タワーを守れ",
+                             "防禦塔", "मीनार की रक्षा।", "★ × → ∞"}) {
         EXPECT_FALSE(TextLayout(text, kStyle).lacksGlyphs()) << text;
     }
     EXPECT_TRUE(TextLayout("\U000F0000", kStyle).lacksGlyphs());
@@ -72,10 +74,14 @@ TEST(TextLayout, BreaksWhereTheLanguageAllows) {
         bool cutsWords;
     };
     const Case cases[] = {
-        {"one two one two", "one two", 2, false}, {"one two", "one two", 1, false},
-        {"a\n\nb\n", "wide enough", 4, false},    {"mmmmm", "mm", 3, true},
-        {"防禦防禦防", "防禦", 3, false},         {"타워 방어전", "타워 방어", 2, false},
-        {"mm", "", 2, true},                      {"", "", 1, false},
+        {"one two one two", "one two", 2, false},
+        {"one two", "one two", 1, false},
+        {"a\n\nb\n", "wide enough", 4, false},
+        {"mmmmm", "mm", 3, true},
+        {"防禦防禦防", "防禦", 3, false},
+        {"타워 방어전", "타워 방어", 2, false},
+        {"mm", "", 2, true},
+        {"", "", 1, false},
     };
     for (const Case& c : cases) {
         const TextLayout layout(c.text, kStyle, WidthOf(c.room));

@@ -118,10 +118,12 @@ TEST_F(UiInput, AButtonWorksUnderASecondFingerUnlessDisabled) {
 }
 
 TEST_F(UiInput, TogglesFlipAndTabsExcludeEachOther) {
-    Show(R"(<Column><Tabs><Tab name="a" on="true"/><Tab name="b"/></Tabs><Toggle name="c" on="true"/></Column>)");
+    Show(
+        R"(<Column><Tabs><Tab name="a" on="true"/><Tab name="b"/></Tabs><Toggle name="c" on="true"/></Column>)");
     std::string heard;
     for (const char* name : {"a", "b", "c"}) {
-        Find<Toggle>(name)->changed.Add(this, [&heard, name](bool on) { heard += name + std::to_string(on); });
+        Find<Toggle>(name)->changed.Add(this,
+                                        [&heard, name](bool on) { heard += name + std::to_string(on); });
     }
     for (const char* name : {"b", "b", "c", "c"}) {
         Tap(Centre(name));
@@ -189,7 +191,9 @@ TEST_F(UiInput, EditingEndsOnceByEnterEscapeOrAPressElsewhere) {
     std::vector<std::string> ended;
     Find<InputField>("x")->editEnded.Add(this, [&](const std::string& text) { ended.push_back(text); });
     const std::function<void()> endings[] = {[] { Stroke(Key::Enter); }, [] { Stroke(Key::Escape); },
-                                             [this] { Tap({10, 10}); }};
+                                             [this] {
+                                                 Tap({10, 10});
+                                             }};
     for (const auto& end : endings) {
         Tap(Centre("x"));
         Input::InjectText("x7");

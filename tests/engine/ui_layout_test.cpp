@@ -15,7 +15,8 @@ TEST_F(UiLayout, PlacesAndSizesChildren) {
     };
     const Case cases[] = {
         {R"(<Panel name="x" margin="10 20 30 40"/>)", "10 20 1040 1860"},
-        {R"(<Panel name="x" size="100" anchor="bottom-right" offset="-5 7" pivot="0 1"/>)", "975 1813 100 100"},
+        {R"(<Panel name="x" size="100" anchor="bottom-right" offset="-5 7" pivot="0 1"/>)",
+         "975 1813 100 100"},
         {R"(<Column name="x" anchor="top-left" padding="10" gap="5"><Panel size="50"/><Panel size="80 20"/>
               <Panel size="500" anchor="top"/><Panel size="500" active="false"/></Column>)",
          "0 0 100 95"},
@@ -41,7 +42,8 @@ TEST_F(UiLayout, PlacesAndSizesChildren) {
 }
 
 TEST_F(UiLayout, TheDesignFitsEveryShapeOfScreen) {
-    Show(R"(<Panel name="design" size="1080 1920"/><Panel name="bar" anchor="bottom" width="fill" height="200"/>)");
+    Show(
+        R"(<Panel name="design" size="1080 1920"/><Panel name="bar" anchor="bottom" width="fill" height="200"/>)");
     Screen::SetSize(720, 960);
     EXPECT_EQ(Box("design"), "90 0 540 960");
     EXPECT_EQ(Box("bar"), "0 860 720 100");

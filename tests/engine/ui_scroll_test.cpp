@@ -57,7 +57,8 @@ TEST_F(UiScroll, FollowsTheFingerCoastsAndSpringsBack) {
 }
 
 TEST_F(UiScroll, NestedViewsShareDragsAndTheWheelByDirection) {
-    Show(R"(<ScrollView name="outer"><ScrollView name="inner" horizontal="true"><Panel size="4000"/></ScrollView>
+    Show(
+        R"(<ScrollView name="outer"><ScrollView name="inner" horizontal="true"><Panel size="4000"/></ScrollView>
             </ScrollView>)");
     auto* outer = Find<ScrollView>("outer");
     auto* inner = Find<ScrollView>("inner");
@@ -103,7 +104,8 @@ TEST_F(UiScroll, ARecyclingListKeepsOnlyWhatIsInSight) {
 }
 
 TEST_F(UiScroll, ACarouselRestsOnAPage) {
-    Show(R"(<Carousel name="x" page="1"><Panel active="false"/><Panel name="b"/><Panel name="c"/></Carousel>)");
+    Show(
+        R"(<Carousel name="x" page="1"><Panel active="false"/><Panel name="b"/><Panel name="c"/></Carousel>)");
     auto* carousel = Find<Carousel>("x");
     std::vector<int> heard;
     carousel->pageChanged.Add(this, [&](int page) { heard.push_back(page); });

@@ -66,7 +66,8 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
     ASSERT_TRUE(AssetManager::IsGameResult());
     EXPECT_TRUE(AssetManager::GetGameResult()->clear);
     EXPECT_GT(TowerManager::GetTowerCnt(), 2);
-    for (const char* step : {"Cartoon", "Learn_Move", "Select_Buff", "Learn_Build", "wave_2", "FightWithBoss_"}) {
+    for (const char* step :
+         {"Cartoon", "Learn_Move", "Select_Buff", "Learn_Build", "wave_2", "FightWithBoss_"}) {
         EXPECT_THAT(Journal::lines, HasSubstr(fmt::format("Complete Map_1 Stage_0 {}", step)));
     }
 }

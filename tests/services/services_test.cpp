@@ -26,15 +26,16 @@ protected:
 
 TEST_F(InAProfile, OnlyWebAndMailLinksAreOpened) {
     Services services({.scripted = true});
-    for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "--help", "https://a.example/ --x",
-                                "https://a.example/\n"}) {
+    for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "--help",
+                                "https://a.example/ --x", "https://a.example/\n"}) {
         EXPECT_FALSE(services.links.Open(refused)) << refused;
     }
     EXPECT_FALSE(services.links.OpenMail("", "subject", "body"));
     services.links.Open("https://a.example/?q=$(x)");
     services.links.OpenMail("help@a.example", "a b&c", "숲\n");
-    EXPECT_THAT(services.openedLinks, testing::ElementsAre("https://a.example/?q=$(x)",
-                                                           "mailto:help@a.example?subject=a%20b%26c&body=%EC%88%B2%0A"));
+    EXPECT_THAT(services.openedLinks,
+                testing::ElementsAre("https://a.example/?q=$(x)",
+                                     "mailto:help@a.example?subject=a%20b%26c&body=%EC%88%B2%0A"));
 }
 
 TEST_F(InAProfile, AReviewIsOfferedOnlyWhenTheSettingsNameAPage) {

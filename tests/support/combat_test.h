@@ -15,7 +15,9 @@ protected:
     static BattleUnit* Dummy(std::string_view kind, Vec2 point) {
         const std::string name = fmt::format("Dummy{}", kind);
         if (!Templates::Exists(name)) {
-            Templates::Define(name, fmt::format(R"(<CircleCollider with="Unit" tag="{0}" layer="{0}" radius="0.4"/>)", kind));
+            Templates::Define(
+                name,
+                fmt::format(R"(<CircleCollider with="Unit" tag="{0}" layer="{0}" radius="0.4"/>)", kind));
         }
         auto* unit = Instantiate(name, nullptr, point)->Get<BattleUnit>();
         unit->SetStat();

@@ -1,13 +1,13 @@
 #include "driver/battle.h"
 
 #include "driver/driver.h"
-#include "engine/core/strings.h"
 #include "engine/core/resources.h"
-#include "game/lobby/battle_input.h"
+#include "engine/core/strings.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/lobby/battle_input.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
-#include "game/battle/maps/map_helper.h"
 
 namespace driver {
 

@@ -23,14 +23,16 @@ public:
     void Save(std::string_view name);
 
 private:
-    Gallery(const Options& options, std::filesystem::path folder) : Driver(options), folder_(std::move(folder)) {}
+    Gallery(const Options& options, std::filesystem::path folder)
+        : Driver(options), folder_(std::move(folder)) {}
 
     std::filesystem::path folder_;
 };
 
 }  // namespace driver
 
-#define GALLERY(name)                                                                                     \
-    static void Gallery_##name(::driver::Gallery& gallery);                                               \
-    [[maybe_unused]] static const bool kInGallery_##name = ::driver::Gallery::Register(#name, Gallery_##name); \
+#define GALLERY(name)                                       \
+    static void Gallery_##name(::driver::Gallery& gallery); \
+    [[maybe_unused]] static const bool kInGallery_##name =  \
+        ::driver::Gallery::Register(#name, Gallery_##name); \
     static void Gallery_##name(::driver::Gallery& gallery)

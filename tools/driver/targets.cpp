@@ -47,13 +47,15 @@ std::string OwnText(const Node& node) {
 // One step of a path.
 std::vector<Node*> FindBelow(const std::vector<Node*>& parents, std::string_view step) {
     const std::size_t hash = step.rfind('#');
-    const std::optional<int> number = hash == std::string_view::npos ? std::nullopt : ParseInt(step.substr(hash + 1));
+    const std::optional<int> number =
+        hash == std::string_view::npos ? std::nullopt : ParseInt(step.substr(hash + 1));
     const std::string_view name = number ? step.substr(0, hash) : step;
     std::vector<Node*> found;
     for (const Node* parent : parents) {
         ForEachShownBelow(*parent, [&](Node* node) {
-            const bool matches =
-                name.starts_with(kTextPrefix) ? OwnText(*node) == name.substr(kTextPrefix.size()) : node->name() == name;
+            const bool matches = name.starts_with(kTextPrefix)
+                                     ? OwnText(*node) == name.substr(kTextPrefix.size())
+                                     : node->name() == name;
             if (matches && std::ranges::count(found, node) == 0) {
                 found.push_back(node);
             }
@@ -77,8 +79,8 @@ void Describe(const Node& node, std::size_t depth, std::string& out) {
     out += std::string(2 * depth, ' ') + node.name();
     if (node.TryGet<Widget>()) {
         const Rect rect = ScreenRectOf(node);
-        out += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", rect.min.x, Screen::size().y - rect.max.y, rect.Size().x,
-                           rect.Size().y);
+        out += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", rect.min.x, Screen::size().y - rect.max.y,
+                           rect.Size().x, rect.Size().y);
     } else if (node.position() != Vec2{}) {
         out += fmt::format(" ({:.2f},{:.2f})", node.position().x, node.position().y);
     }
@@ -103,7 +105,8 @@ std::vector<Node*> FindVisible(std::string_view target) {
     std::vector<Node*> found{World::Root()};
     while (!target.empty()) {
         // A text may hold slashes, so it ends the path.
-        const std::string_view step = target.starts_with(kTextPrefix) ? target : target.substr(0, target.find('/'));
+        const std::string_view step =
+            target.starts_with(kTextPrefix) ? target : target.substr(0, target.find('/'));
         found = FindBelow(found, step);
         target.remove_prefix(std::min(step.size() + 1, target.size()));
     }
@@ -112,7 +115,8 @@ std::vector<Node*> FindVisible(std::string_view target) {
 
 std::optional<Vec2> ParsePoint(std::string_view target) {
     const bool inWorld = target.starts_with(kWorldPrefix);
-    const std::vector<std::string_view> numbers = Split(target.substr(inWorld ? kWorldPrefix.size() : 0), ',');
+    const std::vector<std::string_view> numbers =
+        Split(target.substr(inWorld ? kWorldPrefix.size() : 0), ',');
     const std::optional<float> x = ParseFloat(numbers.front());
     const std::optional<float> y = ParseFloat(numbers.back());
     if (numbers.size() != 2 || !x || !y) {

@@ -57,7 +57,8 @@ GALLERY(battle_hand) {
     Save(gallery, "card_info");
     gallery.Tap("close");
 
-    for (const ShopGoodsType type : {ShopGoodsType::Hero_18_Skill, ShopGoodsType::Nerf_28, ShopGoodsType::Nerf_15}) {
+    for (const ShopGoodsType type :
+         {ShopGoodsType::Hero_18_Skill, ShopGoodsType::Nerf_28, ShopGoodsType::Nerf_15}) {
         InGameShop::AddShopCard(type);
     }
     EventManager::Invoke_Event<UEventType::UiBuffIcon>(InTimer::GhostCrown, 4.0f);

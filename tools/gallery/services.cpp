@@ -2,7 +2,8 @@
 #include "game/foundation/services/brevanto.h"
 
 GALLERY(sign_in) {
-    gallery.Run("popup Popup_SignIn; tap Popup_SignIn/name; type Hazel; tap passphrase; type acorn; tap signIn");
+    gallery.Run(
+        "popup Popup_SignIn; tap Popup_SignIn/name; type Hazel; tap passphrase; type acorn; tap signIn");
     gallery.Save("sign_in");
 }
 

@@ -87,7 +87,8 @@ GALLERY(tower_placing) {
 
     InGameShop::AddTowerCard(UnitType::Tower_7);
     gallery.Press("world:0,-2");
-    EventManager::Invoke_Event<UEventType::OnClickShopUI>(ShopGoodsType::Tower, InGameShop::GetList().front());
+    EventManager::Invoke_Event<UEventType::OnClickShopUI>(ShopGoodsType::Tower,
+                                                          InGameShop::GetList().front());
     for (const auto& [finger, name] : {std::pair("0,0", "free"), {"3,-1", "blocked"}, {"-4,0", "merge"}}) {
         gallery.MoveTo(fmt::format("world:{}", finger));
         gallery.Step(2);

@@ -63,7 +63,8 @@ std::string CreateAccount(Context& context, const Credential& credential) {
 }
 
 void EraseWithdrawn(Sql& sql, Time now) {
-    for (const auto& [userId] : sql.Rows<std::string>("SELECT user_id FROM accounts WHERE erase_at <= ?", now)) {
+    for (const auto& [userId] :
+         sql.Rows<std::string>("SELECT user_id FROM accounts WHERE erase_at <= ?", now)) {
         guilds::RemoveForGood(sql, userId);
         sessions::EraseAll(sql, userId);
         sql.Execute("DELETE FROM scores WHERE record_id = ?", userId);

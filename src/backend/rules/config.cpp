@@ -37,7 +37,8 @@ constexpr Setting kSettings[] = {
 std::string RollingEventEnd(Time now) {
     const std::chrono::year_month_day today(std::chrono::floor<std::chrono::days>(now));
     const auto end = today.year() / today.month() + std::chrono::months(2);
-    return fmt::format("{:02}/01/{} 00:00:00", static_cast<unsigned>(end.month()), static_cast<int>(end.year()));
+    return fmt::format("{:02}/01/{} 00:00:00", static_cast<unsigned>(end.month()),
+                       static_cast<int>(end.year()));
 }
 
 // What the value should have looked like, or nothing when it is fine.
@@ -73,7 +74,8 @@ Values Read(Context& context) {
         values[std::string(setting.key)] = setting.fallback;
     }
     values["ev_bingo_end"] = RollingEventEnd(context.now);
-    for (const auto& [key, value] : context.sql.Rows<std::string, std::string>("SELECT name, value FROM config")) {
+    for (const auto& [key, value] :
+         context.sql.Rows<std::string, std::string>("SELECT name, value FROM config")) {
         values[key] = value;
     }
     return values;
@@ -87,8 +89,8 @@ void Set(Sql& sql, std::string_view key, std::string_view value) {
     if (const auto expectation = Complaint(setting->form, std::string(value))) {
         throw std::invalid_argument(fmt::format("\"{}\" must be {}", key, *expectation));
     }
-    sql.Execute("INSERT INTO config VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value", key,
-                value);
+    sql.Execute("INSERT INTO config VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+                key, value);
 }
 
 }  // namespace backend::config

@@ -21,7 +21,8 @@ struct Seat {
 };
 
 std::optional<Seat> FindSeat(Sql& sql, std::string_view userId) {
-    const auto row = sql.Row<std::string, int>("SELECT guild_id, grade FROM members WHERE user_id = ?", userId);
+    const auto row =
+        sql.Row<std::string, int>("SELECT guild_id, grade FROM members WHERE user_id = ?", userId);
     return row ? std::optional(std::make_from_tuple<Seat>(*row)) : std::nullopt;
 }
 
@@ -77,8 +78,8 @@ int CountMembers(Sql& sql, std::string_view guildId) {
 }
 
 void AddMember(Context& context, std::string_view guildId, int grade, std::string_view extra) {
-    context.sql.Execute("INSERT INTO members VALUES (?, ?, ?, 0, ?, ?)", context.userId, guildId, grade, extra,
-                        context.now);
+    context.sql.Execute("INSERT INTO members VALUES (?, ?, ?, 0, ?, ?)", context.userId, guildId, grade,
+                        extra, context.now);
 }
 
 void RemoveMember(Sql& sql, std::string_view userId) {
@@ -216,7 +217,8 @@ Values Edit(Context& context) {
     const std::string name = RequireFreeName(context, guildId);
     context.sql.Execute(
         "UPDATE guilds SET name = ?, name_key = ?, member_limit = ?, extra = ? WHERE guild_id = ?", name,
-        NameKey(name), context.arguments.Integer("member_limit", 1, kMaxMemberLimit), Extra(context), guildId);
+        NameKey(name), context.arguments.Integer("member_limit", 1, kMaxMemberLimit), Extra(context),
+        guildId);
     return Values::object();
 }
 

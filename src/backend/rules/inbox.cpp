@@ -38,8 +38,8 @@ Values Consume(Context& context) {
     Values claimed = Values::array();
     for (const std::string& key : context.arguments.Ids("keys", kMaxListed)) {
         const auto items = context.sql.Cell<std::string>(
-            "SELECT items FROM mail WHERE mail_id = ? AND user_id = ? AND expires_at > ?", key, context.userId,
-            context.now);
+            "SELECT items FROM mail WHERE mail_id = ? AND user_id = ? AND expires_at > ?", key,
+            context.userId, context.now);
         if (items) {
             context.sql.Execute("DELETE FROM mail WHERE mail_id = ?", key);
             for (const Values& item : Values::parse(*items)) {

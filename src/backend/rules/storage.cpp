@@ -13,8 +13,9 @@ constexpr int kMaxKeysPerPlayer = 16;
 }  // namespace
 
 Values Read(Context& context) {
-    const auto value = context.sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
-                                                     context.userId, context.arguments.Id("key"));
+    const auto value =
+        context.sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
+                                      context.userId, context.arguments.Id("key"));
     if (!value) {
         throw CallError(errors::kNotFound, "nothing is stored under that key");
     }

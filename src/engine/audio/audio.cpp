@@ -140,7 +140,8 @@ void AudioSource::SetVolume(float volume) {
 void Audio::Open() {
     constexpr int kRate = 44100;
     constexpr int kBufferSamples = 1024;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
         Log::Warning("no sound: {}", SDL_GetError());
         return;
     }

@@ -81,7 +81,8 @@ void App::Run() {
         }
         const SteadyClock::time_point now = SteadyClock::now();
         Step(std::min(std::chrono::duration<float>(now - std::exchange(last, now)).count(), kLongestFrame));
-        Guarded("drawing", [&] { parts_->graphics->Present(BuildDrawList(), Background(), window.corner()); });
+        Guarded("drawing",
+                [&] { parts_->graphics->Present(BuildDrawList(), Background(), window.corner()); });
 
         due = std::max(due + std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate(),
                        SteadyClock::now());

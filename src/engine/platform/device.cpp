@@ -60,7 +60,8 @@ std::string Device::uniqueId() {
     constexpr std::string_view kKey = "DeviceId";
     if (!Preferences::HasKey(kKey)) {
         std::random_device random;
-        Preferences::SetString(kKey, fmt::format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random()));
+        Preferences::SetString(
+            kKey, fmt::format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random()));
         Preferences::Save();
     }
     return Preferences::GetString(kKey);

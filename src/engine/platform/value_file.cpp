@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 // An open file descriptor, whose failures throw.
 class Descriptor {
 public:
-    Descriptor(const fs::path& path, int flags) : number_(open(path.c_str(), flags | O_CLOEXEC, S_IRUSR | S_IWUSR)) {
+    Descriptor(const fs::path& path, int flags)
+        : number_(open(path.c_str(), flags | O_CLOEXEC, S_IRUSR | S_IWUSR)) {
         Check(number_);
     }
     Descriptor(const Descriptor&) = delete;

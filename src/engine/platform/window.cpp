@@ -35,14 +35,27 @@ SDL_Point SizeForDesktop() {
 }
 
 void HandleKey(const SDL_KeyboardEvent& event) {
-    static const std::map<SDL_Scancode, Key> byPosition{
-        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter},
-        {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-        {SDL_SCANCODE_DELETE, Key::Delete}, {SDL_SCANCODE_TAB, Key::Tab}, {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_UP, Key::Up},
-        {SDL_SCANCODE_DOWN, Key::Down}, {SDL_SCANCODE_HOME, Key::Home}, {SDL_SCANCODE_END, Key::End},
-        {SDL_SCANCODE_LSHIFT, Key::Shift}, {SDL_SCANCODE_RSHIFT, Key::Shift}, {SDL_SCANCODE_W, Key::W},
-        {SDL_SCANCODE_A, Key::A}, {SDL_SCANCODE_S, Key::S}, {SDL_SCANCODE_D, Key::D}, {SDL_SCANCODE_L, Key::L}};
+    static const std::map<SDL_Scancode, Key> byPosition{{SDL_SCANCODE_ESCAPE, Key::Escape},
+                                                        {SDL_SCANCODE_AC_BACK, Key::Escape},
+                                                        {SDL_SCANCODE_RETURN, Key::Enter},
+                                                        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+                                                        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+                                                        {SDL_SCANCODE_DELETE, Key::Delete},
+                                                        {SDL_SCANCODE_TAB, Key::Tab},
+                                                        {SDL_SCANCODE_SPACE, Key::Space},
+                                                        {SDL_SCANCODE_LEFT, Key::Left},
+                                                        {SDL_SCANCODE_RIGHT, Key::Right},
+                                                        {SDL_SCANCODE_UP, Key::Up},
+                                                        {SDL_SCANCODE_DOWN, Key::Down},
+                                                        {SDL_SCANCODE_HOME, Key::Home},
+                                                        {SDL_SCANCODE_END, Key::End},
+                                                        {SDL_SCANCODE_LSHIFT, Key::Shift},
+                                                        {SDL_SCANCODE_RSHIFT, Key::Shift},
+                                                        {SDL_SCANCODE_W, Key::W},
+                                                        {SDL_SCANCODE_A, Key::A},
+                                                        {SDL_SCANCODE_S, Key::S},
+                                                        {SDL_SCANCODE_D, Key::D},
+                                                        {SDL_SCANCODE_L, Key::L}};
     static const std::map<SDL_Keycode, Key> withControl{
         {SDLK_c, Key::Copy}, {SDLK_x, Key::Cut}, {SDLK_v, Key::Paste}, {SDLK_a, Key::SelectAll}};
 
@@ -76,7 +89,8 @@ Window::Window(const std::string& title, int width, int height, bool hidden) {
     }
     const SDL_Point size = width > 0 && height > 0 ? SDL_Point{width, height} : SizeForDesktop();
     const Uint32 flags = hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               flags);
     if (!window_) {
         Fail("cannot open a window: {}", SDL_GetError());
     }
@@ -90,7 +104,8 @@ Window::Window(const std::string& title, int width, int height, bool hidden) {
 
 void Window::SetIcon(const std::string& svg) {
     constexpr int kIconPixels = 128;
-    const CPointer<SDL_RWops, SDL_RWclose> source(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())));
+    const CPointer<SDL_RWops, SDL_RWclose> source(
+        SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())));
     const CPointer<SDL_Surface, SDL_FreeSurface> icon(IMG_LoadSizedSVG_RW(source.get(), kIconPixels, 0));
     if (icon) {
         SDL_SetWindowIcon(window_, icon.get());
@@ -151,13 +166,27 @@ void Window::Handle(const SDL_Event& event) {
         }
     };
     switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
-    case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
-    case SDL_FINGERDOWN: touch(Input::InjectTouchDown); break;
-    case SDL_FINGERMOTION: touch(Input::InjectTouchMove); break;
-    case SDL_FINGERUP: touch(Input::InjectTouchUp); break;
-    case SDL_MOUSEBUTTONDOWN: click(Input::InjectTouchDown); break;
-    case SDL_MOUSEBUTTONUP: click(Input::InjectTouchUp); break;
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window.event);
+        break;
+    case SDL_FINGERDOWN:
+        touch(Input::InjectTouchDown);
+        break;
+    case SDL_FINGERMOTION:
+        touch(Input::InjectTouchMove);
+        break;
+    case SDL_FINGERUP:
+        touch(Input::InjectTouchUp);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        click(Input::InjectTouchDown);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        click(Input::InjectTouchUp);
+        break;
     case SDL_MOUSEMOTION: {
         const Vec2 position = ToScreen(ToVec2(event.motion.x, event.motion.y));
         Input::InjectHover(position);
@@ -169,12 +198,21 @@ void Window::Handle(const SDL_Event& event) {
         }
         break;
     }
-    case SDL_MOUSEWHEEL: Input::InjectWheel({event.wheel.preciseX, event.wheel.preciseY}); break;
+    case SDL_MOUSEWHEEL:
+        Input::InjectWheel({event.wheel.preciseX, event.wheel.preciseY});
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: HandleKey(event.key); break;
-    case SDL_TEXTINPUT: Input::InjectText(event.text.text); break;
-    case SDL_TEXTEDITING: Input::InjectComposition(event.edit.text); break;
-    default: break;
+    case SDL_KEYUP:
+        HandleKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        Input::InjectText(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        Input::InjectComposition(event.edit.text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -210,7 +248,8 @@ void Window::UpdateTextInput() {
     }
     const Vec2 topLeft = (corner_ + Vec2{field->min.x, Screen::size().y - field->max.y}) / pixelsPerUnit_;
     const Vec2 size = field->Size() / pixelsPerUnit_;
-    const SDL_Rect place{RoundToInt(topLeft.x), RoundToInt(topLeft.y), RoundToInt(size.x), RoundToInt(size.y)};
+    const SDL_Rect place{RoundToInt(topLeft.x), RoundToInt(topLeft.y), RoundToInt(size.x),
+                         RoundToInt(size.y)};
     SDL_SetTextInputRect(&place);
     if (!SDL_IsTextInputActive()) {
         SDL_StartTextInput();

@@ -25,8 +25,8 @@ Bitmap WithGutter(const Bitmap& source) {
 }  // namespace
 
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {
-    return std::size_t{key.id} << 32 ^ static_cast<std::size_t>(key.size) << 18 ^ std::size_t{key.variant} << 2 ^
-           static_cast<std::size_t>(key.kind);
+    return std::size_t{key.id} << 32 ^ static_cast<std::size_t>(key.size) << 18 ^
+           std::size_t{key.variant} << 2 ^ static_cast<std::size_t>(key.kind);
 }
 
 void Atlas::BeginFrame(int screenHeight) {

@@ -12,7 +12,9 @@ struct Bitmap {
 
     Bitmap() = default;
     Bitmap(int width, int height)
-        : width(width), height(height), pixels(static_cast<std::size_t>(width * height), {255, 255, 255, 0}) {}
+        : width(width),
+          height(height),
+          pixels(static_cast<std::size_t>(width * height), {255, 255, 255, 0}) {}
 
     Pixel& At(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
     const Pixel& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }

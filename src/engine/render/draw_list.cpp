@@ -39,7 +39,8 @@ std::uint8_t ToByte(float channel) {
 
 // The four cuts across one axis of a nine-slice. Borders shrink when there is no room for both.
 std::array<float, 4> Cuts(float from, float to, float first, float second) {
-    const float fit = std::copysign(std::min(1.0f, std::abs(to - from) / std::max(first + second, 1e-6f)), to - from);
+    const float fit =
+        std::copysign(std::min(1.0f, std::abs(to - from) / std::max(first + second, 1e-6f)), to - from);
     return {from, from + first * fit, to - second * fit, to};
 }
 
@@ -106,7 +107,8 @@ bool DrawList::IsVisible(const Rect& rect) const {
 template <class Draw>
 void DrawList::ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw) {
     const Artwork& artwork = sprite.artwork();
-    const float scale = std::max(std::abs(size.x) / artwork.size.x, std::abs(size.y) / artwork.size.y) * RasterScale();
+    const float scale =
+        std::max(std::abs(size.x) / artwork.size.x, std::abs(size.y) / artwork.size.y) * RasterScale();
     const auto layer = [&](SpriteLook look, Color color) {
         if (color.a > 0) {
             draw(SpriteRegion(atlas_, artwork, scale, look), color);
@@ -148,8 +150,8 @@ void DrawList::Sliced(Sprite sprite, const Rect& rect, const Paint& paint, float
         const Vec2 whole = size + margin * 2;
         const auto widened = [&](float x, float y) {
             const SliceBorder edges = scaled(x, y);
-            return SliceBorder{edges.left + margin.x * x, edges.top + margin.y * y, edges.right + margin.x * x,
-                               edges.bottom + margin.y * y};
+            return SliceBorder{edges.left + margin.x * x, edges.top + margin.y * y,
+                               edges.right + margin.x * x, edges.bottom + margin.y * y};
         };
         const Rect target{rect.min - margin * borderScale, rect.max + margin * borderScale};
         NineSlice(region, widened(1 / whole.x, 1 / whole.y), Flipped(target, paint),
@@ -189,12 +191,18 @@ void DrawList::Filled(Sprite sprite, const Rect& rect, FillMode mode, float amou
         const Rect target = PartOf(Flipped(rect, paint), region.bounds);
         const auto show = [&](const Rect& share) { Patch(region, share, PartOf(target, share), color); };
         switch (mode) {
-        case FillMode::FromLeft: return show({{0, 0}, {amount, 1}});
-        case FillMode::FromRight: return show({{1 - amount, 0}, {1, 1}});
-        case FillMode::FromBottom: return show({{0, 0}, {1, amount}});
-        case FillMode::FromTop: return show({{0, 1 - amount}, {1, 1}});
-        case FillMode::Clockwise: return Sector(region, target, amount, color);
-        case FillMode::CounterClockwise: return Sector(region, target, -amount, color);
+        case FillMode::FromLeft:
+            return show({{0, 0}, {amount, 1}});
+        case FillMode::FromRight:
+            return show({{1 - amount, 0}, {1, 1}});
+        case FillMode::FromBottom:
+            return show({{0, 0}, {1, amount}});
+        case FillMode::FromTop:
+            return show({{0, 1 - amount}, {1, 1}});
+        case FillMode::Clockwise:
+            return Sector(region, target, amount, color);
+        case FillMode::CounterClockwise:
+            return Sector(region, target, -amount, color);
         }
     });
 }
@@ -244,7 +252,8 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
     const int sides = std::clamp(RoundToInt(5 * std::sqrt(radius * scale_)), 12, 160);
     std::vector<Vec2> points;
     for (int side = 0; side < sides; ++side) {
-        points.push_back(centre + Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) * radius);
+        points.push_back(
+            centre + Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) * radius);
     }
     Ribbon(points, true, {width, width}, color, color);
 }

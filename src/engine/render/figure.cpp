@@ -63,7 +63,8 @@ bool Figure::FindProperty(std::string_view name, Property& property) {
     if (name != "sprite") {
         return SortingGroup::FindProperty(name, property);
     }
-    property = Property::OfText([this] { return sprite(); }, [this](const std::string& text) { SetSprite(text); });
+    property =
+        Property::OfText([this] { return sprite(); }, [this](const std::string& text) { SetSprite(text); });
     return true;
 }
 

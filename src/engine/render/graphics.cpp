@@ -72,8 +72,8 @@ void Graphics::SavePng(const DrawList& list, Color background, const std::filesy
     Check(picture != nullptr, "make a screenshot");
     TargetCanvas(picture->w, picture->h);
     Draw(list, background);
-    const int result =
-        SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, picture->pixels, picture->pitch);
+    const int result = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, picture->pixels,
+                                            picture->pitch);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     Check(result == 0, "read the screen");
     Check(IMG_SavePNG(picture.get(), path.c_str()) == 0, "write " + path.string());
@@ -84,8 +84,8 @@ void Graphics::SyncAtlas() {
     for (const auto& [number, page] : atlas_.pages()) {
         Texture& texture = pages_[number];
         if (!texture) {
-            texture.reset(
-                SDL_CreateTexture(renderer_.get(), kPixelFormat, SDL_TEXTUREACCESS_STATIC, page.width, page.height));
+            texture.reset(SDL_CreateTexture(renderer_.get(), kPixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                            page.width, page.height));
             Check(texture != nullptr, "make an atlas page");
             SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
         }
@@ -103,7 +103,8 @@ void Graphics::TargetCanvas(int width, int height) {
         SDL_QueryTexture(canvas_.get(), nullptr, nullptr, &size.x, &size.y);
     }
     if (size.x != width || size.y != height) {
-        canvas_.reset(SDL_CreateTexture(renderer_.get(), kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+        canvas_.reset(
+            SDL_CreateTexture(renderer_.get(), kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
     }
     Check(canvas_ && SDL_SetRenderTarget(renderer_.get(), canvas_.get()) == 0, "draw off screen");
 }

@@ -30,7 +30,8 @@ bool LineRenderer::FindProperty(std::string_view name, Property& property) {
     if (name != "width") {
         return Renderer::FindProperty(name, property);
     }
-    property = Property::OfFloat([this] { return startWidth_; }, [this](float width) { SetWidth(width, width); });
+    property =
+        Property::OfFloat([this] { return startWidth_; }, [this](float width) { SetWidth(width, width); });
     return true;
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/core/log.h"
 #include "engine/core/c_pointer.h"
+#include "engine/core/log.h"
 #include "engine/render/artwork.h"
 
 namespace engine {
@@ -85,7 +85,8 @@ AtlasPicture Crop(const AtlasPicture& picture) {
         }
     }
     // One transparent pixel stays all round, for smooth edges.
-    return right < 0 ? AtlasPicture{} : Reframe(picture, {left - 1, top - 1, right - left + 3, bottom - top + 3});
+    return right < 0 ? AtlasPicture{}
+                     : Reframe(picture, {left - 1, top - 1, right - left + 3, bottom - top + 3});
 }
 
 void MakeGrey(Bitmap& bitmap) {
@@ -146,7 +147,8 @@ AtlasPicture MakeDisc(int radius) {
     const Vec2 centre = SizeOf(bitmap) / 2;
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
-            const float distance = Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, centre);
+            const float distance =
+                Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, centre);
             const float cover = Clamp01(static_cast<float>(radius) - distance + 0.5f);
             bitmap.At(x, y)[3] = static_cast<std::uint8_t>(RoundToInt(cover * 255));
         }

@@ -16,7 +16,8 @@ std::vector<Vec2> RoundedPath(const Rect& rect, float corner) {
     float angle = -90;
     for (const Vec2 side : {Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}}) {
         for (int step = 0; step <= steps; ++step) {
-            const Vec2 direction = Vec2::FromAngle(angle + 90.0f * static_cast<float>(step) / kStepsPerCorner);
+            const Vec2 direction =
+                Vec2::FromAngle(angle + 90.0f * static_cast<float>(step) / kStepsPerCorner);
             path.push_back(rect.Centre() + Scaled(reach, side) + direction * corner);
         }
         angle += 90;
@@ -48,7 +49,8 @@ void ShapeRenderer::Load(const Element& element) {
 
 bool ShapeRenderer::FindProperty(std::string_view name, Property& property) {
     if (name == "radius") {
-        property = Property::OfFloat([this] { return radius(); }, [this](float radius) { SetRadius(radius); });
+        property =
+            Property::OfFloat([this] { return radius(); }, [this](float radius) { SetRadius(radius); });
     } else if (name == "size") {
         property = Property::OfVec2([this] { return size_; }, [this](Vec2 size) { size_ = size; });
     } else if (name == "fill") {

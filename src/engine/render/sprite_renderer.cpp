@@ -66,7 +66,8 @@ bool SpriteRenderer::FindProperty(std::string_view name, Property& property) {
     } else if (name == "size") {
         property = Property::OfVec2([this] { return size(); }, [this](Vec2 size) { SetSize(size); });
     } else if (name == "tileOffset") {
-        property = Property::OfVec2([this] { return tileOffset_; }, [this](Vec2 offset) { tileOffset_ = offset; });
+        property =
+            Property::OfVec2([this] { return tileOffset_; }, [this](Vec2 offset) { tileOffset_ = offset; });
     } else {
         return Renderer::FindProperty(name, property);
     }
@@ -102,9 +103,12 @@ void SpriteRenderer::Draw(DrawList& list, const Paint& paint) const {
     case Mode::Simple:
         own.outline = Color::Clear();  // DrawOutline has drawn it.
         return list.Image(sprite_, LocalRect(), own);
-    case Mode::Sliced: return list.Sliced(sprite_, LocalRect(), own, tileSize_.y / sprite_.size().y);
-    case Mode::Tiled: return list.Tiled(sprite_, LocalRect(), tileSize_, own, tileOffset_);
-    case Mode::Filled: return list.Filled(sprite_, LocalRect(), fillMode_, fill_, own);
+    case Mode::Sliced:
+        return list.Sliced(sprite_, LocalRect(), own, tileSize_.y / sprite_.size().y);
+    case Mode::Tiled:
+        return list.Tiled(sprite_, LocalRect(), tileSize_, own, tileOffset_);
+    case Mode::Filled:
+        return list.Filled(sprite_, LocalRect(), fillMode_, fill_, own);
     }
 }
 

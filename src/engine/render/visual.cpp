@@ -49,8 +49,9 @@ bool Visual::FindProperty(std::string_view name, Property& property) {
     } else if (name == "alpha") {
         property = Property::OfFloat([this] { return color_.a; }, [this](float alpha) { color_.a = alpha; });
     } else if (name == "flash") {
-        property = Property::OfFloat([this] { return flashSeconds_ > 0 ? 0 : flash_.a; },
-                                     [this](float strength) { SetFlash(Color::White().WithAlpha(strength)); });
+        property =
+            Property::OfFloat([this] { return flashSeconds_ > 0 ? 0 : flash_.a; },
+                              [this](float strength) { SetFlash(Color::White().WithAlpha(strength)); });
     } else {
         return false;
     }

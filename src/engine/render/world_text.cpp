@@ -23,7 +23,8 @@ void WorldText::Load(const Element& element) {
     Renderer::Load(element);
     text_ = element.String("text", "");
     style_.size = element.Float("size", style_.size);
-    style_.align = static_cast<TextAlign>(element.Has("align") ? element.Choice("align", "left center right") : 1);
+    style_.align =
+        static_cast<TextAlign>(element.Has("align") ? element.Choice("align", "left center right") : 1);
     style_.literal = element.Bool("literal");
     if (element.Has("wrapWidth")) {
         wrapWidth_ = element.Float("wrapWidth");

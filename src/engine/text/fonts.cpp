@@ -17,10 +17,13 @@ namespace {
 
 enum FontNumber { kLatin, kDevanagari, kSimplified, kTraditional, kJapanese, kKorean, kSymbols, kFontCount };
 
-constexpr std::array<const char*, kFontCount> kPatterns{
-    "Lato:style=Black",           "Noto Sans Devanagari:style=Bold", "Noto Sans CJK SC:style=Bold",
-    "Noto Sans CJK TC:style=Bold", "Noto Sans CJK JP:style=Bold",     "Noto Sans CJK KR:style=Bold",
-    "Noto Sans Symbols2"};
+constexpr std::array<const char*, kFontCount> kPatterns{"Lato:style=Black",
+                                                        "Noto Sans Devanagari:style=Bold",
+                                                        "Noto Sans CJK SC:style=Bold",
+                                                        "Noto Sans CJK TC:style=Bold",
+                                                        "Noto Sans CJK JP:style=Bold",
+                                                        "Noto Sans CJK KR:style=Bold",
+                                                        "Noto Sans Symbols2"};
 
 // FreeType counts in 64ths of a pixel.
 constexpr float kSubpixels = 64;
@@ -44,7 +47,8 @@ FT_Library FreeType() {
 class Font {
 public:
     explicit Font(const char* description) {
-        const CPointer<FcPattern, FcPatternDestroy> wanted(FcNameParse(reinterpret_cast<const FcChar8*>(description)));
+        const CPointer<FcPattern, FcPatternDestroy> wanted(
+            FcNameParse(reinterpret_cast<const FcChar8*>(description)));
         FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
         FcDefaultSubstitute(wanted.get());
         FcResult result = FcResultNoMatch;
@@ -63,7 +67,8 @@ public:
         }
         face_.reset(face);
         const CPointer<hb_blob_t, hb_blob_destroy> blob(hb_blob_create_from_file(path));
-        const CPointer<hb_face_t, hb_face_destroy> shapes(hb_face_create(blob.get(), static_cast<unsigned>(index)));
+        const CPointer<hb_face_t, hb_face_destroy> shapes(
+            hb_face_create(blob.get(), static_cast<unsigned>(index)));
         shaper_.reset(hb_font_create(shapes.get()));
     }
 
@@ -154,7 +159,8 @@ int fonts::ForCharacter(char32_t character, int previous) {
     return kLatin;
 }
 
-std::vector<fonts::ShapedGlyph> fonts::Shape(int font, std::string_view text, std::size_t begin, std::size_t end) {
+std::vector<fonts::ShapedGlyph> fonts::Shape(int font, std::string_view text, std::size_t begin,
+                                             std::size_t end) {
     static const CPointer<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
     hb_buffer_clear_contents(buffer.get());
     hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), static_cast<unsigned>(begin),
@@ -175,7 +181,9 @@ std::vector<fonts::ShapedGlyph> fonts::Shape(int font, std::string_view text, st
     };
     std::vector<ShapedGlyph> glyphs;
     for (unsigned i = 0; i < count; ++i) {
-        glyphs.push_back({infos[i].codepoint, infos[i].cluster, ems(positions[i].x_advance),
+        glyphs.push_back({infos[i].codepoint,
+                          infos[i].cluster,
+                          ems(positions[i].x_advance),
                           {ems(positions[i].x_offset), ems(positions[i].y_offset)}});
     }
     return glyphs;
@@ -187,8 +195,8 @@ float fonts::RasterSize(float pixels) {
     return std::clamp(std::round(pixels / step) * step, 4.0f, 400.0f);
 }
 
-const AtlasRegion& fonts::GlyphRegion(Atlas& atlas, int font, std::uint32_t index, float rasterSize, float outline,
-                                      bool bold) {
+const AtlasRegion& fonts::GlyphRegion(Atlas& atlas, int font, std::uint32_t index, float rasterSize,
+                                      float outline, bool bold) {
     const int thickness = RoundToInt(Clamp01(outline) * kOutlineSteps);
     const Atlas::Key key{Atlas::Kind::Glyph, static_cast<std::uint32_t>(font) << 24 | index,
                          static_cast<std::int16_t>(rasterSize * kSizeSteps),

@@ -10,8 +10,9 @@ constexpr std::string_view kWordJoiner = "\u2060";
 
 std::optional<Color> ParseColor(std::string_view text) {
     static const std::map<std::string_view, std::uint32_t> named{
-        {"black", 0x000000}, {"white", 0xFFFFFF},  {"grey", 0x808080},   {"red", 0xFF0000},   {"green", 0x00FF00},
-        {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFF8000}, {"purple", 0xA020F0}};
+        {"black", 0x000000},  {"white", 0xFFFFFF},  {"grey", 0x808080},
+        {"red", 0xFF0000},    {"green", 0x00FF00},  {"blue", 0x0000FF},
+        {"yellow", 0xFFFF00}, {"orange", 0xFF8000}, {"purple", 0xA020F0}};
     const auto found = named.find(text);
     return found != named.end() ? Color::Hex(found->second) : Color::Parse(text);
 }

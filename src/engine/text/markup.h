@@ -20,7 +20,8 @@ struct MarkedText {
         std::string sprite;
     };
 
-    // Turns the name in a <sprite> tag into that of a sprite file, for games whose texts have their own names.
+    // Turns the name in a <sprite> tag into that of a sprite file, for games whose texts have their own
+    // names.
     static inline std::string (*resolveSprite)(const std::string& name) = nullptr;
 
     static MarkedText Parse(std::string_view source);

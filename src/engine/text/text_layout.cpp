@@ -35,8 +35,8 @@ std::vector<bool> BreakChances(const std::string& text) {
     std::vector<bool> chances(text.size());
     for (std::size_t offset = 1; offset < text.size(); ++offset) {
         // Korean may break between any two syllables, but reads better broken at spaces.
-        chances[offset] =
-            after[offset - 1] == LINEBREAK_ALLOWBREAK && (IsBlank(text[offset - 1]) || !IsHangulAt(text, offset));
+        chances[offset] = after[offset - 1] == LINEBREAK_ALLOWBREAK &&
+                          (IsBlank(text[offset - 1]) || !IsHangulAt(text, offset));
     }
     return chances;
 }
@@ -70,8 +70,8 @@ void TextLayout::Shape(const MarkedText& marked) {
     const std::string& text = marked.text;
     for (const MarkedText::Span& span : marked.spans) {
         if (!span.sprite.empty()) {
-            const Sprite sprite =
-                Sprite::Find(MarkedText::resolveSprite ? MarkedText::resolveSprite(span.sprite) : span.sprite);
+            const Sprite sprite = Sprite::Find(
+                MarkedText::resolveSprite ? MarkedText::resolveSprite(span.sprite) : span.sprite);
             const float width = style_.size * kSpriteHeight * sprite.size().x / sprite.size().y;
             glyphs_.push_back({.sprite = sprite, .offset = span.begin, .advance = width});
             continue;
@@ -135,7 +135,9 @@ void TextLayout::BreakLines(const std::string& text, std::optional<float> wrapWi
 }
 
 void TextLayout::AddLine(const std::string& text, std::size_t firstGlyph, std::size_t endGlyph) {
-    const auto offsetOf = [&](std::size_t glyph) { return glyph < glyphs_.size() ? glyphs_[glyph].offset : text.size(); };
+    const auto offsetOf = [&](std::size_t glyph) {
+        return glyph < glyphs_.size() ? glyphs_[glyph].offset : text.size();
+    };
     Line line{firstGlyph, endGlyph, offsetOf(firstGlyph), offsetOf(endGlyph)};
     float x = 0;
     for (std::size_t i = firstGlyph; i < endGlyph; ++i) {
@@ -148,8 +150,8 @@ void TextLayout::AddLine(const std::string& text, std::size_t firstGlyph, std::s
 }
 
 bool TextLayout::lacksGlyphs() const {
-    return std::ranges::any_of(glyphs_,
-                               [](const Glyph& glyph) { return glyph.font >= 0 && !glyph.sprite && glyph.index == 0; });
+    return std::ranges::any_of(
+        glyphs_, [](const Glyph& glyph) { return glyph.font >= 0 && !glyph.sprite && glyph.index == 0; });
 }
 
 float TextLayout::LineHeight() const {
@@ -219,7 +221,8 @@ Rect TextLayout::CaretRect(std::size_t offset, const Rect& box, TextAnchor ancho
     }
     Vec2 foot = LineOrigin(number, box, anchor);
     if (!lines_.empty()) {
-        for (std::size_t i = lines_[number].firstGlyph; i < lines_[number].endGlyph && glyphs_[i].offset < offset; ++i) {
+        for (std::size_t i = lines_[number].firstGlyph;
+             i < lines_[number].endGlyph && glyphs_[i].offset < offset; ++i) {
             foot.x += glyphs_[i].advance;
         }
     }

@@ -80,7 +80,8 @@ float Image::ContentHeight(float width) {
         return flowChildren().empty() ? sprite_.size().y : Widget::ContentHeight(width);
     }
     const Vec2 native = sprite_.size();
-    const bool widthIsGiven = widthRule().mode == Extent::Mode::Fixed || widthRule().mode == Extent::Mode::Fill;
+    const bool widthIsGiven =
+        widthRule().mode == Extent::Mode::Fixed || widthRule().mode == Extent::Mode::Fill;
     return (widthIsGiven ? width : std::min(width, native.x)) * native.y / native.x;
 }
 

@@ -170,60 +170,60 @@ void InputField::Press(Key key) {
     const bool select = Input::KeyHeld(Key::Shift);
     const bool collapses = caret_ != selectionStart_ && !select;
     switch (key) {
-        case Key::Left:
-            MoveCaret(collapses ? std::min(caret_, selectionStart_) : utf8::Previous(text_, caret_), select);
-            break;
-        case Key::Right:
-            MoveCaret(collapses ? std::max(caret_, selectionStart_) : utf8::Next(text_, caret_), select);
-            break;
-        case Key::Up:
-        case Key::Down: {
-            UpdateView();
-            const Rect caret = view_->Caret(caret_);
-            const Vec2 point = caret.Centre() + Vec2{0, key == Key::Up ? caret.Size().y : -caret.Size().y};
-            MoveCaret(view_->layout.OffsetAt(point, view_->box, view_->paint.anchor), select);
-            break;
+    case Key::Left:
+        MoveCaret(collapses ? std::min(caret_, selectionStart_) : utf8::Previous(text_, caret_), select);
+        break;
+    case Key::Right:
+        MoveCaret(collapses ? std::max(caret_, selectionStart_) : utf8::Next(text_, caret_), select);
+        break;
+    case Key::Up:
+    case Key::Down: {
+        UpdateView();
+        const Rect caret = view_->Caret(caret_);
+        const Vec2 point = caret.Centre() + Vec2{0, key == Key::Up ? caret.Size().y : -caret.Size().y};
+        MoveCaret(view_->layout.OffsetAt(point, view_->box, view_->paint.anchor), select);
+        break;
+    }
+    case Key::Home:
+    case Key::End:
+        MoveCaret(key == Key::Home ? 0 : text_.size(), select);
+        break;
+    case Key::Backspace:
+    case Key::Delete:
+        if (caret_ == selectionStart_) {
+            MoveCaret(key == Key::Delete ? utf8::Next(text_, caret_) : utf8::Previous(text_, caret_), true);
         }
-        case Key::Home:
-        case Key::End:
-            MoveCaret(key == Key::Home ? 0 : text_.size(), select);
-            break;
-        case Key::Backspace:
-        case Key::Delete:
-            if (caret_ == selectionStart_) {
-                MoveCaret(key == Key::Delete ? utf8::Next(text_, caret_) : utf8::Previous(text_, caret_), true);
-            }
+        Insert("");
+        break;
+    case Key::SelectAll:
+        MoveCaret(0, false);
+        MoveCaret(text_.size(), true);
+        break;
+    case Key::Copy:
+    case Key::Cut:
+        if (caret_ != selectionStart_ && !secret_) {
+            Clipboard::Set(Selection());
+        }
+        if (key == Key::Cut) {
             Insert("");
-            break;
-        case Key::SelectAll:
-            MoveCaret(0, false);
-            MoveCaret(text_.size(), true);
-            break;
-        case Key::Copy:
-        case Key::Cut:
-            if (caret_ != selectionStart_ && !secret_) {
-                Clipboard::Set(Selection());
-            }
-            if (key == Key::Cut) {
-                Insert("");
-            }
-            break;
-        case Key::Paste:
-            Insert(Clipboard::Get());
-            break;
-        case Key::Enter:
-            if (multiline_) {
-                Insert("\n");
-            } else {
-                submitted(std::string(text_));
-                EndEdit();
-            }
-            break;
-        case Key::Escape:
+        }
+        break;
+    case Key::Paste:
+        Insert(Clipboard::Get());
+        break;
+    case Key::Enter:
+        if (multiline_) {
+            Insert("\n");
+        } else {
+            submitted(std::string(text_));
             EndEdit();
-            break;
-        default:
-            break;
+        }
+        break;
+    case Key::Escape:
+        EndEdit();
+        break;
+    default:
+        break;
     }
 }
 
@@ -267,15 +267,16 @@ size_t InputField::OffsetAt(Vec2 pixels) {
     const Vec2 point = ScreenToLocal(pixels);
     UpdateView();
     // Offsets in the drawn text are not those of the real one while something is being composed.
-    return view_->composedLength > 0 ? caret_ : view_->layout.OffsetAt(point, view_->box, view_->paint.anchor);
+    return view_->composedLength > 0 ? caret_
+                                     : view_->layout.OffsetAt(point, view_->box, view_->paint.anchor);
 }
 
 void InputField::UpdateView() {
     View& view = *view_;
     const Rect area = PaddedRect();
     const std::string composed = IsFocused() ? Input::composition() : "";
-    const std::string shown = 
-        secret_ ? std::string(text_.size() + composed.size(), '*') : std::string(text_).insert(caret_, composed);
+    const std::string shown = secret_ ? std::string(text_.size() + composed.size(), '*')
+                                      : std::string(text_).insert(caret_, composed);
     view.composedLength = composed.size();
     if (shown != view.shown || area.Size().x != view.width) {
         view.shown = shown;
@@ -284,7 +285,8 @@ void InputField::UpdateView() {
     }
 
     const Vec2 excess = view.layout.size() - area.Size();
-    view.shift = {std::max(view.shift.x, std::min(0.0f, -excess.x)), std::min(view.shift.y, std::max(0.0f, excess.y))};
+    view.shift = {std::max(view.shift.x, std::min(0.0f, -excess.x)),
+                  std::min(view.shift.y, std::max(0.0f, excess.y))};
     if (IsFocused()) {
         view.box = {area.min + view.shift, area.max + view.shift};
         const Rect caret = view.Caret(caret_ + view.composedLength);

@@ -82,7 +82,8 @@ void Label::Load(const Element& element) {
     if (element.Has("minSize")) {
         typeset_->minSize = element.Float("minSize");
     }
-    SetText(element.Has("key") ? Ui::Translate(element.String("key")) : Ui::ResolveText(element.String("text", "")));
+    SetText(element.Has("key") ? Ui::Translate(element.String("key"))
+                               : Ui::ResolveText(element.String("text", "")));
 }
 
 void Label::CopyFrom(const Component& original) {

@@ -45,7 +45,9 @@ bool Layout::Refresh(Widget& widget) {
     }
     widget.children_.resize(count);
     widget.flowChildren_ = widget.children_;
-    std::erase_if(widget.flowChildren_, [](const Widget* child) { return child->anchor_ || (child->collapses_ && child->IsBlank()); });
+    std::erase_if(widget.flowChildren_, [](const Widget* child) {
+        return child->anchor_ || (child->collapses_ && child->IsBlank());
+    });
     widget.wantedWidth_.reset();
     widget.wantedHeight_.reset();
     widget.arranged_ = false;
@@ -90,7 +92,8 @@ float Layout::WantedHeight(Widget& widget, float width) {
         return rule.length + widget.margin_.Vertical();
     }
     if (!widget.wantedHeight_ || widget.wantedHeight_->x != width) {
-        const float inner = std::max(0.0f, width - widget.margin_.Horizontal() - widget.padding_.Horizontal());
+        const float inner =
+            std::max(0.0f, width - widget.margin_.Horizontal() - widget.padding_.Horizontal());
         widget.wantedHeight_ = {width, rule.Limit(widget.ContentHeight(inner) + widget.padding_.Vertical())};
     }
     return widget.wantedHeight_->y + widget.margin_.Vertical();
@@ -115,7 +118,8 @@ float Layout::HeightIn(Widget& widget, float width, float room, bool fillsByDefa
         return WantedHeight(widget, width);
     }
     const float margin = widget.margin_.Vertical();
-    return widget.height_.Limit((fills ? room : std::min(room, WantedHeight(widget, width))) - margin) + margin;
+    return widget.height_.Limit((fills ? room : std::min(room, WantedHeight(widget, width))) - margin) +
+           margin;
 }
 
 float Layout::WidthInColumn(const Widget& column, Widget& child, float room) {
@@ -225,27 +229,27 @@ float Layout::FlowHeight(const Widget& parent, float width) {
     const std::vector<Widget*>& children = parent.flowChildren_;
     float height = 0;
     switch (parent.flow_) {
-        case Widget::Flow::Stack:
-            for (Widget* child : children) {
-                height = std::max(height, WantedHeight(*child, WidthIn(*child, width, true)));
-            }
-            break;
-        case Widget::Flow::Row: {
-            const std::vector<float> widths = RowWidths(parent, width);
-            for (size_t i = 0; i < children.size(); ++i) {
-                height = std::max(height, WantedHeight(*children[i], widths[i]));
-            }
-            break;
+    case Widget::Flow::Stack:
+        for (Widget* child : children) {
+            height = std::max(height, WantedHeight(*child, WidthIn(*child, width, true)));
         }
-        case Widget::Flow::Column:
-            height = Gaps(children.size(), parent.gap_.y);
-            for (Widget* child : children) {
-                height += WantedHeight(*child, WidthInColumn(parent, *child, width));
-            }
-            break;
-        case Widget::Flow::Grid:
-            height = Total(ShapeGrid(parent, width).rowHeights, parent.gap_.y);
-            break;
+        break;
+    case Widget::Flow::Row: {
+        const std::vector<float> widths = RowWidths(parent, width);
+        for (size_t i = 0; i < children.size(); ++i) {
+            height = std::max(height, WantedHeight(*children[i], widths[i]));
+        }
+        break;
+    }
+    case Widget::Flow::Column:
+        height = Gaps(children.size(), parent.gap_.y);
+        for (Widget* child : children) {
+            height += WantedHeight(*child, WidthInColumn(parent, *child, width));
+        }
+        break;
+    case Widget::Flow::Grid:
+        height = Total(ShapeGrid(parent, width).rowHeights, parent.gap_.y);
+        break;
     }
     return height;
 }
@@ -293,10 +297,12 @@ void Layout::ArrangeGrid(const Widget& grid, const Rect& area) {
     size_t first = 0;
     for (const float height : shape.rowHeights) {
         const size_t count = std::min(shape.columns, grid.flowChildren_.size() - first);
-        const float rowWidth = step * static_cast<float>(grid.centerRows_ ? count : shape.columns) - grid.gap_.x;
+        const float rowWidth =
+            step * static_cast<float>(grid.centerRows_ ? count : shape.columns) - grid.gap_.x;
         float x = area.min.x + (area.Size().x - rowWidth) * grid.justify_;
         for (size_t i = first; i < first + count; ++i) {
-            PlaceWithin(*grid.flowChildren_[i], FromTopLeft(x, y, {shape.cellWidth, height}), {0.5f, 0.5f}, true);
+            PlaceWithin(*grid.flowChildren_[i], FromTopLeft(x, y, {shape.cellWidth, height}), {0.5f, 0.5f},
+                        true);
             x += step;
         }
         y -= height + grid.gap_.y;
@@ -306,20 +312,20 @@ void Layout::ArrangeGrid(const Widget& grid, const Rect& area) {
 
 void Layout::ArrangeFlow(const Widget& parent, const Rect& area) {
     switch (parent.flow_) {
-        case Widget::Flow::Stack:
-            for (Widget* child : parent.flowChildren_) {
-                PlaceWithin(*child, area, {parent.align_, 0.5f}, true);
-            }
-            break;
-        case Widget::Flow::Row:
-            ArrangeRow(parent, area);
-            break;
-        case Widget::Flow::Column:
-            ArrangeColumn(parent, area);
-            break;
-        case Widget::Flow::Grid:
-            ArrangeGrid(parent, area);
-            break;
+    case Widget::Flow::Stack:
+        for (Widget* child : parent.flowChildren_) {
+            PlaceWithin(*child, area, {parent.align_, 0.5f}, true);
+        }
+        break;
+    case Widget::Flow::Row:
+        ArrangeRow(parent, area);
+        break;
+    case Widget::Flow::Column:
+        ArrangeColumn(parent, area);
+        break;
+    case Widget::Flow::Grid:
+        ArrangeGrid(parent, area);
+        break;
     }
 }
 

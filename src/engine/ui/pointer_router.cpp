@@ -82,7 +82,8 @@ void PointerRouter::Route(const std::vector<Touch>& touches) {
 
 void PointerRouter::RouteWheel(Vec2 point, Vec2 notches) {
     Guarded("the wheel", [&] {
-        FindAudience<DragHandler>(NodeAt(point), [&](DragHandler& handler) { return handler.OnWheel(notches); });
+        FindAudience<DragHandler>(NodeAt(point),
+                                  [&](DragHandler& handler) { return handler.OnWheel(notches); });
     });
 }
 
@@ -93,8 +94,8 @@ void PointerRouter::Land(const Touch& touch) {
     if (!finger.landedOn) {
         return;
     }
-    const Audience caught =
-        FindAudience<DragHandler>(finger.landedOn, [](DragHandler& handler) { return handler.OnPressWithin(); });
+    const Audience caught = FindAudience<DragHandler>(
+        finger.landedOn, [](DragHandler& handler) { return handler.OnPressWithin(); });
     const Audience pressed = FindPressAudience(finger.landedOn);
     if (!caught.node && !IsHeld(pressed.node, &Finger::pressed)) {
         finger.pressed = pressed;
@@ -145,7 +146,8 @@ void PointerRouter::Lift(const Finger& finger, bool mayClick) {
 }
 
 bool PointerRouter::IsHeld(const Node* node, Audience Finger::*role) const {
-    return std::ranges::any_of(fingers_, [&](const Finger& finger) { return (finger.*role).node.Get() == node; });
+    return std::ranges::any_of(fingers_,
+                               [&](const Finger& finger) { return (finger.*role).node.Get() == node; });
 }
 
 }  // namespace engine

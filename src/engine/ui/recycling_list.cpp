@@ -50,7 +50,8 @@ void RecyclingList::JumpToIndex(int index, float viewPoint, float cellPoint, flo
     }
     Ui::UpdateLayout();
     const auto cell = static_cast<size_t>(std::clamp(index, 0, count() - 1));
-    ScrollTo(Lerp(starts_[cell], starts_[cell + 1] - cellGap_, cellPoint) - viewLength() * viewPoint, seconds);
+    ScrollTo(Lerp(starts_[cell], starts_[cell + 1] - cellGap_, cellPoint) - viewLength() * viewPoint,
+             seconds);
     RefreshCells();
 }
 

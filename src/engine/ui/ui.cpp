@@ -47,7 +47,8 @@ std::vector<Canvas*> Ui::Layers() {
     UpdateLayout();
     std::vector<Canvas*> layers = Canvas::All();
     std::erase_if(layers, [](const Canvas* canvas) {
-        return !canvas->IsRunning() || canvas->node()->IsDestroyed() || !(canvas->lifted_ || canvas->IsRoot());
+        return !canvas->IsRunning() || canvas->node()->IsDestroyed() ||
+               !(canvas->lifted_ || canvas->IsRoot());
     });
     std::ranges::stable_sort(layers, {}, &Canvas::order);
     return layers;

@@ -40,7 +40,8 @@ std::optional<Vec2> ReadAnchor(const Element& element) {
     if (!element.Has("anchor")) {
         return std::nullopt;
     }
-    const int spot = element.Choice("anchor", "bottom-left bottom bottom-right left center right top-left top top-right");
+    const int spot =
+        element.Choice("anchor", "bottom-left bottom bottom-right left center right top-left top top-right");
     return Vec2{static_cast<float>(spot % 3), static_cast<float>(spot / 3)} / 2;
 }
 
@@ -125,16 +126,16 @@ Rect Widget::Insets::Shrink(const Rect& rect) const {
 Widget::Insets Widget::ReadInsets(const Element& element, std::string_view name) {
     const std::vector<float> values = element.Floats(name);
     switch (values.size()) {
-        case 0:
-            return {};
-        case 1:
-            return {values[0], values[0], values[0], values[0]};
-        case 2:
-            return {values[0], values[1], values[0], values[1]};
-        case 4:
-            return {values[0], values[1], values[2], values[3]};
-        default:
-            element.Fail(std::string(name) + " takes one, two or four numbers");
+    case 0:
+        return {};
+    case 1:
+        return {values[0], values[0], values[0], values[0]};
+    case 2:
+        return {values[0], values[1], values[0], values[1]};
+    case 4:
+        return {values[0], values[1], values[2], values[3]};
+    default:
+        element.Fail(std::string(name) + " takes one, two or four numbers");
     }
 }
 
@@ -305,7 +306,8 @@ bool Widget::StopsFingers() const {
     if (blocks_) {
         return *blocks_;
     }
-    return (IsEnabled() && surface_.face.a > 0) || node()->TryGet<PointerHandler>() || node()->TryGet<DragHandler>();
+    return (IsEnabled() && surface_.face.a > 0) || node()->TryGet<PointerHandler>() ||
+           node()->TryGet<DragHandler>();
 }
 
 Canvas::Canvas() {

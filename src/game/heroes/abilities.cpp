@@ -30,7 +30,8 @@ bool ShootBolt(Vec2 from, Monster* target, float jumpChance, const std::function
         if (MainUiHelper::Is_Lotto(jumpChance)) {
             // It skips the nearest, which is likely to be the one that it came from.
             const Vec2 here = struck->GetPos();
-            const auto next = MonsterManager::GetNearestMonster(MonsterManager::GetMonsters(), here, 2, struck);
+            const auto next =
+                MonsterManager::GetNearestMonster(MonsterManager::GetMonsters(), here, 2, struck);
             if (next.size() == 2) {
                 ShootBolt(here, next.back(), jumpChance, hit);
             }
@@ -42,7 +43,9 @@ bool ShootBolt(Vec2 from, Monster* target, float jumpChance, const std::function
 
 }  // namespace
 
-bool RollStat(StatType type, int idx) { return MainUiHelper::Is_Lotto(StatManager::GetStat(type, idx)); }
+bool RollStat(StatType type, int idx) {
+    return MainUiHelper::Is_Lotto(StatManager::GetStat(type, idx));
+}
 
 int WholeStat(StatType type, int idx, float defaultValue) {
     return static_cast<int>(StatManager::GetStat(type, idx, defaultValue));

@@ -20,7 +20,8 @@ bool RollStat(StatType type, int idx = 0);
 int WholeStat(StatType type, int idx = 0, float defaultValue = 0);
 // Whether `count` is a multiple of the period's whole part. A period below 1 never comes round.
 bool IsEveryNth(int count, float period);
-// Adds one `step` to the source's share of a stat unless that would pass `cap`, and shows the share as an icon.
+// Adds one `step` to the source's share of a stat unless that would pass `cap`, and shows the share as an
+// icon.
 void StackPercent(StatType type, UnitType source, float step, float cap, InTimer icon);
 
 // A card of any equipped tower; none when nothing is equipped.
@@ -46,7 +47,8 @@ void ShootChainLightning(Vec2 from, float jumpChance, const std::function<SetDam
 
 // Keeps `record()` on every unit with one of the tags for as long as it is inside the area.
 template <class MakeRecord>
-void GrantInside(Trigger2D& area, const Tracked* owner, std::vector<std::string_view> tags, MakeRecord record) {
+void GrantInside(Trigger2D& area, const Tracked* owner, std::vector<std::string_view> tags,
+                 MakeRecord record) {
     const auto unitOf = [tags = std::move(tags)](const Collider* other) -> BattleUnit* {
         const auto isTagged = [other](std::string_view tag) { return other->HasTag(tag); };
         return std::ranges::any_of(tags, isTagged) ? UnitOf(other) : nullptr;

@@ -23,7 +23,7 @@ public:
     virtual void Hide();
 
     ShopGoodsType shopGoodsType = ShopGoodsType::Tower;  // The kind of card that it plays.
-    ShopGoodsSort sort = ShopGoodsSort::Drag;  // Nerf on the one that plays every curse.
+    ShopGoodsSort sort = ShopGoodsSort::Drag;            // Nerf on the one that plays every curse.
 
 protected:
     virtual void Dragging(Vec2 vWorld) { node()->SetPosition(vWorld); }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/physics/body.h"
+#include "engine/scene/templates.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/curses/curse_manager.h"
 #include "game/battle/grid/tile_manager.h"
@@ -9,13 +10,12 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
 #include "game/battle_ui/hand/in_game_shop.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
-#include "engine/scene/templates.h"
-#include "game/foundation/chart.h"
 #include "game/heroes/hp_bar_hero.h"
 #include "game/heroes/pets/pet.h"
 #include "game/heroes/weapons/hero_weapon.h"
@@ -44,10 +44,13 @@ Vec2 SnapDirection(Vec2 direction) {
         }
         return all;
     }();
-    return std::ranges::max(_playerDir, {}, [direction](Vec2 candidate) { return Dot(candidate, direction); });
+    return std::ranges::max(_playerDir, {},
+                            [direction](Vec2 candidate) { return Dot(candidate, direction); });
 }
 
-float Percent(StatType type) { return StatManager::GetStat(type) / 100; }
+float Percent(StatType type) {
+    return StatManager::GetStat(type) / 100;
+}
 
 }  // namespace
 
@@ -116,10 +119,13 @@ void Hero::SetUnit(const UnitParams& parameters) {
     SetStat();
 }
 
-float Hero::Value(int column) const { return HeroManager::GetValue(unitType, column); }
+float Hero::Value(int column) const {
+    return HeroManager::GetValue(unitType, column);
+}
 
 float Hero::AttackWith(const HeroWeapon& weapon, float extraPercent) {
-    const float owned = StatManager::GetStat(StatType::Hero_AttPerUp) + StatManager::GetStat(StatType::All_AttPerUp);
+    const float owned =
+        StatManager::GetStat(StatType::Hero_AttPerUp) + StatManager::GetStat(StatType::All_AttPerUp);
     const float picked = BuffManager::GetBuffValue(BuffType::HeroAttPerUp, 0, 1) + extraPercent;
     return weapon.GetAtt() * (1 + owned / 100) * (1 + picked / 100) *
            StatManager::GetStat(StatType::All_Att_Multiply, 0, 1) * (1 - Percent(StatType::HeroAttDown));
@@ -176,7 +182,8 @@ SetDamageInfo Hero::GetAttInfo(DamageType damageType, int idx) {
         hit.l_cc.push_back({CrowdControl::Stun, chance, stat(CC_Hero_Stun, 1)});
     }
     if (const float chance = stat(CC_Hero_Slow); chance > 0) {
-        hit.l_cc.push_back({CrowdControl::Slow_Hero_Weapon, chance, stat(CC_Hero_Slow, 1), stat(CC_Hero_Slow, 2)});
+        hit.l_cc.push_back(
+            {CrowdControl::Slow_Hero_Weapon, chance, stat(CC_Hero_Slow, 1), stat(CC_Hero_Slow, 2)});
     }
     return hit;
 }
@@ -221,9 +228,13 @@ void Hero::Attack(int idx) {
     }
 }
 
-void Hero::WeaponAttack(const Monsters& listMon, int idx) { figure_.weapon().Attack(listMon); }
+void Hero::WeaponAttack(const Monsters& listMon, int idx) {
+    figure_.weapon().Attack(listMon);
+}
 
-void Hero::HeroWeaponAspdChanged() { figure_.weapon().SetAnimAttackSpeed(GetAspd(0)); }
+void Hero::HeroWeaponAspdChanged() {
+    figure_.weapon().SetAnimAttackSpeed(GetAspd(0));
+}
 
 void Hero::AttackMonster(const Monsters& monsters) {
     if (!monsters.empty() && unitState == UnitState::Idle) {
@@ -255,7 +266,9 @@ void Hero::Hasten(CrowdControl type, float duration, float percent) {
     ShowSkillBar(duration);
 }
 
-void Hero::ShowSkillBar(float duration) { _hpBar->SetSkill(duration); }
+void Hero::ShowSkillBar(float duration) {
+    _hpBar->SetSkill(duration);
+}
 
 GetDamageInfo Hero::GetDamage(SetDamageInfo info) {
     if (RollStat(StatType::Item_7206)) {
@@ -345,7 +358,9 @@ void Hero::SetState(UnitState state) {
     }
 }
 
-void Hero::PlayAnimation(std::string_view name) { _animator->Play(name); }
+void Hero::PlayAnimation(std::string_view name) {
+    _animator->Play(name);
+}
 
 void Hero::CheckIsHeroLocked() {
     const TileWalk* tile = TileManager::GetClosestTile(GetPos());
@@ -377,6 +392,8 @@ void Hero::Revive() {
     _heroRevived();
 }
 
-void Hero::GameEnd() { _mapobjCollider2D->SetRadius(_mapobjCollider2D->radius() * kEndReachFactor); }
+void Hero::GameEnd() {
+    _mapobjCollider2D->SetRadius(_mapobjCollider2D->radius() * kEndReachFactor);
+}
 
 }  // namespace game

@@ -21,7 +21,8 @@ void HeroFigure::EquipItem(const std::vector<ItemData::Item>& items, BattleUnit*
         if (item.t == ItemType::None) {
             continue;
         }
-        auto worn = std::ranges::find(_l_heroItems, item.t, [](const auto& made) { return made->itemType(); });
+        auto worn =
+            std::ranges::find(_l_heroItems, item.t, [](const auto& made) { return made->itemType(); });
         if (worn == _l_heroItems.end()) {
             worn = _l_heroItems.emplace(worn, HeroItem_InGame::Create(item, wearer, l_trWeapons[slot]));
         } else {
@@ -54,6 +55,8 @@ void HeroFigure::Look(Dir dir) {
     trImage->SetLocalScale({dir == Dir::Right ? 1.0f : -1.0f, 1});
 }
 
-void HeroFigure::Flash() { trImage->FindInChildren<Figure>()->Flash(); }
+void HeroFigure::Flash() {
+    trImage->FindInChildren<Figure>()->Flash();
+}
 
 }  // namespace game

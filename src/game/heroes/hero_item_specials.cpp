@@ -20,7 +20,8 @@ constexpr float kSoulLampDelay = 0.5f;
 constexpr float kBrewPeriod = 3;
 
 // `strike` is given each monster near the impact.
-void DropMeteor(const Tracked* owner, Ef_Type type, const Monster* target, std::function<void(Monster&)> strike) {
+void DropMeteor(const Tracked* owner, Ef_Type type, const Monster* target,
+                std::function<void(Monster&)> strike) {
     if (!target) {
         return;
     }
@@ -56,7 +57,9 @@ bool UseItem(StatType item, InTimer timer) {
 }
 
 // For an item whose values are a period in waves and a chance.
-bool WinsCard(StatType item, int wave) { return IsEveryNth(wave, StatManager::GetStat(item)) && RollStat(item, 1); }
+bool WinsCard(StatType item, int wave) {
+    return IsEveryNth(wave, StatManager::GetStat(item)) && RollStat(item, 1);
+}
 
 void DealItemCards(int wave) {
     using enum StatType;
@@ -119,20 +122,20 @@ void Hero::WaveChanged(int wave) {
 
 void Hero::GetItemStat(StatType t) {
     switch (t) {
-        case StatType::Item_7208:
-            return Item_Meteor();
-        case StatType::Item_7210:
-            return Ef_Wisp();
-        case StatType::Item_7223:
-            return Ef_Wisp_Ice();
-        case StatType::Item_7409:
-            return Outlet();
-        case StatType::Item_7411:
-            // A death takes the zone away with the hero's other effects.
-            _heroRevived.Add(this, [this] { Ef_Flag(); });
-            return Ef_Flag();
-        default:
-            return;
+    case StatType::Item_7208:
+        return Item_Meteor();
+    case StatType::Item_7210:
+        return Ef_Wisp();
+    case StatType::Item_7223:
+        return Ef_Wisp_Ice();
+    case StatType::Item_7409:
+        return Outlet();
+    case StatType::Item_7411:
+        // A death takes the zone away with the hero's other effects.
+        _heroRevived.Add(this, [this] { Ef_Flag(); });
+        return Ef_Flag();
+    default:
+        return;
     }
 }
 
@@ -140,7 +143,9 @@ void Hero::Item_Meteor() {
     const float share = StatManager::GetStat(StatType::Item_7208, 1, 100) / 100;
     Timer::Every(this, StatManager::GetStat(StatType::Item_7208), [this, share] {
         DropMeteor(this, Ef_Type::Ef_Meteor, MonsterManager::GetTheMostBottomMonster(),
-                   [this, share](Monster& monster) { monster.GetDamage({this, GetAtt() * share}); });
+                   [this, share](Monster& monster) {
+                       monster.GetDamage({this, GetAtt() * share});
+                   });
     });
 }
 
@@ -158,7 +163,8 @@ void Hero::Ef_Wisp() {
     const float period = StatManager::GetStat(StatType::Item_7210, 0, 100);
     const float duration = StatManager::GetStat(StatType::Item_7210, 1);
     const float share = StatManager::GetStat(StatType::Item_7210, 2) / 100;
-    Timer::Every(this, period, [this, type = WornWisp(), duration, share] { ShowWisp(type, duration, share); });
+    Timer::Every(this, period,
+                 [this, type = WornWisp(), duration, share] { ShowWisp(type, duration, share); });
 }
 
 void Hero::Ef_Wisp_Ice() {
@@ -173,15 +179,17 @@ void Hero::Ef_Wisp_Ice() {
         monster.AddCC(chill);
     };
     // The wisps take two seconds to circle the hero, and the stat counts their rounds.
-    Timer::Every(this, static_cast<float>(WholeStat(kGlobe, 1, 5) * 2),
-                 [this, strike] { DropMeteor(this, Ef_Type::Ef_Meteor_Ice, NearestMonster(GetPos()), strike); });
+    Timer::Every(this, static_cast<float>(WholeStat(kGlobe, 1, 5) * 2), [this, strike] {
+        DropMeteor(this, Ef_Type::Ef_Meteor_Ice, NearestMonster(GetPos()), strike);
+    });
 }
 
 void Hero::Outlet() {
     const float share = StatManager::GetStat(StatType::Item_7409, 0, 100) / 100;
     const float jumpChance = StatManager::GetStat(StatType::Item_7409, 1);
     Timer::Every(this, StatManager::GetStat(StatType::Item_7409, 2), [this, share, jumpChance] {
-        ShootChainLightning(GetPos(), jumpChance, [this, share] { return SetDamageInfo(this, GetAtt() * share); });
+        ShootChainLightning(GetPos(), jumpChance,
+                            [this, share] { return SetDamageInfo(this, GetAtt() * share); });
     });
 }
 

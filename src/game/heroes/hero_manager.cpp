@@ -25,7 +25,9 @@ constexpr float kPotionShare = 0.05f;
 Handle<HeroManager> current;
 
 // The share of a level that an experience orb is worth.
-float OrbShare(int lv) { return lv < 100 ? 0.1f : lv < 200 ? 0.05f : 0.025f; }
+float OrbShare(int lv) {
+    return lv < 100 ? 0.1f : lv < 200 ? 0.05f : 0.025f;
+}
 
 // Some weapons bring a buff card of their own.
 void UnlockWeaponBuffs() {
@@ -47,19 +49,29 @@ void UnlockWeaponBuffs() {
 
 REGISTER_COMPONENT(HeroManager);
 
-HeroManager* HeroManager::instance() { return current; }
+HeroManager* HeroManager::instance() {
+    return current;
+}
 
-Hero* HeroManager::GetHero() { return current ? current->_hero.Get() : nullptr; }
+Hero* HeroManager::GetHero() {
+    return current ? current->_hero.Get() : nullptr;
+}
 
-const HeroManager::Data& HeroManager::GetData(UnitType heroType) { return current->_dictData.at(heroType); }
+const HeroManager::Data& HeroManager::GetData(UnitType heroType) {
+    return current->_dictData.at(heroType);
+}
 
 float HeroManager::GetValue(UnitType heroType, int column) {
     return GetData(heroType).Values.at(static_cast<size_t>(column - 1));
 }
 
-int HeroManager::GetLv() { return current->lv; }
+int HeroManager::GetLv() {
+    return current->lv;
+}
 
-void HeroManager::ExpUp(float exp) { current->exp += exp; }
+void HeroManager::ExpUp(float exp) {
+    current->exp += exp;
+}
 
 void HeroManager::GetRandBuff(int count, std::optional<std::vector<Buff_Select>> offer) {
     const std::vector<Buff_Select> buffSelects = offer ? std::move(*offer) : BuffManager::GetRandBuff(count);
@@ -89,7 +101,9 @@ ItemType HeroManager::GetEquipWeapon() {
     return ItemType::None;
 }
 
-void HeroManager::Load(const Element& element) { trHero = node(); }
+void HeroManager::Load(const Element& element) {
+    trHero = node();
+}
 
 void HeroManager::OnCreate() {
     current = this;
@@ -155,7 +169,8 @@ void HeroManager::AddExp(float amount) {
         return;
     }
     const int before = GetNexusLv(0, exp);
-    const float bonus = StatManager::GetStat(StatType::ExpGainUp) - StatManager::GetStat(StatType::ExpGainDown);
+    const float bonus =
+        StatManager::GetStat(StatType::ExpGainUp) - StatManager::GetStat(StatType::ExpGainDown);
     exp += amount * (1 + bonus / 100);
     const int after = GetNexusLv(before, exp);
     if (after >= std::ssize(l_StackExp)) {
@@ -210,7 +225,8 @@ void HeroManager::ReviveHero() {
 
 void HeroManager::CardAction(const std::shared_ptr<StructShopCard>& card) {
     if (card->type == ShopGoodsType::Hero_3_Skill) {
-        _hero->Hasten(CrowdControl::Hero_3_AspdUp, GetValue(UnitType::Hero_3, 2), GetValue(UnitType::Hero_3, 3));
+        _hero->Hasten(CrowdControl::Hero_3_AspdUp, GetValue(UnitType::Hero_3, 2),
+                      GetValue(UnitType::Hero_3, 3));
     } else if (card->type == ShopGoodsType::MadnessPortion) {
         _hero->Hasten(CrowdControl::MadnessPortion_AspdUp, StatManager::GetStat(StatType::Item_7408, 0, 5),
                       StatManager::GetStat(StatType::Item_7408, 1, 50));

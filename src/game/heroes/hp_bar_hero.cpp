@@ -12,7 +12,9 @@ void HpBarHero::Load(const Element& element) {
     trSkill = oSkill->Find("trSkill");
 }
 
-void HpBarHero::OnCreate() { oSkill->SetActive(false); }
+void HpBarHero::OnCreate() {
+    oSkill->SetActive(false);
+}
 
 void HpBarHero::SetSkill(float coolTime, std::function<void()> end) {
     const auto drain = [this](float spent) {
@@ -30,6 +32,8 @@ void HpBarHero::SetSkill(float coolTime, std::function<void()> end) {
     });
 }
 
-bool HpBarHero::IsSkill() const { return !oSkill->IsActiveSelf(); }
+bool HpBarHero::IsSkill() const {
+    return !oSkill->IsActiveSelf();
+}
 
 }  // namespace game

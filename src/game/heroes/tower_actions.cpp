@@ -37,7 +37,8 @@ protected:
 
     void Dragging(Vec2 vWorld) override {
         Mark(_tower, TowerAt(vWorld));
-        Mark(_obstruction, !_tower && IsTargetObstruction() ? TileManager::RayCastObstruction(vWorld) : nullptr);
+        Mark(_obstruction,
+             !_tower && IsTargetObstruction() ? TileManager::RayCastObstruction(vWorld) : nullptr);
         CardAction::Dragging(_tower ? _tower->GetPos() : _obstruction ? _obstruction->GetPos() : vWorld);
     }
 

@@ -106,9 +106,9 @@ void Loading::PayEntry(DateTime now) {
 }
 
 void Loading::AskToRetry(std::function<void()> retry) {
-    Popup_Common::Show(Lan::Get("Str_RetryExplain"))->RefuseBackKey()->SetCallBack(this, std::move(retry), [] {
-        SceneManager::Change_Scene_Sync(Lobby::SceneName);
-    });
+    Popup_Common::Show(Lan::Get("Str_RetryExplain"))
+        ->RefuseBackKey()
+        ->SetCallBack(this, std::move(retry), [] { SceneManager::Change_Scene_Sync(Lobby::SceneName); });
 }
 
 }  // namespace game

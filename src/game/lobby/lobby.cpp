@@ -52,7 +52,8 @@ void SendSkinMails(size_t index) {
             ShopHelper::NetworkError(server, [index] { SendSkinMails(index); });
         }
     };
-    server->InboxSendItemPlayer(ServerManager::UserUniqueID(), {reward}, {count}, "Str_SkinReward", server, sent);
+    server->InboxSendItemPlayer(ServerManager::UserUniqueID(), {reward}, {count}, "Str_SkinReward", server,
+                                sent);
 }
 
 bool IsSignedIn() {
@@ -192,18 +193,21 @@ void Lobby::CheckRankTier(DateTime now) {
     }
     seasonResults_.clear();
     using enum RankType;
-    for (const RankType type : {Rank_4Way, Medusa, Ice, Rank_BossDeal, Multi_1, AutoChess, TopToBottom, Daily}) {
-        RankingHelper::CheckRankTier(this, type, ServerManager::UserUniqueID(), [this, type](int rank, int rotation) {
-            if (rank > 0) {
-                seasonResults_.push_back({type, QuestData::info().GetTier(type), rank, rotation});
-                ShowSeasonRewards();
-            }
-        });
+    for (const RankType type :
+         {Rank_4Way, Medusa, Ice, Rank_BossDeal, Multi_1, AutoChess, TopToBottom, Daily}) {
+        RankingHelper::CheckRankTier(
+            this, type, ServerManager::UserUniqueID(), [this, type](int rank, int rotation) {
+                if (rank > 0) {
+                    seasonResults_.push_back({type, QuestData::info().GetTier(type), rank, rotation});
+                    ShowSeasonRewards();
+                }
+            });
     }
 }
 
 void Lobby::ShowSeasonRewards() {
-    if (isLeaving_ || seasonResults_.empty() || PopUpManager::IsPopupShowing(PopUpState::Popup_RankingRewardLobby)) {
+    if (isLeaving_ || seasonResults_.empty() ||
+        PopUpManager::IsPopupShowing(PopUpState::Popup_RankingRewardLobby)) {
         return;
     }
     const SeasonResult season = seasonResults_.front();
@@ -224,8 +228,8 @@ void Lobby::CheckNewVersion() {
 
 void Lobby::CheckPost() {
     if (IsOpen(PageType::Shop)) {
-        ServerManager::instance().InboxCount(this,
-                                             [](int count) { UiTicker::SetTicker(TickerType::Post, count > 0); });
+        ServerManager::instance().InboxCount(
+            this, [](int count) { UiTicker::SetTicker(TickerType::Post, count > 0); });
     }
 }
 

@@ -53,7 +53,8 @@ ShopID FindRankPackage(MapType mapType) {
     }
     for (const ShopID package : ShopHelper::GetPackageTypes(packagesOf.at(mapType))) {
         const int threshold = ChartManager::GetDataInt(Chart::Chart_Shop, package, "Etc");
-        if (static_cast<std::int64_t>(progress->r_p) < threshold && threshold <= static_cast<std::int64_t>(progress->r)) {
+        if (static_cast<std::int64_t>(progress->r_p) < threshold &&
+            threshold <= static_cast<std::int64_t>(progress->r)) {
             return package;
         }
     }
@@ -93,7 +94,9 @@ void Lobby::ResultAnswered(const GameResult& result, const ApiCallBack& answer) 
         return;
     }
 
-    const Step next = [this, result, rewards = answer.listRewards, repeat] { AfterResult(result, rewards, repeat); };
+    const Step next = [this, result, rewards = answer.listRewards, repeat] {
+        AfterResult(result, rewards, repeat);
+    };
     if (answer.listRewards.empty()) {
         next();
         return;
@@ -134,9 +137,10 @@ void Lobby::CheckRankPackage(MapType mapType, Step next) {
 }
 
 void Lobby::OfferPackage(ShopID package, Step next) {
-    UIPopUp* offer = package == ShopID::None ? nullptr
-                                             : ShopHelper::AddHotDealAndShowPackagePopup(
-                                                   package, ServerManager::GetServerTime(), /*noPopup=*/isLeaving_);
+    UIPopUp* offer = package == ShopID::None
+                         ? nullptr
+                         : ShopHelper::AddHotDealAndShowPackagePopup(package, ServerManager::GetServerTime(),
+                                                                     /*noPopup=*/isLeaving_);
     if (offer) {
         offer->AddCallBack(this, std::move(next));
     } else {

@@ -26,33 +26,33 @@ namespace {
 TutoType AnchorOf(TutoType type) {
     using enum TutoType;
     switch (type) {
-        case Inventory_Item:
-        case Inventory_Tower:
-        case Inventory_Pet:
-        case Skin:
-            return Inventory;
-        case Lamp_Lobby:
-        case Ability:
-            return type;
-        case HouseInfo_Equip:
-            return Page_Camp;
-        case Shop_Item_Key:
-            return Shop;
-        case Dungeon_Rank_4Way:
-        case Dungeon_Rank_BossDeal:
-        case Dungeon_Rank_AutoChess:
-        case Dungeon_Rank_TopToBottom:
-        case Dungeon_Medusa:
-        case Dungeon_Penguin:
-        case Dungeon_Heretic_1:
-        case Dungeon_Heretic_2:
-        case Dungeon_Heretic_3:
-        case Dungeon_Heretic_4:
-        case Dungeon_Gold_1:
-        case Dungeon_Exp_1:
-            return Dungeon;
-        default:
-            return None;
+    case Inventory_Item:
+    case Inventory_Tower:
+    case Inventory_Pet:
+    case Skin:
+        return Inventory;
+    case Lamp_Lobby:
+    case Ability:
+        return type;
+    case HouseInfo_Equip:
+        return Page_Camp;
+    case Shop_Item_Key:
+        return Shop;
+    case Dungeon_Rank_4Way:
+    case Dungeon_Rank_BossDeal:
+    case Dungeon_Rank_AutoChess:
+    case Dungeon_Rank_TopToBottom:
+    case Dungeon_Medusa:
+    case Dungeon_Penguin:
+    case Dungeon_Heretic_1:
+    case Dungeon_Heretic_2:
+    case Dungeon_Heretic_3:
+    case Dungeon_Heretic_4:
+    case Dungeon_Gold_1:
+    case Dungeon_Exp_1:
+        return Dungeon;
+    default:
+        return None;
     }
 }
 
@@ -94,20 +94,20 @@ void Lobby::CheckTuto() {
 
 void Lobby::Tutorial(TutoType type) {
     switch (type) {
-        case TutoType::Lobby_Quest:
-            return Announce(type, Page_Game::GetBtnQuest());
-        case TutoType::Lobby_Attendance:
-            return Announce(type, Page_Game::GetBtnAttendance());
-        case TutoType::SeasonPass:
-            return Announce(type, nullptr);
-        case TutoType::BattlePass:
-            return Announce(type, Page_Game::GetBtnPass());
-        case TutoType::InviteFriend:
-            return Announce(type, Page_Game::GetFriendBtn());
-        case TutoType::Event:
-            return Announce(type, Page_Game::GetBtnEv());
-        default:
-            ShowTutoHand(TrTuto::GetTr(AnchorOf(type)), type);
+    case TutoType::Lobby_Quest:
+        return Announce(type, Page_Game::GetBtnQuest());
+    case TutoType::Lobby_Attendance:
+        return Announce(type, Page_Game::GetBtnAttendance());
+    case TutoType::SeasonPass:
+        return Announce(type, nullptr);
+    case TutoType::BattlePass:
+        return Announce(type, Page_Game::GetBtnPass());
+    case TutoType::InviteFriend:
+        return Announce(type, Page_Game::GetFriendBtn());
+    case TutoType::Event:
+        return Announce(type, Page_Game::GetBtnEv());
+    default:
+        ShowTutoHand(TrTuto::GetTr(AnchorOf(type)), type);
     }
 }
 

@@ -42,7 +42,8 @@ private:
         Node* picture = listPages[page]->Find("picture");
         picture->SetLocalPosition({-kPan, 0});
         _tween.Kill();
-        _tween = Tween::LocalMoveX(picture, kPan, kPageSeconds).Unscaled().OnComplete([this] { OnClick_Next(); });
+        _tween =
+            Tween::LocalMoveX(picture, kPan, kPageSeconds).Unscaled().OnComplete([this] { OnClick_Next(); });
     }
 
     void OnClick_Next() { ShowPage(_page + 1); }

@@ -40,11 +40,29 @@ std::vector<Reward> HeldCurrencies() {
     const DateTime now = ServerManager::GetServerTime();
     std::vector<Reward> held{Reward::GetReward(Ticket, wallet.GetTicket(now)),
                              Reward::GetReward(Sotang, wallet.GetSotang(now))};
-    for (const RewardType type : {Gold, Dia, ItemKeyA, TowerKeyA, PetKeyA, Cube_Select, Cube_Select_Piece,
-          Cube_Random, Cube_Random_Piece, InviteFriend, Relics_Cube_Select, Relics_Cube_Random,
-          Relics_Cube_Select_Piece, Relics_Cube_Random_Piece, Pet_Cube_Select, Pet_Cube_Random,
-          Pet_Cube_Select_Piece, Pet_Cube_Random_Piece, ItemLvUp, ItemAbilityHeritage, GuildPoint,
-          GuildShopCoin, Event200}) {
+    for (const RewardType type : {Gold,
+                                  Dia,
+                                  ItemKeyA,
+                                  TowerKeyA,
+                                  PetKeyA,
+                                  Cube_Select,
+                                  Cube_Select_Piece,
+                                  Cube_Random,
+                                  Cube_Random_Piece,
+                                  InviteFriend,
+                                  Relics_Cube_Select,
+                                  Relics_Cube_Random,
+                                  Relics_Cube_Select_Piece,
+                                  Relics_Cube_Random_Piece,
+                                  Pet_Cube_Select,
+                                  Pet_Cube_Random,
+                                  Pet_Cube_Select_Piece,
+                                  Pet_Cube_Random_Piece,
+                                  ItemLvUp,
+                                  ItemAbilityHeritage,
+                                  GuildPoint,
+                                  GuildShopCoin,
+                                  Event200}) {
         held.push_back(Reward::GetReward(type, wallet.GetReward(type)));
     }
 
@@ -88,7 +106,8 @@ class Popup_UpdateNew : public UIPopUp {
 public:
     void Load(const Element& element) override {
         UIPopUp::Load(element);
-        Expose("OnClick_StartGame", [] { PageManager::GoTo(PageType::Game, ToInt(GameSort::NewRankDungeon)); });
+        Expose("OnClick_StartGame",
+               [] { PageManager::GoTo(PageType::Game, ToInt(GameSort::NewRankDungeon)); });
         Expose("OnClick_EventPass", [] { PageManager::GoTo(PageType::Game, ToInt(GameSort::EventPass)); });
         Expose("OnClick_LookCloser", [] { OpenPopup(PopUpState::Popup_Notice); });
         Expose("OnClick_SeasonShop", [] { OpenPopup(PopUpState::Popup_SeasonShop); });
@@ -127,15 +146,18 @@ void Popup_UnitSelect::Init() {
     HideCells(listElements_tower);
 }
 
-void Popup_UnitSelect::SetHero(const std::vector<UnitType>& units, const Tracked* owner, const OnPick& onClicked) {
+void Popup_UnitSelect::SetHero(const std::vector<UnitType>& units, const Tracked* owner,
+                               const OnPick& onClicked) {
     Fill(listElements_hero, units, &HeroHelper::GetHeroSelectIcon, Owned(owner, onClicked));
 }
 
-void Popup_UnitSelect::SetTower(const std::vector<UnitType>& units, const Tracked* owner, const OnPick& onClicked) {
+void Popup_UnitSelect::SetTower(const std::vector<UnitType>& units, const Tracked* owner,
+                                const OnPick& onClicked) {
     Fill(listElements_tower, units, &TowerHelper::GetTowerIcon, Owned(owner, onClicked));
 }
 
-void Popup_UnitSelect::Fill(Cells& cells, const std::vector<UnitType>& units, std::string (*iconOf)(UnitType), const OnPick& onClicked) {
+void Popup_UnitSelect::Fill(Cells& cells, const std::vector<UnitType>& units, std::string (*iconOf)(UnitType),
+                            const OnPick& onClicked) {
     Init();
     for (size_t i = 0; i < units.size(); ++i) {
         UiSimple* cell = ShowCell(cells, i);

@@ -33,7 +33,8 @@ public:
 private:
     using Cells = std::vector<Handle<UiSimple>>;
 
-    void Fill(Cells& cells, const std::vector<UnitType>& units, std::string (*iconOf)(UnitType), const OnPick& onClicked);
+    void Fill(Cells& cells, const std::vector<UnitType>& units, std::string (*iconOf)(UnitType),
+              const OnPick& onClicked);
 
     Cells listElements_hero;
     Cells listElements_tower;

@@ -46,7 +46,8 @@ void Grant(ShopID shopID, const ApiListener& buyer) {
 
 REGISTER_COMPONENT(Page_Shop);
 
-void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner, std::function<void(const ApiCallBack&)> callBack) {
+void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner,
+                         std::function<void(const ApiCallBack&)> callBack) {
     if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
         ShopHelper::NetworkError();
         return;

@@ -134,7 +134,8 @@ void ArmedTower::TrySlow(Monster* monster, BuffType buff, CrowdControl slow) {
 }
 
 void ArmedTower::KnockBack(Monster* monster, float seconds) const {
-    monster->AddCC(CC_KnockBack(CrowdControl::KnockBack, (monster->GetPos() - GetPos()).Normalized(), seconds));
+    monster->AddCC(
+        CC_KnockBack(CrowdControl::KnockBack, (monster->GetPos() - GetPos()).Normalized(), seconds));
 }
 
 void ArmedTower::Throw(ProjectTile_Target* shot, Vec2 from, Monster* target, Impact impact, float seconds) {

@@ -70,7 +70,8 @@ protected:
     // One roll for the target and, at `ratio`, for those around it.
     void HitAndShare(Monster* target, float ratio);
     static Monsters Around(Vec2 point, float radius, const Monster* except = nullptr);
-    // For a hit without a shot: stretches the node "streak" to the target, puts "mark" on it, and plays their clip.
+    // For a hit without a shot: stretches the node "streak" to the target, puts "mark" on it, and plays their
+    // clip.
     void ShowStrike(const Monster& target) const;
     // Every monster that enters the area is hit.
     void HitOnContact(Trigger2D* area);

@@ -55,7 +55,8 @@ void Aura::OnContactEnter(Collider* other) {
 }
 
 void Aura::OnContactExit(Collider* other) {
-    const auto found = std::ranges::find_if(loans_, [other](const Loan& loan) { return loan.collider_ == other; });
+    const auto found =
+        std::ranges::find_if(loans_, [other](const Loan& loan) { return loan.collider_ == other; });
     if (found == loans_.end()) {
         return;
     }

@@ -132,7 +132,8 @@ void Tower::Drop() {
 void Tower::OnTryBuiltTower() {
     const bool full = TowerManager::GetTowerCnt() - 1 >= TowerManager::GetTowerMax();
     if (_towerPreview->CheckRoute(GetPos()) && !full) {
-        // Under auto-play a change of the hand places the next card at once, so this one takes its cells first.
+        // Under auto-play a change of the hand places the next card at once, so this one takes its cells
+        // first.
         SetPreview(false);
         UseCard(data);
         Build();

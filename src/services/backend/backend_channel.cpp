@@ -55,8 +55,10 @@ struct BackendChannel::Pending {
     std::size_t retries = 0;
 };
 
-BackendChannel::BackendChannel(Transport& transport) : transport_(transport), session_(std::make_shared<Session>()) {
-    engine::Timer::Every(this, kSessionCheckSeconds, [this] { CheckSession(); }, engine::Clock::Real);
+BackendChannel::BackendChannel(Transport& transport)
+    : transport_(transport), session_(std::make_shared<Session>()) {
+    engine::Timer::Every(
+        this, kSessionCheckSeconds, [this] { CheckSession(); }, engine::Clock::Real);
 }
 
 void BackendChannel::Call(Kind kind, std::string name, const Json& arguments, Done done) {
@@ -81,14 +83,16 @@ void BackendChannel::RefreshToken(Done done) {
 
 void BackendChannel::Send(const std::shared_ptr<Pending>& call) {
     call->request.token = call->session->accessToken;
-    transport_.Send(call->request, engine::Owned(this, [this, call](const auto& response) { Receive(call, response); }));
+    transport_.Send(call->request,
+                    engine::Owned(this, [this, call](const auto& response) { Receive(call, response); }));
 }
 
 void BackendChannel::Receive(const std::shared_ptr<Pending>& call,
                              const std::optional<backend::Response>& response) {
     const auto [status, values] = Decode(response);
     if (IsUnsettled(status) && call->retries < kRetryPauses.size()) {
-        engine::Timer::After(this, kRetryPauses[call->retries++], [this, call] { Send(call); }, engine::Clock::Real);
+        engine::Timer::After(
+            this, kRetryPauses[call->retries++], [this, call] { Send(call); }, engine::Clock::Real);
         return;
     }
     const bool tokenIsOld = status.Is(errors::kTokenExpired) || status.Is(errors::kNoSession);
@@ -139,7 +143,8 @@ void BackendChannel::Refresh(const std::shared_ptr<Session>& session, Done done)
 
 void BackendChannel::CheckSession() {
     if (!session_->accessToken.empty() && !std::exchange(checking_, true)) {
-        Call(Kind::Read, "session.check", Json::object(), [this](const Status&, const Json&) { checking_ = false; });
+        Call(Kind::Read, "session.check", Json::object(),
+             [this](const Status&, const Json&) { checking_ = false; });
     }
 }
 

@@ -56,7 +56,8 @@ public:
     void LeaderboardShow(Owner owner, Text table, std::optional<int> rotation, Text recordId,
                          OnReply<LeaderboardEntry> done);
     void RecordScore(Owner owner, Text table, std::int64_t score, Text extra, OnStatus done);
-    void RecordGuildScore(Owner owner, Text table, Text guildId, std::int64_t score, Text extra, OnStatus done);
+    void RecordGuildScore(Owner owner, Text table, Text guildId, std::int64_t score, Text extra,
+                          OnStatus done);
 
     void OwnGuild(Owner owner, OnReply<GuildMembership> done);
     void SearchGuilds(Owner owner, int limit, OnReply<std::vector<GuildEntry>> done);

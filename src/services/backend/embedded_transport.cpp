@@ -27,7 +27,9 @@ std::string SetAside(const std::filesystem::path& database) {
 }  // namespace
 
 EmbeddedTransport::EmbeddedTransport(std::filesystem::path database, Pace pace)
-    : database_(std::move(database)), pace_(pace), worker_([this](const std::stop_token& stop) { Work(stop); }) {
+    : database_(std::move(database)),
+      pace_(pace),
+      worker_([this](const std::stop_token& stop) { Work(stop); }) {
     engine::World::FrameBegan().Add(this, [this] { Deliver(); });
 }
 

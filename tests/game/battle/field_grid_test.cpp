@@ -67,7 +67,8 @@ TEST_F(GridTest, NoneOfTheThreeIceCrystalsMayBeWalledIn) {
     const std::vector<IntPair> targets = MapManager::GetMap()->GetTargets();
     ASSERT_EQ(targets.size(), 3u);
     for (const IntPair target : targets) {
-        const TileWalk* centre = TileManager::GetTile(target.Item2 * TileManager::Get().size_x + target.Item1);
+        const TileWalk* centre =
+            TileManager::GetTile(target.Item2 * TileManager::Get().size_x + target.Item1);
         std::vector<TileWalk*> ring = TileManager::GetNearTiles(centre->GetPos(), Constant::_5x5);
         EXPECT_EQ(std::erase_if(ring, [](const TileWalk* tile) { return tile->CannotBuild; }), 9u);
         EXPECT_FALSE(TileManager::CheckIsRouteAvailable(ring));

@@ -18,11 +18,14 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr const char* kWaveHeader = "ID,Wave,Kind,Time,Duration,MoveSpeed,Mon_1,Count_1,Hp_1,Atk_1,Mon_2,Count_2,Hp_2,Atk_2\n";
+constexpr const char* kWaveHeader =
+    "ID,Wave,Kind,Time,Duration,MoveSpeed,Mon_1,Count_1,Hp_1,Atk_1,Mon_2,Count_2,Hp_2,Atk_2\n";
 
 class ModeTest : public BattleTest {
 protected:
-    static void UseWaves(Chart table, const std::string& rows) { ChartManager::UseText(table, kWaveHeader + rows); }
+    static void UseWaves(Chart table, const std::string& rows) {
+        ChartManager::UseText(table, kWaveHeader + rows);
+    }
 
     static int CountOf(UnitType type) {
         return static_cast<int>(std::ranges::count(MonsterManager::GetMonsters(), type, &Monster::unitType));
@@ -40,7 +43,8 @@ protected:
 };
 
 TEST_F(ModeTest, NormalRowsSummonEverySecondAndBossRowsOnce) {
-    UseWaves(Chart::Stage_1, "0,1,1,0,3,0,,,,,201,2,10,1\n1,2,2,3,3,0,502,1,50,1,,,,\n2,3,3,6,2,0,503,1,90,1,,,,\n");
+    UseWaves(Chart::Stage_1,
+             "0,1,1,0,3,0,,,,,201,2,10,1\n1,2,2,3,3,0,502,1,50,1,,,,\n2,3,3,6,2,0,503,1,90,1,,,,\n");
     StartBattle();
     std::vector<int> announced;
     const Tracked owner;
@@ -99,7 +103,8 @@ TEST_F(ModeTest, SurvivalModesToughenOnSchedule) {
         {MapType::Medusa, 180, power(1.29f, 3), power(1.09f, 3), UnitType::Boss_Medusa, 1},
         {MapType::Medusa, 240, power(1.29f, 4), power(1.09f, 4), UnitType::Token_NoInstantDeath, 1,
          ShopGoodsType::Nerf_27},
-        {MapType::Ice, 120, power(1.29f, 2), power(1.09f, 2), UnitType::Mon_G2_Extra_2, 0, ShopGoodsType::Nerf_29},
+        {MapType::Ice, 120, power(1.29f, 2), power(1.09f, 2), UnitType::Mon_G2_Extra_2, 0,
+         ShopGoodsType::Nerf_29},
         {MapType::Ice, 184, 1, 1, UnitType::Mon_G2_Extra_2, 1},
         {MapType::Ice, 300, power(1.29f, 5), power(1.09f, 5), UnitType::Mon_G2_Extra_1, 1},
         {MapType::DailyDungeon, 300, 1, power(1.02f, 5), UnitType::Mon_Daily_Extra, 0},
@@ -225,7 +230,8 @@ TEST_F(ModeTest, AGoldStonePaysOnceForEachTimeItIsLit) {
     // No other stone lights up meanwhile.
     map().SetEnabled(false);
     std::vector<Ob_GoldStone*> lit = World::Scene()->AllInChildren<Ob_GoldStone>(false);
-    std::erase_if(lit, [](const Ob_GoldStone* stone) { return stone->GetState() != Ob_GoldStone::State::Active; });
+    std::erase_if(lit,
+                  [](const Ob_GoldStone* stone) { return stone->GetState() != Ob_GoldStone::State::Active; });
     ASSERT_EQ(lit.size(), 2u);
     int64_t burst = 0;
     const Tracked owner;

@@ -18,7 +18,8 @@ protected:
 
     template <class T>
     static T* Touching(std::string_view className, float radius = 0.3f) {
-        return Create<T>(fmt::format(R"(<TouchingShot class="{}" sprite="Effect_Dart" size="1" radius="{}"/>)", className, radius));
+        return Create<T>(fmt::format(
+            R"(<TouchingShot class="{}" sprite="Effect_Dart" size="1" radius="{}"/>)", className, radius));
     }
 
     ProjectTile::MonsterCallback Note() {
@@ -33,8 +34,10 @@ TEST_F(ProjectileTest, AHomingShotFreezesOnPauseAndMissesARecycledTarget) {
     int hits = 0;
     int misses = 0;
     const auto shoot = [&](Monster* target, float speed) {
-        auto* shot = ProjectTileManager::CreateProjectTile<ProjectTile_Bullet>(ProjectTileType::Hero14Card_Projectile);
-        shot->SetTarget(target, {-5, 0}, {}, speed, [&] { ++hits; }, [&](Vec2) { ++misses; });
+        auto* shot =
+            ProjectTileManager::CreateProjectTile<ProjectTile_Bullet>(ProjectTileType::Hero14Card_Projectile);
+        shot->SetTarget(
+            target, {-5, 0}, {}, speed, [&] { ++hits; }, [&](Vec2) { ++misses; });
         return shot;
     };
     Monster* monster = Summon({5, 0});
@@ -58,7 +61,8 @@ TEST_F(ProjectileTest, AHomingShotFreezesOnPauseAndMissesARecycledTarget) {
 
 TEST_F(ProjectileTest, ALobbedShotExplodesOnceWhereItsTargetDied) {
     StartBattle();
-    auto* shell = Create<ProjectTile_Target_Boom>(R"(<LobbedShot sprite="Effect_Bomb" size="1" radius="2"/>)");
+    auto* shell =
+        Create<ProjectTile_Target_Boom>(R"(<LobbedShot sprite="Effect_Bomb" size="1" radius="2"/>)");
     Monster* monster = Summon({3, 0});
     const Vec2 aim = monster->GetTargetPos();
     std::vector<Vec2> blasts;
@@ -97,7 +101,8 @@ TEST_F(ProjectileTest, ADartPiercesOrStopsAtTheFirstMonster) {
     const std::vector<Monster*> row{Summon({0, 0}), Summon({3, 0})};
     for (const bool pierce : {false, true}) {
         touched.clear();
-        auto* dart = ProjectTileManager::CreateProjectTile<Hero_10_Ability_Projectile>(ProjectTileType::Hero_10_Ability_Projectile);
+        auto* dart = ProjectTileManager::CreateProjectTile<Hero_10_Ability_Projectile>(
+            ProjectTileType::Hero_10_Ability_Projectile);
         dart->SetPos({-3, 0.3f});
         dart->SetTarget({1, 0}, 8, pierce);
         dart->SetTrigger(Note());
@@ -108,15 +113,18 @@ TEST_F(ProjectileTest, ADartPiercesOrStopsAtTheFirstMonster) {
 
 TEST_F(ProjectileTest, AGhostStaysInItsSquareUntilItsLastBounce) {
     StartBattle();
-    auto* ghost = ProjectTileManager::CreateProjectTile<Tower_13_Projectile>(ProjectTileType::Tower_13_Projectile);
+    auto* ghost =
+        ProjectTileManager::CreateProjectTile<Tower_13_Projectile>(ProjectTileType::Tower_13_Projectile);
     int ended = 0;
     ghost->SetPos({2, 2});
     ghost->SetPivot({2, 2}, 2);
     ghost->AddHideCallBack([&] { ++ended; });
-    WaitUntil([ghost] {
-        EXPECT_TRUE(Rect::Around({2, 2}, {4.3f, 4.3f}).Contains(ghost->GetPos()));
-        return !ghost->IsActive();
-    }, 12);
+    WaitUntil(
+        [ghost] {
+            EXPECT_TRUE(Rect::Around({2, 2}, {4.3f, 4.3f}).Contains(ghost->GetPos()));
+            return !ghost->IsActive();
+        },
+        12);
     ghost->Hide();
     EXPECT_EQ(ended, 1);
 }
@@ -125,7 +133,8 @@ TEST_F(ProjectileTest, ABallReboundsAndHitsAgain) {
     StartBattle();
     Build(UnitType::Tower_Obstruction, {4, 0});
     Monster* monster = Summon({0, -0.3f});
-    auto* ball = ProjectTileManager::CreateProjectTile<Tower_16_Projectile>(ProjectTileType::Tower_16_Projectile);
+    auto* ball =
+        ProjectTileManager::CreateProjectTile<Tower_16_Projectile>(ProjectTileType::Tower_16_Projectile);
     ball->SetPos({-2, 0});
     ball->SetProjectTile({1, 0}, 2, Note());
     WaitUntil([ball] { return !ball->IsActive(); });

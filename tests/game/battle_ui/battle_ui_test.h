@@ -35,7 +35,8 @@ protected:
             Brevanto::instance().Init();
         }
         Wait(0.2f);
-        Play("tap " + target + (watch ? "; wait-for claim 40; tap claim" : "; wait 0.5; tap Popup_HouseAd/close"));
+        Play("tap " + target +
+             (watch ? "; wait-for claim 40; tap claim" : "; wait 0.5; tap Popup_HouseAd/close"));
         Wait(0.2f);
     }
 

@@ -1,5 +1,5 @@
-#include "engine/scene/time.h"
 #include "engine/render/world_text.h"
+#include "engine/scene/time.h"
 #include "game/battle_ui/effects/ability_effects.h"
 #include "game/battle_ui/effects/beams.h"
 #include "game/battle_ui/effects/effect_manager.h"
@@ -23,9 +23,12 @@ protected:
 };
 
 TEST_F(EffectsTest, OneShotEffectsEndByThemselvesAndStrikeOnce) {
-    for (const Ef_Type type : {Ef_Type::Ef_AcquiredCoin, Ef_Type::Ef_AcquiredSkill, Ef_Type::Ef_TowerUprade, Ef_Type::Ef_TowerDownGrade, Ef_Type::Ef_Meteor,
-                               Ef_Type::Ef_Meteor_Ice, Ef_Type::Ef_Bag_7, Ef_Type::Ef_Bag_10, Ef_Type::Ef_DDongThorn, Ef_Type::Ef_Thunder, Ef_Type::Ef_FailSuccess,
-                               Ef_Type::Ef_PoisonBomb, Ef_Type::Ef_Treasure, Ef_Type::Ef_TowerHero14_Boom, Ef_Type::Ef_TokenDungeonF, Ef_Type::Ef_MonsterPuff}) {
+    for (const Ef_Type type :
+         {Ef_Type::Ef_AcquiredCoin, Ef_Type::Ef_AcquiredSkill, Ef_Type::Ef_TowerUprade,
+          Ef_Type::Ef_TowerDownGrade, Ef_Type::Ef_Meteor, Ef_Type::Ef_Meteor_Ice, Ef_Type::Ef_Bag_7,
+          Ef_Type::Ef_Bag_10, Ef_Type::Ef_DDongThorn, Ef_Type::Ef_Thunder, Ef_Type::Ef_FailSuccess,
+          Ef_Type::Ef_PoisonBomb, Ef_Type::Ef_Treasure, Ef_Type::Ef_TowerHero14_Boom,
+          Ef_Type::Ef_TokenDungeonF, Ef_Type::Ef_MonsterPuff}) {
         SCOPED_TRACE(EnumName(type));
         // The second showing reuses the first one's object.
         for (int showing = 0; showing < 2; ++showing) {
@@ -63,9 +66,10 @@ TEST_F(EffectsTest, ADamageNumberTakesTheColourOfItsFirstBit) {
         DamageType type;
         uint32_t color;
     };
-    for (const Case& each : {Case{5, DamageType::Cri | DamageType::Execution, 0xCC00CC},
-                             Case{5, DamageType::Cri | DamageType::Burn, 0xFFA500},
-                             Case{-5, DamageType::Poison, 0x00FF00}, Case{5, DamageType::KnockBack, 0xFFFFFF}}) {
+    for (const Case& each :
+         {Case{5, DamageType::Cri | DamageType::Execution, 0xCC00CC},
+          Case{5, DamageType::Cri | DamageType::Burn, 0xFFA500}, Case{-5, DamageType::Poison, 0x00FF00},
+          Case{5, DamageType::KnockBack, 0xFFFFFF}}) {
         auto* number = unit->ShowEf<Ef_Damaged>(Ef_Type::Ef_Damaged);
         number->SetText("5");
         number->SetColor(each.damage, each.type);
@@ -110,7 +114,8 @@ TEST_F(EffectsTest, ABoltSkipsADeadTargetAndABeamKeepsHitting) {
     const auto count = [&hits](Monster*) { ++hits; };
     Monster* monster = Summon({3, 0});
     for (const bool escapes : {true, false}) {
-        EffectManager::ShowAt<Ef_ChainLightning>(Ef_Type::Ef_ChainLightning, {})->SetTarget(monster, {}, count);
+        EffectManager::ShowAt<Ef_ChainLightning>(Ef_Type::Ef_ChainLightning, {})
+            ->SetTarget(monster, {}, count);
         if (escapes) {
             monster->GoBack();
         }
@@ -130,7 +135,9 @@ TEST_F(EffectsTest, TheHeroHatchesAnEggFasterAndLiftsACurse) {
     for (const float seconds : {2.0f, 1.0f}) {
         const double start = Time::Now();
         double hatched = 0;
-        unit->ShowEf<Ef_Hero22Ability>(Ef_Type::Ef_Hero22Ability)->SetDuration(2, seconds > 1, unit, [&] { hatched = Time::Now(); });
+        unit->ShowEf<Ef_Hero22Ability>(Ef_Type::Ef_Hero22Ability)->SetDuration(2, seconds > 1, unit, [&] {
+            hatched = Time::Now();
+        });
         WaitUntil([&] { return !unit->IsEf(Ef_Type::Ef_Hero22Ability); });
         EXPECT_NEAR(hatched - start, seconds, 0.1);
         AddStat(StatType::Hero122_1, {1});
@@ -155,7 +162,8 @@ TEST_F(EffectsTest, ATileStrengthensATowerForAsLongAsItLies) {
 }
 
 TEST_F(EffectsTest, TheBannerShowsItsBuffsInTurn) {
-    auto* banner = EffectManager::ShowEf<Ef_BonusSkill>(Ef_Type::Ef_BonusSkill, EfTr::GetTr(EfTrType::WorldUI));
+    auto* banner =
+        EffectManager::ShowEf<Ef_BonusSkill>(Ef_Type::Ef_BonusSkill, EfTr::GetTr(EfTrType::WorldUI));
     const std::vector<Buff_Select> buffs{{BuffType::HeroAttPerUp}, {BuffType::Tower_1}};
     for (const Buff_Select& buff : buffs) {
         EffectManager::GetEfBonus()->AddBonus(buff);

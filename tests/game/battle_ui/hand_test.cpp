@@ -18,7 +18,8 @@ using Goods = ShopGoodsType;
 std::vector<std::string> Entries() {
     std::vector<std::string> entries;
     for (const InGameShop::Card& card : InGameShop::GetList()) {
-        entries.push_back(fmt::format("{} {} {} x{}", EnumName(card->type), card->etc, card->lv, card->count));
+        entries.push_back(
+            fmt::format("{} {} {} x{}", EnumName(card->type), card->etc, card->lv, card->count));
     }
     return entries;
 }
@@ -77,8 +78,8 @@ TEST_F(Hand, BuffsAndStatsDealTheirCards) {
     Grant(BuffType::Hero_22_Add_Egg, 2);
     Grant(BuffType::Tower_2);
     const int second = static_cast<int>(TowerManager::GetEquips()[1]);
-    EXPECT_THAT(Entries(), ElementsAre(fmt::format("Tower {} 0 x1", second), "TowerRecall 0 0 x1", "Break 0 0 x1",
-                                       "Hero_22_Skill 0 0 x4"));
+    EXPECT_THAT(Entries(), ElementsAre(fmt::format("Tower {} 0 x1", second), "TowerRecall 0 0 x1",
+                                       "Break 0 0 x1", "Hero_22_Skill 0 0 x4"));
 }
 
 TEST_F(Hand, EveryKindOfCardCanBeShownAndExplained) {

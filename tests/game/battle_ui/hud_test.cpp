@@ -22,7 +22,8 @@ TEST_F(Hud, IconsCountDownAndFollowTheCursesInTheHand) {
     EventManager::Invoke_Event<UEventType::UiBuffIconDelete>(InTimer::Hero22);
 
     // Nerf_24 does not strengthen the monsters.
-    for (const ShopGoodsType curse : {ShopGoodsType::Nerf_12, ShopGoodsType::Nerf_12, ShopGoodsType::Nerf_24}) {
+    for (const ShopGoodsType curse :
+         {ShopGoodsType::Nerf_12, ShopGoodsType::Nerf_12, ShopGoodsType::Nerf_24}) {
         InGameShop::AddShopCard(curse);
     }
     EXPECT_EQ(CountOf("buffIcon"), 2);

@@ -19,7 +19,9 @@ protected:
     }
 
     static bool InLobby() { return World::SceneName() == SceneManager::kLobby; }
-    static int64_t Gold() { return std::ranges::find(result()->listRewards, RewardType::Gold, &Reward::rewardType)->count; }
+    static int64_t Gold() {
+        return std::ranges::find(result()->listRewards, RewardType::Gold, &Reward::rewardType)->count;
+    }
 
     void Finish(EndResult outcome, MapType map = MapType::Stage_1) {
         StartBattle(map);
@@ -35,8 +37,9 @@ protected:
                                                           ServerManager::UserUniqueID(), &driver(),
                                                           [&](const auto& entry) { answer = entry; });
         WaitUntil([&] { return answer.has_value(); });
-        return *answer && !(*answer)->ExtraData.empty() ? std::optional(RankData::FromJson((*answer)->ExtraData))
-                                                        : std::nullopt;
+        return *answer && !(*answer)->ExtraData.empty()
+                   ? std::optional(RankData::FromJson((*answer)->ExtraData))
+                   : std::nullopt;
     }
 };
 

@@ -62,7 +62,8 @@ TEST_F(SceneSupport, ASceneChangeIsAnnouncedThenClearsHandlersAndPopups) {
 TEST_F(SceneSupport, ATriggerIsSizedInWorldUnitsAndCanBeRearmed) {
     Templates::Define(
         "Sensor", R"(<CircleCollider with="Trigger2D" layer="MonsterSensor" trigger="true" scale="-2 2"/>)");
-    Templates::Define("Walker", R"(<CircleCollider with="Body" layer="CollideWithProjectTile" position="2.5 0"/>)");
+    Templates::Define("Walker",
+                      R"(<CircleCollider with="Body" layer="CollideWithProjectTile" position="2.5 0"/>)");
     auto* trigger = Instantiate<Trigger2D>("Sensor");
     Instantiate("Walker");
     auto owner = std::make_unique<Tracked>();

@@ -21,7 +21,8 @@ class Ads : public GameTest {
 protected:
     void Show() {
         Step(3);
-        Brevanto::instance().ShowRewarded(AdType::Dia, &owner, [this](bool watched) { answers.push_back(watched); });
+        Brevanto::instance().ShowRewarded(AdType::Dia, &owner,
+                                          [this](bool watched) { answers.push_back(watched); });
     }
 
     Tracked owner;
@@ -32,7 +33,8 @@ TEST_F(Ads, OnlyAWatchedCardPaysAndTheGameStandsStillMeanwhile) {
     Brevanto::instance().Init();
     Show();
     bool timerFired = false;
-    Timer::After(&owner, 1, [&] { timerFired = true; }, Clock::Unscaled);
+    Timer::After(
+        &owner, 1, [&] { timerFired = true; }, Clock::Unscaled);
     Wait(2.5f);
     EXPECT_FALSE(IsVisible("claim"));
     Wait(1);
@@ -101,14 +103,17 @@ TEST_F(Analytics, OnlyAttributionIsRecordedBeforeTheServiceHasStarted) {
     for (std::string line; std::getline(file, line);) {
         lines.push_back(line);
     }
-    EXPECT_THAT(lines, ElementsAre(HasSubstr(R"("kind":"LvUp","values":{"AccountLv":2})"),
-                                   HasSubstr(R"("currency":"Gold","amount":1500.0,"itemType":"gameResult","itemId":"7")")));
+    EXPECT_THAT(
+        lines,
+        ElementsAre(HasSubstr(R"("kind":"LvUp","values":{"AccountLv":2})"),
+                    HasSubstr(R"("currency":"Gold","amount":1500.0,"itemType":"gameResult","itemId":"7")")));
 }
 
 TEST_F(Analytics, AnErrorReportTellsItsCircumstances) {
     EXPECT_EQ((ErrorLog{.log = "here", .con = "oops"}.ToJson()),
               fmt::format(R"({{"log":"here","con":"oops","v":"{}","platform":"Linux","lan":"English",)"
-                          R"("UID":"editor","Nick":"","Scene":"None","popup":"no"}})", Device::appVersion()));
+                          R"("UID":"editor","Nick":"","Scene":"None","popup":"no"}})",
+                          Device::appVersion()));
 }
 
 }  // namespace

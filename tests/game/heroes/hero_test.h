@@ -49,7 +49,9 @@ protected:
     }
 
     // It neither moves nor hurts.
-    static Monster* Dummy(Vec2 point, UnitType type = UnitType::Mon_Slime) { return Summon(point, type, kHp, 0, 0); }
+    static Monster* Dummy(Vec2 point, UnitType type = UnitType::Mon_Slime) {
+        return Summon(point, type, kHp, 0, 0);
+    }
     static float Lost(const Monster* monster) { return monster->GetFullHp() - monster->GetHp(); }
     // The damage of the next hit, with whatever else lands in the same frame.
     float NextHit(const Monster* monster) {

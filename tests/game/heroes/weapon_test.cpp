@@ -21,7 +21,9 @@ protected:
         Wait(seconds);
     }
 
-    static float Hits(const Monster* monster) { return std::round(Lost(monster) / hero()->GetAtt() * 100) / 100; }
+    static float Hits(const Monster* monster) {
+        return std::round(Lost(monster) / hero()->GetAtt() * 100) / 100;
+    }
 };
 
 TEST_F(WeaponTest, EveryWeaponHitsWithItsOwnShotBeforeAndAfterARevival) {
@@ -37,14 +39,16 @@ TEST_F(WeaponTest, EveryWeaponHitsWithItsOwnShotBeforeAndAfterARevival) {
         EXPECT_GT(Lost(later), 0);
 
         const std::string shot = ChartManager::GetData(Chart::Chart_Item, weapon, "Ef");
-        for (const std::string& name : {shot, ChartManager::GetData(Chart::Chart_Item, weapon, "Ef2"), shot + "_Pierce"}) {
+        for (const std::string& name :
+             {shot, ChartManager::GetData(Chart::Chart_Item, weapon, "Ef2"), shot + "_Pierce"}) {
             if (const auto type = FindEnum<ProjectTileType>(name)) {
                 EXPECT_GT(launched[*type], 0) << name;
             }
         }
         Disarm();
         Wait(5);
-        EXPECT_THAT(World::Scene()->AllInChildren<ProjectTile>(false), testing::IsEmpty()) << "every shot ends";
+        EXPECT_THAT(World::Scene()->AllInChildren<ProjectTile>(false), testing::IsEmpty())
+            << "every shot ends";
     }
 }
 
@@ -73,7 +77,8 @@ TEST_F(WeaponTest, SpearsFanOutAndOneWithoutAFlyingFormStillThrusts) {
     StartWith(ToInt(ItemType::Spear));
     AddStat(StatType::ProjectTileCntUpByItem, {2});
     AddStat(StatType::ProjectTileShoot, {100});
-    const std::array fan{Dummy({3, 0}), Dummy(Vec2::FromAngle(30) * 3.6f), Dummy(Vec2::FromAngle(-30) * 3.6f)};
+    const std::array fan{Dummy({3, 0}), Dummy(Vec2::FromAngle(30) * 3.6f),
+                         Dummy(Vec2::FromAngle(-30) * 3.6f)};
     const Monster* behind = Dummy({-3.5f, 0});
     AttackOnce();
     for (const Monster* monster : fan) {

@@ -18,8 +18,9 @@ namespace {
 
 using services::Services;
 
-constexpr const char* kTypeCredentials = "wait-for passphrase; tap Popup_SignIn/name; type Ann; "
-                                         "tap passphrase; type correct horse; ";
+constexpr const char* kTypeCredentials =
+    "wait-for passphrase; tap Popup_SignIn/name; type Ann; "
+    "tap passphrase; type correct horse; ";
 
 class Account : public ServerTest {
 protected:
@@ -42,7 +43,8 @@ protected:
     // Starts a sign-in that is expected to end in a dialog rather than an answer.
     void SignInUnanswered() {
         ServerManager::Create();
-        LoginManager::AccountSocialSignIn(LoginType::Guest, &owner, [](auto&&...) { ADD_FAILURE() << "answered"; });
+        LoginManager::AccountSocialSignIn(LoginType::Guest, &owner,
+                                          [](auto&&...) { ADD_FAILURE() << "answered"; });
         Play("wait-for tMessage");
     }
 };
@@ -70,9 +72,10 @@ TEST_F(Account, EveryKindOfLinkSignsInAgainAfterARestartWithoutAskingAgain) {
 }
 
 TEST_F(Account, TheSignInDialogExplainsMistakesAndCancels) {
-    EXPECT_FALSE(Link(LoginType::Google, "wait-for signIn; tap signIn; expect tProblem at least 8; " +
-                                             std::string(kTypeCredentials) +
-                                             "tap signIn; wait 0.2; expect tProblem do not match; tap close"));
+    EXPECT_FALSE(
+        Link(LoginType::Google, "wait-for signIn; tap signIn; expect tProblem at least 8; " +
+                                    std::string(kTypeCredentials) +
+                                    "tap signIn; wait 0.2; expect tProblem do not match; tap close"));
     EXPECT_EQ(LoginManager::StoredLoginType(), LoginType::Guest);
 }
 
@@ -90,7 +93,8 @@ TEST_F(Account, TheAppleTokenIsKeptOnlyAmongTheSecretsAndUsedAgain) {
     EXPECT_FALSE(Preferences::HasKey("AppleToken"));
     LoginManager::AppleLogout();
     EXPECT_FALSE(Services::Get().secrets.Read("AppleToken"));
-    EXPECT_EQ(AppleLogin::GenerateNonce("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(AppleLogin::GenerateNonce("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST_F(Account, AGuestSurvivesADamagedSecretFile) {
@@ -128,9 +132,11 @@ TEST_F(Account, ARefusalWithoutItsKeyIsAnswered) {
     for (const backend::Error error : {backend::errors::kWithdrawn, backend::errors::kBlocked}) {
         faults().Refuse("account.guestSignIn", error, 1);
         EXPECT_EQ(Await<std::string>([&](auto done) {
-            LoginManager::AccountSocialSignIn(LoginType::Guest, &owner,
-                                              [done](bool, const auto&, const auto& code) { done(code); });
-        }), error.code);
+                      LoginManager::AccountSocialSignIn(
+                          LoginType::Guest, &owner,
+                          [done](bool, const auto&, const auto& code) { done(code); });
+                  }),
+                  error.code);
     }
 }
 
@@ -166,7 +172,9 @@ TEST_F(Account, PushEnrolmentKeepsTryingWithPauses) {
     EXPECT_EQ(asked, 1);
     Wait(120);
     EXPECT_EQ(asked, 3);
-    EXPECT_TRUE(Await<services::Status>([&](auto done) { Services::Get().backend.SwitchPush(&owner, true, false, done); }).ok());
+    EXPECT_TRUE(Await<services::Status>([&](auto done) {
+                    Services::Get().backend.SwitchPush(&owner, true, false, done);
+                }).ok());
 }
 
 TEST_F(Account, OnlyBeingInNoGuildEmptiesTheGuildCache) {
@@ -181,7 +189,8 @@ TEST_F(Account, OnlyBeingInNoGuildEmptiesTheGuildCache) {
     EXPECT_TRUE(GuildCache::IsGuildJoined());
     faults().Heal();
 
-    EXPECT_TRUE(Await<bool>([&](auto done) { server().GuildDelete(ServerManager::guild->GuildUid, &owner, done); }));
+    EXPECT_TRUE(
+        Await<bool>([&](auto done) { server().GuildDelete(ServerManager::guild->GuildUid, &owner, done); }));
     EXPECT_FALSE(read());
     EXPECT_FALSE(GuildCache::IsGuildJoined());
     EXPECT_EQ(changes, 3);
@@ -218,7 +227,8 @@ TEST_F(Online, ALinkedAccountMovesToASecondDevice) {
 
     MoveToDevice("tablet");
     ASSERT_TRUE(driver().SignIn());
-    ASSERT_TRUE(Link(LoginType::Google, std::string(kTypeCredentials) + "tap signIn; wait-for btYes; tap btYes"));
+    ASSERT_TRUE(
+        Link(LoginType::Google, std::string(kTypeCredentials) + "tap signIn; wait-for btYes; tap btYes"));
     EXPECT_FALSE(driver().SignIn());
     EXPECT_EQ(ServerManager::UserUniqueID(), id);
     EXPECT_EQ(ServerData::ToJson(ServerManager::Get()), progress);
@@ -256,7 +266,8 @@ TEST_F(Online, TwoPlayersShareALeaderboardAGuildAndMail) {
     score(RankTier::Iridium, 20);
     EXPECT_TRUE(Await<bool>([&](auto done) { server().JoinGuild(guild, "{}", &owner, done); }));
     Await<services::Status>([&](auto done) {
-        server().InboxSendItemPlayer(ann, {RewardType::Dia, RewardType::Gold}, {100, 1}, "Hello", &owner, done);
+        server().InboxSendItemPlayer(ann, {RewardType::Dia, RewardType::Gold}, {100, 1}, "Hello", &owner,
+                                     done);
     });
 
     Quit(annsDevice);
@@ -264,12 +275,19 @@ TEST_F(Online, TwoPlayersShareALeaderboardAGuildAndMail) {
     const Entries board = Await<Entries>([&](auto done) {
         server().LeaderboardPlayerRange(RankType::Stage_Normal_All, RankTier::Gold, &owner, done);
     });
-    const auto entryOf = [](const std::string& id) { return testing::Field(&services::LeaderboardEntry::RecordId, id); };
+    const auto entryOf = [](const std::string& id) {
+        return testing::Field(&services::LeaderboardEntry::RecordId, id);
+    };
     EXPECT_THAT(board.value(), testing::ElementsAre(entryOf(bob), entryOf(ann)));
-    EXPECT_EQ(Await<Members>([&](auto done) { server().GuildMemberSearch(guild, &owner, done); }).value().size(), 2);
+    EXPECT_EQ(
+        Await<Members>([&](auto done) { server().GuildMemberSearch(guild, &owner, done); }).value().size(),
+        2);
 
-    const std::string key = Await<Mails>([&](auto done) { server().InboxItems(&owner, done); }).value().at(0).ItemKey;
-    const auto claim = [&] { return Await<Items>([&](auto done) { server().InboxConsumeMultiItem({key}, &owner, done); }); };
+    const std::string key =
+        Await<Mails>([&](auto done) { server().InboxItems(&owner, done); }).value().at(0).ItemKey;
+    const auto claim = [&] {
+        return Await<Items>([&](auto done) { server().InboxConsumeMultiItem({key}, &owner, done); });
+    };
     EXPECT_EQ(claim(), (Items{{{"2", 100}, {"1", 1}}}));
     EXPECT_EQ(claim(), std::nullopt);
     EXPECT_THROW(server().LeaderboardTableShow(RankType::Daily, RankTier::Master, &owner, [](int) {}), Error);

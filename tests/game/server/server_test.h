@@ -20,7 +20,9 @@ protected:
 
     static ServerManager& server() { return ServerManager::instance(); }
     static services::FaultyTransport& faults() { return services::Services::Get().transport; }
-    static backend::Service Operator() { return backend::Service({.database = Profile::folder() / "backend.sqlite"}); }
+    static backend::Service Operator() {
+        return backend::Service({.database = Profile::folder() / "backend.sqlite"});
+    }
 
     // Runs `call` with a callback, and returns the first value that the callback gets, exactly once.
     template <class Result, class Call>

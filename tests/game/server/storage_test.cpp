@@ -22,15 +22,16 @@ void GainGold() {
 class Storage : public ServerTest {
 protected:
     CallBack_Change Change(std::function<void()> change, StorageRoute route = {}) {
-        return Await<CallBack_Change>([&](auto done) { server().StorageChange(change, &owner, done, route); });
+        return Await<CallBack_Change>(
+            [&](auto done) { server().StorageChange(change, &owner, done, route); });
     }
     CallBack_Load Load(bool fromServer) {
         return Await<CallBack_Load>([&](auto done) { server().StorageLoad(&owner, done, fromServer); });
     }
     ServerData OnBackend() {
         return ServerData::FromJson(Await<services::Reply<std::string>>([&](auto done) {
-            services::Services::Get().backend.ReadStorage(&owner, "Data", done);
-        }).value);
+                                        services::Services::Get().backend.ReadStorage(&owner, "Data", done);
+                                    }).value);
     }
 
     static SaveFile LocalCopy() { return SaveFile(ServerManager::UserUniqueID() + "_path"); }
@@ -93,7 +94,9 @@ TEST_F(Storage, AnUnreadableBackendCopyFailsTheLoadAndIsNotOverwritten) {
     Await<services::Status>([&](auto done) { backend.WriteStorage(&owner, "Data", "{broken", done); });
     ExpectError("reading the record");
     EXPECT_FALSE(Change(GainGold).success);
-    EXPECT_EQ(Await<services::Reply<std::string>>([&](auto done) { backend.ReadStorage(&owner, "Data", done); }).value,
+    EXPECT_EQ(Await<services::Reply<std::string>>([&](auto done) {
+                  backend.ReadStorage(&owner, "Data", done);
+              }).value,
               "{broken");
 }
 
@@ -107,7 +110,8 @@ TEST_F(Storage, InLocalSaveModeChangesWorkWithTheBackendDownAndReachItLater) {
 
     faults().Heal();
     EXPECT_EQ(OnBackend().c, 1);
-    EXPECT_TRUE(Await<CallBack_Save>([&](auto done) { server().StorageSave(&owner, done, true, 1000); }).success);
+    EXPECT_TRUE(
+        Await<CallBack_Save>([&](auto done) { server().StorageSave(&owner, done, true, 1000); }).success);
     EXPECT_EQ(OnBackend().c, 1002);
     EXPECT_EQ(OnBackend().cost.GetReward(RewardType::Gold), before + 100);
 }
@@ -211,10 +215,12 @@ TEST_F(Storage, WhatOneAccountAskedForNeverReachesTheNext) {
     std::vector<bool> answers;
     faults().Delay("storage.read", 2, 1);
     for (int i = 0; i < 2; ++i) {
-        server().StorageChange(GainGold, &owner, [&](const auto& result) { answers.push_back(result.success); });
+        server().StorageChange(GainGold, &owner,
+                               [&](const auto& result) { answers.push_back(result.success); });
     }
     services::Services::Get().secrets.Write("Guest", std::string(64, 'b'));
-    EXPECT_TRUE(Await<bool>([&](auto done) { server().AccountGuestSignIn(&owner, done, [](const auto&) {}); }));
+    EXPECT_TRUE(
+        Await<bool>([&](auto done) { server().AccountGuestSignIn(&owner, done, [](const auto&) {}); }));
 
     EXPECT_FALSE(Await<CallBack_Save>([&](auto done) { server().StorageSave(&owner, done); }).success);
     EXPECT_THAT(answers, ElementsAre(false, false));

@@ -40,7 +40,9 @@ protected:
         }
     }
 
-    static Vec2 FingerFor(Vec2 towerPosition) { return MainCamera::WorldToScreen(towerPosition - Vec2{0, 2}); }
+    static Vec2 FingerFor(Vec2 towerPosition) {
+        return MainCamera::WorldToScreen(towerPosition - Vec2{0, 2});
+    }
 
     Tower* Hold(UnitType type, Vec2 position, int lv = 0) {
         Input::InjectTouchDown(kFinger, FingerFor({0, 8}));
@@ -156,19 +158,19 @@ TEST_F(Placement, ACardMergesOnlyIntoOneWholeTowerOfItsTypeThatCanGrow) {
         return CellsOf(tower);
     };
     EXPECT_THAT(cellsAt({-3, 0}), Each(Cell::CannotBuild));
-    EXPECT_THAT(cellsAt({-1, 0}), ElementsAre(Cell::SameTower, Cell::CannotBuild, Cell::SameTower, Cell::CannotBuild));
+    EXPECT_THAT(cellsAt({-1, 0}),
+                ElementsAre(Cell::SameTower, Cell::CannotBuild, Cell::SameTower, Cell::CannotBuild));
     EXPECT_THAT(cellsAt({2, 0}), Each(Cell::CannotBuild));
     EXPECT_THAT(cellsAt({4, 0}), Each(Cell::CannotBuild));
 }
 
 TEST_F(Placement, ASecondFingerOrAPopupEndsTheDragOnceAndKeepsTheCard) {
     Begin();
-    const std::vector<std::function<void()>> cancels{
-        [] {
-            Input::InjectTouchDown(kFinger + 1, {5, 500});
-            Input::InjectTouchUp(kFinger + 1, {5, 500});
-        },
-        [] { Popup_Common::Show("?")->HideUI(); }};
+    const std::vector<std::function<void()>> cancels{[] {
+                                                         Input::InjectTouchDown(kFinger + 1, {5, 500});
+                                                         Input::InjectTouchUp(kFinger + 1, {5, 500});
+                                                     },
+                                                     [] { Popup_Common::Show("?")->HideUI(); }};
     int cards = 0;
     for (const auto& cancel : cancels) {
         drags_.clear();
@@ -185,7 +187,9 @@ TEST_F(Placement, AutoPlayFillsTheFieldThenMergesAndNeverWastesACard) {
     Tune(Tower_17, {{"MaxLv", 2}});
     Begin();
     LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);
-    const auto card = [](UnitType type) { return std::make_shared<StructShopCard>(StructShopCard{.etc = ToInt(type)}); };
+    const auto card = [](UnitType type) {
+        return std::make_shared<StructShopCard>(StructShopCard{.etc = ToInt(type)});
+    };
     int used = 0;
     Tracked listener;
     EventManager::Add_Event<UEventType::ModifyShopCard>(&listener, [&used] { ++used; });

@@ -32,7 +32,9 @@ protected:
     static void Tune(UnitType tower, const Cells& cells) { SetCells(Chart::Chart_Tower, tower, cells); }
     static void Tune(BuffType buff, const Cells& cells) { SetCells(Chart::Chart_Buff, buff, cells); }
 
-    static Monster* Dummy(Vec2 point, UnitType type = UnitType::Mon_Slime) { return Summon(point, type, kHp); }
+    static Monster* Dummy(Vec2 point, UnitType type = UnitType::Mon_Slime) {
+        return Summon(point, type, kHp);
+    }
     static float Lost(const Monster* monster) { return monster->GetFullHp() - monster->GetHp(); }
     // The damage of the next hit, with whatever else lands in the same frame.
     float NextHit(const Monster* monster) {

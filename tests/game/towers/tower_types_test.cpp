@@ -14,12 +14,15 @@ class TowerTypes : public TowerTest {
 protected:
     // The shots of a type that are on the field.
     static std::vector<ProjectTile*> Shots(ProjectTileType type) {
-        std::vector<ProjectTile*> shots = ProjectTileManager::instance()->node()->AllInChildren<ProjectTile>(false);
+        std::vector<ProjectTile*> shots =
+            ProjectTileManager::instance()->node()->AllInChildren<ProjectTile>(false);
         std::erase_if(shots, [type](const ProjectTile* shot) { return shot->type != type; });
         return shots;
     }
 
-    static bool Shows(const Tower* tower, std::string_view part) { return tower->node()->Find(part)->IsActive(); }
+    static bool Shows(const Tower* tower, std::string_view part) {
+        return tower->node()->Find(part)->IsActive();
+    }
 };
 
 TEST_F(TowerTypes, AurasTakeBackWhatTheyGaveAndStayOffWhileLocked) {
@@ -271,7 +274,8 @@ TEST_F(TowerTypes, AMergeKeepsTheProgressTowardsTheNextCard) {
     Tower* forge = Build(Tower_29, {-2, 0});
     Tower* hat = Build(Tower_33, {2, 0});
     const auto cards = [] {
-        return std::pair(InGameShop::GetCardCount(ShopGoodsType::Break), InGameShop::GetCardCount(ShopGoodsType::Tower));
+        return std::pair(InGameShop::GetCardCount(ShopGoodsType::Break),
+                         InGameShop::GetCardCount(ShopGoodsType::Tower));
     };
     Wait(12);
     forge->LvUp(1);
@@ -291,7 +295,8 @@ TEST_F(TowerTypes, AltarsShareOneBonusAndNeverLoseASkull) {
     AddStat(StatType::Hero111_2, {4});
     std::string icon;
     Tracked listener;
-    EventManager::Add_Event<UEventType::UiBuffIconText>(&listener, [&icon](InTimer, std::string text) { icon = text; });
+    EventManager::Add_Event<UEventType::UiBuffIconText>(&listener,
+                                                        [&icon](InTimer, std::string text) { icon = text; });
     const std::vector<Tower*> altars{Build(Tower_Hero_11, {-2, 0}), Build(Tower_Hero_11, {2, 0})};
     for (int i = 0; i < 30; ++i) {
         altars[i % 2]->LvUp(1);
@@ -352,7 +357,8 @@ TEST_F(TowerTypes, MonstersWalkRoundBarricadesWhichBreakLikeObstructions) {
 
     std::optional<Vec2> broken;
     Tracked listener;
-    EventManager::Add_Event<UEventType::HideObstruction>(&listener, [&broken](Vec2 place) { broken = place; });
+    EventManager::Add_Event<UEventType::HideObstruction>(&listener,
+                                                         [&broken](Vec2 place) { broken = place; });
     TowerManager::RemoveTower(wall.front());
     EXPECT_EQ(broken, (Vec2{-6, 3}));
 }

@@ -105,7 +105,8 @@ void BattleManager::Tick() {
 void BattleManager::ShopCardModified() {
     const auto breakers = static_cast<float>(InGameShop::GetCardCount(ShopGoodsType::Break));
     const StatType source = StatType::TowerBreakerAllAttUp;
-    StatManager::SetStat(StatType::All_AttPerUp_InGame, {ToInt(source), StatManager::GetStat(source) * breakers});
+    StatManager::SetStat(StatType::All_AttPerUp_InGame,
+                         {ToInt(source), StatManager::GetStat(source) * breakers});
     Tower17BuffOrCountChanged();
 }
 

@@ -24,8 +24,9 @@ constexpr double kClickSeconds = 0.15;
 IDrag* DragManager::RayCast(Vec2 worldPoint) {
     static const Layer layerMask = Layer::Named("Dragging");
     const std::vector<Collider*> hits = Physics::OverlapPointAll(worldPoint, layerMask);
-    const auto nearest = std::ranges::min_element(
-        hits, {}, [worldPoint](const Collider* hit) { return SqrDistance(hit->node()->position(), worldPoint); });
+    const auto nearest = std::ranges::min_element(hits, {}, [worldPoint](const Collider* hit) {
+        return SqrDistance(hit->node()->position(), worldPoint);
+    });
     return nearest == hits.end() ? nullptr : (*nearest)->node()->FindInParents<IDrag>();
 }
 
@@ -80,7 +81,8 @@ void DragManager::Release(Vec2 pointer) {
     }
     if (wasDragging) {
         pressed->OnEndDrag();
-    } else if (Distance(pointer, vStart) < kClickDistance && Time::Now(Clock::Real) - fStart < kClickSeconds) {
+    } else if (Distance(pointer, vStart) < kClickDistance &&
+               Time::Now(Clock::Real) - fStart < kClickSeconds) {
         pressed->OnClick();
     } else {
         pressed->OnPointerUp();

@@ -42,14 +42,21 @@ const ChartRow& MapRow() {
 
 void OptionChanged(OptionType option, OptionValue value) {
     switch (option) {
-        case OptionType::DmgFont: GameManager::_dmgFont = value.on; break;
-        case OptionType::Vibe: GameManager::_vibe = value.on; break;
-        case OptionType::HideMonHp: GameManager::_hide_monHp = value.on; break;
-        case OptionType::LowPerformance:
-            GameManager::_low_performance = value.on;
-            Global::SetPerformance(value.on);
-            break;
-        default: break;
+    case OptionType::DmgFont:
+        GameManager::_dmgFont = value.on;
+        break;
+    case OptionType::Vibe:
+        GameManager::_vibe = value.on;
+        break;
+    case OptionType::HideMonHp:
+        GameManager::_hide_monHp = value.on;
+        break;
+    case OptionType::LowPerformance:
+        GameManager::_low_performance = value.on;
+        Global::SetPerformance(value.on);
+        break;
+    default:
+        break;
     }
 }
 
@@ -66,8 +73,8 @@ void OfferStartBuffs() {
 }
 
 std::string AnalyticsName(const OutGameData& data) {
-    return Format("StageID_{0}:Stage_{1}:PlayCount_{2}:StagePlayCount_{3}", data.mapID, data.stage, data._playCnt,
-                  data._stagePlayCnt);
+    return Format("StageID_{0}:Stage_{1}:PlayCount_{2}:StagePlayCount_{3}", data.mapID, data.stage,
+                  data._playCnt, data._stagePlayCnt);
 }
 
 services::EventValues AnalyticsValues(const OutGameData& data) {

@@ -24,15 +24,17 @@ float Aspect() {
 
 bool IsLargerThanScreen(MapType type) {
     switch (type) {
-        case MapType::None:
-        case MapType::Tuto:
-        case MapType::Stage_1:
-        case MapType::Rank_BossDeal:
-        case MapType::AutoChess:
-        case MapType::Heretic_1:
-        case MapType::Goblin_4:
-        case MapType::DailyDungeon: return false;
-        default: return true;
+    case MapType::None:
+    case MapType::Tuto:
+    case MapType::Stage_1:
+    case MapType::Rank_BossDeal:
+    case MapType::AutoChess:
+    case MapType::Heretic_1:
+    case MapType::Goblin_4:
+    case MapType::DailyDungeon:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -105,10 +107,14 @@ Vec2 MainCamera::WorldToScreen(Vec2 worldPoint) {
 Vec2 MainCamera::GetPosition(Dir dir) {
     const Vec2 centre = current->node()->position();
     switch (dir) {
-        case Dir::Up: return centre + Vec2{0, current->height};
-        case Dir::Right: return centre + Vec2{current->width, 0};
-        case Dir::Down: return centre - Vec2{0, current->height};
-        default: return centre - Vec2{current->width, 0};
+    case Dir::Up:
+        return centre + Vec2{0, current->height};
+    case Dir::Right:
+        return centre + Vec2{current->width, 0};
+    case Dir::Down:
+        return centre - Vec2{0, current->height};
+    default:
+        return centre - Vec2{current->width, 0};
     }
 }
 

@@ -52,12 +52,14 @@ void MovePad::OnCreate() {
     current = this;
     EventManager::Add_Event<UEventType::HeroDead>(this, [] { EnableCollider(false); });
     EventManager::Add_Event<UEventType::ReviveHero>(this, [] { EnableCollider(true); });
-    EventManager::Add_Event<UEventType::GameStateChanged>(this, [this](GameState state, GameStateDetail detail) {
-        const bool takesCard = (state == GameState::TowerBuild || state == GameState::CardAction) && detail.begins;
-        if (takesCard || state == GameState::BuffSelect) {
-            EndDrag();
-        }
-    });
+    EventManager::Add_Event<UEventType::GameStateChanged>(
+        this, [this](GameState state, GameStateDetail detail) {
+            const bool takesCard =
+                (state == GameState::TowerBuild || state == GameState::CardAction) && detail.begins;
+            if (takesCard || state == GameState::BuffSelect) {
+                EndDrag();
+            }
+        });
 }
 
 void MovePad::OnBegin() {
@@ -90,7 +92,8 @@ void MovePad::OnDrag(const PointerEvent& event) {
         offset -= beyondRing;
     } else if (beyondRing != Vec2{}) {
         const Vec2 trailed = centre + beyondRing;
-        trImage->node()->SetPosition({std::max(radius, std::min(trailed.x, Screen::size().x - radius)), trailed.y});
+        trImage->node()->SetPosition(
+            {std::max(radius, std::min(trailed.x, Screen::size().x - radius)), trailed.y});
     }
     ball->SetPosition(centre + offset);
     if (offset.Length() > kDeadZone) {

@@ -33,9 +33,10 @@ void OutGameData::Init() {
         }
     }
     l_items = {RolledItem(asset.weaponType, asset.weaponType_lv), RolledItem(asset.subType, asset.subType_lv),
-               RolledItem(asset.bagType, asset.bagType_lv), RolledItem(asset.helmetType, asset.helmetType_lv)};
-    for (const ItemType type : {ItemType::Bow, ItemType::Sword, ItemType::Axe, ItemType::Wand, ItemType::Spear,
-                                ItemType::Boomerang, ItemType::Log}) {
+               RolledItem(asset.bagType, asset.bagType_lv),
+               RolledItem(asset.helmetType, asset.helmetType_lv)};
+    for (const ItemType type : {ItemType::Bow, ItemType::Sword, ItemType::Axe, ItemType::Wand,
+                                ItemType::Spear, ItemType::Boomerang, ItemType::Log}) {
         l_AllItems.push_back(RolledItem(type, 1));
     }
     for (const UnitType type : {asset.pet_1, asset.pet_2, asset.pet_3}) {

@@ -94,7 +94,8 @@ void TileManager::Load(const Element& element) {
 void TileManager::OnCreate() {
     current = this;
     SettingTiles();
-    EventManager::Add_Event<UEventType::OnTowerPreview>(this, [this](Tower&, bool shown) { ShowGrid(shown); });
+    EventManager::Add_Event<UEventType::OnTowerPreview>(this,
+                                                        [this](Tower&, bool shown) { ShowGrid(shown); });
     EventManager::Add_Event<UEventType::ShowPopup>(this, [this](PopUpState state, bool shown) {
         if (state != PopUpState::Popup_Tuto) {
             ShowGrid(shown);
@@ -221,8 +222,8 @@ bool TileManager::CheckIsRouteAvailable(const std::vector<TileWalk*>& extra) {
     if (targets.size() < 2) {
         return finder.CanReachEnd(self.start_x, self.start_y);
     }
-    return std::ranges::all_of(targets,
-                               [&finder](IntPair cell) { return finder.CanReachEnd(cell.Item1, cell.Item2); });
+    return std::ranges::all_of(
+        targets, [&finder](IntPair cell) { return finder.CanReachEnd(cell.Item1, cell.Item2); });
 }
 
 bool TileManager::IsLocked(const TilePathFinder& finder, const TileWalk& tile) const {
@@ -240,8 +241,8 @@ TileWalk* TileManager::FindNearestEmpty(const TileWalk* heroTile) {
         return std::abs(tile->x - heroTile->x) + std::abs(tile->y - heroTile->y);
     });
     const TilePathFinder finder = current->RouteGrid();
-    const auto open =
-        std::ranges::find_if(tiles, [&finder](const TileWalk* tile) { return !current->IsLocked(finder, *tile); });
+    const auto open = std::ranges::find_if(
+        tiles, [&finder](const TileWalk* tile) { return !current->IsLocked(finder, *tile); });
     return open == tiles.end() ? nullptr : *open;
 }
 

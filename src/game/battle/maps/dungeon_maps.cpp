@@ -114,7 +114,9 @@ private:
     void ActivateRandomObj() { MainUiHelper::PickOne(listObjs)->SetObState(Ob_G1::State::Activated); }
 
     void Ob_G1_Activated(Ob_G1::State state) {
-        const auto isOut = [](const Handle<Ob_G1>& stone) { return stone->GetObState() == Ob_G1::State::Disabled; };
+        const auto isOut = [](const Handle<Ob_G1>& stone) {
+            return stone->GetObState() == Ob_G1::State::Disabled;
+        };
         if (state == Ob_G1::State::Activated) {
             StartTimer();
             MapImmune = CrowdControl::AllImmune;
@@ -124,8 +126,16 @@ private:
     }
 
     void OnMinute(int minutes) override {
-        GrowHp({{30, 3.0f}, {27, 2.8f}, {25, 2.6f}, {20, 2.2f}, {18, 2.05f}, {15, 1.95f}, {12, 1.7f},
-                {10, 1.5f}, {5, 1.36f}, {0, 1.29f}},
+        GrowHp({{30, 3.0f},
+                {27, 2.8f},
+                {25, 2.6f},
+                {20, 2.2f},
+                {18, 2.05f},
+                {15, 1.95f},
+                {12, 1.7f},
+                {10, 1.5f},
+                {5, 1.36f},
+                {0, 1.29f}},
                minutes);
         SpeedUp = Grown(1.05f, minutes);
         AttUp = Grown(1.2f, minutes);
@@ -151,14 +161,16 @@ public:
     }
 
     void OnBegin() override {
-        Create_Obstruction(15, {-6, 6, 6, -3}, GuildDungeon2Data::GetRandSeed(GameManager::_outGameData()._time));
+        Create_Obstruction(15, {-6, 6, 6, -3},
+                           GuildDungeon2Data::GetRandSeed(GameManager::_outGameData()._time));
     }
 
 private:
     void OnMinute(int minutes) override { GrowAsStampede(minutes); }
 
     void InGameTimer(int seconds) override {
-        SummonTokens(UnitType::Mon_Guild_Extra, 0.5f, {{20, 1}, {15, 2}, {12, 3}, {9, 5}, {6, 6}, {3, 8}}, seconds);
+        SummonTokens(UnitType::Mon_Guild_Extra, 0.5f, {{20, 1}, {15, 2}, {12, 3}, {9, 5}, {6, 6}, {3, 8}},
+                     seconds);
     }
 };
 

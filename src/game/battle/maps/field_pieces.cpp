@@ -127,7 +127,8 @@ private:
         Place(sprites, foot, 2.5f, 3.1f)->SetPivot({0.5f, 0.09f});
     }
 
-    SpriteRenderer* Place(const std::vector<std::string>& sprites, Vec2 point, float smallest, float largest) {
+    SpriteRenderer* Place(const std::vector<std::string>& sprites, Vec2 point, float smallest,
+                          float largest) {
         const std::string& sprite = sprites.at(random.Range(0, static_cast<int>(sprites.size())));
         Node* piece = Node::Create(sprite, node());
         piece->SetLocalPosition(point);

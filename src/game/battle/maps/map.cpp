@@ -43,8 +43,10 @@ void Map::OnCreate() {
 
 void Map::StartGame() {
     // The map is not bound to its row yet.
-    const float delay = ChartManager::GetDataFloat(Chart::Chart_MapManager, GameManager::MapID(), "StartTime");
-    Timer::After(this, delay, [] { EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::Start); });
+    const float delay =
+        ChartManager::GetDataFloat(Chart::Chart_MapManager, GameManager::MapID(), "StartTime");
+    Timer::After(this, delay,
+                 [] { EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::Start); });
 }
 
 void Map::SetMap(int mapID, int stage) {
@@ -177,12 +179,14 @@ std::vector<Obstruction*> Map::GetAllObstructions() const {
 
 Obstruction* Map::RandomPlainObstruction() const {
     std::vector<Obstruction*> blocks = GetAllObstructions();
-    std::erase_if(blocks,
-                  [](const Obstruction* block) { return block->GetObstructionType() != ObstructionType::Normal; });
+    std::erase_if(blocks, [](const Obstruction* block) {
+        return block->GetObstructionType() != ObstructionType::Normal;
+    });
     return blocks.empty() ? nullptr : MainUiHelper::PickOne(blocks);
 }
 
-std::vector<IntPair> Map::Get_RandPosition(int count, Area area, int seed, const std::vector<IntPair>& except) {
+std::vector<IntPair> Map::Get_RandPosition(int count, Area area, int seed,
+                                           const std::vector<IntPair>& except) {
     std::vector<IntPair> candidates;
     for (int x = area.left / 2 * 2; x <= area.right / 2 * 2; x += 2) {
         for (int y = area.down / 2 * 2; y <= area.up / 2 * 2; y += 2) {

@@ -157,8 +157,16 @@ int Map_AutoChess::GetEtc() const {
 }
 
 void Map_AutoChess::OnMinute(int minutes) {
-    GrowHp({{25, 2.3f}, {23, 2.2f}, {21, 2.1f}, {18, 2.0f}, {15, 1.9f}, {13, 1.8f}, {12, 1.7f}, {10, 1.6f},
-            {8, 1.4f}, {0, 1.29f}},
+    GrowHp({{25, 2.3f},
+            {23, 2.2f},
+            {21, 2.1f},
+            {18, 2.0f},
+            {15, 1.9f},
+            {13, 1.8f},
+            {12, 1.7f},
+            {10, 1.6f},
+            {8, 1.4f},
+            {0, 1.29f}},
            minutes);
     SpeedUp = Grown(1.09f, minutes);
     AttUp = Grown(1.29f, minutes);

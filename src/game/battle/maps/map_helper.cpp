@@ -84,21 +84,30 @@ bool MapHelper::IsTutoMapFinished() {
 int MapHelper::GetDungeonLimit(int mapID) {
     const int limit = Row(mapID).Int("Limit");
     switch (GetMapType(mapID)) {
-        case MapType::Gold_1:
-        case MapType::Gold_2: return limit + HeroData::info().GetSkinAbility(SkinStat::GoldDungeonEnter);
-        case MapType::Exp_1: return limit + HeroData::info().GetSkinAbility(SkinStat::ExpDungeonEnter);
-        default: return limit;
+    case MapType::Gold_1:
+    case MapType::Gold_2:
+        return limit + HeroData::info().GetSkinAbility(SkinStat::GoldDungeonEnter);
+    case MapType::Exp_1:
+        return limit + HeroData::info().GetSkinAbility(SkinStat::ExpDungeonEnter);
+    default:
+        return limit;
     }
 }
 
 TimerType MapHelper::GetTimerType(MapType type) {
     switch (type) {
-        case MapType::Exp_1: return TimerType::Dungeon_Exp_1;
-        case MapType::Gold_2: return TimerType::Dungeon_Gold_2;
-        case MapType::Guild_1: return TimerType::Dungeon_Guild_1;
-        case MapType::Guild_2: return TimerType::Dungeon_Guild_2;
-        case MapType::DailyDungeon: return TimerType::Dungeon_Daily;
-        default: return TimerType::Dungeon_Gold_1;
+    case MapType::Exp_1:
+        return TimerType::Dungeon_Exp_1;
+    case MapType::Gold_2:
+        return TimerType::Dungeon_Gold_2;
+    case MapType::Guild_1:
+        return TimerType::Dungeon_Guild_1;
+    case MapType::Guild_2:
+        return TimerType::Dungeon_Guild_2;
+    case MapType::DailyDungeon:
+        return TimerType::Dungeon_Daily;
+    default:
+        return TimerType::Dungeon_Gold_1;
     }
 }
 
@@ -123,16 +132,18 @@ std::string MapHelper::GetRankRecord(MapType type, double record) {
 
 bool MapHelper::IsSurvival(MapType type) {
     switch (type) {
-        case MapType::Rank_4Way:
-        case MapType::AutoChess:
-        case MapType::TopToBottom:
-        case MapType::Medusa:
-        case MapType::Ice:
-        case MapType::Multi_1:
-        case MapType::Guild_1:
-        case MapType::Guild_2:
-        case MapType::DailyDungeon: return true;
-        default: return false;
+    case MapType::Rank_4Way:
+    case MapType::AutoChess:
+    case MapType::TopToBottom:
+    case MapType::Medusa:
+    case MapType::Ice:
+    case MapType::Multi_1:
+    case MapType::Guild_1:
+    case MapType::Guild_2:
+    case MapType::DailyDungeon:
+        return true;
+    default:
+        return false;
     }
 }
 

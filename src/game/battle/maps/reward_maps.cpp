@@ -123,7 +123,8 @@ private:
         }));
         const int room = kLitStones + static_cast<int>(BuffManager::GetBuffValue(kMoreLitStones)) - lit;
         const int gold = RoundToInt((1 + Share(kRicherStones)) * static_cast<float>(16 * _stage + 16));
-        for (const int index : MainUiHelper::PickRand(static_cast<int>(dark.size()), std::clamp(room, 0, cnt))) {
+        for (const int index :
+             MainUiHelper::PickRand(static_cast<int>(dark.size()), std::clamp(room, 0, cnt))) {
             dark[index]->SetStone(gold, GetActivateTimer());
             dark[index]->SetState(Ob_GoldStone::State::Active);
         }

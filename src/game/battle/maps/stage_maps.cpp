@@ -25,7 +25,8 @@ public:
     }
 
     void OnBegin() override {
-        const std::vector<int> stones = ChartManager::GetIntList(Chart::Chart_MapManager, _mapID, "NerfTower");
+        const std::vector<int> stones =
+            ChartManager::GetIntList(Chart::Chart_MapManager, _mapID, "NerfTower");
         const std::vector<Vec2> places = RemoveRandomObstructions(static_cast<int>(stones.size()));
         for (size_t i = 0; i < places.size(); ++i) {
             TowerManager::BuildTower(static_cast<UnitType>(stones[i]), places[i], 0);
@@ -34,7 +35,8 @@ public:
             InGameShop::AddShopCard(static_cast<ShopGoodsType>(curse));
         }
         for (const Vec2 place : RemoveRandomObstructions(MapRow().Int("Etc3"))) {
-            CreateObstruction(static_cast<int>(place.x), static_cast<int>(place.y), MapObjType::Obstruction_Life3);
+            CreateObstruction(static_cast<int>(place.x), static_cast<int>(place.y),
+                              MapObjType::Obstruction_Life3);
         }
     }
 

@@ -51,7 +51,9 @@ protected:
     }
 
 private:
-    BattleUnit* Affected(const Collider* other) const { return record_ && Affects(*other) ? UnitOf(other) : nullptr; }
+    BattleUnit* Affected(const Collider* other) const {
+        return record_ && Affects(*other) ? UnitOf(other) : nullptr;
+    }
 
     std::unique_ptr<CC> record_;
 };
@@ -72,7 +74,9 @@ public:
 class Boss_AddOn_Slow : public AuraAddOn {
 public:
     void OnCreate() override { SlowAttacksBy(50); }
-    bool Affects(const Collider& other) const override { return other.HasTag("Tower") || other.HasTag("Hero"); }
+    bool Affects(const Collider& other) const override {
+        return other.HasTag("Tower") || other.HasTag("Hero");
+    }
 };
 
 // Padlocks a random tower every `time` seconds. Levelling the tower up frees it.
@@ -141,7 +145,8 @@ class Boss_AddOn_SummonUnit : public SummoningAddOn {
 
     void Summon() override {
         const UnitParams minion = Minion(kHpFactor);
-        EventManager::Invoke_Event<UEventType::SummonMonster>(minion.type, minion.hp, minion.atk, minion.speed);
+        EventManager::Invoke_Event<UEventType::SummonMonster>(minion.type, minion.hp, minion.atk,
+                                                              minion.speed);
     }
 };
 

@@ -57,14 +57,17 @@ void Monster::OnCreate() {
     BattleUnit::OnCreate();
     vInitScale = trImage->localScale();
     _trigger2DWithHero->SetCallBack(
-        this, [this](Collider* other) { OnHeroEnter(other); }, [this](Collider* other) { OnHeroExit(other); });
+        this, [this](Collider* other) { OnHeroEnter(other); },
+        [this](Collider* other) { OnHeroExit(other); });
     if (_navAgent) {
         _navAgent->started.Add(this, [this] { UpdateDir(); });
         _navAgent->regenerated.Add(this, [this] { RePathToNexus(); });
     }
 }
 
-void Monster::OnRemove() { ++life; }
+void Monster::OnRemove() {
+    ++life;
+}
 
 void Monster::SetInitPosition(Vec2 point) {
     vOrigin = point;
@@ -116,11 +119,17 @@ void Monster::SetHp(float hp) {
     _hpBar->SetHp(GetBattleData().GetHpRatio());
 }
 
-void Monster::ShowHpBar(bool shown) { _hpBar->node()->SetActive(shown); }
+void Monster::ShowHpBar(bool shown) {
+    _hpBar->node()->SetActive(shown);
+}
 
-Collider* Monster::hitCollider() const { return _monCollideCollider2D; }
+Collider* Monster::hitCollider() const {
+    return _monCollideCollider2D;
+}
 
-Collider* Monster::bodyCollider() const { return _circleCollider2D; }
+Collider* Monster::bodyCollider() const {
+    return _circleCollider2D;
+}
 
 Node* Monster::SetLobby() {
     Node* picture = trImage->Clone(node()->parent());
@@ -173,7 +182,9 @@ void Monster::EndAnimation(const std::string& name) {
     }
 }
 
-Vec2 Monster::NexusPos() const { return MapManager::GetMap()->GetMonsterNexusPos(vOrigin); }
+Vec2 Monster::NexusPos() const {
+    return MapManager::GetMap()->GetMonsterNexusPos(vOrigin);
+}
 
 void Monster::RePathToNexus() {
     if (_navAgent && unitState == UnitState::ToNexus) {
@@ -221,7 +232,9 @@ void Monster::Move(Vec2 direction) {
     rg->MovePosition(GetPos() + velocity * Time::kFixedDelta);
 }
 
-Vec2 Monster::vDir() const { return _navAgent ? _navAgent->MovingDirection() : Vec2{}; }
+Vec2 Monster::vDir() const {
+    return _navAgent ? _navAgent->MovingDirection() : Vec2{};
+}
 
 void Monster::Attack() {
     attCoolTime = data_->Aspd;
@@ -230,7 +243,9 @@ void Monster::Attack() {
     AttackUnit();
 }
 
-void Monster::AttackUnit() { target->GetDamage(GetAttInfo()); }
+void Monster::AttackUnit() {
+    target->GetDamage(GetAttInfo());
+}
 
 void Monster::UpdateAttack() {
     if (attCoolTime >= 0) {
@@ -265,7 +280,9 @@ void Monster::SetDir(Dir newDir) {
     }
 }
 
-void Monster::LookUnit(const BattleUnit& unit) { SetDir(unit.GetPos().x > GetPos().x ? Dir::Left : Dir::Right); }
+void Monster::LookUnit(const BattleUnit& unit) {
+    SetDir(unit.GetPos().x > GetPos().x ? Dir::Left : Dir::Right);
+}
 
 void Monster::UpdateDir() {
     const float sideways = vDir().x;

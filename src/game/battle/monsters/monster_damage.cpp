@@ -38,7 +38,9 @@ constexpr float kSpreadBurnSeconds = 3;
 constexpr float kPoisonBombRadius = 1.5f;
 constexpr float kDebuffJumpRadius = 2;
 
-float Bonus(float percent) { return 1 + percent / 100; }
+float Bonus(float percent) {
+    return 1 + percent / 100;
+}
 
 float FlashStrength(float time) {
     return Clamp01(std::min(time / kFlashDarkAt, (kFlashSeconds - time) / (kFlashSeconds - kFlashHeldUntil)));
@@ -90,23 +92,23 @@ SetDamageInfo Monster::DamageChanged(SetDamageInfo hit) {
 
 void Monster::ApplyOnHit(const SetDamageInfo::CC& entry, BattleUnit* attacker) {
     switch (entry.t) {
-        case CrowdControl::Stun:
-            return AddCC(CC_Stun(entry.duration));
-        case CrowdControl::Bleed:
-            return AddCC(CC_Bleed(entry.t, entry.duration, entry.value));
-        case CrowdControl::Burn:
-            return AddCC(CC_Burn(entry.duration, entry.value, entry.etc != 0, attacker));
-        case CrowdControl::Poison:
-            return AddCC(CC_Poison(entry.duration, entry.value, attacker));
-        case CrowdControl::GoBack:
-            if (!data_->IsBoss) {
-                RestartAtSummonPoint();
-            }
-            return;
-        default:
-            if (CC::IsSlow(entry.t)) {
-                AddCC(CC_Slow(entry.t, entry.duration, entry.value));
-            }
+    case CrowdControl::Stun:
+        return AddCC(CC_Stun(entry.duration));
+    case CrowdControl::Bleed:
+        return AddCC(CC_Bleed(entry.t, entry.duration, entry.value));
+    case CrowdControl::Burn:
+        return AddCC(CC_Burn(entry.duration, entry.value, entry.etc != 0, attacker));
+    case CrowdControl::Poison:
+        return AddCC(CC_Poison(entry.duration, entry.value, attacker));
+    case CrowdControl::GoBack:
+        if (!data_->IsBoss) {
+            RestartAtSummonPoint();
+        }
+        return;
+    default:
+        if (CC::IsSlow(entry.t)) {
+            AddCC(CC_Slow(entry.t, entry.duration, entry.value));
+        }
     }
 }
 
@@ -163,10 +165,13 @@ const std::vector<CrowdControl>& Monster::GetImmunes() {
     return reusableImmunes;
 }
 
-bool Monster::IsImmune(CrowdControl type) { return std::ranges::count(GetImmunes(), type) > 0; }
+bool Monster::IsImmune(CrowdControl type) {
+    return std::ranges::count(GetImmunes(), type) > 0;
+}
 
 bool Monster::IsPercentImmune() {
-    return Resists(CrowdControl::AllImmune, "Str_Immune_All") || Resists(CrowdControl::PerDmg, "Str_Immune_PerDmg");
+    return Resists(CrowdControl::AllImmune, "Str_Immune_All") ||
+           Resists(CrowdControl::PerDmg, "Str_Immune_PerDmg");
 }
 
 bool Monster::Resists(CrowdControl immunity, std::string_view notice) {
@@ -222,28 +227,30 @@ bool Monster::RemoveCC(const CC& cc) {
     return removed;
 }
 
-bool Monster::IsSlowed() const { return HasCC(CrowdControl::Slow_Start, CrowdControl::Slow_End); }
+bool Monster::IsSlowed() const {
+    return HasCC(CrowdControl::Slow_Start, CrowdControl::Slow_End);
+}
 
 // Brings what follows from one type of record up to date.
 void Monster::ShowStatus(CrowdControl type) {
     const auto mark = [this](Ef_Type effect, bool shown) { SetEf(effect, shown && IsActive()); };
     switch (type) {
-        case CrowdControl::Stun:
-            return mark(Ef_Type::Ef_Stun, IsCC(type));
-        case CrowdControl::Burn:
-            return mark(Ef_Type::Ef_Burn, IsCC(type));
-        case CrowdControl::Poison:
-            return mark(Ef_Type::Ef_Poison, IsCC(type));
-        case CrowdControl::Ef_Hero10_Debuff:
-            return mark(Ef_Type::Ef_Hero10_Debuff, IsCC(type));
-        case CrowdControl::Bleed:
-        case CrowdControl::BleedByCollider:
-            return mark(Ef_Type::Ef_Bleed, HasCC(CrowdControl::Bleed, CrowdControl::BleedByCollider));
-        default:
-            if (CC::IsSlow(type)) {
-                _slowRatio = 1 / Bonus(SumCC(CrowdControl::Slow_Start, CrowdControl::Slow_End));
-                mark(Ef_Type::Ef_Slow, _slowRatio < 1);
-            }
+    case CrowdControl::Stun:
+        return mark(Ef_Type::Ef_Stun, IsCC(type));
+    case CrowdControl::Burn:
+        return mark(Ef_Type::Ef_Burn, IsCC(type));
+    case CrowdControl::Poison:
+        return mark(Ef_Type::Ef_Poison, IsCC(type));
+    case CrowdControl::Ef_Hero10_Debuff:
+        return mark(Ef_Type::Ef_Hero10_Debuff, IsCC(type));
+    case CrowdControl::Bleed:
+    case CrowdControl::BleedByCollider:
+        return mark(Ef_Type::Ef_Bleed, HasCC(CrowdControl::Bleed, CrowdControl::BleedByCollider));
+    default:
+        if (CC::IsSlow(type)) {
+            _slowRatio = 1 / Bonus(SumCC(CrowdControl::Slow_Start, CrowdControl::Slow_End));
+            mark(Ef_Type::Ef_Slow, _slowRatio < 1);
+        }
     }
 }
 

@@ -11,7 +11,9 @@ void Monster_Fly::Load(const Element& element) {
     Expose("Depth_1", &Monster_Fly::Depth_1);
 }
 
-void Monster_Fly::Depth_1() { spr->SetOrder(1); }
+void Monster_Fly::Depth_1() {
+    spr->SetOrder(1);
+}
 
 void Monster_Fly::FixedTick() {
     if (IsStunned()) {

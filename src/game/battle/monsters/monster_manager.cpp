@@ -27,7 +27,8 @@ namespace {
 constexpr int kEventTokenChance = 35;
 
 // A boss's death brings no choice of cards here.
-constexpr std::array kModesWithoutBonus{MapType::Tuto, MapType::Multi_1, MapType::AutoChess, MapType::TopToBottom};
+constexpr std::array kModesWithoutBonus{MapType::Tuto, MapType::Multi_1, MapType::AutoChess,
+                                        MapType::TopToBottom};
 // These end by rules of their own.
 constexpr std::array kModesWithoutLastBoss{MapType::Rank_4Way, MapType::AutoChess, MapType::TopToBottom,
                                            MapType::Medusa,    MapType::Ice,       MapType::Multi_1,
@@ -47,8 +48,8 @@ void LeaveDrops(const MonsterData& data, Vec2 position) {
             drops.push_back(type);
         }
     };
-    roll(MapObjType::Exp,
-         data.ExpDrop + BuffManager::GetBuffValue(BuffType::ExpDrop) + StatManager::GetStat(StatType::ExpDropUp));
+    roll(MapObjType::Exp, data.ExpDrop + BuffManager::GetBuffValue(BuffType::ExpDrop) +
+                              StatManager::GetStat(StatType::ExpDropUp));
     roll(MapObjType::HpPortion, StatManager::GetStat(StatType::DropPortion));
     roll(MapObjType::DropItem, data.ItemDrop + StatManager::GetStat(StatType::ItemDropUp));
     roll(MapObjType::DropPet, data.PetDrop + StatManager::GetStat(StatType::PetDropUp));
@@ -94,7 +95,9 @@ MonsterData::MonsterData(const ChartRow& row)
 
 REGISTER_COMPONENT(MonsterManager);
 
-MonsterManager* MonsterManager::instance() { return current; }
+MonsterManager* MonsterManager::instance() {
+    return current;
+}
 
 void MonsterManager::OnCreate() {
     current = this;
@@ -102,19 +105,23 @@ void MonsterManager::OnCreate() {
         _dictData.try_emplace(UnitType{row.id()}, row);
     }
 
-    EventManager::Add_Event<UEventType::SummonMonster>(this, [](UnitType type, float hp, float atk, float speed) {
-        SummonMonster(type, hp, atk, speed, MapManager::GetMap()->GetRandSummonPos());
-    });
+    EventManager::Add_Event<UEventType::SummonMonster>(
+        this, [](UnitType type, float hp, float atk, float speed) {
+            SummonMonster(type, hp, atk, speed, MapManager::GetMap()->GetRandSummonPos());
+        });
     EventManager::Add_Event<UEventType::InstantiateMon>(this, &MonsterManager::InstantiateMon);
     EventManager::Add_Event<UEventType::DestroyMon>(this, &MonsterManager::DestroyMon);
     EventManager::Add_Event<UEventType::OptionChanged>(this, &MonsterManager::OptionChanged);
 }
 
-std::string MonsterManager::GetName(UnitType type) const { return GetData(type).Prefab; }
+std::string MonsterManager::GetName(UnitType type) const {
+    return GetData(type).Prefab;
+}
 
 void MonsterManager::RemoveInActive() {
     PoolGeneric::RemoveInActive();
-    std::erase_if(_dictCollider, [](const auto& entry) { return !entry.second || entry.second->node()->IsDestroyed(); });
+    std::erase_if(_dictCollider,
+                  [](const auto& entry) { return !entry.second || entry.second->node()->IsDestroyed(); });
 }
 
 const MonsterData& MonsterManager::GetData(UnitType type) {
@@ -184,7 +191,9 @@ void MonsterManager::OptionChanged(OptionType option) {
     }
 }
 
-const MonsterManager::Monsters& MonsterManager::GetMonsters() { return current->listActiveMon; }
+const MonsterManager::Monsters& MonsterManager::GetMonsters() {
+    return current->listActiveMon;
+}
 
 Monster* MonsterManager::GetMonster(const Collider* collider) {
     const auto found = current->_dictCollider.find(collider);
@@ -227,7 +236,8 @@ MonsterManager::Monsters MonsterManager::GetNearestMonster(const Monsters& list,
 
 Monster* MonsterManager::GetTheMostBottomMonster() {
     const Monsters& monsters = GetMonsters();
-    const auto lowest = std::ranges::min_element(monsters, {}, [](const Monster* each) { return each->GetPos().y; });
+    const auto lowest =
+        std::ranges::min_element(monsters, {}, [](const Monster* each) { return each->GetPos().y; });
     return lowest == monsters.end() ? nullptr : *lowest;
 }
 

@@ -38,7 +38,9 @@ void Shoot(const ShotKind& kind, Handle<BattleUnit> shooter, Vec2 start, Vec2 di
 
 }  // namespace
 
-void ShootThorn(BattleUnit* shooter, Vec2 start, Vec2 direction) { Shoot(kThorn, shooter, start, direction); }
+void ShootThorn(BattleUnit* shooter, Vec2 start, Vec2 direction) {
+    Shoot(kThorn, shooter, start, direction);
+}
 
 void ShootCannonball(BattleUnit* shooter, Vec2 start, Vec2 direction) {
     Shoot(kCannonball, shooter, start, direction);

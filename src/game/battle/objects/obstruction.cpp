@@ -44,11 +44,14 @@ const Treasure& TreasureOf(ObstructionType type) {
 
 int LivesOf(MapObjType kind) {
     switch (kind) {
-        case MapObjType::Obstruction_Life3:
-        case MapObjType::Obstruction_G2_Life3: return 3;
-        case MapObjType::Obstruction_G2_Life2:
-        case MapObjType::Obstruction_T_Life2: return 2;
-        default: return 0;
+    case MapObjType::Obstruction_Life3:
+    case MapObjType::Obstruction_G2_Life3:
+        return 3;
+    case MapObjType::Obstruction_G2_Life2:
+    case MapObjType::Obstruction_T_Life2:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -60,8 +63,11 @@ const ChartRow& MapRow() {
 class Obstruction_G2 : public Obstruction {
 public:
     void OnCreate() override {
-        node()->Find<Trigger2D>("find_hero")->SetCallBack(
-            this, [this](Collider* other) { OnHeroEnter(other); }, [this](Collider* other) { OnHeroExit(other); });
+        node()
+            ->Find<Trigger2D>("find_hero")
+            ->SetCallBack(
+                this, [this](Collider* other) { OnHeroEnter(other); },
+                [this](Collider* other) { OnHeroExit(other); });
     }
 
 private:
@@ -114,7 +120,8 @@ void Obstruction::InitObj() {
         image->SetSprite(Format("Impediments_{0}", variant));
     }
 
-    const CC_Att bonus(CrowdControl::AttUp_By_Obstruction, StatManager::GetStat(StatType::ObstructionTowerAtt));
+    const CC_Att bonus(CrowdControl::AttUp_By_Obstruction,
+                       StatManager::GetStat(StatType::ObstructionTowerAtt));
     _find_tower->node()->SetActive(StatManager::IsStat(StatType::ObstructionTowerAtt));
     _find_tower->SetCallBack(
         this,
@@ -176,7 +183,8 @@ void Obstruction::PayTreasure(Vec2 position) {
         }
         return;
     }
-    auto* drop = MapObjManager::CreateMapObj(MapObjType::EventDropItem, position)->node()->Get<EventDropItem>();
+    auto* drop =
+        MapObjManager::CreateMapObj(MapObjType::EventDropItem, position)->node()->Get<EventDropItem>();
     const auto grade = static_cast<ItemGrade>(MainUiHelper::Pick_Among_Possibility(treasure.gradeWeights));
     const std::optional<ItemAcquisition> source = ItemHelper::ParseAcquisition(MapRow().Text("ItemDrop"));
     drop->SetUi(source ? ItemHelper::GetRandDrop({*source, ItemAcquisition::SeasonGrowth}, grade,

@@ -35,13 +35,16 @@ constexpr float kLightningJumpChance = 30;
 // The positions of the anchor's numbers among its hero's values.
 enum AnchorValue : size_t { kCardChance = 2, kSlowPercent, kBlastPercent };
 
-float AnchorNumber(AnchorValue which) { return HeroManager::GetData(UnitType::Hero_16).Values.at(which); }
+float AnchorNumber(AnchorValue which) {
+    return HeroManager::GetData(UnitType::Hero_16).Values.at(which);
+}
 
 // Has `action(collider, inside)` told of what enters and leaves an area.
 template <class Action>
 void Watch(Trigger2D* area, const Tracked* owner, Action action) {
     area->SetCallBack(
-        owner, [action](Collider* other) { action(other, true); }, [action](Collider* other) { action(other, false); });
+        owner, [action](Collider* other) { action(other, true); },
+        [action](Collider* other) { action(other, false); });
 }
 
 // Keeps a record on a unit while it is inside an area.
@@ -58,7 +61,9 @@ void Hold(BattleUnit* unit, const CC& cc, bool inside) {
 
 void HoldAnchorBonus(BattleUnit* unit, bool inside) {
     if (StatManager::IsStat(StatType::Hero116_3_CriDmgUp)) {
-        Hold(unit, CC_CriDmg(CrowdControl::CriDmg_By_Anchor, StatManager::GetStat(StatType::Hero116_3_CriDmgUp)), inside);
+        Hold(unit,
+             CC_CriDmg(CrowdControl::CriDmg_By_Anchor, StatManager::GetStat(StatType::Hero116_3_CriDmgUp)),
+             inside);
     }
 }
 
@@ -71,7 +76,9 @@ void HoldAnchorDrag(const Collider* other, bool inside) {
     }
 }
 
-float LightningInterval() { return StatManager::GetStat(StatType::Item_7077, 0, 0.5f); }
+float LightningInterval() {
+    return StatManager::GetStat(StatType::Item_7077, 0, 0.5f);
+}
 
 }  // namespace
 
@@ -117,7 +124,9 @@ Hero14Card_Projectile::Card Hero14Card_Projectile::GetRand() {
 }
 
 void Hero14Card_Projectile::SetCard(Card card) {
-    node()->Get<Animator>()->Play(card == Card::Red ? "RedCard" : card == Card::Blue ? "BlueCard" : "GoldCard");
+    node()->Get<Animator>()->Play(card == Card::Red    ? "RedCard"
+                                  : card == Card::Blue ? "BlueCard"
+                                                       : "GoldCard");
 }
 
 void Hero_16_Anchor::Load(const Element& element) {
@@ -131,7 +140,8 @@ void Hero_16_Anchor::Load(const Element& element) {
 
 void Hero_16_Anchor::OnCreate() {
     Watch(find_hero, this, [this](const Collider* other, bool inside) { OnHero(other, inside); });
-    Watch(find_tower, this, [](const Collider* other, bool inside) { HoldAnchorBonus(UnitOf(other, "Tower"), inside); });
+    Watch(find_tower, this,
+          [](const Collider* other, bool inside) { HoldAnchorBonus(UnitOf(other, "Tower"), inside); });
     Watch(find_mon, this, HoldAnchorDrag);
 }
 
@@ -248,7 +258,8 @@ void Ef_Weapon_061_6::Tick() {
 }
 
 void Ef_Weapon_061_6::ThrowBomb(Monster* monster) const {
-    auto* bomb = ProjectTileManager::CreateProjectTile<ProjectTile_Target_Boom>(ProjectTileType::Ef_Tower7_Atk);
+    auto* bomb =
+        ProjectTileManager::CreateProjectTile<ProjectTile_Target_Boom>(ProjectTileType::Ef_Tower7_Atk);
     const auto explode = [bomb, share = splashRatio] {
         for (Monster* victim : MonsterManager::GetRangeMonster(bomb->GetPos(), kBombRadius)) {
             victim->GetDamage(HeroManager::GetHero()->GetAttInfo().Scaled(share));

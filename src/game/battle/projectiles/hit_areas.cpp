@@ -25,7 +25,9 @@ void ProjectTile_Collider2D::SetTrigger2D(MonsterCallback onEnter, MonsterCallba
     onTriggeredExit = std::move(onExit);
 }
 
-void ProjectTile_Collider2D::EnableTrigger(bool enabled) { _collider->SetEnabled(enabled); }
+void ProjectTile_Collider2D::EnableTrigger(bool enabled) {
+    _collider->SetEnabled(enabled);
+}
 
 void ProjectTile_Collider2D_Timer::Tick() {
     if (RunsOut(duration)) {

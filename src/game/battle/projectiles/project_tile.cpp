@@ -44,7 +44,9 @@ void ProjectTile::CallWithMonster(const MonsterCallback& callback, const Collide
     }
 }
 
-void ProjectTile::Advance(Vec2 velocity) { SetPos(GetPos() + velocity * Time::Delta()); }
+void ProjectTile::Advance(Vec2 velocity) {
+    SetPos(GetPos() + velocity * Time::Delta());
+}
 
 bool ProjectTile::RunsOut(float& seconds) {
     if (seconds <= 0) {
@@ -54,7 +56,9 @@ bool ProjectTile::RunsOut(float& seconds) {
     return seconds <= 0;
 }
 
-ProjectTileManager* ProjectTileManager::instance() { return &*current; }
+ProjectTileManager* ProjectTileManager::instance() {
+    return &*current;
+}
 
 void ProjectTileManager::OnCreate() {
     current = this;
@@ -67,7 +71,9 @@ ProjectTile* ProjectTileManager::Take(ProjectTileType type) {
     return projectile;
 }
 
-void ProjectTileManager::DestroyProjectTile(ProjectTile& projectile) { Return(&projectile, projectile.type); }
+void ProjectTileManager::DestroyProjectTile(ProjectTile& projectile) {
+    Return(&projectile, projectile.type);
+}
 
 ProjectTileType ProjectTileManager::GetSkin(int skinID, ProjectTileType defaultType) {
     const ChartRow* skin = ChartManager::GetChart(Chart::Chart_Skin).Find(skinID);

@@ -50,7 +50,8 @@ protected:
     static void CallWithMonster(const MonsterCallback& callback, const Collider* other);
     // Moves on by this frame's share of a velocity.
     void Advance(Vec2 velocity);
-    // Counts down by this frame's time; true in the frame that reaches 0. One that is at 0 already stays there.
+    // Counts down by this frame's time; true in the frame that reaches 0. One that is at 0 already stays
+    // there.
     static bool RunsOut(float& seconds);
 };
 

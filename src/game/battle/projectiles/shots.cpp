@@ -17,8 +17,8 @@ REGISTER_COMPONENT(ProjectTile_Target_Boom);
 REGISTER_COMPONENT(ProjectTile_Fly);
 REGISTER_COMPONENT(ProjectTile_Shoot);
 
-void ProjectTile_Bullet::SetTarget(BattleUnit* target, Vec2 vStart, Vec2 vOffset, float speed, Callback success,
-                                   std::function<void(Vec2)> fail) {
+void ProjectTile_Bullet::SetTarget(BattleUnit* target, Vec2 vStart, Vec2 vOffset, float speed,
+                                   Callback success, std::function<void(Vec2)> fail) {
     target_ = UnitRef(target);
     vOffset_ = vOffset;
     speed_ = speed;
@@ -110,7 +110,9 @@ void ProjectTile_Target_Boom::Load(const Element& element) {
     Expose("AnimationCallBack_Boom", &ProjectTile_Target_Boom::AnimationCallBack_Boom);
 }
 
-void ProjectTile_Target_Boom::PlayAnimation(std::string_view anim) { _animator->Play(anim); }
+void ProjectTile_Target_Boom::PlayAnimation(std::string_view anim) {
+    _animator->Play(anim);
+}
 
 void ProjectTile_Target_Boom::Boom(Callback bombard) {
     bombard_ = std::move(bombard);

@@ -34,8 +34,8 @@ private:
 };
 
 // Reaches a unit in a fixed time, or the place where that unit died. It stays shown when it arrives: the
-// shooter hides it or lets it explode. The attribute `ease` shapes its pace; with `arc`, its node "lob" is thrown that high on the way.
-// way.
+// shooter hides it or lets it explode. The attribute `ease` shapes its pace; with `arc`, its node "lob" is
+// thrown that high on the way. way.
 class ProjectTile_Target : public ProjectTile {
 public:
     void Load(const Element& element) override;

@@ -27,7 +27,9 @@ constexpr float kBallGhostSeconds = 0.2f;
 constexpr float kPiercingShotSeconds = 3;
 
 // Pictures are drawn facing right.
-void LookLR(Node& picture, Vec2 dir) { picture.SetLocalScale({dir.x >= 0 ? 1.0f : -1.0f, 1}); }
+void LookLR(Node& picture, Vec2 dir) {
+    picture.SetLocalScale({dir.x >= 0 ? 1.0f : -1.0f, 1});
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ void DashingToken::Hide() {
     _tweener.Kill();
 }
 
-void DashingToken::PlayAnimation(std::string_view anim) { _animator->Play(Format("{0}_{1}", lv + 1, anim)); }
+void DashingToken::PlayAnimation(std::string_view anim) {
+    _animator->Play(Format("{0}_{1}", lv + 1, anim));
+}
 
 void DashingToken::OnContactEnter(Collider* other) {
     if (_isExploding || !other->HasTag("Monster")) {
@@ -168,7 +172,9 @@ void Tower_16_Projectile::Tick() {
     }
 }
 
-void Tower_16_Projectile::OnCollisionEnter(const Collision& collision) { _collider2DWithMon->Rearm(); }
+void Tower_16_Projectile::OnCollisionEnter(const Collision& collision) {
+    _collider2DWithMon->Rearm();
+}
 
 void Tower_20_Projectile::SetTarget(BattleUnit* target, Vec2 vStart, float duration, Callback onFinished) {
     ProjectTile_Target_Boom::SetTarget(target, vStart, duration, std::move(onFinished));

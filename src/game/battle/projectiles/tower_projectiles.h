@@ -11,8 +11,8 @@ class TrailRenderer;
 
 namespace game {
 
-// Waits on the field, dashes onto the first monster that comes near, and explodes there. Its clip "<level>_Attack"
-// calls "AnimationBoom", and then "Hide".
+// Waits on the field, dashes onto the first monster that comes near, and explodes there. Its clip
+// "<level>_Attack" calls "AnimationBoom", and then "Hide".
 class DashingToken : public ProjectTile {
 public:
     void Load(const Element& element) override;

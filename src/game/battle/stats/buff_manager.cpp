@@ -35,7 +35,9 @@ bool Contains(const std::vector<T>& list, T value) {
     return std::ranges::find(list, value) != list.end();
 }
 
-const ChartRow& RowOf(BuffType buffType) { return ChartManager::GetRow(Chart::Chart_Buff, buffType); }
+const ChartRow& RowOf(BuffType buffType) {
+    return ChartManager::GetRow(Chart::Chart_Buff, buffType);
+}
 
 UnitType TowerOf(const ChartRow& row, const std::vector<UnitType>& equips) {
     const int cell = row.Int("Tower");
@@ -58,12 +60,12 @@ bool SuitsTower(const ChartRow& row, UnitType tower, const std::vector<UnitType>
         return false;
     }
     switch (BuffManager::GetData(BuffType{row.id()}).statType) {
-        case StatType::Tower_AspdUp:
-            return TowerManager::GetData(tower).Buff_Aspd != 0;
-        case StatType::Tower_AttPerUp:
-            return TowerManager::GetData(tower).Buff_Att != 0;
-        default:
-            return true;
+    case StatType::Tower_AspdUp:
+        return TowerManager::GetData(tower).Buff_Aspd != 0;
+    case StatType::Tower_AttPerUp:
+        return TowerManager::GetData(tower).Buff_Att != 0;
+    default:
+        return true;
     }
 }
 
@@ -110,7 +112,8 @@ float Buff::GetValue(int idx, bool ignoreCnt) const {
     return values->at(static_cast<size_t>(idx)) * static_cast<float>(ignoreCnt ? 1 : count);
 }
 
-BuffManager::Data::Data(int max, std::vector<float> values, StatType statType) : max(max), statType(statType) {
+BuffManager::Data::Data(int max, std::vector<float> values, StatType statType)
+    : max(max), statType(statType) {
     SetValues(std::move(values));
 }
 
@@ -126,7 +129,9 @@ void BuffManager::Data::AddValues(const std::vector<float>& added) {
 
 REGISTER_COMPONENT(BuffManager);
 
-BuffManager* BuffManager::instance() { return current; }
+BuffManager* BuffManager::instance() {
+    return current;
+}
 
 void BuffManager::OnCreate() {
     current = this;
@@ -144,7 +149,9 @@ void BuffManager::OnBegin() {
 }
 
 // What this battle did to the catalogue must not show in the lobby.
-void BuffManager::OnRemove() { catalogue.clear(); }
+void BuffManager::OnRemove() {
+    catalogue.clear();
+}
 
 void BuffManager::Init() {
     catalogue.clear();
@@ -208,8 +215,9 @@ void BuffManager::OnClickBuff(const Buff_Select& card, int buffsOnCard) {
 
     if (RowOf(type).Int("AddStat") == 1) {
         // Extra projectiles are for the weapon that the card's third value names.
-        const int source = buff.statType == StatType::ProjectTileCnt ? static_cast<int>(buff.GetValue(2, true))
-                                                                     : StatManager::ID_Static;
+        const int source = buff.statType == StatType::ProjectTileCnt
+                               ? static_cast<int>(buff.GetValue(2, true))
+                               : StatManager::ID_Static;
         StatManager::AddStat(buff.statType, {source, *buff.values});
     }
     if (type == BuffType::Tower_17_PossessDmgUp) {
@@ -273,19 +281,25 @@ bool BuffManager::IsNewTowerBuff(BuffType buffType) {
            buffType == BuffType::Hero_19_Tower_Add || buffType == BuffType::Exp_Stone;
 }
 
-int BuffManager::GetSequence() { return current->_sequence; }
+int BuffManager::GetSequence() {
+    return current->_sequence;
+}
 
 void BuffManager::AddCondition(const std::vector<BuffType>& buffs) {
     std::ranges::copy(buffs, std::back_inserter(current->_buffConditions));
 }
 
-bool BuffManager::IsCondition(BuffType buffType) { return Contains(current->_buffConditions, buffType); }
+bool BuffManager::IsCondition(BuffType buffType) {
+    return Contains(current->_buffConditions, buffType);
+}
 
 void BuffManager::AddException(const std::vector<BuffType>& buffs) {
     std::ranges::copy(buffs, std::back_inserter(current->_buffExcepted));
 }
 
-bool BuffManager::IsExcepted(BuffType buffType) { return Contains(current->_buffExcepted, buffType); }
+bool BuffManager::IsExcepted(BuffType buffType) {
+    return Contains(current->_buffExcepted, buffType);
+}
 
 void BuffManager::SetValues(BuffType buffType, std::vector<float> values) {
     GetData(buffType).SetValues(std::move(values));

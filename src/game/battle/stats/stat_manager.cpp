@@ -103,7 +103,9 @@ std::vector<Stat>& StatTable::EntriesOf(StatType type) {
 
 REGISTER_COMPONENT(StatManager);
 
-StatManager* StatManager::Get() { return current; }
+StatManager* StatManager::Get() {
+    return current;
+}
 
 StatTable& StatManager::registry() {
     static StatTable table;
@@ -115,7 +117,9 @@ void StatManager::OnCreate() {
     registry() = GetStat(GameManager::_outGameData());
 }
 
-void StatManager::OnRemove() { registry() = {}; }
+void StatManager::OnRemove() {
+    registry() = {};
+}
 
 std::string StatHelper::GetStatExplain(StatType statType, float value) {
     return Explain(statType, {value});

@@ -50,13 +50,15 @@ void AddHero(StatTable& table, const HeroData::Hero& hero) {
 
 void AddTower(StatTable& table, const TowerData::Tower& tower) {
     const float perLevel = ChartManager::GetDataFloat(Chart::Chart_Tower, tower.t, "LvUpAtt");
-    table.AddStat(StatType::Tower_Distinct_AttPerUp, {ToInt(tower.t), perLevel * static_cast<float>(tower.lv - 1)});
+    table.AddStat(StatType::Tower_Distinct_AttPerUp,
+                  {ToInt(tower.t), perLevel * static_cast<float>(tower.lv - 1)});
 }
 
 void AddAccount(StatTable& table, const OutGameData& lobby) {
     // In co-op, the players' account levels do not count.
     if (lobby.mapType != MapType::Multi_1) {
-        table.AddStat(StatType::Tower_Att_Multiply, {kShared, 1 + static_cast<float>(lobby._accountLv) * 0.01f});
+        table.AddStat(StatType::Tower_Att_Multiply,
+                      {kShared, 1 + static_cast<float>(lobby._accountLv) * 0.01f});
     }
     for (const HeroData::Ability& ability : lobby.l_ab) {
         table.AddStat(ability.GetStatType(), {kShared, ability.GetValue()});

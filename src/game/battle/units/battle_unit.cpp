@@ -17,7 +17,9 @@ constexpr float kCrowdControlStep = 0.1f;
 constexpr float kSlowestAttackSpeed = -90;
 constexpr float kOnHitBleedPercent = 20;
 
-bool IsNothing(float value) { return std::abs(value) < 8 * std::numeric_limits<float>::denorm_min(); }
+bool IsNothing(float value) {
+    return std::abs(value) < 8 * std::numeric_limits<float>::denorm_min();
+}
 
 void CountDown(float& seconds) {
     if (seconds > 0) {
@@ -57,7 +59,8 @@ std::vector<SetDamageInfo::CC> OnHitEffects(BattleUnit& unit, float attack) {
                            .attacker = &unit});
     }
     if (const float chance = all(StatType::CC_Tower_Stun, 0); chance > 0) {
-        effects.push_back({.t = CrowdControl::Stun, .per = chance, .duration = one(StatType::CC_Tower_Stun, 1)});
+        effects.push_back(
+            {.t = CrowdControl::Stun, .per = chance, .duration = one(StatType::CC_Tower_Stun, 1)});
     }
     return effects;
 }
@@ -75,9 +78,13 @@ SetDamageInfo SetDamageInfo::Scaled(float factor) const {
 
 GetDamageInfo::GetDamageInfo(BattleUnit* target, float dmg) : dmg(dmg), target(target) {}
 
-void BattleData::TimeFlow() { CountDown(coolTime); }
+void BattleData::TimeFlow() {
+    CountDown(coolTime);
+}
 
-float BattleData::GetHpRatio() const { return IsNothing(fullHp) ? 1 : hp / fullHp; }
+float BattleData::GetHpRatio() const {
+    return IsNothing(fullHp) ? 1 : hp / fullHp;
+}
 
 void BattleData_Hero20_Weapon::TimeFlow() {
     BattleData::TimeFlow();
@@ -135,7 +142,9 @@ SetDamageInfo BattleUnit::GetAttInfo(DamageType damageType, int idx) {
     return hit;
 }
 
-GetDamageInfo BattleUnit::GetDmgInfo(const SetDamageInfo& info) { return {this, info.dmg}; }
+GetDamageInfo BattleUnit::GetDmgInfo(const SetDamageInfo& info) {
+    return {this, info.dmg};
+}
 
 GetDamageInfo BattleUnit::GetDamage(SetDamageInfo info) {
     GetDamageInfo result = GetDmgInfo(info);
@@ -162,7 +171,9 @@ void BattleUnit::SetStat() {
     }
 }
 
-std::unique_ptr<BattleData> BattleUnit::InitBattleData() const { return std::make_unique<BattleData>(); }
+std::unique_ptr<BattleData> BattleUnit::InitBattleData() const {
+    return std::make_unique<BattleData>();
+}
 
 BattleData& BattleUnit::GetBattleData() const {
     if (!battleData) {
@@ -237,7 +248,8 @@ bool BattleUnit::IsCC(const std::vector<CrowdControl>& controls) const {
 }
 
 bool BattleUnit::HasCC(CrowdControl first, CrowdControl last) const {
-    return std::ranges::any_of(_dictCC, [=](const auto& cc) { return cc->type >= first && cc->type <= last; });
+    return std::ranges::any_of(_dictCC,
+                               [=](const auto& cc) { return cc->type >= first && cc->type <= last; });
 }
 
 const CC& BattleUnit::GetCC(CrowdControl type) const {

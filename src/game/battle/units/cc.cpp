@@ -43,7 +43,9 @@ bool CC::Flow(float deltaTime) {
     return duration <= 0;
 }
 
-void CC::KeepLongerDuration(const CC& cc) { duration = std::max(duration, cc.duration); }
+void CC::KeepLongerDuration(const CC& cc) {
+    duration = std::max(duration, cc.duration);
+}
 
 bool CC::Withdraw(const CC& cc) {
     --count;
@@ -67,7 +69,9 @@ void CC_Lock::AddCC(const CC& cc) {
     KeepLongerDuration(cc);
 }
 
-bool CC_Lock::Flow(float deltaTime) { return duration > 0 && CC::Flow(deltaTime); }
+bool CC_Lock::Flow(float deltaTime) {
+    return duration > 0 && CC::Flow(deltaTime);
+}
 
 CC_KnockBack::CC_KnockBack(CrowdControl type, Vec2 vKnock, float duration)
     : CC_Kind(type, duration), vKnock(vKnock) {}
@@ -107,7 +111,8 @@ bool CC_Bleed_By_Collider::RemoveCC(const CC& cc) {
     return Withdraw(cc);
 }
 
-CC_PerSecond::CC_PerSecond(CrowdControl type, float duration, float value, BattleUnit* attacker, float firstTick)
+CC_PerSecond::CC_PerSecond(CrowdControl type, float duration, float value, BattleUnit* attacker,
+                           float firstTick)
     : CC(type, duration, value, attacker), tick(firstTick) {}
 
 bool CC_PerSecond::CheckSecond() {

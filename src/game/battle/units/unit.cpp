@@ -22,7 +22,9 @@ void Unit::MyDestroyed() {
     EventManager::Invoke_Event<UEventType::DestroyUnit>(*this);
 }
 
-UnitManager* UnitManager::instance() { return current; }
+UnitManager* UnitManager::instance() {
+    return current;
+}
 
 void UnitManager::OnCreate() {
     current = this;
@@ -35,6 +37,8 @@ BattleUnit* UnitManager::CreateUnit(UnitType unitType) {
     return unit;
 }
 
-void UnitManager::DestroyUnit(Unit& unit) { Return(&unit, unit.unitType); }
+void UnitManager::DestroyUnit(Unit& unit) {
+    Return(&unit, unit.unitType);
+}
 
 }  // namespace game

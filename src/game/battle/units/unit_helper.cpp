@@ -6,11 +6,17 @@
 
 namespace game {
 
-bool UnitHelper::IsHero(UnitType t) { return ChartManager::IsIDExist(Chart::Chart_Hero, t); }
+bool UnitHelper::IsHero(UnitType t) {
+    return ChartManager::IsIDExist(Chart::Chart_Hero, t);
+}
 
-bool UnitHelper::IsTower(UnitType t) { return ChartManager::IsIDExist(Chart::Chart_Tower, t); }
+bool UnitHelper::IsTower(UnitType t) {
+    return ChartManager::IsIDExist(Chart::Chart_Tower, t);
+}
 
-bool UnitHelper::IsPet(UnitType t) { return ChartManager::IsIDExist(Chart::Chart_Pet, t); }
+bool UnitHelper::IsPet(UnitType t) {
+    return ChartManager::IsIDExist(Chart::Chart_Pet, t);
+}
 
 std::string UnitHelper::GetName(UnitType unitType) {
     if (IsHero(unitType)) {

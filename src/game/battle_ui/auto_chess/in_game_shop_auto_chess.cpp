@@ -88,12 +88,13 @@ void InGameShop_AutoChess::ReRoll() {
     using enum ShopGoodsType;
     std::vector<StructShopCard> candidates;
     for (const UnitType tower : Map_AutoChess::GetRandomTowers(3)) {
-        candidates.push_back(
-            {.etc = static_cast<int>(tower), .coin = TowerHelper::GetAutoChessGrade(tower), .per = kTowerWeight});
+        candidates.push_back({.etc = static_cast<int>(tower),
+                              .coin = TowerHelper::GetAutoChessGrade(tower),
+                              .per = kTowerWeight});
     }
     candidates.push_back({.type = Break, .per = 2});
-    for (const ShopGoodsType rare :
-         {TowerRecall, Bomb, MadnessPortion, EightTonTruck, Nerf_23, Hero_3_Skill, Hero_5_Skill, Hero_18_Skill}) {
+    for (const ShopGoodsType rare : {TowerRecall, Bomb, MadnessPortion, EightTonTruck, Nerf_23, Hero_3_Skill,
+                                     Hero_5_Skill, Hero_18_Skill}) {
         candidates.push_back({.type = rare, .per = 1});
     }
     listShopData = InGameShopHelper::DrawThree(std::move(candidates));

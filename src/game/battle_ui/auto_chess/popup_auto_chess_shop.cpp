@@ -146,7 +146,8 @@ private:
             Warn("Str_Warning_InShopFull");
         } else if (TryPay(good->coin)) {
             slot.SetActive(false);
-            EventManager::Invoke_Event<UEventType::ModifyShopCard>(std::make_shared<StructShopCard>(*good), true);
+            EventManager::Invoke_Event<UEventType::ModifyShopCard>(std::make_shared<StructShopCard>(*good),
+                                                                   true);
             InGameShop_AutoChess::instance()->BuyShopCard(good);
         }
     }

@@ -20,8 +20,10 @@ std::vector<CC_Bonus> TileBonuses() {
     std::vector<CC_Bonus> bonuses{
         CC_Att(CrowdControl::AttUp_By_TileUp, HeroManager::GetData(UnitType::Hero_13).Values.at(0))};
     if (StatManager::IsStat(StatType::Hero113_4)) {
-        bonuses.push_back(CC_Cri(CrowdControl::CriUp_By_TileUp, StatManager::GetStat(StatType::Hero113_4, 0)));
-        bonuses.push_back(CC_CriDmg(CrowdControl::CriDmg_By_TileUp, StatManager::GetStat(StatType::Hero113_4, 1)));
+        bonuses.push_back(
+            CC_Cri(CrowdControl::CriUp_By_TileUp, StatManager::GetStat(StatType::Hero113_4, 0)));
+        bonuses.push_back(
+            CC_CriDmg(CrowdControl::CriDmg_By_TileUp, StatManager::GetStat(StatType::Hero113_4, 1)));
     }
     return bonuses;
 }
@@ -61,7 +63,9 @@ void Ef_BonusSkill::StartAnimation() {
     Sound_Manager::Play_Sound("SelectSkillBox");
 }
 
-void Ef_BonusSkill::Tick() { SetPos(HeroManager::GetHero()->node()->DrawTransform().origin); }
+void Ef_BonusSkill::Tick() {
+    SetPos(HeroManager::GetHero()->node()->DrawTransform().origin);
+}
 
 void Ef_Hero22Ability::Load(const Element& element) {
     EffectBase::Load(element);
@@ -76,7 +80,8 @@ void Ef_Hero22Ability::Show(Ef_Type type, Node* parent) {
     _find_hero->SetEnabled(StatManager::IsStat(StatType::Hero122_1));
 }
 
-void Ef_Hero22Ability::SetDuration(float seconds, bool success, const Tracked* owner, std::function<void()> end) {
+void Ef_Hero22Ability::SetDuration(float seconds, bool success, const Tracked* owner,
+                                   std::function<void()> end) {
     duration = 0;
     max = seconds;
     onEnd_ = [this, success, end = Owned(owner, std::move(end))]() mutable {
@@ -85,9 +90,13 @@ void Ef_Hero22Ability::SetDuration(float seconds, bool success, const Tracked* o
     };
 }
 
-void Ef_Hero22Ability::OnContactEnter(Collider* other) { isHero = isHero || other->HasTag("Hero"); }
+void Ef_Hero22Ability::OnContactEnter(Collider* other) {
+    isHero = isHero || other->HasTag("Hero");
+}
 
-void Ef_Hero22Ability::OnContactExit(Collider* other) { isHero = isHero && !other->HasTag("Hero"); }
+void Ef_Hero22Ability::OnContactExit(Collider* other) {
+    isHero = isHero && !other->HasTag("Hero");
+}
 
 void Ef_Hero22Ability::Tick() {
     if (!onEnd_) {

@@ -75,7 +75,8 @@ void Tower_31_TargetEf::Load(const Element& element) {
 
 void Tower_31_TargetEf::OnCreate() {
     oAttack->Get<Trigger2D>()->SetCallBack(
-        this, [this](Collider* other) { OnMonsterEnter(other); }, [this](Collider* other) { OnMonsterExit(other); });
+        this, [this](Collider* other) { OnMonsterEnter(other); },
+        [this](Collider* other) { OnMonsterExit(other); });
 }
 
 void Tower_31_TargetEf::SetTarget(Vec2 start, Vec2 end, float seconds, MonsterCallback onTarget) {
@@ -87,7 +88,8 @@ void Tower_31_TargetEf::SetTarget(Vec2 start, Vec2 end, float seconds, MonsterCa
 
 void Tower_31_TargetEf::OnMonsterEnter(const Collider* other) {
     Monster* monster = UnitOf<Monster>(other, "Monster");
-    if (monster && std::ranges::none_of(contacts_, [=](const Contact& each) { return each.monster == monster; })) {
+    if (monster &&
+        std::ranges::none_of(contacts_, [=](const Contact& each) { return each.monster == monster; })) {
         contacts_.push_back({monster});
     }
 }

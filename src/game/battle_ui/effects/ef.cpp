@@ -7,7 +7,8 @@
 namespace game {
 namespace {
 
-// Newest first. Ending one may end others, or show one of them anew, so each is checked against the live list.
+// Newest first. Ending one may end others, or show one of them anew, so each is checked against the live
+// list.
 void EndAll(std::vector<Handle<EffectBase>>& shown, void (EffectBase::*end)()) {
     const std::vector<Handle<EffectBase>> newestFirst(shown.rbegin(), shown.rend());
     for (EffectBase* effect : newestFirst) {
@@ -30,10 +31,13 @@ const Ef::Slot* Ef::FindSlot(Ef_Type type) const {
 
 Ef::Slot& Ef::SlotOf(Ef_Type type) {
     const auto slot = std::ranges::find(slots_, type, &Slot::type);
-    return slot != slots_.end() ? *slot : slots_.emplace_back(Slot{type, node()->TryFind(EnumName(type)), {}});
+    return slot != slots_.end() ? *slot
+                                : slots_.emplace_back(Slot{type, node()->TryFind(EnumName(type)), {}});
 }
 
-Node* Ef::GetTr(Ef_Type type) { return SlotOf(type).tr; }
+Node* Ef::GetTr(Ef_Type type) {
+    return SlotOf(type).tr;
+}
 
 EffectBase* Ef::ShowEf(Ef_Type type) {
     Node* tr = GetTr(type);

@@ -16,9 +16,13 @@ std::array<Handle<Node>, 4> uiEfTr;
 REGISTER_COMPONENT(EfTr);
 REGISTER_COMPONENT(EffectManager);
 
-void EfTr::Load(const Element& element) { efTrType = element.Enum("type", efTrType); }
+void EfTr::Load(const Element& element) {
+    efTrType = element.Enum("type", efTrType);
+}
 
-void EfTr::OnCreate() { uiEfTr.at(static_cast<size_t>(efTrType)) = node(); }
+void EfTr::OnCreate() {
+    uiEfTr.at(static_cast<size_t>(efTrType)) = node();
+}
 
 Node* EfTr::GetTr(EfTrType type) {
     Node* root = uiEfTr.at(static_cast<size_t>(type));
@@ -28,9 +32,13 @@ Node* EfTr::GetTr(EfTrType type) {
     return root;
 }
 
-EffectManager* EffectManager::instance() { return &*current; }
+EffectManager* EffectManager::instance() {
+    return &*current;
+}
 
-void EffectManager::OnCreate() { current = this; }
+void EffectManager::OnCreate() {
+    current = this;
+}
 
 EffectBase* EffectManager::Show(Ef_Type type, Node* parent) {
     EffectBase* effect = Get(type);
@@ -47,7 +55,9 @@ void EffectManager::Return(EffectBase* effect, Ef_Type type) {
     PoolGeneric::Return(effect, type);
 }
 
-void EffectManager::Return(EffectBase* effect) { current->Return(effect, effect->efType()); }
+void EffectManager::Return(EffectBase* effect) {
+    current->Return(effect, effect->efType());
+}
 
 Ef_BonusSkill* EffectManager::GetEfBonus() {
     return current->efBonus ? current->efBonus->As<Ef_BonusSkill>() : nullptr;

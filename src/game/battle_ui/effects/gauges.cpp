@@ -10,7 +10,9 @@
 namespace game {
 namespace {
 
-bool IsOn(const Handle<LoadingElement>& element) { return element->node()->IsActiveSelf(); }
+bool IsOn(const Handle<LoadingElement>& element) {
+    return element->node()->IsActiveSelf();
+}
 
 // Runs an action once and then hides the effect, unless the action has ended this showing itself.
 void Finish(EffectBase& effect, std::function<void()>& action) {
@@ -31,7 +33,9 @@ REGISTER_COMPONENT(Ef_Loading_OnlyOne);
 REGISTER_COMPONENT(Ef_Gauge);
 REGISTER_COMPONENT(Ef_Timer);
 
-void LoadingElement::Load(const Element& element) { gauge = node()->Find<ShapeRenderer>("gauge"); }
+void LoadingElement::Load(const Element& element) {
+    gauge = node()->Find<ShapeRenderer>("gauge");
+}
 
 void LoadingElement::Start(int gaugeId, float seconds, std::function<void(int)> whenFull) {
     id = gaugeId;
@@ -64,7 +68,8 @@ void Ef_Loading::OnHidden() {
 }
 
 void Ef_Loading::AddGauge(int id, float time) {
-    auto usable = std::ranges::find_if(listElements, [id](const auto& each) { return each->id == id || !IsOn(each); });
+    auto usable =
+        std::ranges::find_if(listElements, [id](const auto& each) { return each->id == id || !IsOn(each); });
     if (usable == listElements.end()) {
         const Node* last = listElements.back()->node();
         Node* copy = listElements.front()->node()->Clone(last->parent());
@@ -75,7 +80,8 @@ void Ef_Loading::AddGauge(int id, float time) {
 }
 
 void Ef_Loading::RemoveGauge(int id) {
-    const auto shown = std::ranges::find_if(listElements, [id](const auto& each) { return each->id == id && IsOn(each); });
+    const auto shown =
+        std::ranges::find_if(listElements, [id](const auto& each) { return each->id == id && IsOn(each); });
     if (shown != listElements.end()) {
         (*shown)->node()->SetActive(false);
     }

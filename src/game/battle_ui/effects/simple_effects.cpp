@@ -46,14 +46,16 @@ void Ef_CallBack::Bombard() {
     }
 }
 
-void Ef_Trigger2D::SetTrigger(const Tracked* owner, const ContactAction& onEnter, const ContactAction& onExit) {
+void Ef_Trigger2D::SetTrigger(const Tracked* owner, const ContactAction& onEnter,
+                              const ContactAction& onExit) {
     for (Trigger2D* trigger : node()->AllInChildren<Trigger2D>()) {
         trigger->SetCallBack(owner, onEnter, onExit);
     }
 }
 
 void Ef_Wisp::Tick() {
-    node()->SetLocalRotation(std::fmod(node()->localRotation() + kWispDegreesPerSecond * Time::Delta(), 360.0f));
+    node()->SetLocalRotation(
+        std::fmod(node()->localRotation() + kWispDegreesPerSecond * Time::Delta(), 360.0f));
     if (duration > 0) {
         duration -= Time::Delta();
         if (duration <= 0) {
@@ -62,18 +64,26 @@ void Ef_Wisp::Tick() {
     }
 }
 
-void Ef_Animator::PlayAnimation(std::string_view name) { node()->Get<Animator>()->Play(name); }
+void Ef_Animator::PlayAnimation(std::string_view name) {
+    node()->Get<Animator>()->Play(name);
+}
 
 void Ef_Sprite::Load(const Element& element) {
     EffectBase::Load(element);
     spr = node()->Find<SpriteRenderer>("spr");
 }
 
-void Ef_Sprite::SetSprite(std::string_view sprite) { spr->SetSprite(sprite); }
+void Ef_Sprite::SetSprite(std::string_view sprite) {
+    spr->SetSprite(sprite);
+}
 
-void Ef_Fly::Load(const Element& element) { icon = node()->Get<Image>(); }
+void Ef_Fly::Load(const Element& element) {
+    icon = node()->Get<Image>();
+}
 
-void Ef_Fly::SetSprite(std::string_view sprite) { icon->SetSprite(sprite); }
+void Ef_Fly::SetSprite(std::string_view sprite) {
+    icon->SetSprite(sprite);
+}
 
 void Ef_Fly::SetTarget(Vec2 source, Vec2 target) {
     node()->SetPosition(source);

@@ -59,7 +59,8 @@ private:
     Handle<SpriteRenderer> spr;
 };
 
-// An icon of the lobby that flies to where its item went. It is not pooled: instantiate the template "Ef_Fly".
+// An icon of the lobby that flies to where its item went. It is not pooled: instantiate the template
+// "Ef_Fly".
 class Ef_Fly : public Component {
 public:
     void Load(const Element& element) override;

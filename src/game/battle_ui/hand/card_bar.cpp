@@ -115,7 +115,8 @@ private:
         constexpr float kFadeSeconds = 0.1f;
         InGameShop_Parent::ShowHand();
         fade.Kill();
-        fade = Tween::Fade(_canvasGroup_main, InGameShop::GetList().empty() ? 0.0f : 1.0f, kFadeSeconds).Unscaled();
+        fade = Tween::Fade(_canvasGroup_main, InGameShop::GetList().empty() ? 0.0f : 1.0f, kFadeSeconds)
+                   .Unscaled();
     }
 
     bool IsHighlighted(const Card& shown, const Card& added) const override {
@@ -153,8 +154,8 @@ private:
         for (const Handle<Label>& label : tTowerExplain) {
             label->SetText(text);
         }
-        tCoin->SetText(tower ? Format("+{0}", Map_AutoChess::SellPrice(TowerHelper::GetAutoChessGrade(*tower)))
-                             : "-");
+        tCoin->SetText(
+            tower ? Format("+{0}", Map_AutoChess::SellPrice(TowerHelper::GetAutoChessGrade(*tower))) : "-");
         hiding.Cancel();
         if (show) {
             oImage->SetActive(true);

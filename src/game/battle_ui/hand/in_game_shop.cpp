@@ -209,7 +209,8 @@ void InGameShop::Add(const Card& card) {
     if (InGameShopHelper::IsRipening(*card)) {
         StartTimer(*card, Tower_17::GetDuration());
     }
-    const auto like = std::ranges::find_if(listData, [&](const Card& entry) { return StacksOn(*card, *entry); });
+    const auto like =
+        std::ranges::find_if(listData, [&](const Card& entry) { return StacksOn(*card, *entry); });
     if (like != listData.end()) {
         ++(*like)->count;
     } else {

@@ -26,11 +26,10 @@ constexpr std::array<Pace, 4> l_fast{{{0.5f, "x0.5", "Icon_Speed_1"},
                                       {2, "x3", "Icon_Speed_3"}}};
 constexpr float kSlowMotion = 0.1f;
 
-constexpr std::array timeStop{PopUpState::Popup_Tuto,         PopUpState::Popup_BuffSelect,
-                              PopUpState::Popup_CardSelect,   PopUpState::Popup_BonusSelect,
-                              PopUpState::Popup_Cheat_InGame, PopUpState::Popup_InGameOption,
-                              PopUpState::Popup_Comic,        PopUpState::Popup_GameResult,
-                              PopUpState::Popup_HeroDetailInfo};
+constexpr std::array timeStop{
+    PopUpState::Popup_Tuto,        PopUpState::Popup_BuffSelect,   PopUpState::Popup_CardSelect,
+    PopUpState::Popup_BonusSelect, PopUpState::Popup_Cheat_InGame, PopUpState::Popup_InGameOption,
+    PopUpState::Popup_Comic,       PopUpState::Popup_GameResult,   PopUpState::Popup_HeroDetailInfo};
 constexpr std::array timeSlow{PopUpState::Popup_CardInfo, PopUpState::Popup_AutoChessShop};
 
 bool IsStopped() {
@@ -88,10 +87,14 @@ private:
 
     Speed NextSpeed() const {
         switch (_speed) {
-        case Speed::x1: return Speed::x2;
-        case Speed::x2: return GameManager::_outGameData()._speed ? Speed::x3 : Speed::x1;
-        case Speed::x3: return Speed::x05;
-        default: return Speed::x1;
+        case Speed::x1:
+            return Speed::x2;
+        case Speed::x2:
+            return GameManager::_outGameData()._speed ? Speed::x3 : Speed::x1;
+        case Speed::x3:
+            return Speed::x05;
+        default:
+            return Speed::x1;
         }
     }
 

@@ -14,17 +14,27 @@ namespace {
 
 std::string_view SpriteOf(InTimer kind) {
     switch (kind) {
-    case InTimer::GhostCrown: return "Buff_Head_8";
-    case InTimer::SoulLamp: return "Weapon2_009";
-    case InTimer::Nerf: return "MonIcon_B2";
-    case InTimer::Hero11: return "Debuff_Hero_11";
-    case InTimer::Goblin: return "Dungeon_f_Debuff";
-    case InTimer::Bomb: return "Debuff_TrapCard_224";
-    case InTimer::AspdDown: return "Debuff_TrapCard_225";
-    case InTimer::Hero21: return "Buff_Hero121Buff";
+    case InTimer::GhostCrown:
+        return "Buff_Head_8";
+    case InTimer::SoulLamp:
+        return "Weapon2_009";
+    case InTimer::Nerf:
+        return "MonIcon_B2";
+    case InTimer::Hero11:
+        return "Debuff_Hero_11";
+    case InTimer::Goblin:
+        return "Dungeon_f_Debuff";
+    case InTimer::Bomb:
+        return "Debuff_TrapCard_224";
+    case InTimer::AspdDown:
+        return "Debuff_TrapCard_225";
+    case InTimer::Hero21:
+        return "Buff_Hero121Buff";
     case InTimer::Hero22:
-    case InTimer::Hero23: return "Buff_AllAtkUp";
-    default: return {};
+    case InTimer::Hero23:
+        return "Buff_AllAtkUp";
+    default:
+        return {};
     }
 }
 
@@ -79,7 +89,9 @@ private:
 // The row of icons: one for each kind of buff, and one for each curse card that strengthens the monsters.
 class InGameUiBuff : public Component {
 public:
-    void Load(const Element& element) override { listElements = {node()->Find<UiBuffIconElement>("buffIcon")}; }
+    void Load(const Element& element) override {
+        listElements = {node()->Find<UiBuffIconElement>("buffIcon")};
+    }
 
     void OnCreate() override {
         HideCells(listElements);
@@ -99,7 +111,9 @@ private:
     }
 
     void ShowIcon(InTimer kind, float seconds, const std::string& text) {
-        TakeIcon([kind](UiBuffIconElement* icon) { return icon->type() == kind; })->SetUi(kind, seconds, text);
+        TakeIcon([kind](UiBuffIconElement* icon) {
+            return icon->type() == kind;
+        })->SetUi(kind, seconds, text);
     }
 
     void HideIcons(InTimer kind) {

@@ -49,7 +49,9 @@ private:
             pop = Tween::PunchScale(tLv->node()->parent(), {0.4f, 0.4f}, kPopSeconds).Unscaled();
         }
         filling.Kill();
-        filling = Tween::Value(this, from, fill, kFillSeconds, [this](float now) { gauge->SetFill(now); }).Unscaled();
+        filling = Tween::Value(this, from, fill, kFillSeconds, [this](float now) {
+                      gauge->SetFill(now);
+                  }).Unscaled();
     }
 
     void ShowDead(bool dead) {

@@ -113,7 +113,8 @@ public:
         }
         SetTimer(timer - Time::Delta());
         if (timer <= 0) {
-            EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::DefeatByBossTimer);
+            EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End,
+                                                                     EndResult::DefeatByBossTimer);
         }
     }
 

@@ -23,7 +23,8 @@ std::optional<UnitType> TowerImprovedBy(const Buff_Select& buff) {
 // The line has no picture beside it, so a tower's buff starts with a small one.
 std::string ExplainHidden(const Buff_Select& buff) {
     const std::optional<UnitType> tower = TowerImprovedBy(buff);
-    return (tower ? Format("<sprite name=\"{0}\">", static_cast<int>(*tower)) : "") + BuffHelper::GetExplain(buff);
+    return (tower ? Format("<sprite name=\"{0}\">", static_cast<int>(*tower)) : "") +
+           BuffHelper::GetExplain(buff);
 }
 
 }  // namespace
@@ -91,7 +92,8 @@ void UiInGameRandDoubleBuffSelectElement::PlaySelection() {
     constexpr float kReadingSeconds = 2;
     oRand->SetActive(false);
     oSelected->SetActive(true);
-    reading = Timer::After(this, kReadingSeconds, [this] { AnimationCallBack(); }, Clock::Unscaled);
+    reading = Timer::After(
+        this, kReadingSeconds, [this] { AnimationCallBack(); }, Clock::Unscaled);
 }
 
 }  // namespace game

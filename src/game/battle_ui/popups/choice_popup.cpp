@@ -65,7 +65,8 @@ void ChoicePopup::Load(const Element& element) {
 
 void ChoicePopup::Open(float blockSeconds) {
     Block(true);
-    unblock = Timer::After(this, blockSeconds, [this] { Block(false); }, Clock::Unscaled);
+    unblock = Timer::After(
+        this, blockSeconds, [this] { Block(false); }, Clock::Unscaled);
     oAutoImage->SetActive(IsAutoPlay());
     oAutoCheck->SetActive(IsAutoPlay());
     second = -1;

@@ -15,8 +15,10 @@ struct Handicap {
     float value = 0;
 };
 
-const std::vector<Handicap> Nerfs{
-    {StatType::MonHpUp, 10}, {StatType::MonSpeedUp, 10}, {StatType::ExpGainDown, 5}, {StatType::BossHpUp, 20}};
+const std::vector<Handicap> Nerfs{{StatType::MonHpUp, 10},
+                                  {StatType::MonSpeedUp, 10},
+                                  {StatType::ExpGainDown, 5},
+                                  {StatType::BossHpUp, 20}};
 
 std::vector<InGameShop::Card> DrawBonus() {
     constexpr int kTowerCandidates = 3;

@@ -30,7 +30,8 @@ std::vector<BuffTraps> LayTraps() {
     const int slowing = InGameShop::GetCardCount(ShopGoodsType::Nerf_26);
     const std::vector<int> goblin = Scatter(ShopGoodsType::Nerf_24, {2, 3, 0});
     const std::vector<int> hero = Scatter(ShopGoodsType::Nerf_25, {3, 0, 0});
-    const std::vector<int> aspd = Scatter(ShopGoodsType::Nerf_26, {3, slowing > 1 ? 3 : 0, slowing > 2 ? 3 : 0});
+    const std::vector<int> aspd =
+        Scatter(ShopGoodsType::Nerf_26, {3, slowing > 1 ? 3 : 0, slowing > 2 ? 3 : 0});
     std::vector<BuffTraps> traps;
     for (size_t i = 0; i < kCards; ++i) {
         traps.push_back({goblin[i], hero[i], aspd[i]});
@@ -172,8 +173,8 @@ void Popup_BuffSelect::SetExtraBuff(const Offer& list) {
 
 void Popup_BuffSelect::OnClickCard(const Offer& buffs, BuffTraps traps) {
     for (const Buff_Select& buff : buffs) {
-        EventManager::Invoke_Event<UEventType::OnClickBuff>(buff, static_cast<int>(buffs.size()), traps.goblinNerf,
-                                                            traps.heroNerf, traps.heroAspdNerf);
+        EventManager::Invoke_Event<UEventType::OnClickBuff>(
+            buff, static_cast<int>(buffs.size()), traps.goblinNerf, traps.heroNerf, traps.heroAspdNerf);
     }
     // A buff may have ended the battle.
     if (open) {

@@ -16,7 +16,8 @@ class UiInGameCardSelectElement : public ChoiceCard {
 public:
     void SetUi(UnitType tower) {
         const std::string key = ChartManager::GetData(Chart::Chart_Buff, BuffType::Tower_1, "Explain");
-        tExplain->SetText(MainUiHelper::ConvertDigitToColor(Lan::Format(key, TowerHelper::GetTowerName(tower))));
+        tExplain->SetText(
+            MainUiHelper::ConvertDigitToColor(Lan::Format(key, TowerHelper::GetTowerName(tower))));
         icon->SetSprite(TowerHelper::GetTowerIcon(tower));
     }
 

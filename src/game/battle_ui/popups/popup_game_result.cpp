@@ -28,16 +28,21 @@ constexpr float kAutoConfirmDelay = 1.5f;
 
 std::string_view DefeatReason(EndResult endResult) {
     switch (endResult) {
-    case EndResult::DefeatByOther: return "Str_OthersNexusHPZero";
-    case EndResult::DefeatByBossTimer: return "Str_BossTimerEnd";
-    case EndResult::MonNumExceed: return "Str_MonNumExceed";
-    default: return "Str_NexusHPZero";
+    case EndResult::DefeatByOther:
+        return "Str_OthersNexusHPZero";
+    case EndResult::DefeatByBossTimer:
+        return "Str_BossTimerEnd";
+    case EndResult::MonNumExceed:
+        return "Str_MonNumExceed";
+    default:
+        return "Str_NexusHPZero";
     }
 }
 
 bool CountsForRanking(const OutGameData& battle) {
     using enum MapType;
-    constexpr std::array kRanked{Stage_1, Rank_4Way, Rank_BossDeal, AutoChess, TopToBottom, Medusa, Ice, Multi_1};
+    constexpr std::array kRanked{Stage_1,     Rank_4Way, Rank_BossDeal, AutoChess,
+                                 TopToBottom, Medusa,    Ice,           Multi_1};
     // Yesterday's dungeon has no place on today's board.
     if (battle.mapType == DailyDungeon) {
         return ServerManager::GetServerTime().Day() == battle._time.Day();
@@ -94,7 +99,8 @@ void Popup_GameResult::ShowUI() {
     UIPopUp::ShowUI();
     // A finger that was still playing must not dismiss the result.
     oBts->SetActive(false);
-    Timer::After(this, kButtonsDelay, [this] { oBts->SetActive(true); }, Clock::Unscaled);
+    Timer::After(
+        this, kButtonsDelay, [this] { oBts->SetActive(true); }, Clock::Unscaled);
     Popup_InGameOption::ShowDPS(_listTowerDps);
 }
 
@@ -157,11 +163,12 @@ void Popup_GameResult::Rank(RankType rankType, std::int64_t score, const std::st
         return;
     }
     const RankTier tier = ServerManager::Get().quest.GetTier(rankType);
-    ServerManager::instance().LeaderboardPlayerRecord(rankType, tier, score, json, this, [=, this](bool recorded) {
-        if (!recorded) {
-            OfferRetry({rankType, score, json});
-        }
-    });
+    ServerManager::instance().LeaderboardPlayerRecord(rankType, tier, score, json, this,
+                                                      [=, this](bool recorded) {
+                                                          if (!recorded) {
+                                                              OfferRetry({rankType, score, json});
+                                                          }
+                                                      });
 }
 
 // A stage posts to two boards, but there is one dialog: its retry sends all that have failed.

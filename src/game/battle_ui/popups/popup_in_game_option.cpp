@@ -83,7 +83,8 @@ void Popup_InGameOption::ShowDPS(std::vector<Handle<UiTowerDPS>>& rows) {
     size_t shown = 0;
     for (const auto& [type, dealt] : damage) {
         if (const std::string icon = IconOf(type); !icon.empty()) {
-            ShowCell(rows, shown++)->SetUi(icon, dealt, sum > 0 ? dealt / sum : 0, BattleManager::GetKillCnt(type));
+            ShowCell(rows, shown++)
+                ->SetUi(icon, dealt, sum > 0 ? dealt / sum : 0, BattleManager::GetKillCnt(type));
         }
     }
 }

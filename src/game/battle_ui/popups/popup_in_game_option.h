@@ -32,8 +32,8 @@ private:
 // A battle's pause screen: the device's options, the damage shares, and giving up.
 class Popup_InGameOption : public UIPopUp {
 public:
-    // Lists who has dealt damage, and then the hero and the deck's towers that have not. `rows` holds at least
-    // one row, from which more are cloned.
+    // Lists who has dealt damage, and then the hero and the deck's towers that have not. `rows` holds at
+    // least one row, from which more are cloned.
     static void ShowDPS(std::vector<Handle<UiTowerDPS>>& rows);
 
     void Load(const Element& element) override;

@@ -27,8 +27,8 @@ Popup_Tuto* Popup_Tuto::SetState(InGameTutoType type) {
 }
 
 void Popup_Tuto::OnShown() {
-    EventManager::Add_Event<UEventType::PadBeginDrag>(this,
-                                                      [this] { CloseIf(_tutoType == InGameTutoType::MovePad); });
+    EventManager::Add_Event<UEventType::PadBeginDrag>(
+        this, [this] { CloseIf(_tutoType == InGameTutoType::MovePad); });
     EventManager::Add_Event<UEventType::GameStateChanged>(
         this, [this](GameState state) { CloseIf(state == GameState::End); });
     EventManager::Add_Event<UEventType::OnTowerPreview>(

@@ -46,8 +46,9 @@ Popup_Tuto* ShowHint(InGameTutoType type) {
 
 // The build hint stops time until a tower card is dragged, so without one it would never close.
 bool HoldsTowerCard() {
-    return std::ranges::any_of(InGameShop::GetShopCards(ShopGoodsSort::Tower),
-                               [](const InGameShop::Card& card) { return !InGameShopHelper::IsRipening(*card); });
+    return std::ranges::any_of(
+        InGameShop::GetShopCards(ShopGoodsSort::Tower),
+        [](const InGameShop::Card& card) { return !InGameShopHelper::IsRipening(*card); });
 }
 
 }  // namespace
@@ -160,7 +161,8 @@ void TutoManager::StartStep(const std::string& step) {
 void TutoManager::EndStep(const std::string& step, bool passed) {
     const auto start = _dictTimer.find(step);
     const double seconds = start == _dictTimer.end() ? 0 : Time::Now(Clock::Real) - start->second;
-    Report(passed ? ProgressionStatus::Complete : ProgressionStatus::Fail, step, static_cast<int>(seconds * 1000));
+    Report(passed ? ProgressionStatus::Complete : ProgressionStatus::Fail, step,
+           static_cast<int>(seconds * 1000));
 }
 
 }  // namespace game

@@ -45,7 +45,8 @@ void AnalyticsManager::ErrorEvents(const std::string& message) {
 }
 
 void AnalyticsManager::AdEvents(const std::string& placement) {
-    Send("ad", {{"action", "Show"}, {"type", "RewardedVideo"}, {"network", "brevanto"}, {"placement", placement}});
+    Send("ad",
+         {{"action", "Show"}, {"type", "RewardedVideo"}, {"network", "brevanto"}, {"placement", placement}});
 }
 
 void AnalyticsManager::ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,

@@ -24,7 +24,8 @@ public:
     // To install attribution.
     static void SendDesignEvent(const std::string& eventName, const services::EventValues& value);
     static void ProgressionEvent(ProgressionStatus status, const std::string& progression_01,
-                                 const std::string& progression_02, const std::string& progression_03, int score);
+                                 const std::string& progression_02, const std::string& progression_03,
+                                 int score);
     static void ErrorEvents(const std::string& message);
     static void AdEvents(const std::string& placement);
     static void ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,

@@ -15,7 +15,8 @@ services::IdentityProvider& Apple() {
 }
 
 std::string NewGuid() {
-    return fmt::format("{}-{}-{}-{}-{}", RandomHex(4), RandomHex(2), RandomHex(2), RandomHex(2), RandomHex(6));
+    return fmt::format("{}-{}-{}-{}-{}", RandomHex(4), RandomHex(2), RandomHex(2), RandomHex(2),
+                       RandomHex(6));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void Brevanto::LoadRewardedAd() {
 void Brevanto::LoadFailed() {
     constexpr int kMostDoublings = 6;
     const auto seconds = static_cast<float>(1 << std::min(++retryAttempt, kMostDoublings));
-    Timer::After(this, seconds, [this] { LoadRewardedAd(); }, Clock::Real);
+    Timer::After(
+        this, seconds, [this] { LoadRewardedAd(); }, Clock::Real);
 }
 
 void Brevanto::Ended() {

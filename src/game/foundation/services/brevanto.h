@@ -17,8 +17,8 @@ public:
     void Init(std::unique_ptr<services::RewardedVideo> network = nullptr);
     bool IsInitialized() const { return initialized; }
 
-    // Calls back exactly once: true in the frame after a video was watched to its end, false when it was closed
-    // early or could not be shown. With none ready it shows a toast and calls back at once.
+    // Calls back exactly once: true in the frame after a video was watched to its end, false when it was
+    // closed early or could not be shown. With none ready it shows a toast and calls back at once.
     void ShowRewarded(AdType id, const Tracked* owner, std::function<void(bool)> callBack);
 
     void Tick() override;

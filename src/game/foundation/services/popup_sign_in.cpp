@@ -74,14 +74,14 @@ void Popup_SignIn::Submit(Intent intent) {
     tProblem_->SetText("");
     SetRequest(std::make_unique<Tracked>());
     services::Services::Get().localIdentity.Submit(request_.get(), intent, name, passphrase_->text(),
-        [this](const services::Status& status) {
-            if (status.ok()) {
-                HideUI();
-            } else {
-                SetRequest(nullptr);
-                tProblem_->SetKey(ExplanationKey(status));
-            }
-        });
+                                                   [this](const services::Status& status) {
+                                                       if (status.ok()) {
+                                                           HideUI();
+                                                       } else {
+                                                           SetRequest(nullptr);
+                                                           tProblem_->SetKey(ExplanationKey(status));
+                                                       }
+                                                   });
 }
 
 void Popup_SignIn::SetRequest(std::unique_ptr<Tracked> request) {

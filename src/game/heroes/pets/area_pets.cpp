@@ -5,9 +5,13 @@ namespace game {
 namespace {
 
 // A pet's area is its node "area": a circle of radius 1, together with its look.
-Trigger2D& AreaOf(const Pet& pet) { return *pet.node()->Find<Trigger2D>("area"); }
+Trigger2D& AreaOf(const Pet& pet) {
+    return *pet.node()->Find<Trigger2D>("area");
+}
 
-void SetAreaRadius(const Pet& pet, float radius) { AreaOf(pet).node()->SetLocalScale(radius); }
+void SetAreaRadius(const Pet& pet, float radius) {
+    AreaOf(pet).node()->SetLocalScale(radius);
+}
 
 // Hurts each monster in its area once a second. `Movement` is the way it gets about.
 template <class Movement>
@@ -22,7 +26,8 @@ public:
                 }
             };
         };
-        AreaOf(*this).SetCallBack(this, relay(&HurtingPet::OnMonsterEnter), relay(&HurtingPet::OnMonsterExit));
+        AreaOf(*this).SetCallBack(this, relay(&HurtingPet::OnMonsterEnter),
+                                  relay(&HurtingPet::OnMonsterExit));
     }
 
     void Tick() override {
@@ -92,8 +97,9 @@ public:
     void SetStat() override {
         Pet::SetStat();
         SetAreaRadius(*this, Power(0));
-        GrantInside(AreaOf(*this), this, {"Monster"},
-                    [buff = Power(1)] { return CC_Bleed_By_Collider(CrowdControl::BleedByCollider, 0, buff); });
+        GrantInside(AreaOf(*this), this, {"Monster"}, [buff = Power(1)] {
+            return CC_Bleed_By_Collider(CrowdControl::BleedByCollider, 0, buff);
+        });
     }
 };
 
@@ -103,8 +109,9 @@ public:
     void SetStat() override {
         Pet::SetStat();
         SetAreaRadius(*this, Power(0));
-        GrantInside(AreaOf(*this), this, {"Tower"},
-                    [_aspdUp = Power(1)] { return CC_ASPD(CrowdControl::Tower_ApsdUp_By_Pet, 0, _aspdUp, true); });
+        GrantInside(AreaOf(*this), this, {"Tower"}, [_aspdUp = Power(1)] {
+            return CC_ASPD(CrowdControl::Tower_ApsdUp_By_Pet, 0, _aspdUp, true);
+        });
     }
 };
 

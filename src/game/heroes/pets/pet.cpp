@@ -1,13 +1,13 @@
 #include "game/heroes/pets/pet.h"
 
 #include "engine/animation/animator.h"
+#include "engine/scene/templates.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/hero_manager.h"
 #include "game/player/pet_helper.h"
-#include "engine/scene/templates.h"
-#include "game/foundation/chart.h"
 
 namespace game {
 namespace {
@@ -55,9 +55,13 @@ void Pet::LateTick() {
     FaceLeft(trHero->position().x < GetPos().x);
 }
 
-void Pet::FaceLeft(bool left) { spr->SetLocalScale({left ? -1.0f : 1.0f, 1}); }
+void Pet::FaceLeft(bool left) {
+    spr->SetLocalScale({left ? -1.0f : 1.0f, 1});
+}
 
-float Pet::OwnStat(StatType type, int idx) const { return StatManager::GetStatWithID(type, ToInt(unitType), idx); }
+float Pet::OwnStat(StatType type, int idx) const {
+    return StatManager::GetStatWithID(type, ToInt(unitType), idx);
+}
 
 SetDamageInfo Pet::GetAttInfo(DamageType damageType, int idx) {
     using enum StatType;

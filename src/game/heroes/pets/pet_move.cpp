@@ -20,8 +20,8 @@ Vec2 GetRandomPointInField(float edge) {
     const TileManager& field = TileManager::Get();
     const float halfWidth = static_cast<float>(field.size_x) / 2 - edge;
     const float halfHeight = static_cast<float>(field.size_y) / 2 - edge;
-    return field.node()->position() +
-           Vec2{Random::Shared().Range(-halfWidth, halfWidth), Random::Shared().Range(-halfHeight, halfHeight)};
+    return field.node()->position() + Vec2{Random::Shared().Range(-halfWidth, halfWidth),
+                                           Random::Shared().Range(-halfHeight, halfHeight)};
 }
 
 // Snuffles: trots to each experience orb that drops while it has nothing to do.

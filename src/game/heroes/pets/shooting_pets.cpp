@@ -16,7 +16,8 @@ public:
     void SetStat() override {
         Pet::SetStat();
         attRatio = OwnStat(StatType::Pet_Attack, 1) / 100;
-        _projectTileType = ParseEnum<ProjectTileType>(ChartManager::GetData(Chart::Chart_Pet, unitType, "ProjectTile"));
+        _projectTileType =
+            ParseEnum<ProjectTileType>(ChartManager::GetData(Chart::Chart_Pet, unitType, "ProjectTile"));
     }
 
     void SetUnit(const UnitParams& parameters) override {
@@ -79,11 +80,13 @@ private:
     void Spray() const {
         for (const Node* point : node()->Find("trShoots")->children()) {
             const Vec2 dir = (point->position() - GetPos()).Normalized();
-            auto* needle = ProjectTileManager::CreateProjectTile<ProjectTile_Shoot>(ProjectTileType::Pet_23_Projectile);
+            auto* needle =
+                ProjectTileManager::CreateProjectTile<ProjectTile_Shoot>(ProjectTileType::Pet_23_Projectile);
             needle->SetPos(point->position());
             needle->Look(dir);
-            needle->Shoot(GetPos() + dir * kDistance, kFlightSeconds,
-                          [](Monster* monster) { monster->AddCC(CC_Bleed(CrowdControl::Bleed, 0, kBleedPercent)); });
+            needle->Shoot(GetPos() + dir * kDistance, kFlightSeconds, [](Monster* monster) {
+                monster->AddCC(CC_Bleed(CrowdControl::Bleed, 0, kBleedPercent));
+            });
         }
     }
 };
@@ -99,8 +102,8 @@ public:
 private:
     void Sweep() {
         const Hero* hero = HeroManager::GetHero();
-        auto* wave =
-            ProjectTileManager::CreateProjectTile<ProjectTile_ColliderTrigger2D>(ProjectTileType::Pet_26_Projectile);
+        auto* wave = ProjectTileManager::CreateProjectTile<ProjectTile_ColliderTrigger2D>(
+            ProjectTileType::Pet_26_Projectile);
         // As it is drawn, it sweeps to the left.
         wave->SetDir(!hero || hero->GetDir() == Dir::Left);
         wave->SetPos(GetPos());

@@ -78,8 +78,9 @@ public:
     void SetHero(const HeroSetup& setup) override {
         using enum BuffType;
         Hero::SetHero(setup);
-        BuffManager::AddCondition({Hero_14_Tower_ProjectileCnt, Hero_14_Tower_ShootFast, Hero_14_Tower_StunDuration,
-                                   Hero_14_Tower_Add, Hero_14_Tower_AttUp, Hero_14_Tower_AspdUp});
+        BuffManager::AddCondition({Hero_14_Tower_ProjectileCnt, Hero_14_Tower_ShootFast,
+                                   Hero_14_Tower_StunDuration, Hero_14_Tower_Add, Hero_14_Tower_AttUp,
+                                   Hero_14_Tower_AspdUp});
     }
 
     void Tick() override {
@@ -114,10 +115,12 @@ private:
     }
 
     void Throw(Monster* target) {
-        auto* shot = ProjectTileManager::CreateProjectTile<Hero14Card_Projectile>(ProjectTileType::Hero14Card_Projectile);
+        auto* shot = ProjectTileManager::CreateProjectTile<Hero14Card_Projectile>(
+            ProjectTileType::Hero14Card_Projectile);
         const Card card = Hero14Card_Projectile::GetRand();
         shot->SetCard(card);
-        shot->SetTarget(target, trFire->position(), {}, kCardSpeed, Owned(this, [this, card, aim = UnitRef(target)] {
+        shot->SetTarget(target, trFire->position(), {}, kCardSpeed,
+                        Owned(this, [this, card, aim = UnitRef(target)] {
                             if (aim) {
                                 Play(card, *aim.Get());
                             }

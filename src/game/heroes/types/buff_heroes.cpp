@@ -111,7 +111,8 @@ void Hero_15::SetHero(const HeroSetup& setup) {
 }
 
 float Hero_15::GetAtt(int idx) const {
-    return Hero::GetAtt(idx) * (1 + StatManager::GetStat(StatType::Hero115_2) * static_cast<float>(cnt) / 100);
+    return Hero::GetAtt(idx) *
+           (1 + StatManager::GetStat(StatType::Hero115_2) * static_cast<float>(cnt) / 100);
 }
 
 std::vector<BuffType> Hero_15::GetHeroBuffs() const {

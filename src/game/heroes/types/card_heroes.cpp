@@ -122,7 +122,8 @@ class Hero_8 : public Hero {
 
     void HeroAbility() const {
         std::vector<InGameShop::Card> cards = InGameShop::GetList();
-        std::erase_if(cards, [](const InGameShop::Card& card) { return !PlacesTower(*card) || IsDragged(card); });
+        std::erase_if(cards,
+                      [](const InGameShop::Card& card) { return !PlacesTower(*card) || IsDragged(card); });
         if (cards.empty()) {
             return;
         }
@@ -136,7 +137,8 @@ class Hero_8 : public Hero {
         CheckLvUp();
     }
 
-    // Takes one card from as many of the entries as he can change, and returns the levels of their successors.
+    // Takes one card from as many of the entries as he can change, and returns the levels of their
+    // successors.
     std::vector<int> Dissolve(const std::vector<InGameShop::Card>& cards) const {
         const bool unlimited = StatManager::IsStat(StatType::Hero108_3);
         const int upgradeChance = static_cast<int>(Value(2)) + WholeStat(StatType::Hero108_3);
@@ -170,8 +172,9 @@ class Hero_8 : public Hero {
 
     // The drag would still build its tower, so changing that card would double it.
     static bool IsDragged(const InGameShop::Card& card) {
-        return std::ranges::any_of(TowerManager::GetExistTowers(),
-                                   [&card](const Tower* tower) { return tower->_isDragging && tower->data == card; });
+        return std::ranges::any_of(TowerManager::GetExistTowers(), [&card](const Tower* tower) {
+            return tower->_isDragging && tower->data == card;
+        });
     }
 };
 
@@ -220,7 +223,8 @@ private:
 
     void ShopCardModified(const InGameShop::Card& card, bool add) {
         if (add && card->type == ShopGoodsType::Tower && StatManager::IsStat(StatType::Hero122_2)) {
-            StackPercent(StatType::Tower_AttPerUp_Ingame, UnitType::Hero_22, StatManager::GetStat(StatType::Hero122_2),
+            StackPercent(StatType::Tower_AttPerUp_Ingame, UnitType::Hero_22,
+                         StatManager::GetStat(StatType::Hero122_2),
                          StatManager::GetStat(StatType::Hero122_2, 1), InTimer::Hero22);
         }
     }

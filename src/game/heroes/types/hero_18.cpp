@@ -48,8 +48,9 @@ public:
         figure_.EquipItem(GameManager::_outGameData().l_items, this);
         figure_.weapon().SetAnimAttackSpeed(std::min(GetAspd(0), 1.0f));
         _find_tower->node()->SetActive(StatManager::IsStat(StatType::Hero118_2));
-        GrantInside(*_find_tower, this, {"Tower"},
-                    [] { return CC_Att(CrowdControl::AttUp_By_Hero18, StatManager::GetStat(StatType::Hero118_2)); });
+        GrantInside(*_find_tower, this, {"Tower"}, [] {
+            return CC_Att(CrowdControl::AttUp_By_Hero18, StatManager::GetStat(StatType::Hero118_2));
+        });
     }
 
     void SetStat() override {
@@ -83,7 +84,9 @@ public:
     }
 
     // Its hits count as the hero's.
-    SetDamageInfo GetAttInfo(DamageType damageType, int idx) override { return HeroManager::GetHero()->GetAttInfo(); }
+    SetDamageInfo GetAttInfo(DamageType damageType, int idx) override {
+        return HeroManager::GetHero()->GetAttInfo();
+    }
 
     void AddCC(const CC& cc) override {
         Unit::AddCC(cc);
@@ -103,11 +106,13 @@ private:
 
     // The share of the hero's attack speed that it has.
     static float aspdDown() {
-        return StatManager::GetStat(StatType::Hero118_4, 0, HeroManager::GetValue(UnitType::Hero_18, 3)) / 100;
+        return StatManager::GetStat(StatType::Hero118_4, 0, HeroManager::GetValue(UnitType::Hero_18, 3)) /
+               100;
     }
 
     void Attack() const {
-        if (const Monsters inRange = MonsterManager::GetRangeMonster(GetPos(), GetRange()); !inRange.empty()) {
+        if (const Monsters inRange = MonsterManager::GetRangeMonster(GetPos(), GetRange());
+            !inRange.empty()) {
             figure_.weapon().Attack(inRange);
         }
     }

@@ -22,13 +22,17 @@ constexpr Grades kLuckyGrades{{{12, 0.5f, 1}, {60, 0.7f, 1.5f}, {25, 0.85f, 3}, 
 constexpr float kFirstOfferDelay = 1;
 constexpr float kFirstAttackDelay = 1;
 
-const Grades& CurrentGrades() { return StatManager::IsStat(StatType::Hero120_2) ? kLuckyGrades : kGrades; }
+const Grades& CurrentGrades() {
+    return StatManager::IsStat(StatType::Hero120_2) ? kLuckyGrades : kGrades;
+}
 
 }  // namespace
 
 REGISTER_COMPONENT(Hero_20);
 
-const Hero_20::Data& Hero_20::GetData(int grade) { return CurrentGrades().at(static_cast<size_t>(grade)); }
+const Hero_20::Data& Hero_20::GetData(int grade) {
+    return CurrentGrades().at(static_cast<size_t>(grade));
+}
 
 int Hero_20::GetRandGrade() {
     std::vector<int> weights;
@@ -72,7 +76,8 @@ bool Hero_20::LeftOrRight() const {
 void Hero_20::ShowWeaponBuff() {
     std::vector<Buff_Select> offers;
     for (int i = 0; i < HeroManager::kOffers; ++i) {
-        offers.push_back({BuffType::Hero_20_Weapon_Add, ToInt(HeroHelper::GetRandWeaponType()), GetRandGrade()});
+        offers.push_back(
+            {BuffType::Hero_20_Weapon_Add, ToInt(HeroHelper::GetRandWeaponType()), GetRandGrade()});
     }
     if (StatManager::IsStat(StatType::SkipBuff)) {
         return HeroManager::GetRandBuff(HeroManager::kOffers, std::move(offers));
@@ -121,7 +126,8 @@ void Hero_20::SetStat() {
         if (const HeroWeapon* weapon = WeaponOf(hand)) {
             const Data& grade = GetData(weapon->_grade);
             const Numbers numbers = NumbersOf(hand);
-            numbers.att = grade.att * AttackWith(*weapon, StatManager::GetStat(StatType::Hero_AttPerUp_InGame));
+            numbers.att =
+                grade.att * AttackWith(*weapon, StatManager::GetStat(StatType::Hero_AttPerUp_InGame));
             numbers.aspd = IntervalWith(*weapon) / grade.aspd;
             numbers.range = weapon->GetRange();
         }
@@ -155,7 +161,9 @@ void Hero_20::HeroWeaponAspdChanged() {
     }
 }
 
-std::unique_ptr<BattleData> Hero_20::InitBattleData() const { return std::make_unique<BattleData_Hero20_Weapon>(); }
+std::unique_ptr<BattleData> Hero_20::InitBattleData() const {
+    return std::make_unique<BattleData_Hero20_Weapon>();
+}
 
 BattleData_Hero20_Weapon& Hero_20::GetBattleData_20() const {
     return static_cast<BattleData_Hero20_Weapon&>(GetBattleData());
@@ -164,12 +172,12 @@ BattleData_Hero20_Weapon& Hero_20::GetBattleData_20() const {
 Hero_20::Numbers Hero_20::NumbersOf(int hand) const {
     BattleData_Hero20_Weapon& record = GetBattleData_20();
     switch (hand) {
-        case kLeft:
-            return {record.coolTime1, record.aspd1, record.att1, record.Range1};
-        case kRight:
-            return {record.coolTime2, record.aspd2, record.att2, record.Range2};
-        default:
-            return {record.coolTime, record.aspd, record.att, record.range};
+    case kLeft:
+        return {record.coolTime1, record.aspd1, record.att1, record.Range1};
+    case kRight:
+        return {record.coolTime2, record.aspd2, record.att2, record.Range2};
+    default:
+        return {record.coolTime, record.aspd, record.att, record.range};
     }
 }
 
@@ -177,12 +185,20 @@ HeroWeapon* Hero_20::WeaponOf(int hand) const {
     return hand == kLeft ? _leftWeapon1.Get() : hand == kRight ? _rightWeapon2.Get() : nullptr;
 }
 
-float Hero_20::GetBasicAtt(int idx) const { return NumbersOf(idx).att; }
+float Hero_20::GetBasicAtt(int idx) const {
+    return NumbersOf(idx).att;
+}
 
-float Hero_20::GetBasicAspd(int idx) const { return NumbersOf(idx).aspd; }
+float Hero_20::GetBasicAspd(int idx) const {
+    return NumbersOf(idx).aspd;
+}
 
-float Hero_20::GetRange(int idx) const { return NumbersOf(idx).range; }
+float Hero_20::GetRange(int idx) const {
+    return NumbersOf(idx).range;
+}
 
-void Hero_20::ResetCoolTime(int idx) { NumbersOf(idx).coolTime = GetAspd(idx); }
+void Hero_20::ResetCoolTime(int idx) {
+    NumbersOf(idx).coolTime = GetAspd(idx);
+}
 
 }  // namespace game

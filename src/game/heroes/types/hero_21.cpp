@@ -132,7 +132,9 @@ private:
 
     void Catch() {
         Monsters inView = MonsterManager::GetMonsters();
-        std::erase_if(inView, [](const Monster* monster) { return !MainCamera::IsInCam(monster->GetPos(), kViewMargin); });
+        std::erase_if(inView, [](const Monster* monster) {
+            return !MainCamera::IsInCam(monster->GetPos(), kViewMargin);
+        });
         StunAll(inView, Value(2));
         SummonDear();
         if (StatManager::IsStat(StatType::Hero121_2)) {
@@ -170,7 +172,8 @@ private:
         BattleManager::SetTimer(InTimer::Hero21, seconds);
         buffCnt = std::clamp(count, 0.0f, std::trunc(StatManager::GetStat(StatType::Hero121_1)));
         if (buffCnt > 0) {
-            EventManager::Invoke_Event<UEventType::UiBuffIcon>(InTimer::Hero21, seconds, Format("{0}", buffCnt));
+            EventManager::Invoke_Event<UEventType::UiBuffIcon>(InTimer::Hero21, seconds,
+                                                               Format("{0}", buffCnt));
         } else {
             EventManager::Invoke_Event<UEventType::UiBuffIconDelete>(InTimer::Hero21);
         }

@@ -26,14 +26,16 @@ public:
     }
 
     void OnCreate() override {
-        node()->Find<Trigger2D>("find_mon")->SetCallBack(
-            this, [this](const Collider* other) { CallWithMonster(onTrigger, other); });
+        node()->Find<Trigger2D>("find_mon")->SetCallBack(this, [this](const Collider* other) {
+            CallWithMonster(onTrigger, other);
+        });
         oField->Get<Trigger2D>()->SetCallBack(
             this, [this](const Collider* other) { inField_.Enter(MonsterManager::GetMonster(other)); },
             [this](const Collider* other) { inField_.Leave(UnitOf<Monster>(other)); });
         GrantInside(*node()->Find<Trigger2D>("find_tower"), this, {"Tower"}, [] {
-            return CC_Att(CrowdControl::AttUp_By_Hero23, StatManager::GetStat(StatType::Hero123_1, 2) +
-                                                             BuffManager::GetBuffValue(BuffType::Hero_23_TowerUp));
+            return CC_Att(CrowdControl::AttUp_By_Hero23,
+                          StatManager::GetStat(StatType::Hero123_1, 2) +
+                              BuffManager::GetBuffValue(BuffType::Hero_23_TowerUp));
         });
     }
 
@@ -77,7 +79,8 @@ private:
     void SetVelocity() {
         Vec2 heading = _rg->velocity().Normalized();
         if (heading == Vec2{}) {
-            heading = Vec2{Random::Shared().Range(-1.0f, 1.0f), Random::Shared().Range(-1.0f, 1.0f)}.Normalized();
+            heading =
+                Vec2{Random::Shared().Range(-1.0f, 1.0f), Random::Shared().Range(-1.0f, 1.0f)}.Normalized();
         }
         _rg->SetVelocity(heading * velocity);
         trLook->SetLocalScale({heading.x < 0 ? -1.0f : 1.0f, 1});
@@ -106,7 +109,8 @@ public:
         CreateObj();
         CreateObj();
         if (StatManager::IsStat(StatType::Hero123_2)) {
-            BuffManager::AddCondition({BuffType::Hero_23_Add, BuffType::Hero_23_DmgUp, BuffType::Hero_23_TowerUp});
+            BuffManager::AddCondition(
+                {BuffType::Hero_23_Add, BuffType::Hero_23_DmgUp, BuffType::Hero_23_TowerUp});
         }
     }
 
@@ -145,8 +149,9 @@ private:
         if (constexpr StatType kStorm = StatType::Hero123_4; StatManager::IsStat(kStorm)) {
             StackPercent(StatType::All_AttPerUp_InGame, unitType, StatManager::GetStat(kStorm),
                          StatManager::GetStat(kStorm, 1), InTimer::Hero23);
-            ShootChainLightning(GetPos(), kLightningJumpChance,
-                                [this] { return SetDamageInfo(this, GetAtt() * StatManager::GetStat(kStorm, 2)); });
+            ShootChainLightning(GetPos(), kLightningJumpChance, [this] {
+                return SetDamageInfo(this, GetAtt() * StatManager::GetStat(kStorm, 2));
+            });
         }
     }
 

@@ -138,9 +138,11 @@ private:
         if (!StatManager::IsStat(StatType::Hero113_1)) {
             return;
         }
-        constexpr std::array<Vec2, 4> kFootprint{{{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}}};
+        constexpr std::array<Vec2, 4> kFootprint{
+            {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}}};
         const std::vector<TileWalk*> tiles = WithoutBlessed(TileManager::GetNearTiles(position, kFootprint));
-        for (const int i : MainUiHelper::PickRand(static_cast<int>(tiles.size()), Random::Shared().Range(1, 3))) {
+        for (const int i :
+             MainUiHelper::PickRand(static_cast<int>(tiles.size()), Random::Shared().Range(1, 3))) {
             ShowTileEf(*tiles[i]);
         }
     }
@@ -224,7 +226,8 @@ public:
         auto* _findTower = node()->Find<Trigger2D>("find_tower");
         _findTower->node()->SetLocalScale(StatManager::GetStat(StatType::Hero119_3, 0, 1));
         _findTower->SetCallBack(
-            this, [](const Collider* other) { Touch(other, true); }, [](const Collider* other) { Touch(other, false); });
+            this, [](const Collider* other) { Touch(other, true); },
+            [](const Collider* other) { Touch(other, false); });
     }
 
     void SetHero(const HeroSetup& setup) override {

@@ -15,7 +15,8 @@ namespace game {
 REGISTER_COMPONENT(HeroItem_InGame);
 
 HeroItem_InGame* HeroItem_InGame::Create(const ItemData::Item& item, BattleUnit* unit, Node* parent) {
-    auto* worn = Instantiate<HeroItem_InGame>(ChartManager::GetData(Chart::Chart_Item, item.t, "Prefab"), parent);
+    auto* worn =
+        Instantiate<HeroItem_InGame>(ChartManager::GetData(Chart::Chart_Item, item.t, "Prefab"), parent);
     worn->SetWeapon(item, unit);
     return worn;
 }
@@ -47,7 +48,8 @@ void HeroWeapon::SetWeapon(const ItemData::Item& item, BattleUnit* unit) {
     HeroItem_InGame::SetWeapon(item, unit);
     _hero = unit;
     const bool melee = ItemHelper::GetRangeType(item.t) == RangeType::Melee;
-    const float mastery = StatManager::GetStat(melee ? StatType::Near_Weapon_AttPer : StatType::Dist_Weapon_AttPer);
+    const float mastery =
+        StatManager::GetStat(melee ? StatType::Near_Weapon_AttPer : StatType::Dist_Weapon_AttPer);
     const auto own = static_cast<float>(ItemHelper::GetItemAtt(item));
     _atk = (1 + mastery / 100) * (StatManager::GetStat(StatType::HeroAttUp) + own);
     _range = ChartManager::GetDataFloat(Chart::Chart_Item, item.t, "Range");
@@ -65,14 +67,18 @@ void HeroWeapon::SetAnimAttackSpeed(float speed) {
     HeroItem_InGame::SetAnimAttackSpeed(speed > 0 ? _aspd / speed : 1);
 }
 
-void HeroWeapon::Attack(const Monsters& listMon) { animator->Play("Attack"); }
+void HeroWeapon::Attack(const Monsters& listMon) {
+    animator->Play("Attack");
+}
 
 int HeroWeapon::GetProjectTileCnt() const {
     return static_cast<int>(StatManager::GetStatWithID(StatType::ProjectTileCnt, ToInt(itemType()))) +
            WholeStat(StatType::ProjectTileCntUpByItem);
 }
 
-SetDamageInfo HeroWeapon::GetAttInfo(DamageType damageType) const { return _hero->GetAttInfo(damageType, _idx); }
+SetDamageInfo HeroWeapon::GetAttInfo(DamageType damageType) const {
+    return _hero->GetAttInfo(damageType, _idx);
+}
 
 HeroWeapon::Monsters HeroWeapon::FindInRange() const {
     return MonsterManager::GetRangeMonster(_hero->GetPos(), GetHeroRange());
@@ -110,7 +116,9 @@ void HeroWeapon::ShootThrough(ProjectTileType type, Vec2 from, Vec2 dir, Monster
     });
 }
 
-void HeroWeapon::Hit(Monster* monster) const { monster->GetDamage(GetAttInfo()); }
+void HeroWeapon::Hit(Monster* monster) const {
+    monster->GetDamage(GetAttInfo());
+}
 
 HeroWeapon::MonsterCallback HeroWeapon::Hitter() const {
     return Owned(this, [this](Monster* monster) { Hit(monster); });

@@ -17,8 +17,8 @@ protected:
         const Monsters inRange = FindInRange();
         if (!inRange.empty()) {
             ++attackCnt;
-            const int waves =
-                RollStat(StatType::MultiAttack) ? WholeStat(StatType::MultiAttack, 1) : GetProjectTileCnt() + 1;
+            const int waves = RollStat(StatType::MultiAttack) ? WholeStat(StatType::MultiAttack, 1)
+                                                              : GetProjectTileCnt() + 1;
             for (const Monster* target : Nearest(inRange, waves)) {
                 ShootThrough(GetProjectTileType(), FirePos(), target->GetTargetPos() - FirePos(), Cutter());
             }

@@ -128,7 +128,8 @@ void Page_Game::ShowPage(const PageRequest& request) {
         Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon), TutoType::Dungeon_Tuto);
     }
     Open(GameSort{request.sort}, request.hero);
-    _scrollRect->ScrollTo(_scrollRect->MaxOffset() / 2, std::exchange(wasShown_, true) ? kCentringSeconds : 0);
+    _scrollRect->ScrollTo(_scrollRect->MaxOffset() / 2,
+                          std::exchange(wasShown_, true) ? kCentringSeconds : 0);
 }
 
 void Page_Game::Open(GameSort target, std::optional<UnitType> hero) {
@@ -154,7 +155,8 @@ void Page_Game::Open(GameSort target, std::optional<UnitType> hero) {
 void Page_Game::UpdateUi() {
     const DateTime now = ServerManager::GetServerTime();
     ShowStorage();
-    UiTicker::SetTicker(TickerType::Hero_LvUp, std::ranges::any_of(HeroData::info().l_h, &HeroData::Hero::IsAbleToLvUp));
+    UiTicker::SetTicker(TickerType::Hero_LvUp,
+                        std::ranges::any_of(HeroData::info().l_h, &HeroData::Hero::IsAbleToLvUp));
     UiTicker::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew());
     ShowButtons(now);
     _uiGuideQuest->UpdateUi();
@@ -215,7 +217,8 @@ void Page_Game::ShowCamp(UnitType hero) {
         l_housing[i]->SetEnabled(house != nullptr);
         l_housing[i]->SetSprite(house ? HouseHelper::GetLobbyIcon(house->t) : "");
     }
-    const std::string chosen = ChartManager::GetData(Chart::Chart_Housing, HouseHelper::GetEquipBG(ids), "Etc");
+    const std::string chosen =
+        ChartManager::GetData(Chart::Chart_Housing, HouseHelper::GetEquipBG(ids), "Etc");
     for (const Handle<Node>& background : l_bg) {
         background->SetActive(background->name() == chosen);
     }

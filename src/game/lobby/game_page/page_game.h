@@ -15,8 +15,8 @@ namespace game {
 class UiGuideQuest;
 
 // What the game page can be asked to open: the "Move_Sort" of a quest whose "Move_Page" is Game.
-ENGINE_ENUM(GameSort, NormalStage = 201, RankDungeon, ItemStorage, HeroSelect, Quest, SpecialDungeon, MultiDungeon,
-            SeasonPass, GoblinShop, HeroPass, Account, NewRankDungeon = 2023, EventPass = 2093);
+ENGINE_ENUM(GameSort, NormalStage = 201, RankDungeon, ItemStorage, HeroSelect, Quest, SpecialDungeon,
+            MultiDungeon, SeasonPass, GoblinShop, HeroPass, Account, NewRankDungeon = 2023, EventPass = 2093);
 
 // The lobby's middle page: the hero in camp, the way into battle, and a button for each side feature that has
 // opened. It keeps nothing of its own, and is filled afresh from the record at every save.

@@ -28,21 +28,22 @@ void CheckQuests() {
 void CheckEvent() {
     QuestData& quest = QuestData::info();
     switch (QuestHelper::eType) {
-        case QuestHelper::EventType::Bingo:
-            UiTicker::SetTicker(TickerType::BingoMission, quest.bingo13.mission.IsTicker());
-            UiTicker::SetTicker(TickerType::BingoExtraReward, quest.bingo13.IsAbleToGetExtraBox());
-            break;
-        case QuestHelper::EventType::Roulette:
-            UiTicker::SetTicker(TickerType::RouletteMission, quest.roulette.mission.IsTicker());
-            break;
-        case QuestHelper::EventType::Board:
-            UiTicker::SetTicker(TickerType::BoardMission, quest.board13.mission.IsTicker());
-            break;
+    case QuestHelper::EventType::Bingo:
+        UiTicker::SetTicker(TickerType::BingoMission, quest.bingo13.mission.IsTicker());
+        UiTicker::SetTicker(TickerType::BingoExtraReward, quest.bingo13.IsAbleToGetExtraBox());
+        break;
+    case QuestHelper::EventType::Roulette:
+        UiTicker::SetTicker(TickerType::RouletteMission, quest.roulette.mission.IsTicker());
+        break;
+    case QuestHelper::EventType::Board:
+        UiTicker::SetTicker(TickerType::BoardMission, quest.board13.mission.IsTicker());
+        break;
     }
 }
 
 void CheckPass(TickerType dot, PassKind kind) {
-    UiTicker::SetTicker(dot, QuestData::info().GetPass(kind).IsPassRewardAble(kind, QuestHelper::GetPassScore(kind)));
+    UiTicker::SetTicker(
+        dot, QuestData::info().GetPass(kind).IsPassRewardAble(kind, QuestHelper::GetPassScore(kind)));
 }
 
 void CheckPasses() {
@@ -63,8 +64,8 @@ void CheckPasses() {
 void CheckFreeOffers(DateTime now) {
     const auto isUnused = [now](TimerType timer) { return CostData::info().GetTimerCount(timer, now) <= 0; };
     UiTicker::SetTicker(TickerType::EventShopAd, isUnused(TimerType::EventShopAD));
-    UiTicker::SetTicker(TickerType::SeasonGrowthShopAD,
-                        Lobby::IsNormalStageOpen(TutoType::SeasonGrowth) && isUnused(TimerType::SeasonShopAD));
+    UiTicker::SetTicker(TickerType::SeasonGrowthShopAD, Lobby::IsNormalStageOpen(TutoType::SeasonGrowth) &&
+                                                            isUnused(TimerType::SeasonShopAD));
     UiTicker::SetTicker(TickerType::Goblin_Daily, isUnused(TimerType::Goblin_Daily));
     UiTicker::SetTicker(TickerType::Goblin_Weekly, isUnused(TimerType::Goblin_Weekly));
     UiTicker::SetTicker(TickerType::Goblin_Monthly, isUnused(TimerType::Goblin_Monthly));
@@ -74,7 +75,8 @@ void CheckFreeOffers(DateTime now) {
 bool IsFirstPurchaseGiftDue(DateTime now) {
     const CostData& wallet = CostData::info();
     const bool hasPurchased = std::ranges::any_of(wallet.l_Shop, [](const CostData::Shop& bought) {
-        return ChartManager::IsIDExist(Chart::Chart_Shop, bought.t) && ChartManager::IsValue(Chart::Chart_Shop, bought.t, "pID");
+        return ChartManager::IsIDExist(Chart::Chart_Shop, bought.t) &&
+               ChartManager::IsValue(Chart::Chart_Shop, bought.t, "pID");
     });
     const CostData::Timer* lastGift = wallet.GetTimer(TimerType::FirstBuy);
     return hasPurchased && wallet.GetEtc(EtcType::FirstPurchase) < Page_Game::kFirstPurchaseGifts &&

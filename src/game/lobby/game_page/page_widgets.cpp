@@ -44,7 +44,8 @@ private:
 class UiEventTap : public UiChooser {
 public:
     void Load(const Element& element) override {
-        constexpr std::array kMiniGames{PopUpState::Popup_Bingo, PopUpState::Popup_Roulette, PopUpState::Popup_Board};
+        constexpr std::array kMiniGames{PopUpState::Popup_Bingo, PopUpState::Popup_Roulette,
+                                        PopUpState::Popup_Board};
         UiChooser::Load(element);
         ExposeChoice("OnClick_MiniGame", kMiniGames.at(static_cast<size_t>(QuestHelper::eType)));
         ExposeChoice("OnClick_EventShop", PopUpState::Popup_EventShop);
@@ -70,7 +71,8 @@ public:
 
 private:
     void OnClick_Pass() {
-        if (std::ranges::any_of(HeroHelper::HPass, [](UnitType hero) { return HeroData::info().IsHero(hero); })) {
+        if (std::ranges::any_of(HeroHelper::HPass,
+                                [](UnitType hero) { return HeroData::info().IsHero(hero); })) {
             Show();
         } else {
             OpenPopup(PopUpState::Popup_BattlePass);

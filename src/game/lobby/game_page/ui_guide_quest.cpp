@@ -18,7 +18,9 @@ namespace {
 // Null once the chain is finished.
 const ChartRow* CurrentMission() {
     const QuestType current = QuestData::info().g_m.parserID;
-    return ChartManager::IsIDExist(Chart::Chart_Quest, current) ? &ChartManager::GetRow(Chart::Chart_Quest, current) : nullptr;
+    return ChartManager::IsIDExist(Chart::Chart_Quest, current)
+               ? &ChartManager::GetRow(Chart::Chart_Quest, current)
+               : nullptr;
 }
 
 // The guide keeps quiet about a mission whose screen this version of the game does not have.
@@ -58,7 +60,8 @@ void UiGuideQuest::UpdateUi() {
     ServerData& record = ServerManager::Get();
     QuestData::GuideMission& guide = record.quest.g_m;
     const ChartRow* mission = CurrentMission();
-    const bool isShown = mission && record.IsVersionEqualOrHigher("1.0.8") && Lobby::IsOpen(TutoType::GuideMission) &&
+    const bool isShown = mission && record.IsVersionEqualOrHigher("1.0.8") &&
+                         Lobby::IsOpen(TutoType::GuideMission) &&
                          (guide.IsAbleToGet(guide.parserID) || CanBeDone(*mission));
     node()->SetActive(isShown);
     if (isShown) {

@@ -104,7 +104,8 @@ void PageManager::OnBegin() {
     OnClick_PageBtn(PageType::Game, -1, false, -1, {});
 }
 
-void PageManager::OnClick_PageBtn(PageType page, int sort, bool force, float scroll, std::optional<UnitType> hero) {
+void PageManager::OnClick_PageBtn(PageType page, int sort, bool force, float scroll,
+                                  std::optional<UnitType> hero) {
     if (page == pageType && !force) {
         return;
     }

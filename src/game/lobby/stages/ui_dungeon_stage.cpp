@@ -75,8 +75,8 @@ public:
 
 private:
     void ShowOpeningTime(int stageNo) {
-        const TimeSpan left =
-            MainUiHelper::StringToDateTime(AssetManager::GetConfig().stage_start) - ServerManager::GetServerTime();
+        const TimeSpan left = MainUiHelper::StringToDateTime(AssetManager::GetConfig().stage_start) -
+                              ServerManager::GetServerTime();
         const bool isClosed = stageNo >= kFirstTimedStage && left > TimeSpan::Zero();
         oTimer->SetActive(isClosed);
         uiTimeFlow->Dispose();
@@ -160,7 +160,8 @@ void UiDungeon_Stage_1::UpdateUi() {
     const float position = scroller->NormalizedPosition();
     _data.clear();
     for (const int id : ids) {
-        const bool isReached = id == first || isWon(ChartManager::GetDataInt(Chart::Chart_MapManager, id, "Prev"));
+        const bool isReached =
+            id == first || isWon(ChartManager::GetDataInt(Chart::Chart_MapManager, id, "Prev"));
         _data.push_back({.parserID = id,
                          .stage = GetNumberOfCells(),
                          .clear = isWon(id),
@@ -232,7 +233,8 @@ void UiDungeon_Stage_1::OnClick_Next() {
 }
 
 void UiDungeon_Stage_1::OnEndEdit(int stage) {
-    if (!IsLocked() && stage >= 0 && stage <= MapHelper::GetStage(MapHelper::GetMaxStageID(MapType::Stage_1))) {
+    if (!IsLocked() && stage >= 0 &&
+        stage <= MapHelper::GetStage(MapHelper::GetMaxStageID(MapType::Stage_1))) {
         ScrollTo(stage, kScrollSeconds);
     }
 }

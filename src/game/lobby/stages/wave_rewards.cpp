@@ -31,15 +31,17 @@ public:
         list_ = list;
         tWave->SetText(Format("{0} - {1}", MapHelper::GetStage(data.parserID) + 1,
                               MapHelper::GetNeedWaveForReward(data.parserID, data.idx)));
-        _uiReward->SetReward(Reward::GetReward(
-            ChartManager::GetData(Chart::Chart_MapManager, data.parserID, Format("Reward_{0}", data.idx + 1))));
+        _uiReward->SetReward(Reward::GetReward(ChartManager::GetData(Chart::Chart_MapManager, data.parserID,
+                                                                     Format("Reward_{0}", data.idx + 1))));
         _uiReward->ShowEf(data.IsClaimable());
         oAbleToGet->SetActive(data.IsClaimable());
         oAlreadyGet->SetActive(data.isAlreadyGet);
     }
 
 private:
-    void OnClick_Reward() { data.IsClaimable() ? list_->OnClick_GetReward(data) : _uiReward->OnClick_Element(); }
+    void OnClick_Reward() {
+        data.IsClaimable() ? list_->OnClick_GetReward(data) : _uiReward->OnClick_Element();
+    }
 
     Handle<UiRewardElement> _uiReward;
     Handle<Label> tWave;

@@ -17,9 +17,10 @@ public:
 
 private:
     void InitializePushService() {
-        services::Services::Get().push->CheckDependencies(this, [](const std::optional<std::string>& problem) {
-            Log::Info("Push messaging: {}", problem.value_or("ready"));
-        });
+        services::Services::Get().push->CheckDependencies(
+            this, [](const std::optional<std::string>& problem) {
+                Log::Info("Push messaging: {}", problem.value_or("ready"));
+            });
     }
 
     void EndAnimation() { SceneManager::Change_Scene_Sync(SceneManager::kTitle); }

@@ -40,7 +40,8 @@ constexpr QuestType kLinkAccountQuest{719};
 // Sends the first error of the process, and only that, to analytics.
 void ApplicationOnlogMessageReceived(LogLevel level, const std::string& message) {
     static bool readyForLogging = true;
-    if (level != LogLevel::Error || Constant::IsEditor || message.find("RenderTexture") != std::string::npos) {
+    if (level != LogLevel::Error || Constant::IsEditor ||
+        message.find("RenderTexture") != std::string::npos) {
         return;
     }
     if (std::exchange(readyForLogging, false)) {
@@ -98,8 +99,9 @@ void Title::ShowStep(std::string_view textKey, float fill) {
 }
 
 void Title::Fail(void (Title::*retry)(), const std::string& text) {
-    Popup_Common::Show(text)->SetBtn(true, false)->RefuseBackKey()->SetCallBack(
-        this, [this, retry] { (this->*retry)(); });
+    Popup_Common::Show(text)->SetBtn(true, false)->RefuseBackKey()->SetCallBack(this, [this, retry] {
+        (this->*retry)();
+    });
 }
 
 void Title::CheckNetwork() {

@@ -13,7 +13,8 @@ ENGINE_ENUM(LoginType, Guest, Google, Apple, Peerloom);
 // last, and the title scene signs in with that kind.
 class LoginManager {
 public:
-    using OnSignIn = std::function<void(bool success, const std::string& userId, const std::string& errorCode)>;
+    using OnSignIn =
+        std::function<void(bool success, const std::string& userId, const std::string& errorCode)>;
     using OnToken = std::function<void(const std::string& token, const std::string& userId)>;
 
     // The preference "Login".
@@ -23,12 +24,14 @@ public:
     static void AccountSocialSignIn(LoginType loginType, const Tracked* owner, OnSignIn success);
     // Links the signed-in account. When the provider's identity has an account already, the player may switch
     // to that one instead; declining answers nothing.
-    static void AccountSocialChange(LoginType loginType, const Tracked* owner, std::function<void(bool)> success);
+    static void AccountSocialChange(LoginType loginType, const Tracked* owner,
+                                    std::function<void(bool)> success);
 
     // Answers two empty texts on failure.
     static void Google(bool silent, const Tracked* owner, OnToken callBack);
     // Gives the account a free nickname such as 1234567ABC. Answers nothing when every try fails.
-    static void RankNickName(int tryCnt, const Tracked* owner, std::function<void(const std::string&)> callBack);
+    static void RankNickName(int tryCnt, const Tracked* owner,
+                             std::function<void(const std::string&)> callBack);
     static void TryWithDrawRestore(const std::string& key);
 
     static void GoogleLogout();

@@ -115,7 +115,8 @@ public:
                              services::OnStatus callBack);
     // Links the account through the backend's own Apple sign-in, for devices that have none.
     void OpenAppleID(Owner owner, services::OnStatus callBack);
-    void AccountNicknamePut(const std::string& nickname, Owner owner, Callback<const ServerCallBack&> callBack);
+    void AccountNicknamePut(const std::string& nickname, Owner owner,
+                            Callback<const ServerCallBack&> callBack);
     void AccountTokenRefresh(Owner owner, services::OnStatus callBack);
     void WithDrawal(Owner owner, Callback<bool> callBack);
     // Answers the account's status, or an empty text on failure.
@@ -147,9 +148,11 @@ public:
     void SearchGuild(Owner owner, OnList<services::GuildEntry> callBack);
     void CreateGuild(const std::string& guildName, const std::string& extraData, int memberLimit, Owner owner,
                      Callback<bool, const std::string& /*errorCode*/> callBack);
-    void JoinGuild(const std::string& uid, const std::string& extraData, Owner owner, Callback<bool> callBack);
+    void JoinGuild(const std::string& uid, const std::string& extraData, Owner owner,
+                   Callback<bool> callBack);
     void GuildMemberSearch(const std::string& uid, Owner owner, OnList<services::GuildMember> callBack);
-    void GuildMemberBan(const std::string& uid, const std::string& uuid, Owner owner, Callback<bool> callBack);
+    void GuildMemberBan(const std::string& uid, const std::string& uuid, Owner owner,
+                        Callback<bool> callBack);
     void GuildMemberChangeMaster(const std::string& uid, const std::string& uuid, Owner owner,
                                  Callback<bool> callBack);
     void GuildPersonalWithdraw(Owner owner, Callback<bool> callBack);
@@ -174,7 +177,8 @@ private:
 
     void RefreshServerTime();
     void RequestPushToken();
-    services::OnReply<services::SignInValues> SignInAnswer(Owner owner, OnSignIn success, OnWithdrawn withDraw);
+    services::OnReply<services::SignInValues> SignInAnswer(Owner owner, OnSignIn success,
+                                                           OnWithdrawn withDraw);
     void LoginSuccess(const services::SignInValues& values);
     void LoginFailed(const services::Reply<services::SignInValues>& reply, const OnSignIn& success,
                      const OnWithdrawn& withDraw);

@@ -54,35 +54,40 @@ bool CacheMembership(const Reply<services::GuildMembership>& reply) {
     }
     const services::GuildMembership& own = reply.value;
     return reply.ok() && Guarded("reading the guild", [&] {
-        cache.SetData({own.GuildUid, own.GuildName, own.GuildPoint, own.GuildMemberCount, own.GuildMemberLimit,
-                       own.GuildExtraData, own.MemberGrade, own.MemberPoint, own.MemberInDate});
-    });
+               cache.SetData({own.GuildUid, own.GuildName, own.GuildPoint, own.GuildMemberCount,
+                              own.GuildMemberLimit, own.GuildExtraData, own.MemberGrade, own.MemberPoint,
+                              own.MemberInDate});
+           });
 }
 
 }  // namespace
 
-void ServerManager::LeaderboardPlayerRange(RankType rankType, RankTier tier, Owner owner, OnList<Entry> callBack) {
+void ServerManager::LeaderboardPlayerRange(RankType rankType, RankTier tier, Owner owner,
+                                           OnList<Entry> callBack) {
     plugin().LeaderboardRange(owner, TableCode(rankType, tier), std::nullopt, 0, kPlacesShown,
                               ValueOrNothing("Reading a leaderboard", std::move(callBack)));
 }
 
-void ServerManager::LeaderboardPlayerRangePrev(RankType rankType, RankTier tier, int rotationCount, Owner owner,
-                                               OnList<Entry> callBack) {
+void ServerManager::LeaderboardPlayerRangePrev(RankType rankType, RankTier tier, int rotationCount,
+                                               Owner owner, OnList<Entry> callBack) {
     plugin().LeaderboardRange(owner, TableCode(rankType, tier), rotationCount, 0, kPlacesShown,
                               ValueOrNothing("Reading an earlier leaderboard", std::move(callBack)));
 }
 
 void ServerManager::LeaderboardPlayerRecord(RankType rankType, RankTier tier, std::int64_t score,
-                                            const std::string& extraData, Owner owner, Callback<bool> callBack) {
-    plugin().RecordScore(owner, TableCode(rankType, tier), score, extraData, [callBack](const Status& status) {
-        callBack(status.ok() || status.Is(errors::kScoreNotImproved) || status.Is(errors::kBlocked));
-    });
+                                            const std::string& extraData, Owner owner,
+                                            Callback<bool> callBack) {
+    plugin().RecordScore(
+        owner, TableCode(rankType, tier), score, extraData, [callBack](const Status& status) {
+            callBack(status.ok() || status.Is(errors::kScoreNotImproved) || status.Is(errors::kBlocked));
+        });
 }
 
 void ServerManager::LeaderboardPlayerRecord_Guild(RankType rankType, RankTier tier, std::int64_t score,
                                                   const std::string& extraData, const std::string& recordId,
                                                   Owner owner, Callback<bool> callBack) {
-    plugin().RecordGuildScore(owner, TableCode(rankType, tier), recordId, score, extraData,
+    plugin().RecordGuildScore(
+        owner, TableCode(rankType, tier), recordId, score, extraData,
         [callBack](const Status& status) { callBack(status.ok() || status.Is(errors::kScoreNotImproved)); });
 }
 
@@ -93,12 +98,14 @@ void ServerManager::LeaderboardPlayerRecord(RankType rankType, RankTier tier, co
 }
 
 void ServerManager::LeaderboardPlayerShowPrev(RankType rankType, RankTier tier, int rotationCount,
-                                              const std::string& recordId, Owner owner, OnAnswer<Entry> callBack) {
+                                              const std::string& recordId, Owner owner,
+                                              OnAnswer<Entry> callBack) {
     plugin().LeaderboardShow(owner, TableCode(rankType, tier), rotationCount, recordId,
                              ValueOrNothing("Reading an earlier placing", std::move(callBack)));
 }
 
-void ServerManager::LeaderboardTableShow(RankType rankType, RankTier tier, Owner owner, Callback<int> callBack) {
+void ServerManager::LeaderboardTableShow(RankType rankType, RankTier tier, Owner owner,
+                                         Callback<int> callBack) {
     plugin().LeaderboardInfo(owner, TableCode(rankType, tier), [callBack](const Reply<int>& reply) {
         LogFailure("Reading a leaderboard's season", reply);
         if (reply.ok()) {
@@ -122,14 +129,16 @@ void ServerManager::SearchGuild(Owner owner, OnList<services::GuildEntry> callBa
 void ServerManager::CreateGuild(const std::string& guildName, const std::string& extraData, int memberLimit,
                                 Owner owner, Callback<bool, const std::string&> callBack) {
     callBack = Owned(owner, std::move(callBack));
-    plugin().CreateGuild(this, guildName, memberLimit, extraData, [=](const Reply<services::GuildEntry>& reply) {
-        LogFailure("Creating a guild", reply);
-        if (reply.ok()) {
-            Guarded("caching the new guild",
-                    [&] { EnsureGuildCache().SetData(reply.value.Uid, reply.value.Name, memberLimit, extraData); });
-        }
-        callBack(reply.ok(), reply.errorCode);
-    });
+    plugin().CreateGuild(
+        this, guildName, memberLimit, extraData, [=](const Reply<services::GuildEntry>& reply) {
+            LogFailure("Creating a guild", reply);
+            if (reply.ok()) {
+                Guarded("caching the new guild", [&] {
+                    EnsureGuildCache().SetData(reply.value.Uid, reply.value.Name, memberLimit, extraData);
+                });
+            }
+            callBack(reply.ok(), reply.errorCode);
+        });
 }
 
 void ServerManager::JoinGuild(const std::string& uid, const std::string& extraData, Owner owner,
@@ -137,7 +146,8 @@ void ServerManager::JoinGuild(const std::string& uid, const std::string& extraDa
     plugin().JoinGuild(owner, uid, extraData, Succeeded(std::move(callBack)));
 }
 
-void ServerManager::GuildMemberSearch(const std::string& uid, Owner owner, OnList<services::GuildMember> callBack) {
+void ServerManager::GuildMemberSearch(const std::string& uid, Owner owner,
+                                      OnList<services::GuildMember> callBack) {
     plugin().GuildMembers(owner, uid, ValueOrNothing("Reading a guild's members", std::move(callBack)));
 }
 
@@ -159,8 +169,8 @@ void ServerManager::GuildDelete(const std::string& uid, Owner owner, Callback<bo
     plugin().DeleteGuild(owner, uid, Succeeded(std::move(callBack)));
 }
 
-void ServerManager::EditGuild(const std::string& name, const std::string& extraData, int memberLimit, Owner owner,
-                              Callback<bool> callBack) {
+void ServerManager::EditGuild(const std::string& name, const std::string& extraData, int memberLimit,
+                              Owner owner, Callback<bool> callBack) {
     plugin().EditGuild(owner, guild ? guild->GuildUid : "", name, memberLimit, extraData,
                        Succeeded(std::move(callBack)));
 }
@@ -187,7 +197,8 @@ void ServerManager::InboxConsumeMultiItem(const std::vector<std::string>& itemKe
     plugin().ConsumeMail(owner, itemKeys, ValueOrNothing("Claiming mail", std::move(callBack)));
 }
 
-void ServerManager::InboxSendItemPlayer(const std::string& playerId, const std::vector<RewardType>& rewardType,
+void ServerManager::InboxSendItemPlayer(const std::string& playerId,
+                                        const std::vector<RewardType>& rewardType,
                                         const std::vector<int>& count, const std::string& title, Owner owner,
                                         services::OnStatus callback) {
     std::vector<services::MailItem> items;

@@ -11,7 +11,8 @@ class LingeringTower : public ArmedTower {
 protected:
     void Watch(ProjectTile_Collider2D* area) {
         const auto leave = [this](const Monster* monster) {
-            std::erase_if(_dictMon, [monster](const Inside& in) { return !in.monster || in.monster.Get() == monster; });
+            std::erase_if(_dictMon,
+                          [monster](const Inside& in) { return !in.monster || in.monster.Get() == monster; });
         };
         area->SetTrigger2D([this](Monster* monster) { Enter(monster); }, leave);
     }
@@ -25,7 +26,8 @@ private:
     };
 
     void Enter(Monster* monster) {
-        if (std::ranges::none_of(_dictMon, [monster](const Inside& in) { return in.monster.Get() == monster; })) {
+        if (std::ranges::none_of(_dictMon,
+                                 [monster](const Inside& in) { return in.monster.Get() == monster; })) {
             _dictMon.push_back({UnitRef(monster)});
         }
     }

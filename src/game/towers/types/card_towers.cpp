@@ -10,7 +10,8 @@
 namespace game {
 
 float Tower_17::GetDuration() {
-    return TowerManager::GetData(UnitType::Tower_17).Value_1 - BuffManager::GetBuffValue(BuffType::Tower_17_Duration);
+    return TowerManager::GetData(UnitType::Tower_17).Value_1 -
+           BuffManager::GetBuffValue(BuffType::Tower_17_Duration);
 }
 
 namespace {
@@ -51,7 +52,8 @@ private:
     static constexpr Ef_Type kGauge = Ef_Type::Ef_Loading_OnlyOne;
 
     void StartCook(float ratio) {
-        const float seconds = Numbers().Value_1 - Value(BuffType::Tower_29_ReduceTimer) - Numbers().Value_2 * Level();
+        const float seconds =
+            Numbers().Value_1 - Value(BuffType::Tower_29_ReduceTimer) - Numbers().Value_2 * Level();
         auto* gauge = ShowEf<Ef_Loading_OnlyOne>(kGauge);
         gauge->StartGauge(seconds, this, [this] { FinishCook(); });
         gauge->SetRatio(ratio);
@@ -71,7 +73,8 @@ private:
         const ShopGoodsType card = MainUiHelper::PickOne<ShopGoodsType>(
             {TowerRecall, Bomb, MadnessPortion, EightTonTruck, Hero_3_Skill, Hero_5_Skill});
         InGameShop::AddShopCard(card);
-        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)->SetSprite(InGameShopHelper::GetCardSprite({.type = card}));
+        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)
+            ->SetSprite(InGameShopHelper::GetCardSprite({.type = card}));
         SetState(UnitState::Attack);
     }
 };
@@ -115,7 +118,8 @@ private:
         }
         InitTimer(GetSummonTime());
         if (const std::vector<UnitType> deck = TowerManager::GetEquips(); !deck.empty()) {
-            const bool higher = MainUiHelper::Is_Lotto(Value(BuffType::Tower_33_LvUpByTower33) + Numbers().Value_3);
+            const bool higher =
+                MainUiHelper::Is_Lotto(Value(BuffType::Tower_33_LvUpByTower33) + Numbers().Value_3);
             SetState(UnitState::Attack);
             InGameShop::AddTowerCard(MainUiHelper::PickOne(deck), higher ? 1 : 0);
         }

@@ -22,7 +22,8 @@ class Tower_7 : public ArmedTower {
                 if (aimed) {
                     Hit(aimed, factor);
                 }
-                Splash(point, kSplashRadius, (1 + Value(BuffType::Tower_7_SplashDmgUp) / 100) * factor, aimed);
+                Splash(point, kSplashRadius, (1 + Value(BuffType::Tower_7_SplashDmgUp) / 100) * factor,
+                       aimed);
             });
         }
         if (!targets.empty()) {
@@ -148,7 +149,8 @@ private:
         ResetCoolTime();
         for (const Monster* target : targets) {
             EffectManager::ShowEf<Tower_31_TargetEf>(Ef_Type::Tower_31_TargetEf, EfTr::GetTr(EfTrType::World))
-                ->SetTarget(Muzzle(), target->GetPos(), kBeamSeconds, [this](Monster* monster) { Hit(monster); });
+                ->SetTarget(Muzzle(), target->GetPos(), kBeamSeconds,
+                            [this](Monster* monster) { Hit(monster); });
         }
         PlaySound();
     }
@@ -186,8 +188,8 @@ class Tower_34 : public ArmedTower {
                         strike(aimed);
                     }
                 };
-                Throw(NewShot(ProjectTileType::Tower_34_Projectile)->SetEase(Ease::Linear), Muzzle(), target.Get(),
-                      impact, way.Length() * kSecondsPerUnit);
+                Throw(NewShot(ProjectTileType::Tower_34_Projectile)->SetEase(Ease::Linear), Muzzle(),
+                      target.Get(), impact, way.Length() * kSecondsPerUnit);
             }
         }
     }
@@ -219,7 +221,9 @@ public:
         Expose("AnimationCallBack2", &Tower_36::AnimationCallBack2);
     }
 
-    float GetCri() const override { return ArmedTower::GetCri() + (state == State::Deal ? Numbers().Value_4 : 0); }
+    float GetCri() const override {
+        return ArmedTower::GetCri() + (state == State::Deal ? Numbers().Value_4 : 0);
+    }
 
 private:
     static constexpr float kBlastRadius = 2;
@@ -295,7 +299,8 @@ class Tower_38 : public ArmedTower {
                 HitTarget()(point, aimed);
                 for (Monster* monster : Around(point, kSplashRadius, aimed)) {
                     Hit(monster);
-                    monster->AddCC(CC_Slow(CrowdControl::Slow_By_Tower38, Numbers().Value_1, Numbers().Value_2));
+                    monster->AddCC(
+                        CC_Slow(CrowdControl::Slow_By_Tower38, Numbers().Value_1, Numbers().Value_2));
                 }
             });
         }

@@ -40,7 +40,8 @@ public:
 private:
     static int GetRandCnt() {
         const std::vector<int> l_per{0, 18, 52, 30};
-        return MainUiHelper::Pick_Among_Possibility(l_per) + static_cast<int>(StatManager::GetStat(StatType::Hero111_1));
+        return MainUiHelper::Pick_Among_Possibility(l_per) +
+               static_cast<int>(StatManager::GetStat(StatType::Hero111_1));
     }
 
     void SetPreview(bool on) override {
@@ -147,7 +148,8 @@ private:
         for (const Monster* target : Nearest()) {
             const Vec2 middle = (target->GetPos() - Muzzle()).Normalized();
             for (int i = 0; i < cards; ++i) {
-                const Vec2 direction = middle.Rotated(static_cast<float>(1 - cards + 2 * i) / 2 * kDegreesApart);
+                const Vec2 direction =
+                    middle.Rotated(static_cast<float>(1 - cards + 2 * i) / 2 * kDegreesApart);
                 auto* card = NewShot<ProjectTile_Shoot>(ProjectTileType::Ef_TowerHero14_Atk);
                 card->SetPos(Muzzle());
                 card->Look(direction);

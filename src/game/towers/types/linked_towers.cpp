@@ -80,7 +80,8 @@ private:
 
     void Attack() override {
         for (Monster* target : BeginAttack()) {
-            const Vec2 door = node()->Find(MainUiHelper::GetRandom(0, 2) == 0 ? "muzzle" : "muzzle2")->position();
+            const Vec2 door =
+                node()->Find(MainUiHelper::GetRandom(0, 2) == 0 ? "muzzle" : "muzzle2")->position();
             Lob(NewShot<ProjectTile_Target_Boom>(ProjectTileType::Tower_25_Projectile), door, target,
                 [this](Vec2 point, Monster*) { Sting(point); });
             Sound_Manager::Play_Sound("Tower_22");
@@ -157,7 +158,9 @@ private:
 // Side by side with its kind, it gains its first chart value in percent for every other tower of the chain.
 class ChainedTower : public ArmedTower {
 protected:
-    float ChainFactor() const { return 1 + Numbers().Value_1 * static_cast<float>(_link->GetChainCount()) / 100; }
+    float ChainFactor() const {
+        return 1 + Numbers().Value_1 * static_cast<float>(_link->GetChainCount()) / 100;
+    }
 };
 
 // Gatling: straight, rapid shots, the faster the longer its chain.

@@ -19,7 +19,8 @@ public:
         Tower::Load(element);
         _find_tower = node()->Find<Aura>("towers");
         _find_tower->SetGiver([](Aura::Loan& loan) {
-            loan.GiveBonus(CrowdControl::AttUp_By_Obstruction, StatManager::GetStat(StatType::ObstructionTowerAtt));
+            loan.GiveBonus(CrowdControl::AttUp_By_Obstruction,
+                           StatManager::GetStat(StatType::ObstructionTowerAtt));
         });
     }
 

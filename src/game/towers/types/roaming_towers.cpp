@@ -23,7 +23,8 @@ protected:
             ->SetTarget(target, from, [this, chainChance, factor](Monster* struck) {
                 if (MainUiHelper::Is_Lotto(chainChance)) {
                     const Vec2 point = struck->GetPos();
-                    for (Monster* next : MonsterManager::GetNearestMonster(MonsterManager::GetMonsters(), point, 1, struck)) {
+                    for (Monster* next :
+                         MonsterManager::GetNearestMonster(MonsterManager::GetMonsters(), point, 1, struck)) {
                         Shoot(next, point, chainChance / 2, factor);
                     }
                 }
@@ -67,7 +68,9 @@ private:
 // Ghost Lantern: lets out ghosts that bounce about in a square around it.
 class Tower_13 : public ArmedTower {
 public:
-    float GetRange(int idx) const override { return ArmedTower::GetRange(idx) + Value(BuffType::Tower_13_Range); }
+    float GetRange(int idx) const override {
+        return ArmedTower::GetRange(idx) + Value(BuffType::Tower_13_Range);
+    }
 
 private:
     void Attack() override {
@@ -92,7 +95,8 @@ private:
     }
 };
 
-// Twin Coil: chain lightning from each of two coils. With a buff, stunning lines join it to others of its kind.
+// Twin Coil: chain lightning from each of two coils. With a buff, stunning lines join it to others of its
+// kind.
 class Tower_14 : public LightningTower {
 public:
     void OnCreate() override {
@@ -155,7 +159,8 @@ private:
             return;
         }
         for (const Vec2 coil : GetShoots(*this)) {
-            const Vec2 end = std::ranges::min(others, {}, [coil](Vec2 other) { return SqrDistance(coil, other); });
+            const Vec2 end =
+                std::ranges::min(others, {}, [coil](Vec2 other) { return SqrDistance(coil, other); });
             auto* line = NewShot<LightningCollider>(ProjectTileType::LightningCollider);
             line->SetPos({});
             line->SetPositions({coil + Vec2{0, 0.1f}, end});
@@ -228,7 +233,8 @@ public:
 
 private:
     bool IsFull() const {
-        const int max = static_cast<int>(Numbers().Value_1) + static_cast<int>(Value(BuffType::Tower_37_SlimeMax));
+        const int max =
+            static_cast<int>(Numbers().Value_1) + static_cast<int>(Value(BuffType::Tower_37_SlimeMax));
         return std::ssize(listTokens) >= max;
     }
 

@@ -59,7 +59,9 @@ private:
 class Tower_2 : public ArmedTower {
     static constexpr float kBoltSpeed = 16;
 
-    Monsters Targets(int count) const { return MonsterManager::GetNearestMonster(Watched(), GetPos(), count); }
+    Monsters Targets(int count) const {
+        return MonsterManager::GetNearestMonster(Watched(), GetPos(), count);
+    }
 
     void Attack() override {
         for (const Monster* target : Targets(1)) {
@@ -79,7 +81,8 @@ class Tower_2 : public ArmedTower {
         for (Monster* target : targets) {
             // A bolt whose target dies never arrives.
             NewShot<ProjectTile_Bullet>(ProjectTileType::Tower_2_AtkEf)
-                ->SetTarget(target, Muzzle(), {}, kBoltSpeed, [this, target, splash] { HitAndShare(target, splash); });
+                ->SetTarget(target, Muzzle(), {}, kBoltSpeed,
+                            [this, target, splash] { HitAndShare(target, splash); });
         }
         PlaySound();
         TryHasten(BuffType::Tower_2_AspdUp, false);

@@ -30,7 +30,9 @@ public:
         });
     }
 
-    float GetRange(int idx) const override { return ArmedTower::GetRange(idx) + Value(BuffType::Tower_19_Range); }
+    float GetRange(int idx) const override {
+        return ArmedTower::GetRange(idx) + Value(BuffType::Tower_19_Range);
+    }
 
 private:
     static float GetAdded() { return Value(BuffType::Tower_19_BuffUp); }
@@ -59,7 +61,8 @@ public:
     void Load(const Element& element) override {
         ArmedTower::Load(element);
         node()->Find<Aura>("towers")->SetGiver([this](Aura::Loan& loan) {
-            const float haste = Value(BuffType::Tower_22_AspdBuff) + Numbers().Value_1 + Numbers().Value_2 * Level();
+            const float haste =
+                Value(BuffType::Tower_22_AspdBuff) + Numbers().Value_1 + Numbers().Value_2 * Level();
             loan.GiveHaste(AspdUp_By_Tower22, haste);
             loan.GiveBonus(CriUp_By_Tower22, Value(BuffType::Tower_22_CriBuff));
             loan.GiveBonus(CriDmg_By_Tower22, Value(BuffType::Tower_22_CriDmgBuff));
@@ -207,7 +210,9 @@ private:
     float ChainShare(int others) const {
         const float seqAttUp = Numbers().Value_3 + Value(BuffType::Tower_35_SeqBuffUp);
         const int seqMax = static_cast<int>(Numbers().Value_4);
-        return others > 0 ? seqAttUp * static_cast<float>(std::min(others, seqMax)) / static_cast<float>(others) : 0;
+        return others > 0
+                   ? seqAttUp * static_cast<float>(std::min(others, seqMax)) / static_cast<float>(others)
+                   : 0;
     }
 
     void SetShares(float hero, float towers) const {

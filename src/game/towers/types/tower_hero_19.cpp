@@ -44,7 +44,8 @@ void Tower_Hero_19::EquipItem() {
     for (const ItemData::Item& item : GameManager::_outGameData().l_items) {
         if (ToInt(item.t) != 0 && ItemHelper::GetItemSort(item.t) == ItemSort::MainWeapon) {
             if (!_heroWeapon) {
-                _heroWeapon = Instantiate<HeroWeapon>(ChartManager::GetData(Chart::Chart_Item, item.t, "Prefab"), trWeapon);
+                _heroWeapon = Instantiate<HeroWeapon>(
+                    ChartManager::GetData(Chart::Chart_Item, item.t, "Prefab"), trWeapon);
             }
             _heroWeapon->SetWeapon(item, this);
             return;
@@ -69,7 +70,9 @@ void Tower_Hero_19::SetStat() {
 
 float Tower_Hero_19::aspdDown() const {
     const TowerManager::Data& numbers = TowerManager::GetData(unitType);
-    return (StatManager::GetStat(StatType::Hero119_3, 1, numbers.Value_1) + numbers.Value_2 * static_cast<float>(lv)) / 100;
+    return (StatManager::GetStat(StatType::Hero119_3, 1, numbers.Value_1) +
+            numbers.Value_2 * static_cast<float>(lv)) /
+           100;
 }
 
 void Tower_Hero_19::MyDestroyed() {

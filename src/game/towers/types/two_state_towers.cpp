@@ -93,8 +93,11 @@ private:
     void Ignite(Vec2 point) {
         for (Monster* monster : Around(point, kSplashRadius)) {
             SetDamageInfo hit = GetAttInfo();
-            hit.l_cc.push_back(
-                {.t = CrowdControl::Burn, .per = 100, .duration = kBurnSeconds, .value = hit.dmg, .attacker = this});
+            hit.l_cc.push_back({.t = CrowdControl::Burn,
+                                .per = 100,
+                                .duration = kBurnSeconds,
+                                .value = hit.dmg,
+                                .attacker = this});
             monster->GetDamage(hit);
         }
     }
@@ -135,7 +138,9 @@ public:
 protected:
     bool IsHidden() const { return inSecondState(); }
     // The buff's percent while exactly five of the type are on the field.
-    float SetOfFive(BuffType buff) const { return TowerManager::GetTowerCnt(unitType) == 5 ? Value(buff) : 0; }
+    float SetOfFive(BuffType buff) const {
+        return TowerManager::GetTowerCnt(unitType) == 5 ? Value(buff) : 0;
+    }
     virtual void OnWoken() {}
 
 private:

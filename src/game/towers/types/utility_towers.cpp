@@ -42,7 +42,8 @@ public:
     void Load(const Element& element) override {
         UtilityTower::Load(element);
         node()->Find<Aura>("units")->SetGiver([](Aura::Loan& loan) {
-            loan.GiveBonus(CrowdControl::Crazystone_AttDown, -InGameShop::GetData(ShopGoodsType::Nerf_10).Value_2);
+            loan.GiveBonus(CrowdControl::Crazystone_AttDown,
+                           -InGameShop::GetData(ShopGoodsType::Nerf_10).Value_2);
         });
     }
 };
@@ -82,8 +83,10 @@ private:
     void FinishCook() {
         cooking_ = false;
         PlayAnimation("Idle");
-        const int most = static_cast<int>(Recipe().at(2)) + static_cast<int>(StatManager::GetStat(StatType::Hero107_3));
-        for (int left = MainUiHelper::GetRandom(static_cast<int>(Recipe().at(1)), most + 1); left > 0; --left) {
+        const int most =
+            static_cast<int>(Recipe().at(2)) + static_cast<int>(StatManager::GetStat(StatType::Hero107_3));
+        for (int left = MainUiHelper::GetRandom(static_cast<int>(Recipe().at(1)), most + 1); left > 0;
+             --left) {
             Node* orb = MapObjManager::CreateMapObj(MapObjType::Exp, GetPos())->node();
             Tween::Jump(orb, GetPos() + RandomSpot() * kScatterRadius, 2, 1, 0.6f).SetEase(Ease::OutQuad);
         }
@@ -122,7 +125,8 @@ private:
     static constexpr float MAX = 6;
 
     bool IsHeroNear() const {
-        return std::ranges::any_of(_find_hero->GetContacts(), [](const Collider* other) { return other->HasTag("Hero"); });
+        return std::ranges::any_of(_find_hero->GetContacts(),
+                                   [](const Collider* other) { return other->HasTag("Hero"); });
     }
 
     void Update_Battle() override {
