@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace backend {
 namespace {
@@ -82,9 +83,19 @@ Arguments Arguments::Parse(std::string_view body) {
         throw CallError(errors::kTooLarge, "the body is too large");
     }
     int values = 0;
-    const auto limitShape = [&](int depth, Json::parse_event_t, Json&) {
+    // The names of each object that is open, so that no argument can be given twice with two meanings.
+    std::vector<std::set<std::string>> names;
+    const auto limitShape = [&](int depth, Json::parse_event_t event, Json& parsed) {
         if (depth > kMaxDepth || ++values > kMaxValues) {
             throw CallError(errors::kBadRequest, "the body is nested too deeply or holds too many values");
+        }
+        if (event == Json::parse_event_t::object_start) {
+            names.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            names.pop_back();
+        } else if (event == Json::parse_event_t::key &&
+                   !names.back().insert(parsed.get<std::string>()).second) {
+            throw CallError(errors::kBadRequest, "the body names an argument twice");
         }
         return true;
     };

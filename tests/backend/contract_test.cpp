@@ -493,6 +493,7 @@ TEST_P(Contract, HostileArgumentsAreRefusedAndChangeNothing) {
         {"[]", kBadRequest},
         {"{}", kBadRequest},
         {R"({"key":"Data","value":"cut)", kBadRequest},
+        {R"({"key":"Data","value":"x","sequence":99,"value":"y"})", kBadRequest},
         {write("7"), kBadRequest},
         {write("null"), kBadRequest},
         {write("\"\xff\xfe\""), kBadRequest},
