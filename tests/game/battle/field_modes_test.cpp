@@ -306,10 +306,10 @@ TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
 // Nobody plays, so every battle is soon lost; the buffs on offer are passed over.
 class EndToEnd : public BattleTest {
 protected:
-    void PlayToTheEnd(MapType type) {
+    void PlayToTheEnd(MapType type, int stage = 0) {
         holdWaves = clearField = benchHero = false;
         offerStartBuffs = true;
-        StartBattle(type);
+        StartBattle(type, stage);
         WaitUntil(
             [] {
                 if (!result()) {
@@ -331,6 +331,17 @@ class EveryMode : public EndToEnd, public testing::WithParamInterface<MapType> {
 TEST_P(EveryMode, RunsFromStartToResult) {
     PlayToTheEnd(GetParam());
 }
+
+// Every few stages the field takes another look, with its own scenery, layouts and wave tables.
+class EveryStageLook : public EndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryStageLook, RunsFromStartToResult) {
+    PlayToTheEnd(MapType::Stage_1, GetParam());
+    EXPECT_EQ(result()->stage, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EveryStageLook, testing::Values(4, 8, 12, 16, 20, 24, 28),
+                         [](const auto& test) { return fmt::format("Stage_{}", test.param); });
 
 // The daily dungeon draws its look, its wave table and its layout anew each day, and the second guild dungeon
 // its wave table each week: a day that no battle of the other tests happens to meet must play as well.
