@@ -197,6 +197,25 @@ TEST_F(TowerTypes, FlamesPointFourWaysAndHitOnceASecond) {
     }
 }
 
+TEST_F(TowerTypes, ZonesHitWhatStaysInThemOnceASecondAndSlowIt) {
+    Tune(Tower_10, {{"Atk", 10}, {"AttackSpeed", 20}});
+    Tune(BuffType::Tower_10_Slow, {{"Value_1", 20}, {"Value_2", 1.5f}});
+    StartBattle();
+    Grant(BuffType::Tower_10_Slow);
+    Build(Tower_10, {0, 0});
+    WaitUntil([] { return !Shots(ProjectTileType::Ef_Tower_10_Atk).empty(); }, 21);
+    const std::vector<ProjectTile*> zones = Shots(ProjectTileType::Ef_Tower_10_Atk);
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_GT(Distance(zones[0]->GetPos(), zones[1]->GetPos()), 0.5f) << "two different spots";
+    Monster* monster = Dummy(zones[0]->GetPos());
+    Wait(2.5f);
+    EXPECT_NEAR(Lost(monster), 30, 0.1);
+    EXPECT_FLOAT_EQ(monster->SumCC(CrowdControl::Slow_Tower_10), 20);
+    Wait(1);
+    EXPECT_TRUE(Shots(ProjectTileType::Ef_Tower_10_Atk).empty()) << "a zone lasts three seconds";
+    EXPECT_NEAR(Lost(monster), 30, 0.1);
+}
+
 TEST_F(TowerTypes, TheOrreryTurnsFasterWithHaste) {
     Tune(Tower_18, {{"AttackSpeed", 90}});
     StartBattle();
