@@ -4,14 +4,16 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/player/game_result.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
 #include "game/towers/tower_manager.h"
 #include "services/services.h"
-#include "support/record_test.h"
+#include "support/game_test.h"
 
 namespace game {
 namespace {
 
-using FirstBattle = RecordTest;
+using FirstBattle = GameTest;
 using testing::HasSubstr;
 
 // Keeps the texts of each analytics event, as one line.
@@ -32,6 +34,7 @@ public:
 
 // After the battle has started, nothing here touches the game but a finger.
 TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
+    ASSERT_TRUE(driver().SignIn());
     services::Services::Get().analytics = std::make_unique<Journal>();
     Node::Create("Analytics")->Add<MyAnalytics>();
     Step(2);
@@ -70,6 +73,17 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
          {"Cartoon", "Learn_Move", "Select_Buff", "Learn_Build", "wave_2", "FightWithBoss_"}) {
         EXPECT_THAT(Journal::lines, HasSubstr(fmt::format("Complete Map_1 Stage_0 {}", step)));
     }
+
+    // Back in the lobby, the loot of the battle is shown and kept.
+    std::int64_t gold = 0;
+    for (const Reward& reward : AssetManager::GetGameResult()->listRewards) {
+        gold += reward.rewardType == RewardType::Gold ? reward.count : 0;
+    }
+    ASSERT_GT(gold, 0);
+    const std::int64_t before = ServerManager::Get().cost.GetReward(RewardType::Gold);
+    Play("tap oBtn_x1; wait-for Popup_AcquiredItem/ok; tap ok");
+    EXPECT_EQ(ServerManager::Get().cost.GetReward(RewardType::Gold), before + gold);
+    EXPECT_FALSE(AssetManager::IsGameResult());
 }
 
 }  // namespace
