@@ -1,3 +1,5 @@
+#include "game/lobby/lobby.h"
+#include "driver/targets.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map_helper.h"
@@ -5,12 +7,14 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/lobby.h"
+#include "game/lobby/dungeons/ui_dungeon_heretic.h"
+#include "game/player/cost_data.h"
 #include "game/player/game_result.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
 #include "game/player/user_option.h"
 #include "game/server/server_test.h"
+#include "game/transactions/api.h"
 
 namespace game {
 namespace {
@@ -36,6 +40,26 @@ protected:
         const QuestData::Map* map = QuestData::info().GetMap(MapHelper::GetMapType(mapId));
         return map ? map->GetClearCount(mapId) : 0;
     }
+    // As the battle would have handed it in.
+    void Played(int mapId, int stage, bool won, std::int64_t record = 0) {
+        GameResult result;
+        result.mapID = mapId;
+        result.mapType = MapHelper::GetMapType(mapId);
+        result.stage = stage;
+        result.wave = 12;
+        result.clear = won;
+        result.record = record;
+        result.heroType = HeroHelper::First_Hero;
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameResult(result, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    }
+    void Grant(RewardType type, int count) {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GetOnlyRewards({Reward::GetReward(type, count)}, {&owner, done});
+                    }).success);
+    }
+    static std::int64_t Held(RewardType type) { return CostData::info().GetReward(type); }
     static bool InBattle() {
         return World::SceneName() == SceneManager::kLoading || World::SceneName() == GameManager::SceneName;
     }
@@ -76,6 +100,73 @@ TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattl
     WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
     EXPECT_EQ(Wins(kFirstStage), 1);
     EXPECT_FALSE(AssetManager::IsGameResult());
+}
+
+TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
+    Grant(RewardType::Exp, 500'000);
+    const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
+    for (int stage = 0; stage < total; ++stage) {
+        Played(kHeretic, stage, /*won=*/true);
+    }
+    const QuestData::Map::Stage& last =
+        *QuestData::info().GetMap(MapType::Heretic_1)->GetStage(kHeretic, total - 1);
+    ASSERT_TRUE(last.l_r.empty());
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial", SceneManager::kLobby));
+    Play("wait-for Popup_AcquiredItem/ok; tap ok");
+    EXPECT_FALSE(QuestData::info().GetMap(MapType::Heretic_1)->GetStage(kHeretic, total - 1)->l_r.empty());
+}
+
+TEST_F(BackInTheLobby, TheSweepPreviewShowsWhatTheChosenStagePays) {
+    Grant(RewardType::Exp, 500'000);
+    Played(kGoldDungeon, 0, /*won=*/true, 100);
+    Played(kGoldDungeon, 1, /*won=*/true, 300);
+    // The stage after the last win, lost with the best record of all.
+    Played(kGoldDungeon, 2, /*won=*/false, 700);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/prev; wait 0.2");
+    EXPECT_THAT(TextOf("Gold_1/tReward"), testing::HasSubstr("300"));
+    const std::int64_t gold = Held(RewardType::Gold);
+    Play("tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok");
+    EXPECT_EQ(Held(RewardType::Gold), gold + 300);
+}
+
+TEST_F(BackInTheLobby, ANicknameChangesOnlyWhenThePlayerSaysYes) {
+    Grant(RewardType::Dia, 1000);
+    const std::string first = ServerManager::GetNickName();
+    Play(fmt::format("scene {}; popup Popup_Account", SceneManager::kLobby));
+    for (const char* name : {"Bramble", "Thistle"}) {
+        SCOPED_TRACE(name);
+        const std::int64_t dia = Held(RewardType::Dia);
+        const bool isFree = CostData::info().GetEtc(EtcType::NickChange) <= 0;
+        const std::string before = ServerManager::GetNickName();
+        Play("tap nick");
+        for (size_t letter = 0; letter < ServerManager::GetNickName().size(); ++letter) {
+            Play("key Backspace");
+        }
+        Play(fmt::format("type {}; tap changeNick; wait-for Popup_Common/btNo; tap btNo; wait 1", name));
+        EXPECT_EQ(ServerManager::GetNickName(), before);
+        EXPECT_EQ(Held(RewardType::Dia), dia);
+
+        Play("tap changeNick; wait-for Popup_Common/btYes; tap btYes; wait 1");
+        EXPECT_EQ(ServerManager::GetNickName(), name);
+        EXPECT_EQ(Held(RewardType::Dia), isFree ? dia : dia - API::NICK_CHANGE_DIA);
+    }
+    EXPECT_NE(first, ServerManager::GetNickName());
+}
+
+TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
+    for (int battle = 0; battle < 6; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    const std::int64_t dia = Held(RewardType::Dia);
+    Play(fmt::format("scene {}; popup Popup_OptionCategory; wait-for oFeedbackBonus", SceneManager::kLobby));
+    faults().Delay("storage.write", 2);
+    Play("tap community; wait 0.1");
+    // The wait blocks a second tap until the answer.
+    EXPECT_FALSE(driver::ReachablePoint(*driver().Find("community")));
+    Play("wait-for Popup_AcquiredItem/ok 5; tap ok; wait 0.5");
+    EXPECT_EQ(Held(RewardType::Dia), dia + 100);
+    EXPECT_FALSE(IsVisible("oFeedbackBonus"));
 }
 
 }  // namespace
