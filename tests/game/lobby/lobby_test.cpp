@@ -1,23 +1,31 @@
 #include "game/lobby/lobby.h"
 #include "driver/targets.h"
+#include "engine/platform/device.h"
+#include "engine/platform/preferences.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/widgets/ui_reward_element.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
+#include "game/player/item_data.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
+#include "game/player/tower_data.h"
 #include "game/player/user_option.h"
 #include "game/server/server_test.h"
 #include "game/transactions/api.h"
 
 namespace game {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kFirstStage = 1001;
 constexpr int kGoldDungeon = 501;  // two entries a day
@@ -60,6 +68,16 @@ protected:
                     }).success);
     }
     static std::int64_t Held(RewardType type) { return CostData::info().GetReward(type); }
+    // Leaves this device's files, and signs in as a new player on another.
+    void SignInOnAnotherDevice(const fs::path& profile) {
+        World::Clear();
+        Preferences::Save();
+        Profile::SetFolder(profile);
+        Preferences::Reload();
+        LocalSaving::SetNull();
+        services::Services::Start({.serverUrl = options.game.server, .scripted = true});
+        ASSERT_TRUE(driver().SignIn());
+    }
     static bool InBattle() {
         return World::SceneName() == SceneManager::kLoading || World::SceneName() == GameManager::SceneName;
     }
@@ -162,11 +180,94 @@ TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
     Play(fmt::format("scene {}; popup Popup_OptionCategory; wait-for oFeedbackBonus", SceneManager::kLobby));
     faults().Delay("storage.write", 2);
     Play("tap community; wait 0.1");
-    // The wait blocks a second tap until the answer.
+    // The wait blocks a second tap until the answer, and the back key does not lift it.
+    EXPECT_FALSE(driver::ReachablePoint(*driver().Find("community")));
+    Play("key Escape; wait 0.1");
     EXPECT_FALSE(driver::ReachablePoint(*driver().Find("community")));
     Play("wait-for Popup_AcquiredItem/ok 5; tap ok; wait 0.5");
     EXPECT_EQ(Held(RewardType::Dia), dia + 100);
     EXPECT_FALSE(IsVisible("oFeedbackBonus"));
+}
+
+TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServersMidnight) {
+    // The note of the next gift covers the claim button once the day's gift is taken.
+    const auto taken = [this](std::string_view calendar) {
+        return IsVisible(fmt::format("{}/oAlreadyGet", calendar));
+    };
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    for (const auto& [calendar, tab] : {std::pair{"normal", "tabNormal"}, std::pair{"streak", "tabStreak"}}) {
+        SCOPED_TRACE(calendar);
+        Play(fmt::format("popup Popup_DailyCheck; tap {}; wait 0.5", tab));
+        ASSERT_FALSE(taken(calendar));
+        const std::int64_t gold = Held(RewardType::Gold);
+        const std::int64_t dia = Held(RewardType::Dia);
+        Play(fmt::format("tap {}/attend; wait-for Popup_AcquiredItem/ok; tap ok; wait 0.5", calendar));
+        EXPECT_TRUE(Held(RewardType::Gold) > gold || Held(RewardType::Dia) > dia);
+        EXPECT_TRUE(taken(calendar));
+
+        // Shown again the same day, it has nothing more to give.
+        Play(fmt::format("key Escape; wait 0.5; popup Popup_DailyCheck; tap {}; wait 0.5", tab));
+        EXPECT_TRUE(taken(calendar));
+        Play("key Escape; wait 0.5");
+    }
+    // Shortly before the server's midnight (it is a little after noon), opened once more and left open, it
+    // turns over by itself.
+    Play("clock +43150; popup Popup_DailyCheck; tap tabNormal; wait 1");
+    EXPECT_TRUE(taken("normal"));
+    Play("wait 45");
+    EXPECT_FALSE(taken("normal"));
+    Play("tap tabStreak; wait 0.5");
+    EXPECT_FALSE(taken("streak"));
+}
+
+// The hero, the towers and the items, by their numbers.
+using Loadout = std::vector<int>;
+
+Loadout ShownLoadout() {
+    Loadout shown;
+    for (const char* cell :
+         {"Popup_DungeonDaily/hero", "Popup_DungeonDaily/tower", "Popup_DungeonDaily/item"}) {
+        for (const Node* node : driver::FindVisible(cell)) {
+            const Reward& reward = node->Get<UiRewardElement>()->GetReward();
+            shown.push_back(reward.rewardType == RewardType::Item ? ToInt(reward.item().t) : reward.id);
+        }
+    }
+    return shown;
+}
+
+Loadout FoughtLoadout() {
+    const OutGameData& input = GameManager::_outGameData();
+    Loadout fought{ToInt(input._hero.t)};
+    for (const TowerData::Tower& tower : input.l_eTowers) {
+        fought.push_back(ToInt(tower.t));
+    }
+    for (const ItemData::Item& item : input.l_items) {
+        fought.push_back(ToInt(item.t));
+    }
+    return fought;
+}
+
+TEST_F(BackInTheLobby, TheDailyDungeonLendsTheLoadoutItsPopupShowsAndTheSameToEveryone) {
+    std::vector<std::pair<Loadout, Loadout>> accounts;
+    const std::string firstPlayer = ServerManager::UserUniqueID();
+    const fs::path otherDevice = Profile::folder() / "other-device";
+    fs::create_directories(otherDevice);
+    for (int account = 0; account < 2; ++account) {
+        SCOPED_TRACE(account);
+        if (account > 0) {
+            SignInOnAnotherDevice(otherDevice);
+            ASSERT_NE(ServerManager::UserUniqueID(), firstPlayer);
+        }
+        Play(fmt::format("scene {}; popup Popup_DungeonDaily; wait 0.5", SceneManager::kLobby));
+        const Loadout shown = ShownLoadout();
+        Play("tap Popup_DungeonDaily/start");
+        WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
+        accounts.emplace_back(shown, FoughtLoadout());
+    }
+    EXPECT_EQ(accounts[0].first.size(), 10u);
+    EXPECT_EQ(accounts[0].first, accounts[0].second);
+    EXPECT_EQ(accounts[1].first, accounts[0].first);
+    EXPECT_EQ(accounts[1].second, accounts[0].second);
 }
 
 }  // namespace
