@@ -120,6 +120,34 @@ TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattl
     EXPECT_FALSE(AssetManager::IsGameResult());
 }
 
+TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBattles) {
+    struct Case {
+        int battles;
+        bool shop, ability, camp;
+    };
+    int played = 0;
+    for (const Case& row : {Case{2, false, false, false}, Case{3, true, false, false},
+                            Case{5, true, true, false}, Case{12, true, true, true}}) {
+        SCOPED_TRACE(row.battles);
+        for (; played < row.battles; ++played) {
+            Played(kFirstStage, 0, /*won=*/true);
+        }
+        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+        for (const auto& [button, open] :
+             {std::pair{"btnShop", row.shop}, std::pair{"btnAbility", row.ability},
+              std::pair{"btnCamp", row.camp}}) {
+            SCOPED_TRACE(button);
+            EXPECT_EQ(TextOf(fmt::format("{}/tName", button)) == Lan::Get("Str_Lock"), !open);
+            // A locked page stays where it is; an open one slides in.
+            Play(fmt::format("tap {}; wait 1", button));
+            const std::string page = fmt::format("Page_{}", std::string_view(button).substr(3));
+            const bool shown = IsVisible(page) && driver::ScreenRectOf(*driver().Find(page)).min.x == 0;
+            EXPECT_EQ(shown, open);
+            Play("tap btnGame; wait 1");
+        }
+    }
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
