@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "game/battle/stats/buff_type.h"
+#include "game/foundation/csv_reader.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
@@ -187,6 +188,36 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     }
 }
 
+// What a translation must carry over from the English: the same placeholders and the same markup.
+std::multiset<std::string> CarriedOver(const std::string& text) {
+    static const std::regex token(R"(\{\d+(:[^}]*)?\}|<[^>]*>)");
+    std::multiset<std::string> tokens;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), token); match != std::sregex_iterator();
+         ++match) {
+        tokens.insert(match->str());
+    }
+    return tokens;
+}
+
+TEST_F(Content, EveryTranslationKeepsThePlaceholdersAndMarkupOfTheEnglish) {
+    const LanguageTable table =
+        CSVReader::ReadLanguage({EnumName(Chart::Chart_Language), EnumName(Chart::Chart_Language2)});
+    std::vector<std::string> mismatches;
+    for (const auto& [key, texts] : table) {
+        const auto english = texts.find("English");
+        ASSERT_NE(english, texts.end()) << key;
+        EXPECT_FALSE(english->second.empty()) << key;
+        const std::multiset<std::string> wanted = CarriedOver(english->second);
+        for (const auto& [language, text] : texts) {
+            if (!text.empty() && CarriedOver(text) != wanted) {
+                mismatches.push_back(key + " in " + language + ": " + text);
+            }
+        }
+    }
+    EXPECT_THAT(mismatches, IsEmpty());
+    EXPECT_GT(table.size(), 1000u);
+}
+
 // Where a reward table keeps its lists: each row holds one list, in the columns of that name, numbered or
 // not.
 struct RewardColumns {
@@ -222,6 +253,14 @@ std::vector<Reward> RewardsOf(const ChartRow& row, std::string_view column) {
     return rewards;
 }
 
+void ExpectShowable(const Reward& reward) {
+    EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
+    for (const std::string& text : {reward.GetName(), reward.GetTag(), reward.GetExplain()}) {
+        EXPECT_FALSE(text.empty() || text.find('{') != text.npos)
+            << EnumName(reward.rewardType) << ": " << text;
+    }
+}
+
 // Every reward that a table hands out is of a kind that the grant turns into property, and comes out of
 // the real grant as something to show; random kinds find something to draw.
 TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
@@ -240,6 +279,7 @@ TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
             std::map<RewardType, int> choices;
             std::vector<Reward> granted;
             for (const Reward& reward : rewards) {
+                ExpectShowable(reward);
                 EXPECT_FALSE(neverGranted.contains(reward.rewardType)) << EnumName(reward.rewardType);
                 EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Reward, ToInt(reward.rewardType)));
                 EXPECT_GT(reward.count, 0);
@@ -273,6 +313,34 @@ TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
         }
     }
     EXPECT_GT(lists, 500);
+}
+
+// A random or chosen reward is pictured by its kind and grade, whichever grade a table gives it.
+TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPicture) {
+    using enum RewardType;
+    constexpr int kGrades = 8;
+    constexpr int kUnitGrades = 3;
+    for (const auto& [type, grades] : {std::pair{RandItem, kGrades},
+                                       {SelectItem, kGrades},
+                                       {RandItemLv20, kGrades},
+                                       {SelectItemLv20, kGrades},
+                                       {RandHero, kUnitGrades},
+                                       {SelectHero, kUnitGrades},
+                                       {RandTower, kUnitGrades},
+                                       {SelectTower, kUnitGrades},
+                                       {RandPet, kGrades},
+                                       {RandHouse, kGrades},
+                                       {RandRelics, kGrades},
+                                       {SelectRelics, kGrades}}) {
+        for (int grade = 0; grade < grades; ++grade) {
+            ExpectShowable(Reward::GetReward(type, 1, grade));
+        }
+    }
+    for (const ItemSort sort : EnumValues<ItemSort>()) {
+        for (int grade = 0; grade < kGrades; ++grade) {
+            ExpectShowable(Reward::GetReward(RandItemSort, 1, grade, ToInt(sort)));
+        }
+    }
 }
 
 // Every map that drops items finds one of each sort at each grade that it can drop.
