@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "game/battle/stats/buff_type.h"
+#include "game/battle/units/unit_type.h"
 #include "game/foundation/csv_reader.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -182,6 +183,21 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     expectRows(Chart::Chart_Shop, sold);
     expectRows(Chart::Chart_Item, EnumValues<ItemType>());
     expectRows(Chart::Chart_Buff, EnumValues<BuffType>());
+    // Heroes, towers, monsters and pets each have their table, which holds every one that the code names.
+    const auto units = [](std::initializer_list<std::string_view> prefixes, int below) {
+        std::vector<UnitType> chosen;
+        std::ranges::copy_if(EnumValues<UnitType>(), std::back_inserter(chosen), [&](UnitType unit) {
+            const std::string name = EnumName(unit);
+            return ToInt(unit) < below && std::ranges::any_of(prefixes, [&](std::string_view prefix) {
+                       return name.starts_with(prefix);
+                   });
+        });
+        return chosen;
+    };
+    expectRows(Chart::Chart_Hero, units({"Hero_"}, 200));
+    expectRows(Chart::Chart_Tower, units({"Tower_"}, ToInt(UnitType::Tower_Max)));
+    expectRows(Chart::Chart_Pet, units({"Pet_"}, 1000));
+    expectRows(Chart::Chart_Mon, units({"Mon_", "Boss_", "Token_", "ExpToken"}, 10'000));
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
         EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
