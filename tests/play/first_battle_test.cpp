@@ -1,8 +1,8 @@
 #include "engine/scene/time.h"
 #include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "game/player/game_result.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
@@ -32,14 +32,13 @@ public:
     static inline std::string lines;
 };
 
-// After the battle has started, nothing here touches the game but a finger.
+// A new player starts the game and goes straight into the first battle. Nothing here touches the game but a
+// finger.
 TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
-    ASSERT_TRUE(driver().SignIn());
     services::Services::Get().analytics = std::make_unique<Journal>();
-    Node::Create("Analytics")->Add<MyAnalytics>();
-    Step(2);
-    driver().StartBattle("Tuto:0");
-    Play("wait-for Popup_Comic/next; tap next; tap next; tap next; tap next; wait-for trTutoMove");
+    Play("scene 02.TeamLogo; wait-for Popup_Comic/next 60");
+    EXPECT_TRUE(TutoManager::IsTuto());
+    Play("tap next; tap next; tap next; tap next; wait-for trTutoMove");
     EXPECT_EQ(TextOf("Popup_Tuto"), Lan::Get("Str_Tuto_Move"));
     EXPECT_EQ(Time::scale(), 0);
 
