@@ -12,6 +12,7 @@
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
+#include "game/lobby/signed_in.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
 #include "game/player/item_data.h"
@@ -19,7 +20,6 @@
 #include "game/player/quest_data.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
-#include "game/server/server_test.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -32,7 +32,7 @@ constexpr int kGoldDungeon = 501;  // two entries a day
 constexpr int kHeretic = 401;      // as often as there are tickets
 
 // A signed-in player, back from a battle.
-class BackInTheLobby : public ServerTest {
+class BackInTheLobby : public SignedIn {
 protected:
     static void LeaveResult(int mapId, int stage = 0) {
         GameResult result;
@@ -68,14 +68,9 @@ protected:
                     }).success);
     }
     static std::int64_t Held(RewardType type) { return CostData::info().GetReward(type); }
-    // Leaves this device's files, and signs in as a new player on another.
+    // Signs in as a new player on another device.
     void SignInOnAnotherDevice(const fs::path& profile) {
-        World::Clear();
-        Preferences::Save();
-        Profile::SetFolder(profile);
-        Preferences::Reload();
-        LocalSaving::SetNull();
-        services::Services::Start({.serverUrl = options.game.server, .scripted = true});
+        Reopen(profile);
         ASSERT_TRUE(driver().SignIn());
     }
     static bool InBattle() {

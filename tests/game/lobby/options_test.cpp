@@ -1,21 +1,22 @@
 #include "driver/targets.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
+#include "game/lobby/signed_in.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
 #include "game/player/user_option.h"
-#include "game/server/server_test.h"
 
 namespace game {
 namespace {
 
-class Options : public ServerTest {
+class Options : public SignedIn {
 protected:
     void SetUp() override {
-        ServerTest::SetUp();
+        SignedIn::SetUp();
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     }
 
@@ -54,6 +55,34 @@ TEST_F(Options, AnotherLanguageIsAskedInItselfAndRestartsTheGameInIt) {
     EXPECT_EQ(Global::GetLanguage(), SystemLanguage::German);
     EXPECT_EQ(LocalSaving::GetOption().lan, SystemLanguage::German);
     EXPECT_EQ(TextOf("battle"), Lan::Get("Str_LobbyBattle", SystemLanguage::German));
+}
+
+TEST_F(Options, TheFlagShowsTheCountryThatIsChosen) {
+    Play("popup Popup_Account; wait 0.5; tap country; wait-for Popup_Country/Basque; tap Basque");
+    Play("wait-gone Popup_Country");
+    EXPECT_EQ(ServerManager::Get().lan, SystemLanguage::Basque);
+    EXPECT_EQ(driver().Find("Popup_Account/flag")->Get<Image>()->sprite().name(),
+              UserOption::GetCountryResource(SystemLanguage::Basque));
+    // Saved, not only shown.
+    Reopen();
+    EXPECT_FALSE(driver().SignIn());
+    EXPECT_EQ(ServerManager::Get().lan, SystemLanguage::Basque);
+}
+
+TEST_F(Options, AnAccountIsWithdrawnOnlyAfterTwoWarningsAndThenLeavesForTheTitle) {
+    const std::string id = ServerManager::UserUniqueID();
+    for (const char* script : {"tap btNo", "tap btYes; wait-for Popup_Common/btNo; tap btNo"}) {
+        SCOPED_TRACE(script);
+        Play(fmt::format(
+            "popup Popup_Account; wait 0.5; tap withdraw; wait-for Popup_Common/btNo; {}; wait 1", script));
+        EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+    }
+    Play("tap withdraw; wait-for Popup_Common/btYes; tap btYes; wait-for Popup_Common/btYes; tap btYes");
+    WaitUntil([] { return World::SceneName() == SceneManager::kTitle; });
+    // Signing in again offers to take the withdrawal back.
+    Play("wait-for Popup_Common/tMessage 10");
+    EXPECT_EQ(TextOf("tMessage"), Lan::Get("Str_WillYouWithdraw"));
+    EXPECT_EQ(ServerManager::UserUniqueID(), id);
 }
 
 }  // namespace
