@@ -37,7 +37,7 @@ void Progress() {
 
 void Show(driver::Gallery& gallery, std::string_view script, const std::string& name) {
     gallery.Run(script);
-    gallery.Run("wait 0.8");
+    gallery.Wait(0.8f);
     gallery.Save(name);
 }
 
@@ -45,7 +45,8 @@ void Show(driver::Gallery& gallery, std::string_view script, const std::string& 
 
 GALLERY(startup) {
     Show(gallery, "scene 02.TeamLogo; wait 0.5", "startup_logo");
-    Show(gallery, "scene 01.Title; wait 1", "startup_title");
+    // A new player's title gives way to the story at once.
+    Show(gallery, "scene 01.Title", "startup_story");
 }
 
 GALLERY(lobby) {
@@ -70,4 +71,9 @@ GALLERY(lobby) {
     Show(gallery, "tap text:Daily", "lobby_daily");
     PopUpManager::HideAll();
     Show(gallery, "tap text:Dungeon", "lobby_daily_dungeon");
+    PopUpManager::HideAll();
+
+    // On the way into a battle of the ninth stage.
+    gallery.Run("tap battle; wait 0.5; tap text:Stages; wait 0.3; tap text:Start");
+    gallery.Save("lobby_loading");
 }
