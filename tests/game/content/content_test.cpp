@@ -12,6 +12,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
+#include "game/heroes/hero_helper.h"
 #include "game/player/player_types.h"
 #include "game/transactions/api.h"
 #include "support/record_test.h"
@@ -201,6 +202,36 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
         EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
+    }
+}
+
+// The shop's own rules: a store sells each product under one name, a product's id is never mistaken for a
+// reward type, every Legend hero has the package that its first arrival offers, and each box has a price at
+// each level.
+TEST_F(Content, TheShopAndItsBoxesKeepTheirRules) {
+    std::set<std::string> storeNames;
+    for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Shop)) {
+        // A mailed product is named by its id, which a reward type's number would shadow. A box is both.
+        if (!row.Text("pID").empty()) {
+            EXPECT_TRUE(storeNames.insert(row.Text("pID")).second) << row.Text("pID");
+            EXPECT_FALSE(ChartManager::IsIDExist(Chart::Chart_Reward, row.id())) << row.id();
+        }
+    }
+    for (const UnitType hero : HeroHelper::GetGradeHeroes(HeroGrade::Legend)) {
+        EXPECT_NE(ShopHelper::GetShopID(PackageType::HeroL, ToInt(hero)), ShopID::None) << EnumName(hero);
+    }
+    for (const ShopID box : {ShopID::Box_Item, ShopID::Box_Tower, ShopID::Box_Pet}) {
+        const int levels = ChartManager::GetDataInt(Chart::Chart_BoxPer, box, "MaxLv");
+        EXPECT_EQ(ChartManager::GetIntList(Chart::Chart_Shop, box, "Price").size(),
+                  static_cast<size_t>(levels));
+        for (int level = 1; level <= levels; ++level) {
+            EXPECT_FALSE(ChartManager::GetData(Chart::Chart_BoxPer, box, Format("Lv_{0}", level)).empty());
+        }
+    }
+    EXPECT_LE(ChartManager::GetDataInt(Chart::Chart_BoxPer, ShopID::Box_Item, "MaxLv"), 19);
+    for (int extra = 1; extra <= 5; ++extra) {
+        EXPECT_TRUE(ChartManager::IsKeyExist(Chart::Chart_Item, ToInt(ItemType::Sword),
+                                             Format("ExtraStat_{0}", extra)));
     }
 }
 
