@@ -235,6 +235,31 @@ TEST_F(Content, TheShopAndItsBoxesKeepTheirRules) {
     }
 }
 
+// The columns that name a text by its key. The shop's names are left out: a goblin pack composes its own.
+TEST_F(Content, EveryNamedTextIsInTheLanguageTables) {
+    const std::pair<Chart, std::vector<std::string_view>> columns[] = {
+        {Chart::Chart_Buff, {"Explain"}},
+        {Chart::Chart_Hero, {"Name", "Explain"}},
+        {Chart::Chart_Housing, {"Name"}},
+        {Chart::Chart_InShop, {"Name", "Explain"}},
+        {Chart::Chart_Item, {"Name", "Explain"}},
+        {Chart::Chart_MapManager, {"Name", "Explain"}},
+        {Chart::Chart_Pet, {"Name"}},
+        {Chart::Chart_Relics, {"Name"}},
+        {Chart::Chart_Reward, {"Name", "Explain"}},
+        {Chart::Chart_Rune, {"Name"}},
+        {Chart::Chart_Tower, {"Name", "Explain"}},
+    };
+    for (const auto& [chart, names] : columns) {
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            for (const std::string_view column : names) {
+                const std::string& key = row.Text(column);
+                EXPECT_TRUE(key.empty() || Lan::Has(key)) << EnumName(chart) << " " << row.id() << " " << key;
+            }
+        }
+    }
+}
+
 // What a translation must carry over from the English: the same placeholders and the same markup.
 std::multiset<std::string> CarriedOver(const std::string& text) {
     static const std::regex token(R"(\{\d+(:[^}]*)?\}|<[^>]*>)");
