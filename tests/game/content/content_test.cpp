@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "game/battle/stats/buff_type.h"
+#include "game/battle/stats/stat_type.h"
 #include "game/battle/units/unit_type.h"
 #include "game/foundation/csv_reader.h"
 #include "game/foundation/item_helper.h"
@@ -199,6 +200,14 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     expectRows(Chart::Chart_Tower, units({"Tower_"}, ToInt(UnitType::Tower_Max)));
     expectRows(Chart::Chart_Pet, units({"Pet_"}, 1000));
     expectRows(Chart::Chart_Mon, units({"Mon_", "Boss_", "Token_", "ExpToken"}, 10'000));
+    // Every stat explains itself, wherever it comes from: an item, a pet, a relic, a skin or a buff.
+    for (const StatType stat : EnumValues<StatType>()) {
+        EXPECT_TRUE(stat == StatType::None || Lan::Has(Format("Stat_Explain_{0}", ToInt(stat))))
+            << EnumName(stat);
+    }
+    for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Stat)) {
+        EXPECT_TRUE(EnumTableOf(StatType{}).Has(row.id())) << row.id();
+    }
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
         EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
