@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/audio/audio.h"
+#include "engine/core/strings.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "game/battle/stats/buff_type.h"
@@ -329,6 +330,9 @@ std::vector<Reward> RewardsOf(const ChartRow& row, std::string_view column) {
     for (const std::string& cell : cells) {
         if (!cell.empty()) {
             rewards.push_back(Reward::GetReward(cell));
+            // Without its fifth part, an item twenty levels up would come at the account's level minus one.
+            EXPECT_TRUE(rewards.back().rewardType != RewardType::ItemLv20 || Split(cell, '/').size() >= 5)
+                << cell;
         }
     }
     return rewards;
