@@ -73,81 +73,21 @@ TEST_F(Content, EveryTemplateLoadsWithEverythingItNames) {
 }
 
 // The effects and music that the code plays by name.
-constexpr std::string_view kPlayedSounds[] = {"BGM_Title",
-                                              "BGM_Lobby",
-                                              "Loading_Pvp",
-                                              "Okay",
-                                              "No",
-                                              "Win",
-                                              "Defeat",
-                                              "Build",
-                                              "TowerUpgrade",
-                                              "UpgradeSuccess",
-                                              "UpgradeFail",
-                                              "MonsterDead",
-                                              "Hit",
-                                              "Exp",
-                                              "Coin",
-                                              "GoldBox",
-                                              "TreasureBox",
-                                              "Mine",
-                                              "Bell",
-                                              "Log",
-                                              "FootSteps",
-                                              "ThrowCard",
-                                              "SelectSkill",
-                                              "SelectSkillBox",
-                                              "Ability",
-                                              "Ability_Learn",
-                                              "BreakObsturction",
-                                              "ChainLightning",
-                                              "HellSphere",
-                                              "Popup_AcquiredItem",
-                                              "Popup_BuffSelect",
-                                              "Popup_Ef_BoxOpen",
-                                              "Bow",
-                                              "Boomerang",
-                                              "Cane",
-                                              "Cannon",
-                                              "Claw",
-                                              "Hammer",
-                                              "Spear",
-                                              "Sword",
-                                              "Tower_1",
-                                              "Tower_2",
-                                              "Tower_3",
-                                              "Tower_4",
-                                              "Tower_5",
-                                              "Tower_6",
-                                              "Tower_7",
-                                              "Tower_8",
-                                              "Tower_9",
-                                              "Tower_10",
-                                              "Tower_12",
-                                              "Tower_13",
-                                              "Tower_14",
-                                              "Tower_15",
-                                              "Tower_16",
-                                              "Tower_20_Fire",
-                                              "Tower_20_Ice",
-                                              "Tower_21",
-                                              "Tower_21_Hit",
-                                              "Tower_22",
-                                              "Tower_23",
-                                              "Tower_26",
-                                              "Tower_27",
-                                              "Tower_28",
-                                              "Tower_31",
-                                              "Tower_32",
-                                              "Tower_34",
-                                              "Tower_38"};
+constexpr std::string_view kPlayedSounds =
+    "BGM_Title BGM_Lobby Loading_Pvp Okay No Win Defeat Build TowerUpgrade UpgradeSuccess "
+    "UpgradeFail MonsterDead Hit Exp Coin GoldBox TreasureBox Mine Bell Log FootSteps ThrowCard "
+    "SelectSkill SelectSkillBox Ability Ability_Learn BreakObsturction ChainLightning HellSphere "
+    "Popup_AcquiredItem Popup_BuffSelect Popup_Ef_BoxOpen Bow Boomerang Cane Cannon Claw Hammer "
+    "Spear Sword Tower_1 Tower_2 Tower_3 Tower_4 Tower_5 Tower_6 Tower_7 Tower_8 Tower_9 Tower_10 "
+    "Tower_12 Tower_13 Tower_14 Tower_15 Tower_16 Tower_20_Fire Tower_20_Ice Tower_21 Tower_21_Hit "
+    "Tower_22 Tower_23 Tower_26 Tower_27 Tower_28 Tower_31 Tower_32 Tower_34 Tower_38";
 
 TEST_F(Content, EverySoundThatIsListedOrPlayedHasItsFile) {
     for (const SoundInfo& sound : SoundData::Get().listData) {
         EXPECT_TRUE(AudioClip::Exists(sound.path)) << sound.name;
         EXPECT_GT(sound.volume, 0) << sound.name;
     }
-    for (const std::string_view name : kPlayedSounds) {
+    for (const std::string_view name : Split(kPlayedSounds, ' ')) {
         EXPECT_NO_THROW(SoundData::Get().Find(name));
     }
 }
@@ -385,10 +325,7 @@ TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
             }
             EXPECT_TRUE(asksForChoices || choices.empty()) << "nobody asks for the choice";
             try {
-                for (const Reward& reward : API::GetRewards(granted)) {
-                    EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
-                    EXPECT_NE(reward.GetName(), "");
-                }
+                std::ranges::for_each(API::GetRewards(granted), ExpectShowable);
             } catch (const std::exception& error) {
                 ADD_FAILURE() << error.what();
             }
