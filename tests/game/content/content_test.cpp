@@ -3,15 +3,18 @@
 #include <regex>
 
 #include "engine/audio/audio.h"
+#include "engine/core/strings.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "game/battle/stats/buff_type.h"
+#include "game/battle/stats/stat_type.h"
 #include "game/battle/units/unit_type.h"
 #include "game/foundation/csv_reader.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
+#include "game/heroes/hero_helper.h"
 #include "game/player/player_types.h"
 #include "game/transactions/api.h"
 #include "support/record_test.h"
@@ -70,81 +73,21 @@ TEST_F(Content, EveryTemplateLoadsWithEverythingItNames) {
 }
 
 // The effects and music that the code plays by name.
-constexpr std::string_view kPlayedSounds[] = {"BGM_Title",
-                                              "BGM_Lobby",
-                                              "Loading_Pvp",
-                                              "Okay",
-                                              "No",
-                                              "Win",
-                                              "Defeat",
-                                              "Build",
-                                              "TowerUpgrade",
-                                              "UpgradeSuccess",
-                                              "UpgradeFail",
-                                              "MonsterDead",
-                                              "Hit",
-                                              "Exp",
-                                              "Coin",
-                                              "GoldBox",
-                                              "TreasureBox",
-                                              "Mine",
-                                              "Bell",
-                                              "Log",
-                                              "FootSteps",
-                                              "ThrowCard",
-                                              "SelectSkill",
-                                              "SelectSkillBox",
-                                              "Ability",
-                                              "Ability_Learn",
-                                              "BreakObsturction",
-                                              "ChainLightning",
-                                              "HellSphere",
-                                              "Popup_AcquiredItem",
-                                              "Popup_BuffSelect",
-                                              "Popup_Ef_BoxOpen",
-                                              "Bow",
-                                              "Boomerang",
-                                              "Cane",
-                                              "Cannon",
-                                              "Claw",
-                                              "Hammer",
-                                              "Spear",
-                                              "Sword",
-                                              "Tower_1",
-                                              "Tower_2",
-                                              "Tower_3",
-                                              "Tower_4",
-                                              "Tower_5",
-                                              "Tower_6",
-                                              "Tower_7",
-                                              "Tower_8",
-                                              "Tower_9",
-                                              "Tower_10",
-                                              "Tower_12",
-                                              "Tower_13",
-                                              "Tower_14",
-                                              "Tower_15",
-                                              "Tower_16",
-                                              "Tower_20_Fire",
-                                              "Tower_20_Ice",
-                                              "Tower_21",
-                                              "Tower_21_Hit",
-                                              "Tower_22",
-                                              "Tower_23",
-                                              "Tower_26",
-                                              "Tower_27",
-                                              "Tower_28",
-                                              "Tower_31",
-                                              "Tower_32",
-                                              "Tower_34",
-                                              "Tower_38"};
+constexpr std::string_view kPlayedSounds =
+    "BGM_Title BGM_Lobby Loading_Pvp Okay No Win Defeat Build TowerUpgrade UpgradeSuccess "
+    "UpgradeFail MonsterDead Hit Exp Coin GoldBox TreasureBox Mine Bell Log FootSteps ThrowCard "
+    "SelectSkill SelectSkillBox Ability Ability_Learn BreakObsturction ChainLightning HellSphere "
+    "Popup_AcquiredItem Popup_BuffSelect Popup_Ef_BoxOpen Bow Boomerang Cane Cannon Claw Hammer "
+    "Spear Sword Tower_1 Tower_2 Tower_3 Tower_4 Tower_5 Tower_6 Tower_7 Tower_8 Tower_9 Tower_10 "
+    "Tower_12 Tower_13 Tower_14 Tower_15 Tower_16 Tower_20_Fire Tower_20_Ice Tower_21 Tower_21_Hit "
+    "Tower_22 Tower_23 Tower_26 Tower_27 Tower_28 Tower_31 Tower_32 Tower_34 Tower_38";
 
 TEST_F(Content, EverySoundThatIsListedOrPlayedHasItsFile) {
     for (const SoundInfo& sound : SoundData::Get().listData) {
         EXPECT_TRUE(AudioClip::Exists(sound.path)) << sound.name;
         EXPECT_GT(sound.volume, 0) << sound.name;
     }
-    for (const std::string_view name : kPlayedSounds) {
+    for (const std::string_view name : Split(kPlayedSounds, ' ')) {
         EXPECT_NO_THROW(SoundData::Get().Find(name));
     }
 }
@@ -198,9 +141,72 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     expectRows(Chart::Chart_Tower, units({"Tower_"}, ToInt(UnitType::Tower_Max)));
     expectRows(Chart::Chart_Pet, units({"Pet_"}, 1000));
     expectRows(Chart::Chart_Mon, units({"Mon_", "Boss_", "Token_", "ExpToken"}, 10'000));
+    // Every stat explains itself, wherever it comes from: an item, a pet, a relic, a skin or a buff.
+    for (const StatType stat : EnumValues<StatType>()) {
+        EXPECT_TRUE(stat == StatType::None || Lan::Has(Format("Stat_Explain_{0}", ToInt(stat))))
+            << EnumName(stat);
+    }
+    for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Stat)) {
+        EXPECT_TRUE(EnumTableOf(StatType{}).Has(row.id())) << row.id();
+    }
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
         EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
+    }
+}
+
+// The shop's own rules: a store sells each product under one name, a product's id is never mistaken for a
+// reward type, every Legend hero has the package that its first arrival offers, and each box has a price at
+// each level.
+TEST_F(Content, TheShopAndItsBoxesKeepTheirRules) {
+    std::set<std::string> storeNames;
+    for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Shop)) {
+        // A mailed product is named by its id, which a reward type's number would shadow. A box is both.
+        if (!row.Text("pID").empty()) {
+            EXPECT_TRUE(storeNames.insert(row.Text("pID")).second) << row.Text("pID");
+            EXPECT_FALSE(ChartManager::IsIDExist(Chart::Chart_Reward, row.id())) << row.id();
+        }
+    }
+    for (const UnitType hero : HeroHelper::GetGradeHeroes(HeroGrade::Legend)) {
+        EXPECT_NE(ShopHelper::GetShopID(PackageType::HeroL, ToInt(hero)), ShopID::None) << EnumName(hero);
+    }
+    for (const ShopID box : {ShopID::Box_Item, ShopID::Box_Tower, ShopID::Box_Pet}) {
+        const int levels = ChartManager::GetDataInt(Chart::Chart_BoxPer, box, "MaxLv");
+        EXPECT_EQ(ChartManager::GetIntList(Chart::Chart_Shop, box, "Price").size(),
+                  static_cast<size_t>(levels));
+        for (int level = 1; level <= levels; ++level) {
+            EXPECT_FALSE(ChartManager::GetData(Chart::Chart_BoxPer, box, Format("Lv_{0}", level)).empty());
+        }
+    }
+    EXPECT_LE(ChartManager::GetDataInt(Chart::Chart_BoxPer, ShopID::Box_Item, "MaxLv"), 19);
+    for (int extra = 1; extra <= 5; ++extra) {
+        EXPECT_TRUE(ChartManager::IsKeyExist(Chart::Chart_Item, ToInt(ItemType::Sword),
+                                             Format("ExtraStat_{0}", extra)));
+    }
+}
+
+// The columns that name a text by its key. The shop's names are left out: a goblin pack composes its own.
+TEST_F(Content, EveryNamedTextIsInTheLanguageTables) {
+    const std::pair<Chart, std::vector<std::string_view>> columns[] = {
+        {Chart::Chart_Buff, {"Explain"}},
+        {Chart::Chart_Hero, {"Name", "Explain"}},
+        {Chart::Chart_Housing, {"Name"}},
+        {Chart::Chart_InShop, {"Name", "Explain"}},
+        {Chart::Chart_Item, {"Name", "Explain"}},
+        {Chart::Chart_MapManager, {"Name", "Explain"}},
+        {Chart::Chart_Pet, {"Name"}},
+        {Chart::Chart_Relics, {"Name"}},
+        {Chart::Chart_Reward, {"Name", "Explain"}},
+        {Chart::Chart_Rune, {"Name"}},
+        {Chart::Chart_Tower, {"Name", "Explain"}},
+    };
+    for (const auto& [chart, names] : columns) {
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            for (const std::string_view column : names) {
+                const std::string& key = row.Text(column);
+                EXPECT_TRUE(key.empty() || Lan::Has(key)) << EnumName(chart) << " " << row.id() << " " << key;
+            }
+        }
     }
 }
 
@@ -264,6 +270,9 @@ std::vector<Reward> RewardsOf(const ChartRow& row, std::string_view column) {
     for (const std::string& cell : cells) {
         if (!cell.empty()) {
             rewards.push_back(Reward::GetReward(cell));
+            // Without its fifth part, an item twenty levels up would come at the account's level minus one.
+            EXPECT_TRUE(rewards.back().rewardType != RewardType::ItemLv20 || Split(cell, '/').size() >= 5)
+                << cell;
         }
     }
     return rewards;
@@ -316,10 +325,7 @@ TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
             }
             EXPECT_TRUE(asksForChoices || choices.empty()) << "nobody asks for the choice";
             try {
-                for (const Reward& reward : API::GetRewards(granted)) {
-                    EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
-                    EXPECT_NE(reward.GetName(), "");
-                }
+                std::ranges::for_each(API::GetRewards(granted), ExpectShowable);
             } catch (const std::exception& error) {
                 ADD_FAILURE() << error.what();
             }
