@@ -4,6 +4,9 @@
 #include "game/battle/objects/map_obj.h"
 #include "game/battle_ui/effects/floating_text.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/player/local_saving.h"
+#include "game/player/user_option.h"
 #include "support/combat_test.h"
 
 namespace game {
@@ -287,6 +290,59 @@ TEST_F(MonsterTest, ADeathGivesExperienceAndSpreadsItsDrops) {
     EXPECT_EQ(drops, (std::vector{MapObjType::Exp, MapObjType::HpPortion, MapObjType::DropItem}));
     EXPECT_EQ(places.size(), 3u);
     EXPECT_EQ(MonsterManager::instance()->monKillCnt, 1);
+}
+
+// A map with a cap loses when a monster fills it; the stages have none.
+TEST_F(MonsterTest, TheMonsterThatFillsTheMapsCapLosesTheBattle) {
+    StartBattle();
+    for (int i = 0; i < 40; ++i) {
+        Summon({0, 5});
+    }
+    EXPECT_EQ(result(), nullptr);
+
+    SetCell(Chart::Chart_MapManager, 1001, "MonCount", "5");
+    StartBattle();
+    for (int i = 0; i < 4; ++i) {
+        Summon({0, 5});
+    }
+    EXPECT_EQ(result(), nullptr);
+    Summon({0, 5});
+    ASSERT_NE(result(), nullptr);
+    EXPECT_FALSE(result()->clear);
+    EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_MonNumExceed"));
+}
+
+// A fallen boss offers a bonus card, except in the modes that have none, to a player who skips choices, or in
+// a battle that plays itself.
+TEST_F(MonsterTest, AFallenBossOffersABonusWhereTheBattleAllowsIt) {
+    struct Case {
+        MapType type;
+        UnitType fallen;
+        bool skipsChoices;
+        bool autoPlay;
+        bool offered;
+    };
+    for (const Case& each : {Case{MapType::Stage_1, UnitType::Boss_SlimeKing, false, false, true},
+                             Case{MapType::Medusa, UnitType::Boss_Medusa, false, false, true},
+                             Case{MapType::Stage_1, UnitType::Mon_Slime, false, false, false},
+                             Case{MapType::Stage_1, UnitType::Boss_SlimeKing, true, false, false},
+                             Case{MapType::Heretic_1, UnitType::Boss_SlimeKing, false, true, false},
+                             Case{MapType::Tuto, UnitType::Boss_SlimeKing, false, false, false},
+                             Case{MapType::AutoChess, UnitType::Boss_SlimeKing, false, false, false},
+                             Case{MapType::TopToBottom, UnitType::Boss_SlimeKing, false, false, false},
+                             Case{MapType::Multi_1, UnitType::Boss_SlimeKing, false, false, false}}) {
+        SCOPED_TRACE(fmt::format("{} {}", EnumName(each.type), EnumName(each.fallen)));
+        LocalSaving::GetOption().SetAuto(each.type, each.autoPlay);
+        StartBattle(each.type);
+        if (each.skipsChoices) {
+            AddStat(StatType::SkipBuff, {1});
+        }
+        PopUpManager::HideAll();
+        Kill(Summon({0, 5}, each.fallen));
+        EXPECT_EQ(PopUpManager::IsPopupShowing(PopUpState::Popup_BonusSelect), each.offered);
+        PopUpManager::HideAll();
+        LocalSaving::GetOption().SetAuto(each.type, false);
+    }
 }
 
 }  // namespace
