@@ -2,6 +2,7 @@
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/map_obj.h"
+#include "game/battle/objects/map_obj_params.h"
 #include "game/battle_ui/effects/floating_text.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -290,6 +291,62 @@ TEST_F(MonsterTest, ADeathGivesExperienceAndSpreadsItsDrops) {
     EXPECT_EQ(drops, (std::vector{MapObjType::Exp, MapObjType::HpPortion, MapObjType::DropItem}));
     EXPECT_EQ(places.size(), 3u);
     EXPECT_EQ(MonsterManager::instance()->monKillCnt, 1);
+}
+
+// In an event battle a boss may leave a token, which counts for the result as soon as it appears. A relic
+// that a monster drops is the one it rolled.
+TEST_F(MonsterTest, BossesOfAnEventLeaveTokensAndRelicsShowWhatWasRolled) {
+    for (const UnitType type : {UnitType::Mon_Slime, UnitType::Boss_SlimeKing}) {
+        for (const std::string_view drop : {"ExpDrop", "ItemDrop", "PetDrop"}) {
+            SetCell(Chart::Chart_Mon, type, drop, "0");
+        }
+        SetCell(Chart::Chart_Mon, type, "RelicsDrop", type == UnitType::Mon_Slime ? "100" : "0");
+    }
+    loadout._ev200 = true;
+    StartBattle();
+    AddStat(StatType::SkipBuff, {1});
+    const Tracked listener;
+    std::map<MapObjType, int> drops;
+    std::vector<RelicsData::Relics> relics;
+    EventManager::Add_Event<UEventType::SummonMapObj>(&listener,
+                                                      [&](MapObjType type, Vec2, const MapObjParams* params) {
+                                                          ++drops[type];
+                                                          if (type == MapObjType::DropRelics) {
+                                                              relics.push_back(params->relics.value());
+                                                          }
+                                                      });
+    for (int i = 0; i < 40; ++i) {
+        Kill(Summon({0, 5}, UnitType::Boss_SlimeKing));
+    }
+    const int tokens = drops[MapObjType::Event200];
+    EXPECT_THAT(tokens, testing::AllOf(testing::Gt(5), testing::Lt(25)));
+    EXPECT_EQ(drops[MapObjType::DropRelics], 0);
+
+    drops.clear();
+    for (int i = 0; i < 5; ++i) {
+        Kill(Summon({0, 5}));
+    }
+    EXPECT_EQ(drops[MapObjType::DropRelics], 5);
+    EXPECT_EQ(drops[MapObjType::Event200], 0) << "only bosses leave tokens";
+    ASSERT_EQ(relics.size(), 5u);
+
+    // Nothing was picked up.
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    ASSERT_NE(result(), nullptr);
+    std::map<RewardType, int64_t> counted;
+    std::vector<RelicsType> credited;
+    for (const Reward& reward : result()->listRewards) {
+        counted[reward.rewardType] += reward.count;
+        if (reward.rewardType == RewardType::Relics) {
+            credited.push_back(reward.relics().t);
+        }
+    }
+    EXPECT_EQ(counted[RewardType::Event200], tokens);
+    std::vector<RelicsType> rolled;
+    for (const RelicsData::Relics& relic : relics) {
+        rolled.push_back(relic.t);
+    }
+    EXPECT_EQ(credited, rolled);
 }
 
 // A map with a cap loses when a monster fills it; the stages have none.
