@@ -323,12 +323,12 @@ TEST_F(MonsterTest, BossesOfAnEventLeaveTokensAndRelicsShowWhatWasRolled) {
     EXPECT_EQ(drops[MapObjType::DropRelics], 0);
 
     drops.clear();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 20; ++i) {
         Kill(Summon({0, 5}));
     }
-    EXPECT_EQ(drops[MapObjType::DropRelics], 5);
+    EXPECT_EQ(drops[MapObjType::DropRelics], 20);
     EXPECT_EQ(drops[MapObjType::Event200], 0) << "only bosses leave tokens";
-    ASSERT_EQ(relics.size(), 5u);
+    ASSERT_EQ(relics.size(), 20u);
 
     // Nothing was picked up.
     EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
