@@ -293,6 +293,20 @@ TEST_F(MonsterTest, ADeathGivesExperienceAndSpreadsItsDrops) {
     EXPECT_EQ(MonsterManager::instance()->monKillCnt, 1);
 }
 
+// The switch in the pause menu hides the bars of the monsters on the field and of those that come after.
+TEST_F(MonsterTest, ThePauseMenuHidesEveryHpBar) {
+    StartBattle();
+    const auto barShown = [](const Monster* monster) { return monster->node()->Find("hpBar")->IsActive(); };
+    const Monster* before = Summon({0, 5});
+    Play("popup Popup_InGameOption; tap MonHp");
+    const Monster* after = Summon({2, 5});
+    EXPECT_FALSE(barShown(before));
+    EXPECT_FALSE(barShown(after));
+    Play("tap MonHp; tap close");
+    EXPECT_TRUE(barShown(before));
+    EXPECT_TRUE(barShown(Summon({4, 5})));
+}
+
 // In an event battle a boss may leave a token, which counts for the result as soon as it appears. A relic
 // that a monster drops is the one it rolled.
 TEST_F(MonsterTest, BossesOfAnEventLeaveTokensAndRelicsShowWhatWasRolled) {
