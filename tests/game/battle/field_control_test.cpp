@@ -146,7 +146,7 @@ TEST_F(ControlTest, CountdownsAreExtendedOrRestartedAndEndOnce) {
     EXPECT_EQ(ended, 2);
 }
 
-TEST_F(ControlTest, HeldBreakerCardsRaiseAllAttack) {
+TEST_F(ControlTest, HeldBreakerAndTower17CardsRaiseAttack) {
     StartBattle();
     AddStat(StatType::TowerBreakerAllAttUp, {5});
     InGameShop::AddShopCard(ShopGoodsType::Break);
@@ -154,6 +154,18 @@ TEST_F(ControlTest, HeldBreakerCardsRaiseAllAttack) {
     EXPECT_FLOAT_EQ(StatManager::GetStat(StatType::All_AttPerUp_InGame), 10);
     EventManager::Invoke_Event<UEventType::ModifyShopCard>(InGameShop::GetList().at(0), false);
     EXPECT_FLOAT_EQ(StatManager::GetStat(StatType::All_AttPerUp_InGame), 5);
+
+    // Each Tower_17 card in the hand strengthens them, once the card that says so is picked.
+    const auto possessionBonus = [] {
+        return StatManager::GetStatWithID(StatType::Tower_AttPerUp, ToInt(BuffType::Tower_17_PossessDmgUp));
+    };
+    InGameShop::AddTowerCard(UnitType::Tower_17);
+    EXPECT_EQ(possessionBonus(), 0);
+    Grant(BuffType::Tower_17_PossessDmgUp, 2);
+    EXPECT_FLOAT_EQ(possessionBonus(), 2 * 8 * 1);
+    InGameShop::AddTowerCard(UnitType::Tower_17);
+    InGameShop::AddTowerCard(UnitType::Tower_17);
+    EXPECT_FLOAT_EQ(possessionBonus(), 2 * 8 * 3);
 }
 
 TEST_F(ControlTest, JoystickAndKeysSteerAndTheCameraFollowsOnlyOnLargeFields) {
