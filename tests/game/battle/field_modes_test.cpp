@@ -6,6 +6,7 @@
 #include "game/battle/maps/map_helper.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
+#include "game/battle/objects/nexus.h"
 #include "game/battle/objects/ob_gold_stone.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/battle_ui/hand/in_game_shop.h"
@@ -271,6 +272,38 @@ TEST_F(ModeTest, TheCardForAnotherGoldStoneFindsRoomWhereMostPointsWouldCloseThe
     }
     Grant(static_cast<BuffType>(50102), 6);
     EXPECT_EQ(World::Scene()->AllInChildren<Ob_GoldStone>(false).size(), 10u);
+}
+
+TEST_F(ModeTest, TheCursedDungeonsLayTheirFieldsAndDealTheirCurses) {
+    clearField = benchHero = false;
+    StartBattle(MapType::Heretic_2);
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_22), 1);
+    EXPECT_FALSE(Layout().empty());
+    for (const auto& [x, y, kind] : Layout()) {
+        EXPECT_TRUE(std::abs(x) > 2 || std::abs(y) > 2) << "the middle stays clear: " << x << " " << y;
+    }
+
+    StartBattle(MapType::Heretic_3);
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_22), 1);
+    EXPECT_EQ(CurseManager::GetNerfCnt(ShopGoodsType::Nerf_15), 3);
+    EXPECT_EQ(hero()->GetPos(), Nexus::GetHeroRevivePosition());
+    for (const auto& [x, y, kind] : Layout()) {
+        EXPECT_TRUE((y >= -10 && y <= -6) || (y >= -24 && y <= -20)) << "in one of the two bands: " << y;
+    }
+
+    // The goblins' bombs come every few seconds of the stage's balance, and so do extra curses by the wave.
+    SetCell(Chart::Chart_MapBalance, 0, "Etc_4_1", "5");
+    SetCell(Chart::Chart_MapBalance, 0, "Etc_4_2", "3");
+    SetCell(Chart::Chart_MapManager, MapHelper::GetMapID(MapType::Goblin_4, 0), "Nerf", "12");
+    StartBattle(MapType::Goblin_4);
+    Wait(2.1f);
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_24), 1);
+    Wait(8.4f);
+    EXPECT_EQ(CountOf(UnitType::Token_GolbinBomb), 2);
+    for (int wave = 1; wave <= 7; ++wave) {
+        EventManager::Invoke_Event<UEventType::WaveChanged>(wave);
+    }
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_12), 2);
 }
 
 TEST_F(ModeTest, TheDeathLineLoses) {
