@@ -12,6 +12,7 @@
 #include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
+#include "game/towers/tower_manager.h"
 #include "game/towers/types/utility_towers.h"
 #include "support/battle_test.h"
 
@@ -272,6 +273,53 @@ TEST_F(ModeTest, TheCardForAnotherGoldStoneFindsRoomWhereMostPointsWouldCloseThe
     }
     Grant(static_cast<BuffType>(50102), 6);
     EXPECT_EQ(World::Scene()->AllInChildren<Ob_GoldStone>(false).size(), 10u);
+}
+
+TEST_F(ModeTest, AStageSetsItselfUpFromItsRow) {
+    clearField = false;
+    // The tokens must not walk off.
+    UseWaves(Chart::Stage_1, "0,1,1,0,100,0,201,1,10,1,,,,\n");
+    const auto blocks = [] {
+        std::map<MapObjType, int> kinds;
+        for (const Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
+            ++kinds[block->mapObjType()];
+        }
+        return kinds;
+    };
+    StartBattle();
+    const int plain = blocks()[MapObjType::Obstruction];
+    ASSERT_GE(plain, 4);
+    EXPECT_THAT(TowerManager::GetExistTowers(), testing::IsEmpty());
+
+    SetCell(Chart::Chart_MapManager, 1001, "NerfTower", "801/802");
+    SetCell(Chart::Chart_MapManager, 1001, "StartNerf", "12");
+    SetCell(Chart::Chart_MapManager, 1001, "Etc3", "2");
+    SetCell(Chart::Chart_MapManager, 1001, "Etc", "3");
+    SetCell(Chart::Chart_MapManager, 1001, "Etc2", "4");
+    StartBattle();
+    std::multiset<UnitType> stones;
+    for (const Tower* tower : TowerManager::GetExistTowers()) {
+        stones.insert(tower->unitType);
+        EXPECT_EQ(std::fmod(tower->GetPos().x, 2.0f), 0) << "where a block stood";
+    }
+    EXPECT_EQ(stones, (std::multiset{UnitType{801}, UnitType{802}}));
+    EXPECT_EQ(blocks(), (std::map<MapObjType, int>{{MapObjType::Obstruction, plain - 4},
+                                                   {MapObjType::Obstruction_Life3, 2}}));
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_12), 1);
+    Wait(12.05f);
+    EXPECT_EQ(CountOf(UnitType::Token_Stage351), 4);
+    EXPECT_EQ(CountOf(UnitType::Token_NoInstantDeath), 3);
+
+    // The very first battle of all starts with a tower standing.
+    for (const int stage : {0, 1}) {
+        StartBattle(MapType::Tuto, stage);
+        const TowerManager::Towers ready = TowerManager::GetExistTowers();
+        ASSERT_EQ(ready.size(), stage == 0 ? 1u : 0u);
+        if (stage == 0) {
+            EXPECT_EQ(ready.front()->unitType, UnitType::Tower_2);
+            EXPECT_EQ(ready.front()->GetPos(), (Vec2{-4, -8}));
+        }
+    }
 }
 
 TEST_F(ModeTest, TheCursedDungeonsLayTheirFieldsAndDealTheirCurses) {
