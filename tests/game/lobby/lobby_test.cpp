@@ -8,6 +8,7 @@
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/heroes/hero_helper.h"
@@ -141,6 +142,47 @@ TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBatt
             Play("tap btnGame; wait 1");
         }
     }
+}
+
+TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComing) {
+    Grant(RewardType::Exp, 40'000);
+    for (int battle = 0; battle < 12; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    int opened = 0;
+    int coming = 0;
+    for (const char* button :
+         {"oBtnAttendance", "oBtnQuest", "oEvent2M", "oSeasonPass", "oAdReward", "oBtnGuild", "oDailyDungeon",
+          "oInviteFriend", "oBtnFirstPurchase", "oNoAds", "battle", "TopBar/account", "TopBar/menu"}) {
+        SCOPED_TRACE(button);
+        if (!IsVisible(button)) {
+            continue;
+        }
+        Play(fmt::format("wait-for {}; tap {}; wait 0.5", button, button));
+        const UIPopUp* front = PopUpManager::GetFrontPopup();
+        const bool otherPage =
+            !IsVisible("Page_Game") || driver::ScreenRectOf(*driver().Find("Page_Game")).min.x != 0;
+        const std::string what = front                              ? std::string(front->node()->name())
+                                 : otherPage                        ? "Page"
+                                 : IsVisible("ToastManager/bubble") ? TextOf("ToastManager/bubble")
+                                                                    : "nothing";
+        if (what == Lan::Get("Str_Fixing")) {
+            ++coming;
+        } else {
+            EXPECT_TRUE(what.starts_with("Popup_") || what == "Page") << what;
+            ++opened;
+        }
+        while (PopUpManager::GetFrontPopup()) {
+            Play("key Escape; wait 0.5");
+        }
+        if (what == "Page") {
+            Play("tap btnGame; wait 1");
+        }
+        Wait(3);
+    }
+    EXPECT_GE(opened, 4);
+    EXPECT_GE(opened + coming, 10);
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
