@@ -3,6 +3,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map_helper.h"
@@ -16,8 +17,13 @@
 #include "game/lobby/signed_in.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
+#include "game/player/house_data.h"
+#include "game/player/house_helper.h"
+#include "game/player/inventory.h"
 #include "game/player/item_data.h"
 #include "game/player/local_saving.h"
+#include "game/player/pet_data.h"
+#include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
@@ -183,6 +189,46 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
     }
     EXPECT_GE(opened, 4);
     EXPECT_GE(opened + coming, 10);
+}
+
+TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
+    constexpr UnitType kPet{901};
+    constexpr HouseType kHouse{1};
+    constexpr HouseType kAutumn{302};
+    ASSERT_TRUE(Await<CallBack_Change>([&](auto done) {
+                    server().StorageChange(
+                        [&] {
+                            API::GetRewards(
+                                {Reward::GetReward(RewardType::Pet, 1, kPet, PetGrade::Rare),
+                                 Reward::GetReward(RewardType::House, 1, kHouse, HouseGrade::Rare),
+                                 Reward::GetReward(RewardType::House, 1, kAutumn, HouseGrade::Normal)});
+                        },
+                        &owner, done);
+                }).success);
+    const UnitType hero = HeroHelper::First_Hero;
+    // An empty slot keeps its place, with nothing drawn.
+    const auto spriteOf = [this](std::string_view slot) {
+        const Image* image = driver().Find(slot)->Get<Image>();
+        return image->IsEnabled() ? image->sprite().name() : "";
+    };
+
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), "");
+    EXPECT_EQ(spriteOf("Page_Game/house1"), "");
+    EXPECT_TRUE(IsVisible("Bg_Meadow"));
+
+    LocalSaving::GetInventory().EquipPet(hero, PetData::info().l_p.front().id, 0);
+    const HouseData& houses = HouseData::info();
+    for (const HouseData::House& house : houses.l_h) {
+        LocalSaving::GetInventory().EquipHouse(hero, house.id, house.t == kAutumn ? 6 : 0);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    EXPECT_EQ(spriteOf("Page_Game/heroIcon"), HeroHelper::GetHeroLobby(hero, 0));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), PetHelper::GetLobbyIcon(kPet));
+    EXPECT_EQ(spriteOf("Page_Game/pet2"), "");
+    EXPECT_EQ(spriteOf("Page_Game/house1"), HouseHelper::GetLobbyIcon(kHouse));
+    EXPECT_TRUE(IsVisible("Bg_Autumn"));
+    EXPECT_FALSE(IsVisible("Bg_Meadow"));
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
