@@ -11,6 +11,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/shop_types.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
@@ -229,6 +230,27 @@ TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
     EXPECT_EQ(spriteOf("Page_Game/house1"), HouseHelper::GetLobbyIcon(kHouse));
     EXPECT_TRUE(IsVisible("Bg_Autumn"));
     EXPECT_FALSE(IsVisible("Bg_Meadow"));
+}
+
+TEST_F(BackInTheLobby, TheSecondDailyEntryOfARewardDungeonIsPaidWithAnAdvertisement) {
+    Grant(RewardType::Exp, 40'000);
+    const auto enter = [&] {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameStart(kGoldDungeon, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    };
+    enter();
+    // No advertisement can be shown here: the entry is refused.
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/start; wait 0.5");
+    EXPECT_EQ(TextOf("ToastManager/bubble"), Lan::Get("NoAds"));
+    EXPECT_FALSE(InBattle());
+
+    // A player who bought the end of advertisements goes in without one.
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) { API::InApp(ShopID::NoAds, {&owner, done}); }).success);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/start; wait 0.5");
+    EXPECT_TRUE(InBattle());
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
