@@ -253,6 +253,19 @@ TEST_F(BackInTheLobby, TheSecondDailyEntryOfARewardDungeonIsPaidWithAnAdvertisem
     EXPECT_TRUE(InBattle());
 }
 
+TEST_F(BackInTheLobby, MedusaTurnsAwayAPlayerWhoBringsABannedUnit) {
+    Grant(RewardType::Exp, 40'000);
+    for (const auto& [bans, refused] : {std::pair{"101/620", true}, std::pair{"110/620", false}}) {
+        SCOPED_TRACE(bans);
+        AssetManager::GetConfig().medusa_ban = bans;
+        Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabRank; wait 0.5", SceneManager::kLobby));
+        EXPECT_EQ(driver::FindVisible("Medusa/oBans/ban").size(), 2u);
+        Play("wheel Popup_Dungeon/rank 10; wait 0.5; tap Medusa/start; wait 0.5");
+        EXPECT_EQ(IsVisible("Popup_Common/tMessage"), refused);
+        EXPECT_EQ(InBattle(), !refused);
+    }
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
