@@ -2,13 +2,16 @@
 #include "driver/targets.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/shop_types.h"
@@ -264,6 +267,50 @@ TEST_F(BackInTheLobby, MedusaTurnsAwayAPlayerWhoBringsABannedUnit) {
         EXPECT_EQ(IsVisible("Popup_Common/tMessage"), refused);
         EXPECT_EQ(InBattle(), !refused);
     }
+}
+
+TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
+    using enum RewardType;
+    struct Case {
+        PopUpState popup;
+        bool overPopup;
+        std::vector<RewardType> shown;
+    };
+    // Screens of their own, for the rule alone.
+    for (const PopUpState popup : {PopUpState::Popup_GuildMain, PopUpState::Popup_PetInfo}) {
+        Templates::Define(EnumName(popup), R"(<Popup class="UIPopUp" title="Str_Notice"/>)");
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    const auto shownIcons = [this] {
+        std::vector<std::string> icons;
+        for (const Node* cost : driver().Find("TopBar/costs")->children()) {
+            if (cost->IsActiveSelf()) {
+                icons.push_back(cost->Find<Image>("icon")->sprite().name());
+            }
+        }
+        return icons;
+    };
+    for (const Case& front :
+         {Case{PopUpState::Popup_GuildMain, true, {GuildPoint, GuildShopCoin}},
+          Case{PopUpState::Popup_PetInfo, false, {Gold, Pet_Cube_Select, Pet_Cube_Random}},
+          Case{PopUpState::Popup_DailyCheck, false, {Gold, Dia}}}) {
+        SCOPED_TRACE(EnumName(front.popup));
+        PopUpManager::ShowPopUp(front.popup);
+        Play("wait 0.5");
+        std::vector<std::string> expected;
+        for (const RewardType type : front.shown) {
+            expected.push_back(Reward::GetReward(type, 0).GetIcon());
+        }
+        EXPECT_EQ(shownIcons(), expected);
+        EXPECT_EQ(driver().Find("TopBar")->Get<Canvas>()->overrideSorting(), front.overPopup);
+        // A message on top changes nothing.
+        Popup_Common::Show("?");
+        Play("wait 0.5");
+        EXPECT_EQ(shownIcons(), expected);
+        Play("tap Popup_Common/btYes; key Escape; wait 0.5");
+    }
+    EXPECT_EQ(shownIcons(),
+              (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
