@@ -2,21 +2,32 @@
 #include "driver/targets.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/shop_types.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/signed_in.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
+#include "game/player/house_data.h"
+#include "game/player/house_helper.h"
+#include "game/player/inventory.h"
 #include "game/player/item_data.h"
 #include "game/player/local_saving.h"
+#include "game/player/pet_data.h"
+#include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
@@ -141,6 +152,165 @@ TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBatt
             Play("tap btnGame; wait 1");
         }
     }
+}
+
+TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComing) {
+    Grant(RewardType::Exp, 40'000);
+    for (int battle = 0; battle < 12; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    int opened = 0;
+    int coming = 0;
+    for (const char* button :
+         {"oBtnAttendance", "oBtnQuest", "oEvent2M", "oSeasonPass", "oAdReward", "oBtnGuild", "oDailyDungeon",
+          "oInviteFriend", "oBtnFirstPurchase", "oNoAds", "battle", "TopBar/account", "TopBar/menu"}) {
+        SCOPED_TRACE(button);
+        if (!IsVisible(button)) {
+            continue;
+        }
+        Play(fmt::format("wait-for {}; tap {}; wait 0.5", button, button));
+        const UIPopUp* front = PopUpManager::GetFrontPopup();
+        const bool otherPage =
+            !IsVisible("Page_Game") || driver::ScreenRectOf(*driver().Find("Page_Game")).min.x != 0;
+        const std::string what = front                              ? std::string(front->node()->name())
+                                 : otherPage                        ? "Page"
+                                 : IsVisible("ToastManager/bubble") ? TextOf("ToastManager/bubble")
+                                                                    : "nothing";
+        if (what == Lan::Get("Str_Fixing")) {
+            ++coming;
+        } else {
+            EXPECT_TRUE(what.starts_with("Popup_") || what == "Page") << what;
+            ++opened;
+        }
+        while (PopUpManager::GetFrontPopup()) {
+            Play("key Escape; wait 0.5");
+        }
+        if (what == "Page") {
+            Play("tap btnGame; wait 1");
+        }
+        Wait(3);
+    }
+    EXPECT_GE(opened, 4);
+    EXPECT_GE(opened + coming, 10);
+}
+
+TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
+    constexpr UnitType kPet{901};
+    constexpr HouseType kHouse{1};
+    constexpr HouseType kAutumn{302};
+    ASSERT_TRUE(Await<CallBack_Change>([&](auto done) {
+                    server().StorageChange(
+                        [&] {
+                            API::GetRewards(
+                                {Reward::GetReward(RewardType::Pet, 1, kPet, PetGrade::Rare),
+                                 Reward::GetReward(RewardType::House, 1, kHouse, HouseGrade::Rare),
+                                 Reward::GetReward(RewardType::House, 1, kAutumn, HouseGrade::Normal)});
+                        },
+                        &owner, done);
+                }).success);
+    const UnitType hero = HeroHelper::First_Hero;
+    // An empty slot keeps its place, with nothing drawn.
+    const auto spriteOf = [this](std::string_view slot) {
+        const Image* image = driver().Find(slot)->Get<Image>();
+        return image->IsEnabled() ? image->sprite().name() : "";
+    };
+
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), "");
+    EXPECT_EQ(spriteOf("Page_Game/house1"), "");
+    EXPECT_TRUE(IsVisible("Bg_Meadow"));
+
+    LocalSaving::GetInventory().EquipPet(hero, PetData::info().l_p.front().id, 0);
+    const HouseData& houses = HouseData::info();
+    for (const HouseData::House& house : houses.l_h) {
+        LocalSaving::GetInventory().EquipHouse(hero, house.id, house.t == kAutumn ? 6 : 0);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    EXPECT_EQ(spriteOf("Page_Game/heroIcon"), HeroHelper::GetHeroLobby(hero, 0));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), PetHelper::GetLobbyIcon(kPet));
+    EXPECT_EQ(spriteOf("Page_Game/pet2"), "");
+    EXPECT_EQ(spriteOf("Page_Game/house1"), HouseHelper::GetLobbyIcon(kHouse));
+    EXPECT_TRUE(IsVisible("Bg_Autumn"));
+    EXPECT_FALSE(IsVisible("Bg_Meadow"));
+}
+
+TEST_F(BackInTheLobby, TheSecondDailyEntryOfARewardDungeonIsPaidWithAnAdvertisement) {
+    Grant(RewardType::Exp, 40'000);
+    const auto enter = [&] {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameStart(kGoldDungeon, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    };
+    enter();
+    // No advertisement can be shown here: the entry is refused.
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/start; wait 0.5");
+    EXPECT_EQ(TextOf("ToastManager/bubble"), Lan::Get("NoAds"));
+    EXPECT_FALSE(InBattle());
+
+    // A player who bought the end of advertisements goes in without one.
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) { API::InApp(ShopID::NoAds, {&owner, done}); }).success);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/start; wait 0.5");
+    EXPECT_TRUE(InBattle());
+}
+
+TEST_F(BackInTheLobby, MedusaTurnsAwayAPlayerWhoBringsABannedUnit) {
+    Grant(RewardType::Exp, 40'000);
+    for (const auto& [bans, refused] : {std::pair{"101/620", true}, std::pair{"110/620", false}}) {
+        SCOPED_TRACE(bans);
+        AssetManager::GetConfig().medusa_ban = bans;
+        Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabRank; wait 0.5", SceneManager::kLobby));
+        EXPECT_EQ(driver::FindVisible("Medusa/oBans/ban").size(), 2u);
+        Play("wheel Popup_Dungeon/rank 10; wait 0.5; tap Medusa/start; wait 0.5");
+        EXPECT_EQ(IsVisible("Popup_Common/tMessage"), refused);
+        EXPECT_EQ(InBattle(), !refused);
+    }
+}
+
+TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
+    using enum RewardType;
+    struct Case {
+        PopUpState popup;
+        bool overPopup;
+        std::vector<RewardType> shown;
+    };
+    // Screens of their own, for the rule alone.
+    for (const PopUpState popup : {PopUpState::Popup_GuildMain, PopUpState::Popup_PetInfo}) {
+        Templates::Define(EnumName(popup), R"(<Popup class="UIPopUp" title="Str_Notice"/>)");
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    const auto shownIcons = [this] {
+        std::vector<std::string> icons;
+        for (const Node* cost : driver().Find("TopBar/costs")->children()) {
+            if (cost->IsActiveSelf()) {
+                icons.push_back(cost->Find<Image>("icon")->sprite().name());
+            }
+        }
+        return icons;
+    };
+    for (const Case& front :
+         {Case{PopUpState::Popup_GuildMain, true, {GuildPoint, GuildShopCoin}},
+          Case{PopUpState::Popup_PetInfo, false, {Gold, Pet_Cube_Select, Pet_Cube_Random}},
+          Case{PopUpState::Popup_DailyCheck, false, {Gold, Dia}}}) {
+        SCOPED_TRACE(EnumName(front.popup));
+        PopUpManager::ShowPopUp(front.popup);
+        Play("wait 0.5");
+        std::vector<std::string> expected;
+        for (const RewardType type : front.shown) {
+            expected.push_back(Reward::GetReward(type, 0).GetIcon());
+        }
+        EXPECT_EQ(shownIcons(), expected);
+        EXPECT_EQ(driver().Find("TopBar")->Get<Canvas>()->overrideSorting(), front.overPopup);
+        // A message on top changes nothing.
+        Popup_Common::Show("?");
+        Play("wait 0.5");
+        EXPECT_EQ(shownIcons(), expected);
+        Play("tap Popup_Common/btYes; key Escape; wait 0.5");
+    }
+    EXPECT_EQ(shownIcons(),
+              (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
