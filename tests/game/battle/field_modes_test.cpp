@@ -1,3 +1,4 @@
+#include "engine/core/strings.h"
 #include "engine/scene/world.h"
 #include "game/battle/curses/curse_manager.h"
 #include "game/battle/grid/tile_manager.h"
@@ -303,26 +304,85 @@ TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
 }
 
 // Nobody plays, so every battle is soon lost; the buffs on offer are passed over.
-class EveryMode : public BattleTest, public testing::WithParamInterface<MapType> {};
+class EndToEnd : public BattleTest {
+protected:
+    void PlayToTheEnd(MapType type, int stage = 0) {
+        holdWaves = clearField = benchHero = false;
+        offerStartBuffs = true;
+        StartBattle(type, stage);
+        WaitUntil(
+            [] {
+                if (!result()) {
+                    PopUpManager::HideAll();
+                }
+                return result() != nullptr;
+            },
+            600);
+        Wait(2);
+        EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult));
+        EXPECT_EQ(result()->mapType, type);
+        EXPECT_GT(result()->time, 3);
+        EXPECT_FALSE(result()->listRewards.empty());
+    }
+};
+
+class EveryMode : public EndToEnd, public testing::WithParamInterface<MapType> {};
 
 TEST_P(EveryMode, RunsFromStartToResult) {
-    holdWaves = clearField = benchHero = false;
-    offerStartBuffs = true;
-    StartBattle(GetParam());
-    WaitUntil(
-        [] {
-            if (!result()) {
-                PopUpManager::HideAll();
-            }
-            return result() != nullptr;
-        },
-        600);
-    Wait(2);
-    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult));
-    EXPECT_EQ(result()->mapType, GetParam());
-    EXPECT_GT(result()->time, 3);
-    EXPECT_FALSE(result()->listRewards.empty());
+    PlayToTheEnd(GetParam());
 }
+
+// Every few stages the field takes another look, with its own scenery, layouts and wave tables.
+class EveryStageLook : public EndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryStageLook, RunsFromStartToResult) {
+    PlayToTheEnd(MapType::Stage_1, GetParam());
+    EXPECT_EQ(result()->stage, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EveryStageLook, testing::Values(4, 8, 12, 16, 20, 24, 28),
+                         [](const auto& test) { return fmt::format("Stage_{}", test.param); });
+
+// The daily dungeon draws its look, its wave table and its layout anew each day, and the second guild dungeon
+// its wave table each week: a day that no battle of the other tests happens to meet must play as well.
+struct DungeonDay {
+    MapType type;
+    // Of the daily dungeon; the second and the fourth are square fields, summoned into from all sides.
+    int look;
+    int table;
+    int layout;  // of the daily dungeon's narrow fields
+};
+
+class EveryDungeonDay : public EndToEnd, public testing::WithParamInterface<DungeonDay> {};
+
+TEST_P(EveryDungeonDay, RunsFromStartToResult) {
+    const DungeonDay& day = GetParam();
+    loadout.dailyDungeonPrefab = day.look;
+    loadout.dailyDungeonChart = loadout.guildDungeon2Chart = day.table;
+    loadout.dailyDungeonObstruction = day.layout;
+    PlayToTheEnd(day.type);
+
+    // What the day chose is what was played.
+    const auto chosen = [this](std::string_view column, int choice) {
+        const std::string cell = ChartManager::GetData(Chart::Chart_MapManager, loadout.mapID, column);
+        const std::vector<std::string_view> choices = Split(cell, '/');
+        return std::string(choices.size() > 1 ? choices.at(static_cast<size_t>(choice)) : choices.front());
+    };
+    EXPECT_EQ(MapManager::GetMap()->node()->name(), chosen("Prefab", day.look));
+    const Chart table = ParseEnum<Chart>(chosen("Chart", day.table));
+    EXPECT_EQ(MapManager::GetWave(1).l_mon.front().t, UnitType{ChartManager::GetDataInt(table, 0, "Mon_1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dungeons, EveryDungeonDay,
+    testing::Values(DungeonDay{MapType::DailyDungeon, 0, 1, 69}, DungeonDay{MapType::DailyDungeon, 1, 2, 0},
+                    DungeonDay{MapType::DailyDungeon, 2, 3, 34}, DungeonDay{MapType::DailyDungeon, 3, 4, 0},
+                    DungeonDay{MapType::Guild_2, 0, 1, 0}, DungeonDay{MapType::Guild_2, 0, 2, 0},
+                    DungeonDay{MapType::Guild_2, 0, 3, 0}),
+    [](const auto& test) {
+        const DungeonDay& day = test.param;
+        return fmt::format("{}_look{}_table{}_layout{}", EnumName(day.type), day.look, day.table, day.layout);
+    });
 
 std::vector<MapType> PlayableTypes() {
     std::vector<MapType> types = EnumValues<MapType>();

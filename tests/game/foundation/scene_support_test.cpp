@@ -113,6 +113,19 @@ TEST_F(SceneSupport, TheMusicFollowsItsSliderAtOnce) {
     EXPECT_EQ(Sound_Manager::instance().node()->name(), "Sound_Manager");
 }
 
+TEST_F(SceneSupport, EachSceneHasItsOwnMusic) {
+    const AudioSource& music = Sound_Manager::instance().music();
+    Start();
+    WaitUntil([&] { return SceneManager::sceneType() == SceneType::Title; });
+    EXPECT_EQ(music.clip().name(), "BGM_Title");
+    Play("sign-in; scene 00.Lobby; wait 1");
+    EXPECT_EQ(music.clip().name(), "BGM_Lobby");
+    Play("battle Gold_1; wait 1");
+    EXPECT_EQ(music.clip().name(), "BGM_Dungeon");
+    Play("scene 00.Lobby; wait 1");
+    EXPECT_EQ(music.clip().name(), "BGM_Lobby");
+}
+
 TEST_F(SceneSupport, ABattleSwapsTheAtlasesAndHasADefaultLoadout) {
     ASSERT_TRUE(AtlasLoader::GetAtlas(AtlasType::Reward));
     EXPECT_FALSE(AtlasLoader::GetAtlas("Unknown"));

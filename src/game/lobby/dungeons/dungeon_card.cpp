@@ -4,6 +4,7 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/reward_type.h"
+#include "game/foundation/shop_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
@@ -49,8 +50,9 @@ int DungeonCard::ReachedStage(MapType type) {
     return highest->w > 0 ? highest->s + 1 : highest->s;
 }
 
+// Bare numbers in a text name towers, so a currency goes by its own picture.
 std::string DungeonCard::InlineIcon(RewardType type) {
-    return Format("\"{0}\"", type);
+    return Format("\"{0}\"", ShopHelper::GetRewardIcon(type));
 }
 
 }  // namespace game
