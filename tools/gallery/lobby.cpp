@@ -30,6 +30,10 @@ void Progress() {
         }
         quests.l_map.push_back(map);
     }
+    // The guide's quest of that moment, half done.
+    constexpr QuestType kGuideQuest{1708};
+    quests.g_m.parserID = kGuideQuest;
+    quests.g_m.GetList() = {{.t = kGuideQuest, .c = 12}};
     HeroData::info().AddExp(6000);
     CostData::info().AddReward(Reward::GetReward(RewardType::Gold, std::int64_t{12400}));
     CostData::info().AddReward(Reward::GetReward(RewardType::Dia, std::int64_t{1280}));

@@ -6,6 +6,8 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/heroes/hero.h"
+#include "game/heroes/hero_manager.h"
 #include "game/towers/tower_manager.h"
 
 namespace {
@@ -62,7 +64,18 @@ GALLERY(showcase) {
 
     // The last waves, with their boss among the crowd.
     gallery.Run("tap close");
-    Fight(gallery, 200, [] { return false; });
+    // The moment of the largest crowd on the way.
+    size_t crowd = 15;
+    for (int second = 0; second < 200; ++second) {
+        Fight(gallery, 1, [] { return false; });
+        if (MonsterManager::GetMonsters().size() > crowd) {
+            crowd = MonsterManager::GetMonsters().size();
+            // Where a player would stand: among the towers, facing the crowd, not behind the crystal.
+            HeroManager::GetHero()->SetPos({0, 1});
+            gallery.Step();
+            gallery.Save("showcase_crowd");
+        }
+    }
     Fight(gallery, 300, BossIsOut);
     Fight(gallery, 3, [] { return false; });
     gallery.Save("showcase_boss");
