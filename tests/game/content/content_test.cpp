@@ -149,6 +149,15 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Stat)) {
         EXPECT_TRUE(EnumTableOf(StatType{}).Has(row.id())) << row.id();
     }
+    // The dungeon screens show a boss by its portrait and explain its ability.
+    for (const ChartRow& monster : ChartManager::GetChart(Chart::Chart_Mon)) {
+        if (monster.Int("IsBoss") == 1) {
+            EXPECT_TRUE(Sprite::Exists(monster.Text("Prefab"))) << monster.id();
+        }
+        if (const int ability = monster.Int("AbilityID")) {
+            EXPECT_TRUE(Lan::Has(Format("Boss_Ability_{0}", ability))) << monster.id();
+        }
+    }
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
         EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
