@@ -287,6 +287,12 @@ std::vector<Reward> RewardsOf(const ChartRow& row, std::string_view column) {
     return rewards;
 }
 
+const std::set<RewardType>& ChoiceKinds() {
+    using enum RewardType;
+    static const std::set kinds{SelectItem, SelectItemLv20, SelectHero, SelectTower, SelectRelics};
+    return kinds;
+}
+
 void ExpectShowable(const Reward& reward) {
     EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
     for (const std::string& text : {reward.GetName(), reward.GetTag(), reward.GetExplain()}) {
@@ -346,8 +352,9 @@ TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
     EXPECT_GT(lists, 500);
 }
 
-// A random or chosen reward is pictured by its kind and grade, whichever grade a table gives it.
-TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPicture) {
+// A random or chosen reward is pictured by its kind and grade, and a random one draws something, whichever
+// grade a table gives it.
+TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPictureAndSomethingToDraw) {
     using enum RewardType;
     constexpr int kGrades = 8;
     constexpr int kUnitGrades = 3;
@@ -364,12 +371,20 @@ TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPicture) {
                                        {RandRelics, kGrades},
                                        {SelectRelics, kGrades}}) {
         for (int grade = 0; grade < grades; ++grade) {
-            ExpectShowable(Reward::GetReward(type, 1, grade));
+            const Reward reward = Reward::GetReward(type, 1, grade);
+            ExpectShowable(reward);
+            if (!ChoiceKinds().contains(type)) {
+                const std::vector<Reward> drawn = API::GetRewards({reward});
+                EXPECT_FALSE(drawn.empty()) << EnumName(type) << " " << grade;
+                std::ranges::for_each(drawn, ExpectShowable);
+            }
         }
     }
     for (const ItemSort sort : EnumValues<ItemSort>()) {
         for (int grade = 0; grade < kGrades; ++grade) {
-            ExpectShowable(Reward::GetReward(RandItemSort, 1, grade, ToInt(sort)));
+            const Reward reward = Reward::GetReward(RandItemSort, 1, grade, ToInt(sort));
+            ExpectShowable(reward);
+            EXPECT_EQ(API::GetRewards({reward}).size(), 1u) << grade << " " << EnumName(sort);
         }
     }
 }
