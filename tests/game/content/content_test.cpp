@@ -149,6 +149,15 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Stat)) {
         EXPECT_TRUE(EnumTableOf(StatType{}).Has(row.id())) << row.id();
     }
+    // The dungeon screens show a boss by its portrait and explain its ability.
+    for (const ChartRow& monster : ChartManager::GetChart(Chart::Chart_Mon)) {
+        if (monster.Int("IsBoss") == 1) {
+            EXPECT_TRUE(Sprite::Exists(monster.Text("Prefab"))) << monster.id();
+        }
+        if (const int ability = monster.Int("AbilityID")) {
+            EXPECT_TRUE(Lan::Has(Format("Boss_Ability_{0}", ability))) << monster.id();
+        }
+    }
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
         EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
@@ -278,6 +287,12 @@ std::vector<Reward> RewardsOf(const ChartRow& row, std::string_view column) {
     return rewards;
 }
 
+const std::set<RewardType>& ChoiceKinds() {
+    using enum RewardType;
+    static const std::set kinds{SelectItem, SelectItemLv20, SelectHero, SelectTower, SelectRelics};
+    return kinds;
+}
+
 void ExpectShowable(const Reward& reward) {
     EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
     for (const std::string& text : {reward.GetName(), reward.GetTag(), reward.GetExplain()}) {
@@ -337,8 +352,9 @@ TEST_F(Content, EveryRewardOfEveryTableCanBeGrantedAndShown) {
     EXPECT_GT(lists, 500);
 }
 
-// A random or chosen reward is pictured by its kind and grade, whichever grade a table gives it.
-TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPicture) {
+// A random or chosen reward is pictured by its kind and grade, and a random one draws something, whichever
+// grade a table gives it.
+TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPictureAndSomethingToDraw) {
     using enum RewardType;
     constexpr int kGrades = 8;
     constexpr int kUnitGrades = 3;
@@ -355,12 +371,20 @@ TEST_F(Content, EveryGradeOfEveryRandomRewardHasItsPicture) {
                                        {RandRelics, kGrades},
                                        {SelectRelics, kGrades}}) {
         for (int grade = 0; grade < grades; ++grade) {
-            ExpectShowable(Reward::GetReward(type, 1, grade));
+            const Reward reward = Reward::GetReward(type, 1, grade);
+            ExpectShowable(reward);
+            if (!ChoiceKinds().contains(type)) {
+                const std::vector<Reward> drawn = API::GetRewards({reward});
+                EXPECT_FALSE(drawn.empty()) << EnumName(type) << " " << grade;
+                std::ranges::for_each(drawn, ExpectShowable);
+            }
         }
     }
     for (const ItemSort sort : EnumValues<ItemSort>()) {
         for (int grade = 0; grade < kGrades; ++grade) {
-            ExpectShowable(Reward::GetReward(RandItemSort, 1, grade, ToInt(sort)));
+            const Reward reward = Reward::GetReward(RandItemSort, 1, grade, ToInt(sort));
+            ExpectShowable(reward);
+            EXPECT_EQ(API::GetRewards({reward}).size(), 1u) << grade << " " << EnumName(sort);
         }
     }
 }
