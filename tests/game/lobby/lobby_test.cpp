@@ -313,6 +313,21 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
               (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
 }
 
+TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
+    for (int battle = 0; battle < 4; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    LeaveResult(kFirstStage);
+    // Back from the fifth battle.
+    Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
+    WaitUntil([] { return QuestData::info().p == 5; });
+    Play("wait 2");
+    ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
+    Play("tap btnAbility; wait 1");
+    EXPECT_FALSE(IsVisible("TutorialHand"));
+    EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
