@@ -136,6 +136,12 @@ TEST_F(SceneTest, IncludesTakeParametersChangesSlotsAndStyles) {
     EXPECT_EQ(node->Find<Probe>("foot")->word, "set");
     EXPECT_NE(node->TryFind("content/more"), nullptr);
     EXPECT_EQ(node->TryFind("extra"), nullptr);
+
+    Templates::Define("Named", R"(<Probe name="inner" word="named"/>)");
+    Node* holder = Make(R"(<Node><Named/><Named name="outer"/><Frame title="x"/></Node>)");
+    EXPECT_EQ(holder->Find<Probe>("inner")->word, "named");
+    EXPECT_EQ(holder->Find<Probe>("outer")->word, "named");
+    EXPECT_NE(holder->TryFind("Frame"), nullptr);
     steps.clear();
     node->Find<Probe>("ok")->poke();
     EXPECT_EQ(steps, "poked ");

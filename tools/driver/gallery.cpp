@@ -5,6 +5,9 @@
 
 #include <iostream>
 
+#include "driver/targets.h"
+#include "engine/scene/world.h"
+
 namespace driver {
 namespace {
 
@@ -74,6 +77,11 @@ void Gallery::Save(std::string_view name) {
     const std::filesystem::path file = folder_ / fmt::format("{}.png", name);
     Shot(file);
     std::cout << file.string() + '\n' << std::flush;
+    // Told, not failed: a picture with a text that does not fit is still worth looking at.
+    for (const Node* node : FindOverflowing(*World::Root())) {
+        std::cerr << fmt::format("{}: a text does not fit: {} \"{}\"\n", file.filename().string(),
+                                 node->Path(), TextOf(*node));
+    }
 }
 
 }  // namespace driver

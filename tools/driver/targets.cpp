@@ -166,6 +166,18 @@ std::string TextOf(const Node& node) {
     return text;
 }
 
+std::vector<Node*> FindOverflowing(const Node& root) {
+    Ui::UpdateLayout();
+    std::vector<Node*> found;
+    ForEachShownBelow(root, [&](Node* node) {
+        Label* label = node->TryGet<Label>();
+        if (label && label->IsEnabled() && label->Overflows()) {
+            found.push_back(node);
+        }
+    });
+    return found;
+}
+
 std::string DescribeTree(const Node& root) {
     Ui::UpdateLayout();
     std::string out;

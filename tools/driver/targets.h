@@ -32,6 +32,8 @@ bool TakesFingers(const engine::Node& node);
 
 // What a player reads on and below a node, without markup, joined by blanks.
 std::string TextOf(const engine::Node& node);
+// The visible labels whose texts do not fit their places even at their smallest size.
+std::vector<engine::Node*> FindOverflowing(const engine::Node& root);
 // The visible nodes, one to a line, with their texts and their rectangles in a screenshot.
 std::string DescribeTree(const engine::Node& root);
 

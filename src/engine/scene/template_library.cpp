@@ -337,7 +337,10 @@ void TemplateLibrary::Expand(Element& element, int depth) const {
 void TemplateLibrary::Include(Element& includer, int depth) const {
     ApplyStyles(includer, false);
     if (!Peek(includer, "name")) {
-        Put(includer, "name", includer.tag_);
+        // An unnamed include keeps the name that its template gives its root, so that code finds a part of a
+        // card by the name written beside it; a root without one takes the tag.
+        const std::string* own = Peek(written_.find(includer.tag_)->second, "name");
+        Put(includer, "name", own && own->find('$') == std::string::npos ? *own : includer.tag_);
     }
     Parameters parameters;
     Element root = WithParameters(written_.find(includer.tag_)->second, includer, parameters);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/text/text_layout.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/csv_reader.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 
@@ -103,6 +105,20 @@ TEST(Languages, AKeyMayAppearOnlyOnce) {
     ChartManager::UseText(Chart::Chart_Language2, "Key,English\nTwice,b");
     EXPECT_THROW(Lan::Get("Twice"), Error);
     EXPECT_THROW(Lan::Get("Other"), Error);
+}
+
+// A letter that no font has shows as an empty box, so every text of the shipped tables must find its glyphs.
+TEST(Languages, EveryShippedTextHasItsGlyphs) {
+    const LanguageTable table = CSVReader::ReadLanguage({"Chart_Language", "Chart_Language2"});
+    int texts = 0;
+    for (const auto& [key, languages] : table) {
+        for (const auto& [language, text] : languages) {
+            ++texts;
+            EXPECT_FALSE(TextLayout(text, {.size = 30, .literal = true}).lacksGlyphs())
+                << key << " in " << language << ": " << text;
+        }
+    }
+    EXPECT_GT(texts, 10'000);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "driver/gallery.h"
+#include "game/battle/battle_types.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/reward.h"
+#include "game/player/cost_data.h"
+#include "game/player/hero_data.h"
+#include "game/player/quest_data.h"
+
+namespace {
+
+using namespace game;
+
+// A player some way in: training done, the first stages won, every lobby button open.
+void Progress() {
+    QuestData& quests = QuestData::info();
+    quests.p = 14;
+    quests.w = 12;
+    const struct {
+        MapType type;
+        int stages;
+        int firstMap;
+    } played[] = {{MapType::Tuto, 3, 1}, {MapType::Stage_1, 8, 1001}};
+    for (const auto& [type, stages, firstMap] : played) {
+        QuestData::Map map(type);
+        for (int stage = 0; stage < stages; ++stage) {
+            QuestData::Map::Stage record(firstMap + stage, stage);
+            record.p = 1;
+            record.w = 1;
+            map.l_s.push_back(record);
+        }
+        quests.l_map.push_back(map);
+    }
+    HeroData::info().AddExp(6000);
+    CostData::info().AddReward(Reward::GetReward(RewardType::Gold, std::int64_t{12400}));
+    CostData::info().AddReward(Reward::GetReward(RewardType::Dia, std::int64_t{1280}));
+}
+
+void Show(driver::Gallery& gallery, std::string_view script, const std::string& name) {
+    gallery.Run(script);
+    gallery.Wait(0.8f);
+    gallery.Save(name);
+}
+
+}  // namespace
+
+GALLERY(startup) {
+    Show(gallery, "scene 02.TeamLogo; wait 0.5", "startup_logo");
+    // A new player's title gives way to the story at once.
+    Show(gallery, "scene 01.Title", "startup_story");
+}
+
+GALLERY(lobby) {
+    gallery.SignIn();
+    Show(gallery, "scene 00.Lobby; wait 2", "lobby_new");
+    gallery.Run("tap text:Gear");
+    Show(gallery, "", "lobby_coming_soon");
+    PopUpManager::HideAll();
+
+    Progress();
+    Show(gallery, "scene 00.Lobby; wait 2", "lobby");
+    Show(gallery, "tap battle", "lobby_battle_stages");
+    for (const char* tab : {"Dungeons", "Ranked", "Co-op"}) {
+        Show(gallery, fmt::format("tap \"text:{}\"", tab), fmt::format("lobby_battle_{}", tab));
+    }
+    PopUpManager::HideAll();
+    Show(gallery, "tap menu", "lobby_menu");
+    Show(gallery, "tap text:Options", "lobby_options");
+    PopUpManager::HideAll();
+    Show(gallery, "tap account", "lobby_account");
+    PopUpManager::HideAll();
+    Show(gallery, "tap text:Daily", "lobby_daily");
+    PopUpManager::HideAll();
+    Show(gallery, "tap text:Dungeon", "lobby_daily_dungeon");
+    PopUpManager::HideAll();
+
+    // On the way into a battle of the ninth stage.
+    gallery.Run("tap battle; wait 0.5; tap text:Stages; wait 0.3; tap text:Start");
+    gallery.Save("lobby_loading");
+}
