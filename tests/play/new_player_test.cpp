@@ -27,20 +27,47 @@ protected:
     }
 
     // Plays the battle on the field by touch alone: takes every buff, card and bounty offered and builds
-    // every tower card dealt, until the result shows.
+    // every tower card dealt, on the first free place in front of the nexus, until the result shows.
     void FightToTheResult() {
+        static constexpr std::array<std::pair<int, int>, 14> kPlaces{{{-2, 0},
+                                                                      {2, 0},
+                                                                      {-2, -2},
+                                                                      {2, -2},
+                                                                      {0, -2},
+                                                                      {-4, 0},
+                                                                      {4, 0},
+                                                                      {-2, 2},
+                                                                      {2, 2},
+                                                                      {0, 2},
+                                                                      {-4, -2},
+                                                                      {4, -2},
+                                                                      {-4, 2},
+                                                                      {4, 2}}};
         Play("wait-for BattleHud 20");
-        int built = 0;
+        // Whichever choice is in front is answered first.
+        const auto reachable = [this](std::string_view target) {
+            return IsVisible(target) && driver::ReachablePoint(*driver().Find(target)).has_value();
+        };
         for (int second = 0; second < 400 && !IsVisible("Popup_GameResult"); ++second) {
-            if (IsVisible("buffCard")) {
-                Play("wait-for buffCard; tap buffCard");
-            } else if (IsVisible("towerCard")) {
-                Play("wait-for towerCard; tap towerCard");
-            } else if (IsVisible("Popup_BonusSelect/accept")) {
-                Play("wait-for Popup_BonusSelect/accept; tap accept");
-            } else if (IsVisible("card")) {
-                Play(fmt::format("drag card world:{},{}", built % 2 == 0 ? -2 : 2, built % 8 - 4));
-                ++built;
+            if (reachable("Popup_BonusSelect/accept")) {
+                Play("tap Popup_BonusSelect/accept");
+            } else if (reachable("towerCard")) {
+                Play("tap towerCard");
+            } else if (reachable("buffCard")) {
+                Play("tap buffCard");
+            } else {
+                // A place that is taken, or that would close the monsters' way, sends the card back.
+                for (const auto& [x, y] : kPlaces) {
+                    const size_t cards = driver::FindVisible("card").size();
+                    // Or a choice comes up in front of the hand.
+                    if (cards == 0 || !reachable("card")) {
+                        break;
+                    }
+                    Play(fmt::format("drag card world:{},{}", x, y));
+                    if (driver::FindVisible("card").size() < cards) {
+                        break;
+                    }
+                }
             }
             Wait(1);
         }
@@ -79,6 +106,10 @@ TEST_F(NewPlayer, GoesFromTheLogoThroughTheTutorialToAStageAndKeepsItsRewards) {
     ASSERT_TRUE(AssetManager::GetGameResult()->clear);
     Play("tap oBtn_x1");
     CloseTheNotices();
+    // The first guide mission is done already, and pays at a tap.
+    const std::string goldAtFirst = TextOf("TopBar/gold/amount");
+    Play("tap guideQuest/oBtnGet; wait-for Popup_AcquiredItem/ok; tap ok; wait 0.5");
+    EXPECT_GT(ParseInt(TextOf("TopBar/gold/amount")), ParseInt(goldAtFirst));
     for (int training = 2; training <= 3; ++training) {
         Play("tap battle; wait-for startTutorial; tap startTutorial");
         FightToTheResult();

@@ -1,6 +1,6 @@
-// Plays the game roughly for a long time, on the build with the address and undefined-behaviour checks, to find
-// what no script thinks of. Each round runs in a process of its own, so that a crash names its seed and the
-// next round starts clean; the game keeps its state in statics.
+// Plays the game roughly for a long time, on the build with the address and undefined-behaviour checks, to
+// find what no script thinks of. Each round runs in a process of its own, so that a crash names its seed and
+// the next round starts clean; the game keeps its state in statics.
 //
 //     gladeward-soak [MINUTES] [--seed N] [--rounds N]    plays rounds of every kind in turn
 //     gladeward-soak --round KIND --seed N [--profile DIR] one round
@@ -35,8 +35,8 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/player/etc.h"
-#include "game/player/player_types.h"
 #include "game/player/local_saving.h"
+#include "game/player/player_types.h"
 #include "services/services.h"
 
 namespace soak {
@@ -69,12 +69,14 @@ std::vector<UnitType> UnitsNamed(std::string_view prefix, int last) {
 // Whether a finger can reach it now. The soak only does what a player could.
 bool CanTouch(std::string_view target) {
     const std::vector<Node*> found = driver::FindVisible(target);
-    return std::ranges::any_of(found, [](const Node* node) { return driver::ReachablePoint(*node).has_value(); });
+    return std::ranges::any_of(found,
+                               [](const Node* node) { return driver::ReachablePoint(*node).has_value(); });
 }
 
 std::string ScreenPoint(Random& random) {
     const Vec2 size = Screen::size();
-    return fmt::format("{},{}", RoundToInt(random.Range(0.0f, size.x - 1)), RoundToInt(random.Range(0.0f, size.y - 1)));
+    return fmt::format("{},{}", RoundToInt(random.Range(0.0f, size.x - 1)),
+                       RoundToInt(random.Range(0.0f, size.y - 1)));
 }
 
 // A loadout of random parts: a map of any kind, any hero and weapon, five towers and up to three pets.
@@ -89,7 +91,8 @@ OutGameData RandomLoadout(Random& random) {
     }
     const MapType map = Pick(random, maps);
     driver::BattleChoice::Of(map, map == MapType::Stage_1 ? random.Range(0, 40) : 0).Apply(loadout);
-    loadout._hero = HeroData::Hero(Pick(random, UnitsNamed("Hero_", ToInt(UnitType::Hero_24))), random.Range(1, 31));
+    loadout._hero =
+        HeroData::Hero(Pick(random, UnitsNamed("Hero_", ToInt(UnitType::Hero_24))), random.Range(1, 31));
     const std::vector<UnitType> towers = UnitsNamed("Tower_", ToInt(UnitType::Tower_38));
     loadout.l_eTowers.clear();
     loadout.l_AllTowers.clear();
@@ -102,7 +105,8 @@ OutGameData RandomLoadout(Random& random) {
     }
     const std::vector<ItemType> weapons{ItemType::Sword, ItemType::Axe,       ItemType::Wand, ItemType::Bow,
                                         ItemType::Spear, ItemType::Boomerang, ItemType::Log};
-    loadout.l_items.at(0) = ItemData::Item(Pick(random, weapons), Pick(random, EnumValues<ItemGrade>()), random.Range(1, 30));
+    loadout.l_items.at(0) =
+        ItemData::Item(Pick(random, weapons), Pick(random, EnumValues<ItemGrade>()), random.Range(1, 30));
     loadout.l_items.at(0).Init();
     loadout.l_pets.clear();
     const std::vector<UnitType> pets = UnitsNamed("Pet_", ToInt(UnitType::Pet_26));
@@ -114,7 +118,8 @@ OutGameData RandomLoadout(Random& random) {
 
 // One thing a player might do in battle, if it can be done just now.
 void ActInBattle(driver::Driver& driver, Random& random) {
-    const std::string world = fmt::format("world:{},{}", random.Range(-8.0f, 8.0f), random.Range(-10.0f, 10.0f));
+    const std::string world =
+        fmt::format("world:{},{}", random.Range(-8.0f, 8.0f), random.Range(-10.0f, 10.0f));
     switch (random.Range(0, 11)) {
     case 0:
     case 1:
@@ -167,7 +172,8 @@ int PlayBattle(driver::Driver& driver, Random& random) {
     LocalSaving::GetEtc().speed = BattleSpeed{random.Range(0, 4)};
     driver.Run("sign-in");
     const OutGameData loadout = RandomLoadout(random);
-    std::cerr << fmt::format("map {} stage {}, {}\n", loadout.mapID, loadout.stage, EnumName(loadout._hero.t));
+    std::cerr << fmt::format("map {} stage {}, {}\n", loadout.mapID, loadout.stage,
+                             EnumName(loadout._hero.t));
     driver.StartBattle(loadout);
     const Clock::time_point start = Clock::now();
     const int gameSeconds = random.Range(30, 400);
@@ -357,8 +363,7 @@ std::optional<std::string> RunChild(const std::string& program, const std::vecto
     fs::remove(log);
     const bool spoilt = std::ranges::find(arguments, "tables") != arguments.end() ||
                         std::ranges::find(arguments, "reload") != arguments.end();
-    if (WIFEXITED(status) &&
-        (WEXITSTATUS(status) == 0 || (spoilt && WEXITSTATUS(status) == kClearError))) {
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (spoilt && WEXITSTATUS(status) == kClearError))) {
         return std::nullopt;
     }
     const std::string how = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
@@ -377,7 +382,8 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
         const std::string seedText = std::to_string(seed);
         std::optional<std::string> failure;
         if (kind == "saves") {
-            const fs::path profile = fs::temp_directory_path() / fmt::format("gladeward-soak-profile-{}", getpid());
+            const fs::path profile =
+                fs::temp_directory_path() / fmt::format("gladeward-soak-profile-{}", getpid());
             fs::remove_all(profile);
             failure = RunChild(program, {"--round", "prepare", "--seed", seedText, "--profile", profile});
             if (!failure) {

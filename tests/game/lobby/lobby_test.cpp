@@ -183,7 +183,7 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
             EXPECT_TRUE(what.starts_with("Popup_") || what == "Page") << what;
             ++opened;
         }
-        while (PopUpManager::GetFrontPopup()) {
+        for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
             Play("key Escape; wait 0.5");
         }
         if (what == "Page") {
@@ -311,6 +311,41 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
     }
     EXPECT_EQ(shownIcons(),
               (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
+}
+
+TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
+    for (int battle = 0; battle < 4; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    LeaveResult(kFirstStage);
+    // Back from the fifth battle.
+    Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
+    WaitUntil([] { return QuestData::info().p == 5; });
+    Play("wait 2");
+    ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
+    Play("tap btnAbility; wait 1");
+    EXPECT_FALSE(IsVisible("TutorialHand"));
+    EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+}
+
+TEST_F(BackInTheLobby, TheFirstLobbyOfEachDayCountsTheLoginAndLeavesThePlayerFree) {
+    std::vector<std::string> logins;
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        for (int visit = 0; visit < 2; ++visit) {
+            Play(fmt::format("scene {}; wait 2", SceneManager::kLobby));
+            // Whatever the day brings, it can be answered, and then the way to a battle is free.
+            for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+                Play("key Escape; wait 0.5");
+            }
+            EXPECT_TRUE(driver::ReachablePoint(*driver().Find("battle")));
+            EXPECT_FALSE(QuestData::info().IsLoginDue(ServerManager::GetServerTime()));
+        }
+        logins.push_back(QuestData::info().login);
+        Play("clock +86400");
+    }
+    EXPECT_NE(logins[0], logins[1]);
+    EXPECT_NE(logins[1], logins[2]);
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
