@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace backend {
 namespace {
@@ -41,6 +42,40 @@ std::string CheckedId(const Json& value, const char* name) {
     return id;
 }
 
+// The code points of a text that the parser has already found to be UTF-8.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> points;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int i = 1; i < length && at + i < text.size(); ++i) {
+            point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        }
+        points.push_back(point);
+        at += length;
+    }
+    return points;
+}
+
+// Characters that show nothing, move text about or break lines: in a name they would let one player pass for
+// another, or spoil the lists that show names.
+bool IsInvisible(char32_t point) {
+    constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},
+        {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F}, {0x200B, 0x200F}, {0x2028, 0x202E},
+        {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF9, 0xFFFB},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    return std::ranges::any_of(
+        kRanges, [point](const auto& range) { return point >= range.first && point <= range.second; });
+}
+
+bool IsBlank(char32_t point) {
+    return point == ' ' || point == 0x00A0 || point == 0x1680 || (point >= 0x2000 && point <= 0x200A) ||
+           point == 0x202F || point == 0x205F || point == 0x3000;
+}
+
 }  // namespace
 
 Arguments Arguments::Parse(std::string_view body) {
@@ -48,9 +83,19 @@ Arguments Arguments::Parse(std::string_view body) {
         throw CallError(errors::kTooLarge, "the body is too large");
     }
     int values = 0;
-    const auto limitShape = [&](int depth, Json::parse_event_t, Json&) {
+    // The names of each object that is open, so that no argument can be given twice with two meanings.
+    std::vector<std::set<std::string>> names;
+    const auto limitShape = [&](int depth, Json::parse_event_t event, Json& parsed) {
         if (depth > kMaxDepth || ++values > kMaxValues) {
             throw CallError(errors::kBadRequest, "the body is nested too deeply or holds too many values");
+        }
+        if (event == Json::parse_event_t::object_start) {
+            names.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            names.pop_back();
+        } else if (event == Json::parse_event_t::key &&
+                   !names.back().insert(parsed.get<std::string>()).second) {
+            throw CallError(errors::kBadRequest, "the body names an argument twice");
         }
         return true;
     };
@@ -102,9 +147,9 @@ std::vector<std::string> Arguments::Ids(const char* name, std::size_t maxCount) 
 
 std::string Arguments::Name(const char* name) const {
     std::string text = Id(name);
-    const auto isControl = [](unsigned char byte) { return byte < ' ' || byte == '\x7f'; };
-    if (CountCharacters(text) > kMaxNameLength || std::ranges::any_of(text, isControl) ||
-        text.front() == ' ' || text.back() == ' ') {
+    const std::vector<char32_t> points = CodePoints(text);
+    if (std::ssize(points) > kMaxNameLength || std::ranges::any_of(points, IsInvisible) ||
+        IsBlank(points.front()) || IsBlank(points.back())) {
         Reject(name, fmt::format("up to {} printable characters, with no blank at an end", kMaxNameLength));
     }
     return text;

@@ -210,7 +210,9 @@ TEST_P(Contract, NicknamesAreUniqueAndPrintable) {
     for (const char* taken : {"Oak", "OAK", "unknown"}) {
         EXPECT_THAT(bob.Call(&C::SetNickname, taken), FailsWith(kTaken)) << taken;
     }
-    for (const char* bad : {"", " Oak", "two\nlines", "a name of twenty-five chr"}) {
+    // Blanks at an end, and characters that show nothing, would let a name pass for "Oak".
+    for (const char* bad : {"", " Oak", "Oak\u3000", "\u00a0Oak", "O\u200bak", "Oak\u202e", "\u3164",
+                            "two\nlines", "two\u2028lines", "\u0085", "a name of twenty-five chr"}) {
         EXPECT_THAT(bob.Call(&C::SetNickname, bad), FailsWith(kBadRequest)) << bad;
     }
     EXPECT_THAT(ann.Call(&C::SetNickname, "숲의 파수꾼 숲의 파수꾼"), IsOk());
@@ -491,6 +493,7 @@ TEST_P(Contract, HostileArgumentsAreRefusedAndChangeNothing) {
         {"[]", kBadRequest},
         {"{}", kBadRequest},
         {R"({"key":"Data","value":"cut)", kBadRequest},
+        {R"({"key":"Data","value":"x","sequence":99,"value":"y"})", kBadRequest},
         {write("7"), kBadRequest},
         {write("null"), kBadRequest},
         {write("\"\xff\xfe\""), kBadRequest},

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "backend/harness.h"
+#include "backend/secrets.h"
 #include "backend/sql/database.h"
 #include "engine/core/log.h"
 #include "engine/scene/timers.h"
@@ -301,6 +302,67 @@ TEST(Client, KeepsDrawingAndGivesUpWhenTheServerIsSilentOrGone) {
             EXPECT_GT(frames, 60);
         }
     }
+}
+
+// A certificate for 127.0.0.1 that no authority signed, as an impostor on the way would present.
+constexpr const char* kUnsignedCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUAPc8kzoGPfUowWJzmkvgUOF3cDcwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIyODIwMDgwNloYDzIxMjYxMjA0
+MjAwODA2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARBb85LSaOj94BJL8u8Dea5DuhArYBUzHG7RnNVC2dz16p2nfczzWXf
+DPbXqFftCzcef2Ai9t6MPSeIwZxhNn58o2QwYjAdBgNVHQ4EFgQUt/gEWHki871g
+ff59vB+jpQNAdHswHwYDVR0jBBgwFoAUt/gEWHki871gff59vB+jpQNAdHswDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IQDsQxqnnmqblBoWftN34LGBkIADqG4iMeJaN2XNONGDrgIgdQctUbkbLVazgseg
+uOVqPAJA7GuiZWKHGvrrtyAvy/A=
+-----END CERTIFICATE-----
+-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgni1ZD+3Ap+v7zrsD
+qbGRVXVd4CuJ1gdQICotjX/JbP2hRANCAARBb85LSaOj94BJL8u8Dea5DuhArYBU
+zHG7RnNVC2dz16p2nfczzWXfDPbXqFftCzcef2Ai9t6MPSeIwZxhNn58
+-----END PRIVATE KEY-----
+)";
+
+// Answers one connection over TLS with that certificate, and says how the handshake went.
+constexpr const char* kImpostor = R"(
+import socket, ssl, sys
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1])
+listener = socket.create_server(("127.0.0.1", 0))
+listener.settimeout(30)
+print(listener.getsockname()[1], flush=True)
+connection, _ = listener.accept()
+try:
+    tls = context.wrap_socket(connection, server_side=True)
+    tls.recv(65536)
+    tls.sendall(b'HTTP/1.1 200 OK\r\nContent-Length: 31\r\n\r\n{"date":"2025-03-05T03:00:00Z"}')
+    print("served", flush=True)
+except ssl.SSLError as error:
+    print("refused", error.reason, flush=True)
+)";
+
+TEST(Client, TrustsNoServerWhoseCertificateItCannotVerify) {
+    const auto folder = std::filesystem::temp_directory_path() / ("gladeward tls " + RandomHex(8));
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "impostor.pem") << kUnsignedCertificate;
+    std::ofstream(folder / "impostor.py") << kImpostor;
+    const std::string command = "exec python3 '" + (folder / "impostor.py").string() + "' '" +
+                                (folder / "impostor.pem").string() + "'";
+    FILE* impostor = popen(command.c_str(), "r");
+    ASSERT_NE(impostor, nullptr);
+    const auto line = [impostor] {
+        std::array<char, 256> text{};
+        return fgets(text.data(), text.size(), impostor) ? std::string(text.data()) : std::string();
+    };
+    const std::string port = line();
+    ASSERT_FALSE(port.empty()) << "python3 could not serve TLS";
+
+    Player player(std::make_unique<HttpTransport>("https://127.0.0.1:" + port.substr(0, port.find('\n')),
+                                                  Pace::WhenReady, 2s));
+    EXPECT_THAT(player.Call(&C::ServerTime), FailsWith(services::kNoAnswer));
+    EXPECT_THAT(line(), HasSubstr("refused"));
+    pclose(impostor);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Client, TakesNonsenseForNoAnswer) {

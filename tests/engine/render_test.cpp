@@ -165,5 +165,37 @@ TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     EXPECT_EQ(atlas.pages().size(), 1u);
 }
 
+// Pictures of ever taller shapes pack so poorly that a few fill two pages. Starting afresh cannot help them,
+// so it must not happen again and again while they stay on show.
+TEST(Atlas, KeepsAPoorlyPackedSetThatIsStillShown) {
+    Atlas atlas;
+    std::vector<int> heights;
+    for (int height = 8, stacked = 0; stacked < 3000; height = height * 13 / 10 + 6) {
+        heights.push_back(height);
+        stacked += height + height / 8;
+    }
+    const auto showAll = [&] {
+        atlas.BeginFrame(960);
+        int page = 0;
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            const int height = heights[i];
+            page = atlas
+                       .Get({.id = static_cast<std::uint32_t>(i)},
+                            [height] { return AtlasPicture{Bitmap(8, height)}; })
+                       .page;
+        }
+        return page;
+    };
+    for (int frame = 0; frame < 70; ++frame) {
+        showAll();
+    }
+    ASSERT_GE(atlas.pages().size(), 2u);
+    const int settled = showAll();
+    for (int frame = 0; frame < 200; ++frame) {
+        showAll();
+    }
+    EXPECT_EQ(showAll(), settled);
+}
+
 }  // namespace
 }  // namespace engine

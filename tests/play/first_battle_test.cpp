@@ -1,17 +1,19 @@
 #include "engine/scene/time.h"
 #include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "game/player/game_result.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
 #include "game/towers/tower_manager.h"
 #include "services/services.h"
-#include "support/record_test.h"
+#include "support/game_test.h"
 
 namespace game {
 namespace {
 
-using FirstBattle = RecordTest;
+using FirstBattle = GameTest;
 using testing::HasSubstr;
 
 // Keeps the texts of each analytics event, as one line.
@@ -30,13 +32,13 @@ public:
     static inline std::string lines;
 };
 
-// After the battle has started, nothing here touches the game but a finger.
+// A new player starts the game and goes straight into the first battle. Nothing here touches the game but a
+// finger.
 TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
     services::Services::Get().analytics = std::make_unique<Journal>();
-    Node::Create("Analytics")->Add<MyAnalytics>();
-    Step(2);
-    driver().StartBattle("Tuto:0");
-    Play("wait-for Popup_Comic/next; tap next; tap next; tap next; tap next; wait-for trTutoMove");
+    Play("scene 02.TeamLogo; wait-for Popup_Comic/next 60");
+    EXPECT_TRUE(TutoManager::IsTuto());
+    Play("tap next; tap next; tap next; tap next; wait-for trTutoMove");
     EXPECT_EQ(TextOf("Popup_Tuto"), Lan::Get("Str_Tuto_Move"));
     EXPECT_EQ(Time::scale(), 0);
 
@@ -70,6 +72,17 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
          {"Cartoon", "Learn_Move", "Select_Buff", "Learn_Build", "wave_2", "FightWithBoss_"}) {
         EXPECT_THAT(Journal::lines, HasSubstr(fmt::format("Complete Map_1 Stage_0 {}", step)));
     }
+
+    // Back in the lobby, the loot of the battle is shown and kept.
+    std::int64_t gold = 0;
+    for (const Reward& reward : AssetManager::GetGameResult()->listRewards) {
+        gold += reward.rewardType == RewardType::Gold ? reward.count : 0;
+    }
+    ASSERT_GT(gold, 0);
+    const std::int64_t before = ServerManager::Get().cost.GetReward(RewardType::Gold);
+    Play("tap oBtn_x1; wait-for Popup_AcquiredItem/ok; tap ok");
+    EXPECT_EQ(ServerManager::Get().cost.GetReward(RewardType::Gold), before + gold);
+    EXPECT_FALSE(AssetManager::IsGameResult());
 }
 
 }  // namespace

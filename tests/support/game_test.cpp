@@ -15,6 +15,14 @@ void GameTest::TearDown() {
     driver_.reset();
 }
 
+void GameTest::Restart() {
+    ASSERT_FALSE(options.game.profile.empty()) << "a restarted game needs a profile of its own";
+    driver_->Finish();
+    driver_.reset();
+    driver_.emplace(options);
+    driver_->Start();
+}
+
 void GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {
     driver_->WaitUntil(condition, seconds, "the test's condition");
 }

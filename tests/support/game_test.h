@@ -23,6 +23,9 @@ protected:
 
     driver::Driver& driver() { return *driver_; }
     void Start() { driver_->Start(); }
+    // Quits the game and starts it again from the logo, as a player reopening it would. The options must name
+    // a profile, since a temporary one goes with the game that made it.
+    void Restart();
     // Driver commands, one to a line or separated by ';'.
     void Play(std::string_view script) { driver_->Run(script); }
     void Step(int frames = 1) { driver_->Step(frames); }

@@ -1,5 +1,6 @@
 #include "engine/render/atlas.h"
 
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -31,9 +32,13 @@ std::size_t Atlas::KeyHash::operator()(const Key& key) const {
 
 void Atlas::BeginFrame(int screenHeight) {
     const int pageSize = screenHeight > kTallScreen ? 4096 : 2048;
-    if (pageSize != pageSize_ || IsCluttered()) {
+    if (pageSize != pageSize_) {
         Clear();
         pageSize_ = pageSize;
+        shownAtClear_ = std::numeric_limits<std::int64_t>::max();
+    } else if (IsCluttered()) {
+        shownAtClear_ = ShownArea();
+        Clear();
     }
     if (frame_ % kFramesToKeepLargePictures == 0) {
         DropUnusedLargePictures();
@@ -45,13 +50,22 @@ bool Atlas::IsCluttered() const {
     if (sharedPages_ <= 1 || frame_ - clearedAt_ < kFramesBetweenClears) {
         return false;
     }
+    const std::int64_t shown = ShownArea();
+    // Starting afresh costs a hitch, so it must free a page even with poor packing.
+    const std::int64_t surelyFits = pageSize_ * pageSize_ / 3;
+    // Packing can be poorer still. When about the same pictures filled the pages again after the last fresh
+    // start, another would only repeat the hitch every second.
+    const bool refilled = shown * 2 > shownAtClear_;
+    return (shown < surelyFits && !refilled) ||
+           (sharedPages_ > kMostSharedPages && shown < surelyFits * (sharedPages_ - 1));
+}
+
+std::int64_t Atlas::ShownArea() const {
     std::int64_t shown = 0;
     for (const auto& [key, entry] : entries_) {
         shown += entry.lastFrame == frame_ && !entry.hasOwnPage ? entry.area : 0;
     }
-    // Starting afresh costs a hitch, so it must free a page even with poor packing.
-    const std::int64_t surelyFits = pageSize_ * pageSize_ / 3;
-    return shown < surelyFits || (sharedPages_ > kMostSharedPages && shown < surelyFits * (sharedPages_ - 1));
+    return shown;
 }
 
 void Atlas::DropUnusedLargePictures() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,8 @@ private:
     Shelf& FindShelf(int width, int height);
     int AddPage(int width, int height);
     bool IsCluttered() const;
+    // The area of the shared pages' pictures drawn in this frame.
+    std::int64_t ShownArea() const;
     void DropUnusedLargePictures();
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
@@ -104,6 +107,7 @@ private:
     int lastPage_ = 0;
     int frame_ = 0;
     int clearedAt_ = 0;
+    std::int64_t shownAtClear_ = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ public:
 
     static Node* Run(const Element& element, Node* parent, const std::function<void(Node*)>& adjust,
                      bool isClone);
+    static void Check(const Element& element, Node* parent);
     static void Copy(const Node& original, Node& copy);
 
     struct WantedAction {
@@ -90,6 +91,25 @@ Node* Instantiation::Run(const Element& element, Node* parent, const std::functi
         node->NotifyActive();
     }
     return node;
+}
+
+void Instantiation::Check(const Element& element, Node* parent) {
+    Node* node = Node::Create(element.tag_, parent);
+    node->loading_ = true;
+    const auto discard = [node] {
+        std::erase(node->parent_->children_, node);
+        delete node;
+    };
+    try {
+        Instantiation own;
+        Build(element, node);
+        TemplateLibrary::CheckAllRead(element);
+        own.CheckActions();
+    } catch (const std::exception&) {
+        discard();
+        throw;
+    }
+    discard();
 }
 
 void Instantiation::AddComponent(const Element& element, Node* node, std::string_view name) {
@@ -268,6 +288,10 @@ Color Templates::ThemeColour(std::string_view name) {
         Fail("the theme's value \"{}\" is not a colour", name);
     }
     return *colour;
+}
+
+void CheckTemplate(std::string_view name, Node* parent) {
+    Instantiation::Check(Templates::Get(name), parent);
 }
 
 Node* Instantiate(std::string_view name, Node* parent) {

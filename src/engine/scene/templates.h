@@ -32,6 +32,9 @@ public:
 Node* Instantiate(std::string_view name, Node* parent = nullptr);
 // The same, standing at a world position from the start.
 Node* Instantiate(std::string_view name, Node* parent, Vec2 position);
+// Loads a template as Instantiate does, so that every name in it is checked, and throws the nodes away before
+// any of them starts.
+void CheckTemplate(std::string_view name, Node* parent = nullptr);
 
 template <class T>
 T* Instantiate(std::string_view name, Node* parent = nullptr) {

@@ -8,8 +8,10 @@
 #include "engine/text/markup.h"
 #include "engine/ui/ui.h"
 #include "game/app/command_line.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/shop_helper.h"
 #include "game/towers/tower_helper.h"
 #include "services/services.h"
 
@@ -40,10 +42,18 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
         window->SetIcon(Sprite::Find("Emblem").artwork().svg);
     }
     services::Services::Start({.serverUrl = options.server, .scripted = options.app.headless});
-    // Texts name a tower's picture by the tower's number.
+    // Texts name a tower's picture by the tower's number, and a currency's by its reward type. The two
+    // ranges of numbers do not meet.
     MarkedText::resolveSprite = [](const std::string& name) {
-        const std::optional<int> tower = ParseInt(name);
-        return tower ? TowerHelper::GetTowerIcon(static_cast<UnitType>(*tower)) : name;
+        const std::optional<int> number = ParseInt(name);
+        if (!number) {
+            return name;
+        }
+        if (!ChartManager::IsIDExist(Chart::Chart_Tower, *number) &&
+            ChartManager::IsIDExist(Chart::Chart_Reward, *number)) {
+            return ShopHelper::GetRewardIcon(static_cast<RewardType>(*number));
+        }
+        return TowerHelper::GetTowerIcon(static_cast<UnitType>(*number));
     };
     Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
 }

@@ -1,3 +1,4 @@
+#include "engine/core/strings.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -5,6 +6,7 @@
 #include "game/battle/control/drag_manager.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/control/move_pad.h"
+#include "game/battle/maps/map_helper.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle_ui/hand/in_game_shop.h"
@@ -56,6 +58,31 @@ TEST_F(ResultTest, TheLastBossWinsAndOnlyTheFirstEndCounts) {
     EXPECT_EQ(Total(RewardType::Exp), 24);
     EXPECT_EQ(result()->record, 10005);
     EXPECT_EQ(LocalSaving::GetEtc().GetLoseCnt(MapType::Stage_1, 0), 0);
+}
+
+// The modes that are survived or raced end by rules of their own, whoever falls in their last wave.
+TEST_F(ResultTest, TheLastBossWinsOnlyWhereTheLastWaveEndsTheBattle) {
+    using enum MapType;
+    for (const MapType type : {Stage_1, Heretic_1, Gold_1, Exp_1, Rank_BossDeal, Rank_4Way, AutoChess,
+                               TopToBottom, Medusa, Ice, Multi_1, Guild_1, Guild_2, DailyDungeon}) {
+        SCOPED_TRACE(EnumName(type));
+        const std::string tables =
+            ChartManager::GetData(Chart::Chart_MapManager, MapHelper::GetMapID(type, 0), "Chart");
+        ChartManager::UseText(ParseEnum<Chart>(Split(tables, '/').front()),
+                              "ID,Wave,Kind,Time,Duration,MoveSpeed,Mon_1,Count_1,Hp_1,Atk_1\n"
+                              "0,1,1,0,1,0,201,1,10,1\n1,2,3,1,100,0,502,1,10,1\n");
+        StartBattle(type);
+        TickClockTo(2);
+        ASSERT_TRUE(MapManager::IsFinalWave());
+        ASSERT_EQ(MonsterManager::GetMonsters().size(), 1u);
+        Monster* boss = MonsterManager::GetMonsters().front();
+        Kill(Summon({0, 6}));
+        EXPECT_EQ(result(), nullptr) << "the boss still stands";
+        Kill(boss);
+        const bool won =
+            type == Stage_1 || type == Heretic_1 || type == Gold_1 || type == Exp_1 || type == Rank_BossDeal;
+        EXPECT_EQ(result() != nullptr && result()->clear, won);
+    }
 }
 
 TEST_F(ResultTest, LootIsGrantedUncollectedUnlessItsStorageIsFull) {
@@ -119,7 +146,7 @@ TEST_F(ControlTest, CountdownsAreExtendedOrRestartedAndEndOnce) {
     EXPECT_EQ(ended, 2);
 }
 
-TEST_F(ControlTest, HeldBreakerCardsRaiseAllAttack) {
+TEST_F(ControlTest, HeldBreakerAndTower17CardsRaiseAttack) {
     StartBattle();
     AddStat(StatType::TowerBreakerAllAttUp, {5});
     InGameShop::AddShopCard(ShopGoodsType::Break);
@@ -127,6 +154,18 @@ TEST_F(ControlTest, HeldBreakerCardsRaiseAllAttack) {
     EXPECT_FLOAT_EQ(StatManager::GetStat(StatType::All_AttPerUp_InGame), 10);
     EventManager::Invoke_Event<UEventType::ModifyShopCard>(InGameShop::GetList().at(0), false);
     EXPECT_FLOAT_EQ(StatManager::GetStat(StatType::All_AttPerUp_InGame), 5);
+
+    // Each Tower_17 card in the hand strengthens them, once the card that says so is picked.
+    const auto possessionBonus = [] {
+        return StatManager::GetStatWithID(StatType::Tower_AttPerUp, ToInt(BuffType::Tower_17_PossessDmgUp));
+    };
+    InGameShop::AddTowerCard(UnitType::Tower_17);
+    EXPECT_EQ(possessionBonus(), 0);
+    Grant(BuffType::Tower_17_PossessDmgUp, 2);
+    EXPECT_FLOAT_EQ(possessionBonus(), 2 * 8 * 1);
+    InGameShop::AddTowerCard(UnitType::Tower_17);
+    InGameShop::AddTowerCard(UnitType::Tower_17);
+    EXPECT_FLOAT_EQ(possessionBonus(), 2 * 8 * 3);
 }
 
 TEST_F(ControlTest, JoystickAndKeysSteerAndTheCameraFollowsOnlyOnLargeFields) {

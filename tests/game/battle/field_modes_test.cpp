@@ -1,3 +1,4 @@
+#include "engine/core/strings.h"
 #include "engine/scene/world.h"
 #include "game/battle/curses/curse_manager.h"
 #include "game/battle/grid/tile_manager.h"
@@ -5,11 +6,13 @@
 #include "game/battle/maps/map_helper.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
+#include "game/battle/objects/nexus.h"
 #include "game/battle/objects/ob_gold_stone.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
+#include "game/towers/tower_manager.h"
 #include "game/towers/types/utility_towers.h"
 #include "support/battle_test.h"
 
@@ -272,6 +275,85 @@ TEST_F(ModeTest, TheCardForAnotherGoldStoneFindsRoomWhereMostPointsWouldCloseThe
     EXPECT_EQ(World::Scene()->AllInChildren<Ob_GoldStone>(false).size(), 10u);
 }
 
+TEST_F(ModeTest, AStageSetsItselfUpFromItsRow) {
+    clearField = false;
+    // The tokens must not walk off.
+    UseWaves(Chart::Stage_1, "0,1,1,0,100,0,201,1,10,1,,,,\n");
+    const auto blocks = [] {
+        std::map<MapObjType, int> kinds;
+        for (const Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
+            ++kinds[block->mapObjType()];
+        }
+        return kinds;
+    };
+    StartBattle();
+    const int plain = blocks()[MapObjType::Obstruction];
+    ASSERT_GE(plain, 4);
+    EXPECT_THAT(TowerManager::GetExistTowers(), testing::IsEmpty());
+
+    SetCell(Chart::Chart_MapManager, 1001, "NerfTower", "801/802");
+    SetCell(Chart::Chart_MapManager, 1001, "StartNerf", "12");
+    SetCell(Chart::Chart_MapManager, 1001, "Etc3", "2");
+    SetCell(Chart::Chart_MapManager, 1001, "Etc", "3");
+    SetCell(Chart::Chart_MapManager, 1001, "Etc2", "4");
+    StartBattle();
+    std::multiset<UnitType> stones;
+    for (const Tower* tower : TowerManager::GetExistTowers()) {
+        stones.insert(tower->unitType);
+        EXPECT_EQ(std::fmod(tower->GetPos().x, 2.0f), 0) << "where a block stood";
+    }
+    EXPECT_EQ(stones, (std::multiset{UnitType{801}, UnitType{802}}));
+    EXPECT_EQ(blocks(), (std::map<MapObjType, int>{{MapObjType::Obstruction, plain - 4},
+                                                   {MapObjType::Obstruction_Life3, 2}}));
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_12), 1);
+    Wait(12.05f);
+    EXPECT_EQ(CountOf(UnitType::Token_Stage351), 4);
+    EXPECT_EQ(CountOf(UnitType::Token_NoInstantDeath), 3);
+
+    // The very first battle of all starts with a tower standing.
+    for (const int stage : {0, 1}) {
+        StartBattle(MapType::Tuto, stage);
+        const TowerManager::Towers ready = TowerManager::GetExistTowers();
+        ASSERT_EQ(ready.size(), stage == 0 ? 1u : 0u);
+        if (stage == 0) {
+            EXPECT_EQ(ready.front()->unitType, UnitType::Tower_2);
+            EXPECT_EQ(ready.front()->GetPos(), (Vec2{-4, -8}));
+        }
+    }
+}
+
+TEST_F(ModeTest, TheCursedDungeonsLayTheirFieldsAndDealTheirCurses) {
+    clearField = benchHero = false;
+    StartBattle(MapType::Heretic_2);
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_22), 1);
+    EXPECT_FALSE(Layout().empty());
+    for (const auto& [x, y, kind] : Layout()) {
+        EXPECT_TRUE(std::abs(x) > 2 || std::abs(y) > 2) << "the middle stays clear: " << x << " " << y;
+    }
+
+    StartBattle(MapType::Heretic_3);
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_22), 1);
+    EXPECT_EQ(CurseManager::GetNerfCnt(ShopGoodsType::Nerf_15), 3);
+    EXPECT_EQ(hero()->GetPos(), Nexus::GetHeroRevivePosition());
+    for (const auto& [x, y, kind] : Layout()) {
+        EXPECT_TRUE((y >= -10 && y <= -6) || (y >= -24 && y <= -20)) << "in one of the two bands: " << y;
+    }
+
+    // The goblins' bombs come every few seconds of the stage's balance, and so do extra curses by the wave.
+    SetCell(Chart::Chart_MapBalance, 0, "Etc_4_1", "5");
+    SetCell(Chart::Chart_MapBalance, 0, "Etc_4_2", "3");
+    SetCell(Chart::Chart_MapManager, MapHelper::GetMapID(MapType::Goblin_4, 0), "Nerf", "12");
+    StartBattle(MapType::Goblin_4);
+    Wait(2.1f);
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_24), 1);
+    Wait(8.4f);
+    EXPECT_EQ(CountOf(UnitType::Token_GolbinBomb), 2);
+    for (int wave = 1; wave <= 7; ++wave) {
+        EventManager::Invoke_Event<UEventType::WaveChanged>(wave);
+    }
+    EXPECT_EQ(InGameShop::GetCardCount(ShopGoodsType::Nerf_12), 2);
+}
+
 TEST_F(ModeTest, TheDeathLineLoses) {
     StartBattle(MapType::TopToBottom);
     PlaceHero({2, 9});
@@ -303,26 +385,85 @@ TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
 }
 
 // Nobody plays, so every battle is soon lost; the buffs on offer are passed over.
-class EveryMode : public BattleTest, public testing::WithParamInterface<MapType> {};
+class EndToEnd : public BattleTest {
+protected:
+    void PlayToTheEnd(MapType type, int stage = 0) {
+        holdWaves = clearField = benchHero = false;
+        offerStartBuffs = true;
+        StartBattle(type, stage);
+        WaitUntil(
+            [] {
+                if (!result()) {
+                    PopUpManager::HideAll();
+                }
+                return result() != nullptr;
+            },
+            600);
+        Wait(2);
+        EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult));
+        EXPECT_EQ(result()->mapType, type);
+        EXPECT_GT(result()->time, 3);
+        EXPECT_FALSE(result()->listRewards.empty());
+    }
+};
+
+class EveryMode : public EndToEnd, public testing::WithParamInterface<MapType> {};
 
 TEST_P(EveryMode, RunsFromStartToResult) {
-    holdWaves = clearField = benchHero = false;
-    offerStartBuffs = true;
-    StartBattle(GetParam());
-    WaitUntil(
-        [] {
-            if (!result()) {
-                PopUpManager::HideAll();
-            }
-            return result() != nullptr;
-        },
-        600);
-    Wait(2);
-    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult));
-    EXPECT_EQ(result()->mapType, GetParam());
-    EXPECT_GT(result()->time, 3);
-    EXPECT_FALSE(result()->listRewards.empty());
+    PlayToTheEnd(GetParam());
 }
+
+// Every few stages the field takes another look, with its own scenery, layouts and wave tables.
+class EveryStageLook : public EndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryStageLook, RunsFromStartToResult) {
+    PlayToTheEnd(MapType::Stage_1, GetParam());
+    EXPECT_EQ(result()->stage, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EveryStageLook, testing::Values(4, 8, 12, 16, 20, 24, 28),
+                         [](const auto& test) { return fmt::format("Stage_{}", test.param); });
+
+// The daily dungeon draws its look, its wave table and its layout anew each day, and the second guild dungeon
+// its wave table each week: a day that no battle of the other tests happens to meet must play as well.
+struct DungeonDay {
+    MapType type;
+    // Of the daily dungeon; the second and the fourth are square fields, summoned into from all sides.
+    int look;
+    int table;
+    int layout;  // of the daily dungeon's narrow fields
+};
+
+class EveryDungeonDay : public EndToEnd, public testing::WithParamInterface<DungeonDay> {};
+
+TEST_P(EveryDungeonDay, RunsFromStartToResult) {
+    const DungeonDay& day = GetParam();
+    loadout.dailyDungeonPrefab = day.look;
+    loadout.dailyDungeonChart = loadout.guildDungeon2Chart = day.table;
+    loadout.dailyDungeonObstruction = day.layout;
+    PlayToTheEnd(day.type);
+
+    // What the day chose is what was played.
+    const auto chosen = [this](std::string_view column, int choice) {
+        const std::string cell = ChartManager::GetData(Chart::Chart_MapManager, loadout.mapID, column);
+        const std::vector<std::string_view> choices = Split(cell, '/');
+        return std::string(choices.size() > 1 ? choices.at(static_cast<size_t>(choice)) : choices.front());
+    };
+    EXPECT_EQ(MapManager::GetMap()->node()->name(), chosen("Prefab", day.look));
+    const Chart table = ParseEnum<Chart>(chosen("Chart", day.table));
+    EXPECT_EQ(MapManager::GetWave(1).l_mon.front().t, UnitType{ChartManager::GetDataInt(table, 0, "Mon_1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dungeons, EveryDungeonDay,
+    testing::Values(DungeonDay{MapType::DailyDungeon, 0, 1, 69}, DungeonDay{MapType::DailyDungeon, 1, 2, 0},
+                    DungeonDay{MapType::DailyDungeon, 2, 3, 34}, DungeonDay{MapType::DailyDungeon, 3, 4, 0},
+                    DungeonDay{MapType::Guild_2, 0, 1, 0}, DungeonDay{MapType::Guild_2, 0, 2, 0},
+                    DungeonDay{MapType::Guild_2, 0, 3, 0}),
+    [](const auto& test) {
+        const DungeonDay& day = test.param;
+        return fmt::format("{}_look{}_table{}_layout{}", EnumName(day.type), day.look, day.table, day.layout);
+    });
 
 std::vector<MapType> PlayableTypes() {
     std::vector<MapType> types = EnumValues<MapType>();

@@ -59,6 +59,46 @@ TEST_F(MapObjectTest, AGoldBoxBurstsIntoCoinsThatAddUp) {
     }
 }
 
+// Every third wave may turn a plain block into a gold box, and during the nugget event every even wave of a
+// stage may turn one into a treasure box; a box is not turned again.
+TEST_F(MapObjectTest, WavesTurnPlainBlocksIntoBoxes) {
+    struct Case {
+        MapType type;
+        bool nuggets;
+        int wave;
+        int blocks;
+        int treasures;
+        int goldBoxes;
+    };
+    for (const Case& each :
+         {Case{MapType::Stage_1, true, 1, 3, 0, 0}, Case{MapType::Stage_1, true, 2, 3, 1, 0},
+          Case{MapType::Stage_1, false, 2, 3, 0, 0}, Case{MapType::Heretic_1, true, 2, 3, 0, 0},
+          Case{MapType::Heretic_1, false, 3, 3, 0, 1}, Case{MapType::Stage_1, true, 6, 3, 1, 1},
+          Case{MapType::Stage_1, true, 6, 1, 1, 0}}) {
+        SCOPED_TRACE(fmt::format("{} wave {}", EnumName(each.type), each.wave));
+        loadout._ev_goldNugget = each.nuggets;
+        StartBattle(each.type);
+        AddStat(StatType::GoldenBox, {100});
+        AddStat(StatType::TreasureBox, {90});
+        Map& map = *MapManager::GetMap();
+        for (int i = 0; i < each.blocks; ++i) {
+            Block(MapObjType::Obstruction, {2.0f * static_cast<float>(i) + 2, 2})
+                ->node()
+                ->SetParent(map.node());
+        }
+        map.TreasureBox(each.wave);
+        std::map<ObstructionType, int> kinds;
+        for (const Obstruction* block : map.GetAllObstructions()) {
+            ++kinds[block->GetObstructionType()];
+        }
+        EXPECT_EQ(kinds[ObstructionType::Treasure_1] + kinds[ObstructionType::Treasure_2] +
+                      kinds[ObstructionType::Treasure_3],
+                  each.treasures);
+        EXPECT_EQ(kinds[ObstructionType::Gold], each.goldBoxes);
+        EXPECT_EQ(kinds[ObstructionType::Normal], each.blocks - each.treasures - each.goldBoxes);
+    }
+}
+
 TEST_F(MapObjectTest, DiggingStartsAgainWhenTheHeroLeaves) {
     StartBattle();
     const Obstruction* block = Block(MapObjType::Obstruction_G2, {2, 2});

@@ -2,8 +2,12 @@
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/map_obj.h"
+#include "game/battle/objects/map_obj_params.h"
 #include "game/battle_ui/effects/floating_text.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/player/local_saving.h"
+#include "game/player/user_option.h"
 #include "support/combat_test.h"
 
 namespace game {
@@ -287,6 +291,129 @@ TEST_F(MonsterTest, ADeathGivesExperienceAndSpreadsItsDrops) {
     EXPECT_EQ(drops, (std::vector{MapObjType::Exp, MapObjType::HpPortion, MapObjType::DropItem}));
     EXPECT_EQ(places.size(), 3u);
     EXPECT_EQ(MonsterManager::instance()->monKillCnt, 1);
+}
+
+// The switch in the pause menu hides the bars of the monsters on the field and of those that come after.
+TEST_F(MonsterTest, ThePauseMenuHidesEveryHpBar) {
+    StartBattle();
+    const auto barShown = [](const Monster* monster) { return monster->node()->Find("hpBar")->IsActive(); };
+    const Monster* before = Summon({0, 5});
+    Play("popup Popup_InGameOption; tap MonHp");
+    const Monster* after = Summon({2, 5});
+    EXPECT_FALSE(barShown(before));
+    EXPECT_FALSE(barShown(after));
+    Play("tap MonHp; tap close");
+    EXPECT_TRUE(barShown(before));
+    EXPECT_TRUE(barShown(Summon({4, 5})));
+}
+
+// In an event battle a boss may leave a token, which counts for the result as soon as it appears. A relic
+// that a monster drops is the one it rolled.
+TEST_F(MonsterTest, BossesOfAnEventLeaveTokensAndRelicsShowWhatWasRolled) {
+    for (const UnitType type : {UnitType::Mon_Slime, UnitType::Boss_SlimeKing}) {
+        for (const std::string_view drop : {"ExpDrop", "ItemDrop", "PetDrop"}) {
+            SetCell(Chart::Chart_Mon, type, drop, "0");
+        }
+        SetCell(Chart::Chart_Mon, type, "RelicsDrop", type == UnitType::Mon_Slime ? "100" : "0");
+    }
+    loadout._ev200 = true;
+    StartBattle();
+    AddStat(StatType::SkipBuff, {1});
+    const Tracked listener;
+    std::map<MapObjType, int> drops;
+    std::vector<RelicsData::Relics> relics;
+    EventManager::Add_Event<UEventType::SummonMapObj>(&listener,
+                                                      [&](MapObjType type, Vec2, const MapObjParams* params) {
+                                                          ++drops[type];
+                                                          if (type == MapObjType::DropRelics) {
+                                                              relics.push_back(params->relics.value());
+                                                          }
+                                                      });
+    for (int i = 0; i < 40; ++i) {
+        Kill(Summon({0, 5}, UnitType::Boss_SlimeKing));
+    }
+    const int tokens = drops[MapObjType::Event200];
+    EXPECT_THAT(tokens, testing::AllOf(testing::Gt(5), testing::Lt(25)));
+    EXPECT_EQ(drops[MapObjType::DropRelics], 0);
+
+    drops.clear();
+    for (int i = 0; i < 20; ++i) {
+        Kill(Summon({0, 5}));
+    }
+    EXPECT_EQ(drops[MapObjType::DropRelics], 20);
+    EXPECT_EQ(drops[MapObjType::Event200], 0) << "only bosses leave tokens";
+    ASSERT_EQ(relics.size(), 20u);
+
+    // Nothing was picked up.
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    ASSERT_NE(result(), nullptr);
+    std::map<RewardType, int64_t> counted;
+    std::vector<RelicsType> credited;
+    for (const Reward& reward : result()->listRewards) {
+        counted[reward.rewardType] += reward.count;
+        if (reward.rewardType == RewardType::Relics) {
+            credited.push_back(reward.relics().t);
+        }
+    }
+    EXPECT_EQ(counted[RewardType::Event200], tokens);
+    std::vector<RelicsType> rolled;
+    for (const RelicsData::Relics& relic : relics) {
+        rolled.push_back(relic.t);
+    }
+    EXPECT_EQ(credited, rolled);
+}
+
+// A map with a cap loses when a monster fills it; the stages have none.
+TEST_F(MonsterTest, TheMonsterThatFillsTheMapsCapLosesTheBattle) {
+    StartBattle();
+    for (int i = 0; i < 40; ++i) {
+        Summon({0, 5});
+    }
+    EXPECT_EQ(result(), nullptr);
+
+    SetCell(Chart::Chart_MapManager, 1001, "MonCount", "5");
+    StartBattle();
+    for (int i = 0; i < 4; ++i) {
+        Summon({0, 5});
+    }
+    EXPECT_EQ(result(), nullptr);
+    Summon({0, 5});
+    ASSERT_NE(result(), nullptr);
+    EXPECT_FALSE(result()->clear);
+    EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_MonNumExceed"));
+}
+
+// A fallen boss offers a bonus card, except in the modes that have none, to a player who skips choices, or in
+// a battle that plays itself.
+TEST_F(MonsterTest, AFallenBossOffersABonusWhereTheBattleAllowsIt) {
+    struct Case {
+        MapType type;
+        UnitType fallen;
+        bool skipsChoices;
+        bool autoPlay;
+        bool offered;
+    };
+    for (const Case& each : {Case{MapType::Stage_1, UnitType::Boss_SlimeKing, false, false, true},
+                             Case{MapType::Medusa, UnitType::Boss_Medusa, false, false, true},
+                             Case{MapType::Stage_1, UnitType::Mon_Slime, false, false, false},
+                             Case{MapType::Stage_1, UnitType::Boss_SlimeKing, true, false, false},
+                             Case{MapType::Heretic_1, UnitType::Boss_SlimeKing, false, true, false},
+                             Case{MapType::Tuto, UnitType::Boss_SlimeKing, false, false, false},
+                             Case{MapType::AutoChess, UnitType::Boss_SlimeKing, false, false, false},
+                             Case{MapType::TopToBottom, UnitType::Boss_SlimeKing, false, false, false},
+                             Case{MapType::Multi_1, UnitType::Boss_SlimeKing, false, false, false}}) {
+        SCOPED_TRACE(fmt::format("{} {}", EnumName(each.type), EnumName(each.fallen)));
+        LocalSaving::GetOption().SetAuto(each.type, each.autoPlay);
+        StartBattle(each.type);
+        if (each.skipsChoices) {
+            AddStat(StatType::SkipBuff, {1});
+        }
+        PopUpManager::HideAll();
+        Kill(Summon({0, 5}, each.fallen));
+        EXPECT_EQ(PopUpManager::IsPopupShowing(PopUpState::Popup_BonusSelect), each.offered);
+        PopUpManager::HideAll();
+        LocalSaving::GetOption().SetAuto(each.type, false);
+    }
 }
 
 }  // namespace

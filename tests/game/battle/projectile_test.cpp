@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/scene/time.h"
 #include "game/battle/projectiles/hero_projectiles.h"
 #include "game/battle/projectiles/tower_projectiles.h"
@@ -193,6 +195,90 @@ TEST_F(ProjectileTest, ALightningLogStrikesTheNearestAndSometimesJumps) {
     EXPECT_GT(Lost(nearest), Lost(jumpedTo));
     EXPECT_GT(Lost(jumpedTo), 0);
     EXPECT_EQ(Lost(skipped), 0);
+}
+
+// A pausing popup stops the game clock: whatever is in flight waits for it, and hurts nobody meanwhile.
+TEST_F(ProjectileTest, EveryKindOfShotHoldsStillWhileTheGameIsPaused) {
+    loadout._hero.t = UnitType::Hero_16;
+    StartBattle();
+    for (Hero_16_Anchor* own : Shown<Hero_16_Anchor>()) {
+        own->Hide();
+    }
+    struct Case {
+        std::string_view shot;
+        std::function<ProjectTile*(Monster*)> launch;
+    };
+    const std::vector<Case> cases{
+        {"a lobbed shell",
+         [](Monster* target) {
+             auto* shell =
+                 Create<ProjectTile_Target_Boom>(R"(<LobbedShot sprite="Effect_Bomb" size="1" radius="2"/>)");
+             shell->SetTarget(target, {-3, 0}, 1, [] {});
+             return shell;
+         }},
+        {"a piercing dart",
+         [this](Monster*) {
+             auto* dart = ProjectTileManager::CreateProjectTile<Hero_10_Ability_Projectile>(
+                 ProjectTileType::Hero_10_Ability_Projectile);
+             dart->SetPos({-3, 0.3f});
+             dart->SetTarget({1, 0}, 2, true);
+             dart->SetTrigger(Note());
+             return dart;
+         }},
+        {"a bouncing ghost",
+         [](Monster*) {
+             auto* ghost = ProjectTileManager::CreateProjectTile<Tower_13_Projectile>(
+                 ProjectTileType::Tower_13_Projectile);
+             ghost->SetPos({-2, 2});
+             ghost->SetPivot({-2, 2}, 2);
+             return ghost;
+         }},
+        {"a rebounding ball",
+         [this](Monster*) {
+             auto* ball = ProjectTileManager::CreateProjectTile<Tower_16_Projectile>(
+                 ProjectTileType::Tower_16_Projectile);
+             ball->SetPos({-2, 0});
+             ball->SetProjectTile({1, 0}, 2, Note());
+             return ball;
+         }},
+        {"a dashing token",
+         [](Monster*) {
+             auto* token =
+                 ProjectTileManager::CreateProjectTile<Tower_11_Token>(ProjectTileType::Tower_11_Token);
+             token->SetPos({0, 0});
+             token->SetUnit(0, 4);
+             return token;
+         }},
+        {"the anchor",
+         [](Monster*) {
+             auto* anchor =
+                 ProjectTileManager::CreateProjectTile<Hero_16_Anchor>(ProjectTileType::Hero_16_Anchor);
+             anchor->SetPos({0, 0});
+             anchor->SetAnchor(12);
+             return anchor;
+         }},
+    };
+    Monster* target = Summon({2, 0});
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shot);
+        touched.clear();
+        ProjectTile* shot = each.launch(target);
+        // Where it is and what it has done so far.
+        const auto state = [shot, target] {
+            return std::tuple{shot->GetPos(), target->GetPos(), Lost(target), shot->IsActive()};
+        };
+        Wait(0.1f);
+        const auto held = state();
+        Time::SetScale(0);
+        Step(90);
+        EXPECT_EQ(state(), held);
+        EXPECT_THAT(touched, testing::IsEmpty());
+        Time::SetScale(1);
+        WaitUntil([&] { return state() != held; }, 1);
+        shot->Hide();
+        target->SetPos({2, 0});
+        Wait(0.1f);
+    }
 }
 
 TEST_F(ProjectileTest, ABladeSpiralsOutAndComesBack) {

@@ -47,7 +47,7 @@ TEST_F(Hud, PanelsFollowMonstersWavesAndTheHero) {
     wave.time = 60;
     wave.duration = 70;
     EventManager::Invoke_Event<UEventType::InGameTimer>(65, wave, 5);
-    EXPECT_EQ(TextOf("tWave") + " " + TextOf("tLeftTime"), "4 / 5 wave 01:05");
+    EXPECT_EQ(TextOf("tWave") + " " + TextOf("tLeftTime"), "Wave 4 / 5 01:05");
     EventManager::Invoke_Event<UEventType::InGameTimer>(200, wave, 4);
     EXPECT_EQ(TextOf("tWave") + " " + TextOf("tLeftTime"), "Final wave 00:00");
 

@@ -1,3 +1,4 @@
+#include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/atlas_loader.h"
@@ -111,6 +112,41 @@ TEST_F(SceneSupport, TheMusicFollowsItsSliderAtOnce) {
     Wait(0.3f);
     EXPECT_EQ(music.volume(), 0);
     EXPECT_EQ(Sound_Manager::instance().node()->name(), "Sound_Manager");
+}
+
+TEST_F(SceneSupport, EachSceneHasItsOwnMusic) {
+    const AudioSource& music = Sound_Manager::instance().music();
+    Start();
+    WaitUntil([&] { return SceneManager::sceneType() == SceneType::Title; });
+    EXPECT_EQ(music.clip().name(), "BGM_Title");
+    Play("sign-in; scene 00.Lobby; wait 1");
+    EXPECT_EQ(music.clip().name(), "BGM_Lobby");
+    Play("battle Gold_1; wait 1");
+    EXPECT_EQ(music.clip().name(), "BGM_Dungeon");
+    Play("scene 00.Lobby; wait 1");
+    EXPECT_EQ(music.clip().name(), "BGM_Lobby");
+}
+
+// Counts the templates that were started.
+class Starts : public Component {
+public:
+    static inline int count = 0;
+
+private:
+    void OnCreate() override { ++count; }
+};
+REGISTER_COMPONENT(Starts);
+
+TEST_F(SceneSupport, ACheckedTemplateStartsNothingAndLeavesNothing) {
+    Templates::Define("Fine", R"(<Canvas with="Starts"><Image sprite="Icon_Gift"/></Canvas>)");
+    Templates::Define("Broken", R"(<Canvas with="Starts"><Image sprite="No_Such_Picture"/></Canvas>)");
+    Node* holder = Node::Create("holder");
+    CheckTemplate("Fine", holder);
+    EXPECT_THROW(CheckTemplate("Broken", holder), std::exception);
+    EXPECT_EQ(Starts::count, 0);
+    EXPECT_TRUE(holder->children().empty());
+    Instantiate("Fine", holder);
+    EXPECT_EQ(Starts::count, 1);
 }
 
 TEST_F(SceneSupport, ABattleSwapsTheAtlasesAndHasADefaultLoadout) {

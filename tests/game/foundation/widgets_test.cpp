@@ -1,11 +1,17 @@
+#include "engine/platform/device.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/text/markup.h"
+#include "engine/ui/label.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/ui_button.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
+#include "game/towers/tower_helper.h"
 #include "support/game_test.h"
 
 namespace game {
@@ -35,6 +41,19 @@ TEST_F(Widgets, NewLabelsUseTheNewLanguage) {
     Step();
     EXPECT_EQ(TextOf("old"), "Fine Day 3 Fine");
     EXPECT_EQ(TextOf("Stage"), "Gut Tag 3 Gut");
+}
+
+TEST_F(Widgets, AnInlinePictureByNumberIsATowersOrElseACurrencys) {
+    for (const auto& [name, sprite] :
+         {std::pair<std::string, std::string>{"2", ShopHelper::GetRewardIcon(RewardType::Dia)},
+          {"601", TowerHelper::GetTowerIcon(UnitType{601})},
+          {"Icon_Gift", "Icon_Gift"}}) {
+        EXPECT_EQ(MarkedText::resolveSprite(name), sprite);
+    }
+    Show(R"(<Label name="sweep"/>)")
+        ->Find<Label>("sweep")
+        ->SetText(Lan::Format("Str_Reward_Dungeon_Sotang", "\"1\"", 500));
+    Play("shot " + (Profile::folder() / "sweep.png").string());
 }
 
 TEST_F(Widgets, ALongPressRepeatsAndStillClicks) {

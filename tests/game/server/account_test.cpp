@@ -157,14 +157,17 @@ TEST_F(Account, OnlyAPauseOfOverHalfAnHourOutsideABattleReturnsToTheTitle) {
     EXPECT_TRUE(pause(SceneType::Lobby, 1801));
 }
 
-TEST_F(Account, PushEnrolmentKeepsTryingWithPauses) {
+TEST_F(Account, PushEnrolmentKeepsTryingWithPausesAndNeverLogsTheToken) {
+    static constexpr const char* kDeviceToken = "device-token-5e1d";
     struct Reluctant : services::PushMessaging {
         void CheckDependencies(const Tracked*, OnChecked done) override { done(std::nullopt); }
         void RequestToken(const Tracked*, OnToken done) override {
-            done(++asked < 3 ? std::nullopt : std::optional<std::string>("token"));
+            done(++asked < 3 ? std::nullopt : std::optional<std::string>(kDeviceToken));
         }
         int asked = 0;
     };
+    std::string logged;
+    Log::Listen(&owner, [&](LogLevel, const std::string& message) { logged += message + '\n'; });
     Services::Get().push = std::make_unique<Reluctant>();
     const int& asked = static_cast<Reluctant&>(*Services::Get().push).asked;
     server().PushEnroll();
@@ -175,6 +178,8 @@ TEST_F(Account, PushEnrolmentKeepsTryingWithPauses) {
     EXPECT_TRUE(Await<services::Status>([&](auto done) {
                     Services::Get().backend.SwitchPush(&owner, true, false, done);
                 }).ok());
+    EXPECT_THAT(logged, testing::HasSubstr("Registering for push messages"));
+    EXPECT_THAT(logged, testing::Not(testing::HasSubstr(kDeviceToken)));
 }
 
 TEST_F(Account, OnlyBeingInNoGuildEmptiesTheGuildCache) {

@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/scene/time.h"
 #include "game/battle/projectiles/tower_projectiles.h"
 #include "game/heroes/hero.h"
 #include "game/towers/types/tower_hero_19.h"
@@ -196,6 +197,25 @@ TEST_F(TowerTypes, FlamesPointFourWaysAndHitOnceASecond) {
     }
 }
 
+TEST_F(TowerTypes, ZonesHitWhatStaysInThemOnceASecondAndSlowIt) {
+    Tune(Tower_10, {{"Atk", 10}, {"AttackSpeed", 20}});
+    Tune(BuffType::Tower_10_Slow, {{"Value_1", 20}, {"Value_2", 1.5f}});
+    StartBattle();
+    Grant(BuffType::Tower_10_Slow);
+    Build(Tower_10, {0, 0});
+    WaitUntil([] { return !Shots(ProjectTileType::Ef_Tower_10_Atk).empty(); }, 21);
+    const std::vector<ProjectTile*> zones = Shots(ProjectTileType::Ef_Tower_10_Atk);
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_GT(Distance(zones[0]->GetPos(), zones[1]->GetPos()), 0.5f) << "two different spots";
+    Monster* monster = Dummy(zones[0]->GetPos());
+    Wait(2.5f);
+    EXPECT_NEAR(Lost(monster), 30, 0.1);
+    EXPECT_FLOAT_EQ(monster->SumCC(CrowdControl::Slow_Tower_10), 20);
+    Wait(1);
+    EXPECT_TRUE(Shots(ProjectTileType::Ef_Tower_10_Atk).empty()) << "a zone lasts three seconds";
+    EXPECT_NEAR(Lost(monster), 30, 0.1);
+}
+
 TEST_F(TowerTypes, TheOrreryTurnsFasterWithHaste) {
     Tune(Tower_18, {{"AttackSpeed", 90}});
     StartBattle();
@@ -232,6 +252,63 @@ TEST_F(TowerTypes, WhatATowerHasGrownIsNotPassedOnThroughThePool) {
     EXPECT_FLOAT_EQ(towers[1]->GetAtt(), 100);
     Wait(5);
     EXPECT_EQ(Shots(ProjectTileType::Tower_37_Token).size(), 6u);
+}
+// What the roaming towers let go of keeps moving by itself: the bomb to its monster, the ghost about its
+// square and the ball from whatever it runs into.
+TEST_F(TowerTypes, BombsRunAtMonstersWhileGhostsAndBallsBounce) {
+    Tune(Tower_11, {{"AttackSpeed", 20}, {"Range", 8}, {"Value_2", 0.5f}});
+    Tune(Tower_13, {{"AttackSpeed", 20}, {"Range", 1.5f}});
+    Tune(Tower_16, {{"AttackSpeed", 5}, {"Range", 4}, {"Value_1", 3}});
+    StartBattle();
+
+    Monster* prey = Dummy({-3.5f, 7});
+    Build(Tower_11, {-3.5f, 3});
+    // One at a time: each comes a whole interval after the tower is built.
+    WaitUntil([] { return !Shots(ProjectTileType::Tower_11_Token).empty(); }, 21);
+    ProjectTile* bomb = Shots(ProjectTileType::Tower_11_Token).front();
+    const float start = Distance(bomb->GetPos(), prey->GetPos());
+    float closest = start;
+    WaitUntil([&] {
+        closest = std::min(closest, Distance(bomb->GetPos(), prey->GetPos()));
+        return Lost(prey) > 0;
+    });
+    EXPECT_GT(start, 1.5f) << "it was let go out of the blast's reach";
+    EXPECT_LT(closest, 1.0f);
+
+    Tower* lantern = Build(Tower_13, {4, 5});
+    WaitUntil([] { return !Shots(ProjectTileType::Tower_13_Projectile).empty(); }, 21);
+    ProjectTile* ghost = Shots(ProjectTileType::Tower_13_Projectile).front();
+    const Vec2 centre = ghost->GetPos();
+    std::set<std::pair<bool, bool>> headings;
+    Vec2 last = centre;
+    float seconds = 0;
+    while (ghost->IsActive() && seconds < 20) {
+        Step();
+        seconds += Time::Delta();
+        const Vec2 step = ghost->GetPos() - last;
+        last = ghost->GetPos();
+        if (ghost->IsActive() && step != Vec2{}) {
+            headings.insert({step.x > 0, step.y > 0});
+            EXPECT_LE(std::abs(last.x - centre.x), lantern->GetRange() + 0.1f);
+            EXPECT_LE(std::abs(last.y - centre.y), lantern->GetRange() + 0.1f);
+        }
+    }
+    EXPECT_GE(headings.size(), 3u) << "it turned round along both axes";
+    EXPECT_FALSE(ghost->IsActive()) << "its tenth bounce ends it";
+
+    // A barricade stands beyond the monster; the ball comes back through it.
+    Build(Tower_Obstruction, {4, -2});
+    Monster* target = Dummy({2, -2});
+    const Tower* gumballer = Build(Tower_16, {0, -2});
+    WaitUntil([] { return !Shots(ProjectTileType::Tower_16_Projectile).empty(); });
+    ProjectTile* ball = Shots(ProjectTileType::Tower_16_Projectile).front();
+    float farthest = ball->GetPos().x;
+    WaitUntil([&] {
+        farthest = std::max(farthest, ball->GetPos().x);
+        return ball->GetPos().x < farthest - 1;
+    });
+    EXPECT_LT(farthest, 4);
+    EXPECT_FLOAT_EQ(Lost(target), 2 * gumballer->GetAtt()) << "once on its way out, once on its way back";
 }
 
 TEST_F(TowerTypes, TheSniperHitsHarderFromAfarAndFireworksGoForFlyers) {

@@ -198,11 +198,29 @@ Obstruction* TileManager::RayCastObstruction(Vec2 point) {
     return hit ? hit->node()->FindInParents<Obstruction>() : nullptr;
 }
 
+// Asking cell by cell costs the long shaft a millisecond, so the field is asked once for what blocks it, and
+// each blocker marks the cells whose middles it covers.
 TilePathFinder TileManager::RouteGrid() const {
+    static const LayerMask blockers = LayerMask::Of("NavObstacle Tower");
     TilePathFinder finder(size_x, size_y + 2);
-    for (const Handle<TileWalk>& tile : listWalkTiles) {
-        if (!tile->IsEmpty()) {
-            finder.Block(tile->x, tile->y + 1);
+    const Vec2 topLeft = TopLeft();
+    const Vec2 size{static_cast<float>(size_x), static_cast<float>(size_y)};
+    const auto column = [&](float x) {
+        return std::clamp(static_cast<int>(std::floor(x - topLeft.x)), 0, size_x - 1);
+    };
+    const auto row = [&](float y) {
+        return std::clamp(static_cast<int>(std::floor(topLeft.y - y)), 0, size_y - 1);
+    };
+    for (const Collider* blocker :
+         Physics::OverlapBoxAll(topLeft + Vec2{size.x, -size.y} / 2, size, 0, blockers)) {
+        const Rect bounds = blocker->Bounds();
+        for (int y = row(bounds.max.y); y <= row(bounds.min.y); ++y) {
+            for (int x = column(bounds.min.x); x <= column(bounds.max.x); ++x) {
+                const TileWalk& tile = *listWalkTiles.at(static_cast<size_t>(y * size_x + x));
+                if (blocker->Contains(tile.GetPos())) {
+                    finder.Block(tile.x, tile.y + 1);
+                }
+            }
         }
     }
     return finder;

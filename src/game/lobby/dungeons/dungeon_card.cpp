@@ -50,6 +50,7 @@ int DungeonCard::ReachedStage(MapType type) {
     return highest->w > 0 ? highest->s + 1 : highest->s;
 }
 
+// Bare numbers in a text name towers, so a currency goes by its own picture.
 std::string DungeonCard::InlineIcon(RewardType type) {
     return Format("\"{0}\"", ShopHelper::GetRewardIcon(type));
 }

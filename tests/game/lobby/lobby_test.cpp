@@ -1,0 +1,502 @@
+#include "game/lobby/lobby.h"
+#include "driver/targets.h"
+#include "engine/platform/device.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/widget.h"
+#include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/scene_manager.h"
+#include "game/foundation/shop_types.h"
+#include "game/foundation/widgets/ui_reward_element.h"
+#include "game/heroes/hero_helper.h"
+#include "game/lobby/dungeons/ui_dungeon_heretic.h"
+#include "game/lobby/signed_in.h"
+#include "game/player/cost_data.h"
+#include "game/player/game_result.h"
+#include "game/player/house_data.h"
+#include "game/player/house_helper.h"
+#include "game/player/inventory.h"
+#include "game/player/item_data.h"
+#include "game/player/local_saving.h"
+#include "game/player/pet_data.h"
+#include "game/player/pet_helper.h"
+#include "game/player/quest_data.h"
+#include "game/player/tower_data.h"
+#include "game/player/user_option.h"
+#include "game/transactions/api.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstStage = 1001;
+constexpr int kGoldDungeon = 501;  // two entries a day
+constexpr int kHeretic = 401;      // as often as there are tickets
+
+// A signed-in player, back from a battle.
+class BackInTheLobby : public SignedIn {
+protected:
+    static void LeaveResult(int mapId, int stage = 0) {
+        GameResult result;
+        result.mapID = mapId;
+        result.mapType = MapHelper::GetMapType(mapId);
+        result.stage = stage;
+        result.wave = 12;
+        result.clear = true;
+        result.heroType = HeroHelper::First_Hero;
+        result.Save();
+    }
+    static int Wins(int mapId) {
+        const QuestData::Map* map = QuestData::info().GetMap(MapHelper::GetMapType(mapId));
+        return map ? map->GetClearCount(mapId) : 0;
+    }
+    // As the battle would have handed it in.
+    void Played(int mapId, int stage, bool won, std::int64_t record = 0) {
+        GameResult result;
+        result.mapID = mapId;
+        result.mapType = MapHelper::GetMapType(mapId);
+        result.stage = stage;
+        result.wave = 12;
+        result.clear = won;
+        result.record = record;
+        result.heroType = HeroHelper::First_Hero;
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameResult(result, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    }
+    void Grant(RewardType type, int count) {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GetOnlyRewards({Reward::GetReward(type, count)}, {&owner, done});
+                    }).success);
+    }
+    static std::int64_t Held(RewardType type) { return CostData::info().GetReward(type); }
+    // Signs in as a new player on another device.
+    void SignInOnAnotherDevice(const fs::path& profile) {
+        Reopen(profile);
+        ASSERT_TRUE(driver().SignIn());
+    }
+    static bool InBattle() {
+        return World::SceneName() == SceneManager::kLoading || World::SceneName() == GameManager::SceneName;
+    }
+};
+
+TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
+    for (const auto& [mapId, repeats] : {std::pair{kHeretic, true}, std::pair{kGoldDungeon, false}}) {
+        SCOPED_TRACE(mapId);
+        LocalSaving::GetOption().SetAuto(MapHelper::GetMapType(mapId), true);
+        LeaveResult(mapId);
+        Play(fmt::format("scene {}", SceneManager::kLobby));
+        WaitUntil([&] { return Wins(mapId) == 1; });
+        Wait(5);
+        EXPECT_EQ(InBattle(), repeats);
+        EXPECT_FALSE(AssetManager::IsGameResult());
+    }
+}
+
+TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattle) {
+    faults().Refuse("storage.write", backend::errors::kUnavailable);
+    LeaveResult(kFirstStage);
+    Play(fmt::format("scene {}", SceneManager::kLobby));
+    Play("wait-for Popup_Common/btNo; tap btNo; wait 1");
+    ASSERT_TRUE(AssetManager::IsGameResult());
+    EXPECT_EQ(Wins(kFirstStage), 0);
+
+    // While the backend is still away, the loading scene asks again and lets the player go back.
+    Lobby::StartGame(kFirstStage, 1);
+    Play("wait-for Popup_Common/btNo; key Escape; wait 0.5; expect Popup_Common/btNo");
+    Play("tap btNo; wait 1");
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+    // The lobby, too, tries once more on entry.
+    Play("wait-for Popup_Common/btNo; tap btNo; wait 1");
+    ASSERT_TRUE(AssetManager::IsGameResult());
+
+    faults().Heal();
+    Lobby::StartGame(kFirstStage, 1);
+    WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
+    EXPECT_EQ(Wins(kFirstStage), 1);
+    EXPECT_FALSE(AssetManager::IsGameResult());
+}
+
+TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBattles) {
+    struct Case {
+        int battles;
+        bool shop, ability, camp;
+    };
+    int played = 0;
+    for (const Case& row : {Case{2, false, false, false}, Case{3, true, false, false},
+                            Case{5, true, true, false}, Case{12, true, true, true}}) {
+        SCOPED_TRACE(row.battles);
+        for (; played < row.battles; ++played) {
+            Played(kFirstStage, 0, /*won=*/true);
+        }
+        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+        for (const auto& [button, open] :
+             {std::pair{"btnShop", row.shop}, std::pair{"btnAbility", row.ability},
+              std::pair{"btnCamp", row.camp}}) {
+            SCOPED_TRACE(button);
+            EXPECT_EQ(TextOf(fmt::format("{}/tName", button)) == Lan::Get("Str_Lock"), !open);
+            // A locked page stays where it is; an open one slides in.
+            Play(fmt::format("tap {}; wait 1", button));
+            const std::string page = fmt::format("Page_{}", std::string_view(button).substr(3));
+            const bool shown = IsVisible(page) && driver::ScreenRectOf(*driver().Find(page)).min.x == 0;
+            EXPECT_EQ(shown, open);
+            Play("tap btnGame; wait 1");
+        }
+    }
+}
+
+TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComing) {
+    Grant(RewardType::Exp, 40'000);
+    for (int battle = 0; battle < 12; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    int opened = 0;
+    int coming = 0;
+    for (const char* button :
+         {"oBtnAttendance", "oBtnQuest", "oEvent2M", "oSeasonPass", "oAdReward", "oBtnGuild", "oDailyDungeon",
+          "oInviteFriend", "oBtnFirstPurchase", "oNoAds", "battle", "TopBar/account", "TopBar/menu"}) {
+        SCOPED_TRACE(button);
+        if (!IsVisible(button)) {
+            continue;
+        }
+        Play(fmt::format("wait-for {}; tap {}; wait 0.5", button, button));
+        const UIPopUp* front = PopUpManager::GetFrontPopup();
+        const bool otherPage =
+            !IsVisible("Page_Game") || driver::ScreenRectOf(*driver().Find("Page_Game")).min.x != 0;
+        const std::string what = front                              ? std::string(front->node()->name())
+                                 : otherPage                        ? "Page"
+                                 : IsVisible("ToastManager/bubble") ? TextOf("ToastManager/bubble")
+                                                                    : "nothing";
+        if (what == Lan::Get("Str_Fixing")) {
+            ++coming;
+        } else {
+            EXPECT_TRUE(what.starts_with("Popup_") || what == "Page") << what;
+            ++opened;
+        }
+        for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+            Play("key Escape; wait 0.5");
+        }
+        if (what == "Page") {
+            Play("tap btnGame; wait 1");
+        }
+        Wait(3);
+    }
+    EXPECT_GE(opened, 4);
+    EXPECT_GE(opened + coming, 10);
+}
+
+TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
+    constexpr UnitType kPet{901};
+    constexpr HouseType kHouse{1};
+    constexpr HouseType kAutumn{302};
+    ASSERT_TRUE(Await<CallBack_Change>([&](auto done) {
+                    server().StorageChange(
+                        [&] {
+                            API::GetRewards(
+                                {Reward::GetReward(RewardType::Pet, 1, kPet, PetGrade::Rare),
+                                 Reward::GetReward(RewardType::House, 1, kHouse, HouseGrade::Rare),
+                                 Reward::GetReward(RewardType::House, 1, kAutumn, HouseGrade::Normal)});
+                        },
+                        &owner, done);
+                }).success);
+    const UnitType hero = HeroHelper::First_Hero;
+    // An empty slot keeps its place, with nothing drawn.
+    const auto spriteOf = [this](std::string_view slot) {
+        const Image* image = driver().Find(slot)->Get<Image>();
+        return image->IsEnabled() ? image->sprite().name() : "";
+    };
+
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), "");
+    EXPECT_EQ(spriteOf("Page_Game/house1"), "");
+    EXPECT_TRUE(IsVisible("Bg_Meadow"));
+
+    LocalSaving::GetInventory().EquipPet(hero, PetData::info().l_p.front().id, 0);
+    const HouseData& houses = HouseData::info();
+    for (const HouseData::House& house : houses.l_h) {
+        LocalSaving::GetInventory().EquipHouse(hero, house.id, house.t == kAutumn ? 6 : 0);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    EXPECT_EQ(spriteOf("Page_Game/heroIcon"), HeroHelper::GetHeroLobby(hero, 0));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), PetHelper::GetLobbyIcon(kPet));
+    EXPECT_EQ(spriteOf("Page_Game/pet2"), "");
+    EXPECT_EQ(spriteOf("Page_Game/house1"), HouseHelper::GetLobbyIcon(kHouse));
+    EXPECT_TRUE(IsVisible("Bg_Autumn"));
+    EXPECT_FALSE(IsVisible("Bg_Meadow"));
+}
+
+TEST_F(BackInTheLobby, TheSecondDailyEntryOfARewardDungeonIsPaidWithAnAdvertisement) {
+    Grant(RewardType::Exp, 40'000);
+    const auto enter = [&] {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameStart(kGoldDungeon, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    };
+    enter();
+    // No advertisement can be shown here: the entry is refused.
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/start; wait 0.5");
+    EXPECT_EQ(TextOf("ToastManager/bubble"), Lan::Get("NoAds"));
+    EXPECT_FALSE(InBattle());
+
+    // A player who bought the end of advertisements goes in without one.
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) { API::InApp(ShopID::NoAds, {&owner, done}); }).success);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/start; wait 0.5");
+    EXPECT_TRUE(InBattle());
+}
+
+TEST_F(BackInTheLobby, MedusaTurnsAwayAPlayerWhoBringsABannedUnit) {
+    Grant(RewardType::Exp, 40'000);
+    for (const auto& [bans, refused] : {std::pair{"101/620", true}, std::pair{"110/620", false}}) {
+        SCOPED_TRACE(bans);
+        AssetManager::GetConfig().medusa_ban = bans;
+        Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabRank; wait 0.5", SceneManager::kLobby));
+        EXPECT_EQ(driver::FindVisible("Medusa/oBans/ban").size(), 2u);
+        Play("wheel Popup_Dungeon/rank 10; wait 0.5; tap Medusa/start; wait 0.5");
+        EXPECT_EQ(IsVisible("Popup_Common/tMessage"), refused);
+        EXPECT_EQ(InBattle(), !refused);
+    }
+}
+
+TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
+    using enum RewardType;
+    struct Case {
+        PopUpState popup;
+        bool overPopup;
+        std::vector<RewardType> shown;
+    };
+    // Screens of their own, for the rule alone.
+    for (const PopUpState popup : {PopUpState::Popup_GuildMain, PopUpState::Popup_PetInfo}) {
+        Templates::Define(EnumName(popup), R"(<Popup class="UIPopUp" title="Str_Notice"/>)");
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    const auto shownIcons = [this] {
+        std::vector<std::string> icons;
+        for (const Node* cost : driver().Find("TopBar/costs")->children()) {
+            if (cost->IsActiveSelf()) {
+                icons.push_back(cost->Find<Image>("icon")->sprite().name());
+            }
+        }
+        return icons;
+    };
+    for (const Case& front :
+         {Case{PopUpState::Popup_GuildMain, true, {GuildPoint, GuildShopCoin}},
+          Case{PopUpState::Popup_PetInfo, false, {Gold, Pet_Cube_Select, Pet_Cube_Random}},
+          Case{PopUpState::Popup_DailyCheck, false, {Gold, Dia}}}) {
+        SCOPED_TRACE(EnumName(front.popup));
+        PopUpManager::ShowPopUp(front.popup);
+        Play("wait 0.5");
+        std::vector<std::string> expected;
+        for (const RewardType type : front.shown) {
+            expected.push_back(Reward::GetReward(type, 0).GetIcon());
+        }
+        EXPECT_EQ(shownIcons(), expected);
+        EXPECT_EQ(driver().Find("TopBar")->Get<Canvas>()->overrideSorting(), front.overPopup);
+        // A message on top changes nothing.
+        Popup_Common::Show("?");
+        Play("wait 0.5");
+        EXPECT_EQ(shownIcons(), expected);
+        Play("tap Popup_Common/btYes; key Escape; wait 0.5");
+    }
+    EXPECT_EQ(shownIcons(),
+              (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
+}
+
+TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
+    for (int battle = 0; battle < 4; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    LeaveResult(kFirstStage);
+    // Back from the fifth battle.
+    Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
+    WaitUntil([] { return QuestData::info().p == 5; });
+    Play("wait 2");
+    ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
+    Play("tap btnAbility; wait 1");
+    EXPECT_FALSE(IsVisible("TutorialHand"));
+    EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+}
+
+TEST_F(BackInTheLobby, TheFirstLobbyOfEachDayCountsTheLoginAndLeavesThePlayerFree) {
+    std::vector<std::string> logins;
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        for (int visit = 0; visit < 2; ++visit) {
+            Play(fmt::format("scene {}; wait 2", SceneManager::kLobby));
+            // Whatever the day brings, it can be answered, and then the way to a battle is free.
+            for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+                Play("key Escape; wait 0.5");
+            }
+            EXPECT_TRUE(driver::ReachablePoint(*driver().Find("battle")));
+            EXPECT_FALSE(QuestData::info().IsLoginDue(ServerManager::GetServerTime()));
+        }
+        logins.push_back(QuestData::info().login);
+        Play("clock +86400");
+    }
+    EXPECT_NE(logins[0], logins[1]);
+    EXPECT_NE(logins[1], logins[2]);
+}
+
+TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
+    Grant(RewardType::Exp, 500'000);
+    const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
+    for (int stage = 0; stage < total; ++stage) {
+        Played(kHeretic, stage, /*won=*/true);
+    }
+    const QuestData::Map::Stage& last =
+        *QuestData::info().GetMap(MapType::Heretic_1)->GetStage(kHeretic, total - 1);
+    ASSERT_TRUE(last.l_r.empty());
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial", SceneManager::kLobby));
+    Play("wait-for Popup_AcquiredItem/ok; tap ok");
+    EXPECT_FALSE(QuestData::info().GetMap(MapType::Heretic_1)->GetStage(kHeretic, total - 1)->l_r.empty());
+}
+
+TEST_F(BackInTheLobby, TheSweepPreviewShowsWhatTheChosenStagePays) {
+    Grant(RewardType::Exp, 500'000);
+    Played(kGoldDungeon, 0, /*won=*/true, 100);
+    Played(kGoldDungeon, 1, /*won=*/true, 300);
+    // The stage after the last win, lost with the best record of all.
+    Played(kGoldDungeon, 2, /*won=*/false, 700);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/prev; wait 0.2");
+    EXPECT_THAT(TextOf("Gold_1/tReward"), testing::HasSubstr("300"));
+    const std::int64_t gold = Held(RewardType::Gold);
+    Play("tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok");
+    EXPECT_EQ(Held(RewardType::Gold), gold + 300);
+}
+
+TEST_F(BackInTheLobby, ANicknameChangesOnlyWhenThePlayerSaysYes) {
+    Grant(RewardType::Dia, 1000);
+    const std::string first = ServerManager::GetNickName();
+    Play(fmt::format("scene {}; popup Popup_Account", SceneManager::kLobby));
+    for (const char* name : {"Bramble", "Thistle"}) {
+        SCOPED_TRACE(name);
+        const std::int64_t dia = Held(RewardType::Dia);
+        const bool isFree = CostData::info().GetEtc(EtcType::NickChange) <= 0;
+        const std::string before = ServerManager::GetNickName();
+        Play("tap nick");
+        for (size_t letter = 0; letter < ServerManager::GetNickName().size(); ++letter) {
+            Play("key Backspace");
+        }
+        Play(fmt::format("type {}; tap changeNick; wait-for Popup_Common/btNo; tap btNo; wait 1", name));
+        EXPECT_EQ(ServerManager::GetNickName(), before);
+        EXPECT_EQ(Held(RewardType::Dia), dia);
+
+        Play("tap changeNick; wait-for Popup_Common/btYes; tap btYes; wait 1");
+        EXPECT_EQ(ServerManager::GetNickName(), name);
+        EXPECT_EQ(Held(RewardType::Dia), isFree ? dia : dia - API::NICK_CHANGE_DIA);
+    }
+    EXPECT_NE(first, ServerManager::GetNickName());
+}
+
+TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
+    for (int battle = 0; battle < 6; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    const std::int64_t dia = Held(RewardType::Dia);
+    Play(fmt::format("scene {}; popup Popup_OptionCategory; wait-for oFeedbackBonus", SceneManager::kLobby));
+    faults().Delay("storage.write", 2);
+    Play("tap community; wait 0.1");
+    // The wait blocks a second tap until the answer, and the back key does not lift it.
+    EXPECT_FALSE(driver::ReachablePoint(*driver().Find("community")));
+    Play("key Escape; wait 0.1");
+    EXPECT_FALSE(driver::ReachablePoint(*driver().Find("community")));
+    Play("wait-for Popup_AcquiredItem/ok 5; tap ok; wait 0.5");
+    EXPECT_EQ(Held(RewardType::Dia), dia + 100);
+    EXPECT_FALSE(IsVisible("oFeedbackBonus"));
+}
+
+TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServersMidnight) {
+    // The note of the next gift covers the claim button once the day's gift is taken.
+    const auto taken = [this](std::string_view calendar) {
+        return IsVisible(fmt::format("{}/oAlreadyGet", calendar));
+    };
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    for (const auto& [calendar, tab] : {std::pair{"normal", "tabNormal"}, std::pair{"streak", "tabStreak"}}) {
+        SCOPED_TRACE(calendar);
+        Play(fmt::format("popup Popup_DailyCheck; tap {}; wait 0.5", tab));
+        ASSERT_FALSE(taken(calendar));
+        const std::int64_t gold = Held(RewardType::Gold);
+        const std::int64_t dia = Held(RewardType::Dia);
+        Play(fmt::format("tap {}/attend; wait-for Popup_AcquiredItem/ok; tap ok; wait 0.5", calendar));
+        EXPECT_TRUE(Held(RewardType::Gold) > gold || Held(RewardType::Dia) > dia);
+        EXPECT_TRUE(taken(calendar));
+
+        // Shown again the same day, it has nothing more to give.
+        Play(fmt::format("key Escape; wait 0.5; popup Popup_DailyCheck; tap {}; wait 0.5", tab));
+        EXPECT_TRUE(taken(calendar));
+        Play("key Escape; wait 0.5");
+    }
+    // Shortly before the server's midnight (it is a little after noon), opened once more and left open, it
+    // turns over by itself.
+    Play("clock +43150; popup Popup_DailyCheck; tap tabNormal; wait 1");
+    EXPECT_TRUE(taken("normal"));
+    Play("wait 45");
+    EXPECT_FALSE(taken("normal"));
+    Play("tap tabStreak; wait 0.5");
+    EXPECT_FALSE(taken("streak"));
+}
+
+// The hero, the towers and the items, by their numbers.
+using Loadout = std::vector<int>;
+
+Loadout ShownLoadout() {
+    Loadout shown;
+    for (const char* cell :
+         {"Popup_DungeonDaily/hero", "Popup_DungeonDaily/tower", "Popup_DungeonDaily/item"}) {
+        for (const Node* node : driver::FindVisible(cell)) {
+            const Reward& reward = node->Get<UiRewardElement>()->GetReward();
+            shown.push_back(reward.rewardType == RewardType::Item ? ToInt(reward.item().t) : reward.id);
+        }
+    }
+    return shown;
+}
+
+Loadout FoughtLoadout() {
+    const OutGameData& input = GameManager::_outGameData();
+    Loadout fought{ToInt(input._hero.t)};
+    for (const TowerData::Tower& tower : input.l_eTowers) {
+        fought.push_back(ToInt(tower.t));
+    }
+    for (const ItemData::Item& item : input.l_items) {
+        fought.push_back(ToInt(item.t));
+    }
+    return fought;
+}
+
+TEST_F(BackInTheLobby, TheDailyDungeonLendsTheLoadoutItsPopupShowsAndTheSameToEveryone) {
+    std::vector<std::pair<Loadout, Loadout>> accounts;
+    const std::string firstPlayer = ServerManager::UserUniqueID();
+    const fs::path otherDevice = Profile::folder() / "other-device";
+    fs::create_directories(otherDevice);
+    for (int account = 0; account < 2; ++account) {
+        SCOPED_TRACE(account);
+        if (account > 0) {
+            SignInOnAnotherDevice(otherDevice);
+            ASSERT_NE(ServerManager::UserUniqueID(), firstPlayer);
+        }
+        Play(fmt::format("scene {}; popup Popup_DungeonDaily; wait 0.5", SceneManager::kLobby));
+        const Loadout shown = ShownLoadout();
+        Play("tap Popup_DungeonDaily/start");
+        WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
+        accounts.emplace_back(shown, FoughtLoadout());
+    }
+    EXPECT_EQ(accounts[0].first.size(), 10u);
+    EXPECT_EQ(accounts[0].first, accounts[0].second);
+    EXPECT_EQ(accounts[1].first, accounts[0].first);
+    EXPECT_EQ(accounts[1].second, accounts[0].second);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "backend/service.h"
+#include "engine/platform/device.h"
+#include "engine/scene/world.h"
+#include "game/battle/control/game_manager.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/scene_manager.h"
+#include "services/services.h"
+#include "support/game_test.h"
+
+namespace game {
+namespace {
+
+using services::Services;
+
+// The game from the logo, on a fresh device, with its embedded backend.
+class StartUp : public GameTest {
+protected:
+    static services::FaultyTransport& faults() { return Services::Get().transport; }
+    // What the game's operator changes on the backend.
+    static void SetConfig(std::string_view key, std::string_view value) {
+        backend::Service({.database = Profile::folder() / "backend.sqlite"}).SetConfig(key, value);
+    }
+    static const std::vector<std::string>& openedLinks() { return Services::Get().openedLinks; }
+
+    // The title's dialog stays, whatever the back key does.
+    void ExpectTheDialogRefusesTheBackKey() {
+        Play("wait-for Popup_Common/btYes; key Escape; wait 0.5");
+        EXPECT_TRUE(IsVisible("Popup_Common/btYes"));
+    }
+};
+
+TEST_F(StartUp, ANewPlayerGoesFromTheLogoIntoTheTutorialAndAReturningOneToTheLobby) {
+    Start();
+    EXPECT_EQ(World::SceneName(), SceneManager::kTeamLogo);
+    Play("wait-for Popup_Comic/next 15");
+    EXPECT_EQ(World::SceneName(), GameManager::SceneName);
+
+    // Back at the title a known player waits for a tap, or three seconds.
+    Play(fmt::format("scene {}; wait-for oTouch 10", SceneManager::kTitle));
+    EXPECT_EQ(TextOf("tGauge"), Lan::Get("Title_Lobby"));
+    Play("wait 2.5");
+    EXPECT_EQ(World::SceneName(), SceneManager::kTitle);
+    Play("wait 1");
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+
+    Play(fmt::format("scene {}; wait-for oTouch 10; tap oTouch; wait 0.2", SceneManager::kTitle));
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+}
+
+TEST_F(StartUp, AStoppedBackendGivesADialogThatRepeatsOnlyTheFailedStep) {
+    for (const char* call : {"config", "account.guestSignIn", "storage.read"}) {
+        SCOPED_TRACE(call);
+        faults().Refuse(call, backend::errors::kUnavailable);
+        Play(fmt::format("scene {}", SceneManager::kTitle));
+        ExpectTheDialogRefusesTheBackKey();
+        // Still stopped: the same dialog comes back.
+        Play("tap btYes; wait-for Popup_Common/btYes");
+        faults().Heal();
+        Play("tap btYes; wait-gone Popup_Common");
+        WaitUntil([] { return World::SceneName() != SceneManager::kTitle; }, 15);
+    }
+}
+
+TEST_F(StartUp, MaintenanceKeepsItsDialogAfterTheNewsIsOpened) {
+    SetConfig("data", R"({"v":"","hero_ban":[],"tower_ban":[],"M":true})");
+    Start();
+    ExpectTheDialogRefusesTheBackKey();
+    EXPECT_EQ(TextOf("tMessage"), Lan::Get("Str_ServerMaintenance"));
+    Play("tap btYes; wait 1");
+    EXPECT_TRUE(IsVisible("Popup_Common/btYes"));
+    EXPECT_EQ(World::SceneName(), SceneManager::kTitle);
+}
+
+TEST_F(StartUp, AnOptionalUpdateGoesOnAfterTheStoreAndACompulsoryOneAsksAgain) {
+    struct Case {
+        const char* version;
+        const char* text;
+        bool goesOn;
+    };
+    for (const Case& update : {Case{"9.0.0/0", "NewUpdate", true}, Case{"9.0.0/1", "ForceUpdate", false}}) {
+        SCOPED_TRACE(update.version);
+        SetConfig("version_aos", update.version);
+        Services::Get().settings.googlePlayUrl = "https://store.example/gladeward";
+        const size_t linksBefore = openedLinks().size();
+        Play(fmt::format("scene {}", SceneManager::kTitle));
+        ExpectTheDialogRefusesTheBackKey();
+        EXPECT_EQ(TextOf("tMessage"), Lan::Get(update.text));
+        Play("tap btYes; wait 2");
+        EXPECT_EQ(openedLinks().size(), linksBefore + 1);
+        EXPECT_EQ(IsVisible("Popup_Common/btYes"), !update.goesOn);
+        EXPECT_EQ(World::SceneName() != SceneManager::kTitle, update.goesOn);
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,437 @@
+// Plays the game roughly for a long time, on the build with the address and undefined-behaviour checks, to
+// find what no script thinks of. Each round runs in a process of its own, so that a crash names its seed and
+// the next round starts clean; the game keeps its state in statics.
+//
+//     gladeward-soak [MINUTES] [--seed N] [--rounds N]    plays rounds of every kind in turn
+//     gladeward-soak --round KIND --seed N [--profile DIR] one round
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "backend/protocol.h"
+#include "driver/battle.h"
+#include "driver/driver.h"
+#include "driver/targets.h"
+#include "engine/core/random.h"
+#include "engine/core/strings.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/time.h"
+#include "game/app/command_line.h"
+#include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/maps/map.h"
+#include "game/battle/maps/map_manager.h"
+#include "game/battle/stats/buff_manager.h"
+#include "game/battle/stats/buff_type.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/chart.h"
+#include "game/foundation/event_manager.h"
+#include "game/player/etc.h"
+#include "game/player/local_saving.h"
+#include "game/player/player_types.h"
+#include "services/services.h"
+
+namespace soak {
+namespace {
+
+using namespace game;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A round that ended on a clear error, which is what a spoilt file or table should give.
+constexpr int kClearError = 3;
+constexpr int kRoundSeconds = 600;
+constexpr std::array kKinds{"battle", "monkey", "tables", "saves"};
+
+template <class T>
+T Pick(Random& random, const std::vector<T>& choices) {
+    return choices.at(static_cast<size_t>(random.Range(0, static_cast<int>(choices.size()))));
+}
+
+std::vector<UnitType> UnitsNamed(std::string_view prefix, int last) {
+    std::vector<UnitType> units;
+    for (const UnitType unit : EnumValues<UnitType>()) {
+        if (EnumName(unit).starts_with(prefix) && ToInt(unit) <= last) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+// Whether a finger can reach it now. The soak only does what a player could.
+bool CanTouch(std::string_view target) {
+    const std::vector<Node*> found = driver::FindVisible(target);
+    return std::ranges::any_of(found,
+                               [](const Node* node) { return driver::ReachablePoint(*node).has_value(); });
+}
+
+std::string ScreenPoint(Random& random) {
+    const Vec2 size = Screen::size();
+    return fmt::format("{},{}", RoundToInt(random.Range(0.0f, size.x - 1)),
+                       RoundToInt(random.Range(0.0f, size.y - 1)));
+}
+
+// A loadout of random parts: a map of any kind, any hero and weapon, five towers and up to three pets.
+OutGameData RandomLoadout(Random& random) {
+    OutGameData loadout;
+    loadout.Init();
+    std::vector<MapType> maps;
+    for (const MapType type : EnumValues<MapType>()) {
+        if (type != MapType::None && type != MapType::Multi_1) {
+            maps.push_back(type);
+        }
+    }
+    const MapType map = Pick(random, maps);
+    driver::BattleChoice::Of(map, map == MapType::Stage_1 ? random.Range(0, 40) : 0).Apply(loadout);
+    loadout._hero =
+        HeroData::Hero(Pick(random, UnitsNamed("Hero_", ToInt(UnitType::Hero_24))), random.Range(1, 31));
+    const std::vector<UnitType> towers = UnitsNamed("Tower_", ToInt(UnitType::Tower_38));
+    loadout.l_eTowers.clear();
+    loadout.l_AllTowers.clear();
+    while (loadout.l_eTowers.size() < 5) {
+        const UnitType tower = Pick(random, towers);
+        if (std::ranges::find(loadout.l_eTowers, tower, &TowerData::Tower::t) == loadout.l_eTowers.end()) {
+            loadout.l_eTowers.emplace_back(tower, 1, random.Range(1, 20));
+            loadout.l_AllTowers.push_back(loadout.l_eTowers.back());
+        }
+    }
+    const std::vector<ItemType> weapons{ItemType::Sword, ItemType::Axe,       ItemType::Wand, ItemType::Bow,
+                                        ItemType::Spear, ItemType::Boomerang, ItemType::Log};
+    loadout.l_items.at(0) =
+        ItemData::Item(Pick(random, weapons), Pick(random, EnumValues<ItemGrade>()), random.Range(1, 30));
+    loadout.l_items.at(0).Init();
+    loadout.l_pets.clear();
+    const std::vector<UnitType> pets = UnitsNamed("Pet_", ToInt(UnitType::Pet_26));
+    for (int count = random.Range(0, 3); count > 0; --count) {
+        loadout.l_pets.emplace_back().Init(Pick(random, pets), PetGrade{random.Range(0, 8)});
+    }
+    return loadout;
+}
+
+// One thing a player might do in battle, if it can be done just now.
+void ActInBattle(driver::Driver& driver, Random& random) {
+    const std::string world =
+        fmt::format("world:{},{}", random.Range(-8.0f, 8.0f), random.Range(-10.0f, 10.0f));
+    switch (random.Range(0, 11)) {
+    case 0:
+    case 1:
+        if (CanTouch("buffCard")) {
+            driver.Tap(fmt::format("buffCard#{}", random.Range(1, 4)));
+        }
+        break;
+    case 2:
+    case 3:
+        if (CanTouch("card")) {
+            driver.Drag(fmt::format("card#{}", random.Range(1, 4)), world);
+        }
+        break;
+    case 4:
+        driver.Press(world);
+        driver.MoveTo(fmt::format("world:{},{}", random.Range(-8.0f, 8.0f), random.Range(-10.0f, 10.0f)), 1);
+        driver.Release();
+        break;
+    case 5:
+        if (CanTouch("Bt_Speed")) {
+            driver.Tap("Bt_Speed");
+        }
+        break;
+    case 6:
+        if (CanTouch("Bt_Option")) {
+            driver.Tap("Bt_Option");
+            driver.Wait(random.Range(0.1f, 2.0f));
+            driver.Run("key Escape");
+        }
+        break;
+    case 7: {
+        static const std::vector<BuffType> buffs = EnumValues<BuffType>();
+        EventManager::Invoke_Event<UEventType::OnClickBuff>(Buff_Select{Pick(random, buffs)});
+        break;
+    }
+    case 8:
+        if (MapManager::GetMap()) {
+            MapManager::GetMap()->RandomCurse();
+        }
+        break;
+    case 9:
+        driver.Tap(ScreenPoint(random));
+        break;
+    default:
+        driver.Wait(random.Range(0.2f, 3.0f));
+    }
+}
+
+int PlayBattle(driver::Driver& driver, Random& random) {
+    LocalSaving::GetEtc().speed = BattleSpeed{random.Range(0, 4)};
+    driver.Run("sign-in");
+    const OutGameData loadout = RandomLoadout(random);
+    std::cerr << fmt::format("map {} stage {}, {}\n", loadout.mapID, loadout.stage,
+                             EnumName(loadout._hero.t));
+    driver.StartBattle(loadout);
+    const Clock::time_point start = Clock::now();
+    const int gameSeconds = random.Range(30, 400);
+    while (!AssetManager::IsGameResult() && MapManager::GetTimer() < gameSeconds &&
+           Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
+        ActInBattle(driver, random);
+        driver.Step();
+    }
+    return 0;
+}
+
+// Taps, drags and presses back anywhere, from the first start on, while the backend now and then refuses or
+// lags.
+int Monkey(driver::Driver& driver, Random& random) {
+    services::FaultyTransport& transport = services::Services::Get().transport;
+    const Clock::time_point start = Clock::now();
+    for (int action = 0; action < 1500 && Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2);
+         ++action) {
+        switch (random.Range(0, 19)) {
+        case 0:
+            driver.Run("key Escape");
+            break;
+        case 1:
+        case 2:
+            driver.Drag(ScreenPoint(random), ScreenPoint(random), random.Range(0.1f, 1.0f));
+            break;
+        case 3:
+            transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
+            break;
+        case 4:
+            transport.Delay(services::FaultyTransport::kEveryCall, random.Range(0.5f, 8.0f), 2);
+            break;
+        case 5:
+            driver.Wait(random.Range(0.5f, 5.0f));
+            break;
+        default:
+            driver.Tap(ScreenPoint(random));
+        }
+        if (random.Range(0, 200) == 0) {
+            transport.Heal();
+        }
+    }
+    return 0;
+}
+
+// Spoils a table in one of the ways that an editor's slip would, then plays on it. A clear error is right.
+std::string SpoilTable(std::string csv, Random& random) {
+    std::vector<std::string> lines;
+    for (const std::string_view line : Split(csv, '\n')) {
+        lines.emplace_back(line);
+    }
+    std::string& line = lines.at(static_cast<size_t>(random.Range(0, static_cast<int>(lines.size()))));
+    switch (random.Range(0, 5)) {
+    case 0:
+        line = line.substr(0, static_cast<size_t>(random.Range(0, static_cast<int>(line.size()))));
+        break;
+    case 1:
+        line += ",,9999999999";
+        break;
+    case 2: {
+        static constexpr std::array kJunk{"-1", "nan", "1e40", "x", "", "\"", "0/0/0", "-2147483648"};
+        std::vector<std::string_view> cells = Split(line, ',');
+        cells.at(static_cast<size_t>(random.Range(0, static_cast<int>(cells.size())))) =
+            kJunk.at(static_cast<size_t>(random.Range(0, kJunk.size())));
+        line = fmt::format("{}", fmt::join(cells, ","));
+        break;
+    }
+    case 3:
+        line.clear();
+        break;
+    default:
+        std::swap(line, lines.at(static_cast<size_t>(random.Range(0, static_cast<int>(lines.size())))));
+    }
+    return fmt::format("{}", fmt::join(lines, "\n"));
+}
+
+int SpoiltTables(driver::Driver& driver, Random& random) {
+    const std::vector<Chart> charts = EnumValues<Chart>();
+    const Chart chart = Pick(random, charts);
+    const std::string* csv = AssetManager::GetCSV(EnumName(chart));
+    if (!csv) {
+        return 0;
+    }
+    std::cerr << "spoiling " << EnumName(chart) << '\n';
+    ChartManager::UseText(chart, SpoilTable(*csv, random));
+    driver.Run("sign-in; scene 00.Lobby; wait 3");
+    PlayBattle(driver, random);
+    return 0;
+}
+
+int Round(const std::string& kind, driver::Driver::Options options) {
+    Random random(options.seed);
+    const bool spoilt = kind == "tables" || kind == "reload";
+    if (kind == "reload") {
+        options.keepGoing = false;
+    }
+    try {
+        if (kind == "monkey" || kind == "prepare" || kind == "reload") {
+            driver::Driver driver(options);
+            driver.Start();
+            if (kind == "monkey") {
+                Monkey(driver, random);
+            } else {
+                driver.Wait(20);
+            }
+            driver.Finish();
+            return 0;
+        }
+        options.scene = "none";
+        driver::Driver driver(options);
+        driver.Start();
+        const int result = kind == "battle" ? PlayBattle(driver, random) : SpoiltTables(driver, random);
+        driver.Finish();
+        return result;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return spoilt ? kClearError : EXIT_FAILURE;
+    }
+}
+
+// Spoils one of the files that the game keeps in its profile.
+void SpoilProfile(const fs::path& profile, Random& random) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(profile)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
+    }
+    if (files.empty()) {
+        return;
+    }
+    const fs::path file = Pick(random, files);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    switch (random.Range(0, 4)) {
+    case 0:
+        bytes.resize(static_cast<size_t>(random.Range(0, static_cast<int>(bytes.size()))));
+        break;
+    case 1:
+        for (int flips = random.Range(1, 8); flips > 0 && !bytes.empty(); --flips) {
+            bytes.at(static_cast<size_t>(random.Range(0, static_cast<int>(bytes.size())))) ^=
+                static_cast<char>(random.Range(1, 255));
+        }
+        break;
+    case 2:
+        bytes = "{\"c\": \"many\", \"u\": [null, 1e999]}";
+        break;
+    default:
+        bytes.clear();
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs one round in a child process; returns what went wrong, or nothing.
+std::optional<std::string> RunChild(const std::string& program, const std::vector<std::string>& arguments) {
+    const fs::path log = fs::temp_directory_path() / fmt::format("gladeward-soak-{}.log", getpid());
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    const Clock::time_point start = Clock::now();
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() - start > std::chrono::seconds(kRoundSeconds)) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return "it did not end within ten minutes";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream in(log);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    fs::remove(log);
+    const bool spoilt = std::ranges::find(arguments, "tables") != arguments.end() ||
+                        std::ranges::find(arguments, "reload") != arguments.end();
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (spoilt && WEXITSTATUS(status) == kClearError))) {
+        return std::nullopt;
+    }
+    const std::string how = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
+                                                : fmt::format("exit {}", WEXITSTATUS(status));
+    constexpr size_t kTail = 4000;
+    return fmt::format("{}\n{}", how, text.size() > kTail ? text.substr(text.size() - kTail) : text);
+}
+
+int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int rounds) {
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double, std::ratio<60>>(minutes));
+    int failures = 0;
+    int played = 0;
+    for (std::int64_t seed = firstSeed; played < rounds && (played == 0 || Clock::now() < end); ++seed) {
+        const std::string kind = kKinds.at(static_cast<size_t>(played) % kKinds.size());
+        const std::string seedText = std::to_string(seed);
+        std::optional<std::string> failure;
+        if (kind == "saves") {
+            const fs::path profile =
+                fs::temp_directory_path() / fmt::format("gladeward-soak-profile-{}", getpid());
+            fs::remove_all(profile);
+            failure = RunChild(program, {"--round", "prepare", "--seed", seedText, "--profile", profile});
+            if (!failure) {
+                Random random(seed);
+                SpoilProfile(profile, random);
+                failure = RunChild(program, {"--round", "reload", "--seed", seedText, "--profile", profile});
+            }
+            fs::remove_all(profile);
+        } else {
+            failure = RunChild(program, {"--round", kind, "--seed", seedText});
+        }
+        ++played;
+        if (failure) {
+            ++failures;
+            std::cout << fmt::format("failure: {} seed {}: {}\n", kind, seed, *failure);
+        } else {
+            std::cout << fmt::format("passed: {} seed {}\n", kind, seed);
+        }
+        std::cout << std::flush;
+    }
+    std::cout << fmt::format("rounds {}\nfailures {}\n", played, failures);
+    return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int Run(int count, char** arguments) {
+    CommandLine commandLine(count, arguments);
+    driver::Driver::Options options;
+    options.Read(commandLine);
+    if (const std::optional<std::string> kind = commandLine.TakeValue("--round")) {
+        return Round(*kind, options);
+    }
+    const std::optional<int> rounds = ParseInt(commandLine.TakeValue("--rounds").value_or("1000000"));
+    const std::vector<std::string> rest = commandLine.TakeRest(1);
+    const std::optional<float> minutes = ParseFloat(rest.empty() ? "10" : rest.front());
+    if (!rounds || !minutes) {
+        Fail("usage: gladeward-soak [MINUTES] [--seed N] [--rounds N]");
+    }
+    return Soak(fs::read_symlink("/proc/self/exe"), *minutes, options.seed, *rounds);
+}
+
+}  // namespace
+}  // namespace soak
+
+int main(int count, char** arguments) {
+    try {
+        return soak::Run(count, arguments);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
