@@ -51,6 +51,9 @@ GALLERY(startup) {
     Show(gallery, "scene 02.TeamLogo; wait 0.5", "startup_logo");
     // A new player's title gives way to the story at once.
     Show(gallery, "scene 01.Title", "startup_story");
+    // Once the story has been seen, the title waits for a tap.
+    gallery.Run("tap next; tap next; tap next; tap next; wait 1");
+    Show(gallery, "scene 01.Title; wait 2", "startup_title");
 }
 
 GALLERY(lobby) {
