@@ -249,6 +249,37 @@ TEST_F(Content, EveryTranslationKeepsThePlaceholdersAndMarkupOfTheEnglish) {
     EXPECT_GT(table.size(), 1000u);
 }
 
+// Digits of these texts are coloured, so a tag that holds a digit would be broken by it. An item's
+// explanation is shown as it is, so it has no placeholder.
+TEST_F(Content, TextsWhoseDigitsAreColouredHoldNoDigitInATag) {
+    const LanguageTable table =
+        CSVReader::ReadLanguage({EnumName(Chart::Chart_Language), EnumName(Chart::Chart_Language2)});
+    std::set<std::string> keys;
+    for (const Chart chart : {Chart::Chart_Tower, Chart::Chart_Hero, Chart::Chart_Item, Chart::Chart_Buff}) {
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            keys.insert(row.Text("Explain"));
+        }
+    }
+    for (const auto& [key, texts] : table) {
+        if (key.starts_with("Stat_Explain_") || key.starts_with("AutoChess_Ex")) {
+            keys.insert(key);
+        }
+    }
+    static const std::regex digitInTag(R"(<[^>]*\d[^>]*>)");
+    for (const std::string& key : keys) {
+        const auto found = table.find(key);
+        if (found == table.end()) {
+            continue;
+        }
+        for (const auto& [language, text] : found->second) {
+            EXPECT_FALSE(std::regex_search(text, digitInTag)) << key << " in " << language << ": " << text;
+        }
+    }
+    for (const ChartRow& item : ChartManager::GetChart(Chart::Chart_Item)) {
+        EXPECT_EQ(Lan::Get(item.Text("Explain")).find('{'), std::string::npos) << item.id();
+    }
+}
+
 // Where a reward table keeps its lists: each row holds one list, in the columns of that name, numbered or
 // not.
 struct RewardColumns {
