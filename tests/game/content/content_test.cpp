@@ -16,6 +16,8 @@
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/player_types.h"
+#include "game/player/relics_data.h"
+#include "game/player/relics_helper.h"
 #include "game/transactions/api.h"
 #include "support/record_test.h"
 
@@ -29,6 +31,11 @@ namespace fs = std::filesystem;
 using testing::IsEmpty;
 
 using Content = RecordTest;
+
+bool IsSheet(Chart chart) {
+    return chart == Chart::Chart_AbilityID || chart == Chart::Chart_AbilityType ||
+           chart == Chart::Chart_AbilityLevel;
+}
 
 // The tag of every element in the template files, so that a template that others include is known as a
 // part of them.
@@ -100,10 +107,8 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
             continue;
         }
         SCOPED_TRACE(EnumName(chart));
-        const bool isSheet = chart == Chart::Chart_AbilityID || chart == Chart::Chart_AbilityType ||
-                             chart == Chart::Chart_AbilityLevel;
-        EXPECT_GT(isSheet ? static_cast<int>(ChartManager::GetSheet(chart).size())
-                          : ChartManager::GetChart(chart).size(),
+        EXPECT_GT(IsSheet(chart) ? static_cast<int>(ChartManager::GetSheet(chart).size())
+                                 : ChartManager::GetChart(chart).size(),
                   0);
     }
     const auto expectRows = [](Chart chart, const auto& values) {
@@ -215,6 +220,37 @@ TEST_F(Content, EveryNamedTextIsInTheLanguageTables) {
                 const std::string& key = row.Text(column);
                 EXPECT_TRUE(key.empty() || Lan::Has(key)) << EnumName(chart) << " " << row.id() << " " << key;
             }
+        }
+    }
+}
+
+// Every column that names a picture finds it. A relic is pictured per piece and a rune per grade.
+TEST_F(Content, EveryNamedPictureExists) {
+    for (const Chart chart : EnumValues<Chart>()) {
+        // The sheets hold only numbers, and the language tables only texts.
+        if (IsSheet(chart) || chart == Chart::Chart_Language || chart == Chart::Chart_Language2 ||
+            chart == Chart::Chart_Relics || chart == Chart::Chart_Rune) {
+            continue;
+        }
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            for (const std::string_view column : {"Resource", "Image", "Icon", "Edge"}) {
+                if (row.Has(column) && !row.Text(column).empty()) {
+                    EXPECT_TRUE(Sprite::Exists(row.Text(column)))
+                        << EnumName(chart) << " " << row.id() << " " << column;
+                }
+            }
+        }
+    }
+    for (const ChartRow& relic : ChartManager::GetChart(Chart::Chart_Relics)) {
+        for (int piece = 0; piece < RelicsData::Relics::PIECES; ++piece) {
+            EXPECT_TRUE(Sprite::Exists(RelicsHelper::GetRelicsSprite(RelicsType{relic.id()}, piece)))
+                << relic.id();
+        }
+    }
+    for (const ChartRow& rune : ChartManager::GetChart(Chart::Chart_Rune)) {
+        for (int grade = 0; grade < 8; ++grade) {
+            EXPECT_TRUE(Sprite::Exists(RelicsHelper::GetRuneSprite(RuneType{rune.id()}, RelicsGrade{grade})))
+                << rune.id();
         }
     }
 }
