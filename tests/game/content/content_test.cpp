@@ -224,8 +224,9 @@ TEST_F(Content, EveryNamedTextIsInTheLanguageTables) {
     }
 }
 
-// Every column that names a picture finds it. A relic is pictured per piece and a rune per grade.
-TEST_F(Content, EveryNamedPictureExists) {
+// Every column that names a picture or a template finds it. A relic is pictured per piece and a rune per
+// grade.
+TEST_F(Content, EveryNamedPictureAndTemplateExists) {
     for (const Chart chart : EnumValues<Chart>()) {
         // The sheets hold only numbers, and the language tables only texts.
         if (IsSheet(chart) || chart == Chart::Chart_Language || chart == Chart::Chart_Language2 ||
@@ -238,6 +239,16 @@ TEST_F(Content, EveryNamedPictureExists) {
                     EXPECT_TRUE(Sprite::Exists(row.Text(column)))
                         << EnumName(chart) << " " << row.id() << " " << column;
                 }
+            }
+        }
+    }
+    // The maps are checked with their fields. The shop's package cards come with the shop's screens, not
+    // built yet.
+    for (const Chart chart : {Chart::Chart_Item, Chart::Chart_Mon, Chart::Chart_Skin}) {
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            for (const std::string_view prefab : Split(row.Text("Prefab"), '/')) {
+                EXPECT_TRUE(prefab.empty() || Templates::Exists(prefab))
+                    << EnumName(chart) << " " << row.id();
             }
         }
     }
