@@ -16,6 +16,8 @@
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/player_types.h"
+#include "game/player/relics_data.h"
+#include "game/player/relics_helper.h"
 #include "game/transactions/api.h"
 #include "support/record_test.h"
 
@@ -29,6 +31,11 @@ namespace fs = std::filesystem;
 using testing::IsEmpty;
 
 using Content = RecordTest;
+
+bool IsSheet(Chart chart) {
+    return chart == Chart::Chart_AbilityID || chart == Chart::Chart_AbilityType ||
+           chart == Chart::Chart_AbilityLevel;
+}
 
 // The tag of every element in the template files, so that a template that others include is known as a
 // part of them.
@@ -100,10 +107,8 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
             continue;
         }
         SCOPED_TRACE(EnumName(chart));
-        const bool isSheet = chart == Chart::Chart_AbilityID || chart == Chart::Chart_AbilityType ||
-                             chart == Chart::Chart_AbilityLevel;
-        EXPECT_GT(isSheet ? static_cast<int>(ChartManager::GetSheet(chart).size())
-                          : ChartManager::GetChart(chart).size(),
+        EXPECT_GT(IsSheet(chart) ? static_cast<int>(ChartManager::GetSheet(chart).size())
+                                 : ChartManager::GetChart(chart).size(),
                   0);
     }
     const auto expectRows = [](Chart chart, const auto& values) {
@@ -219,6 +224,48 @@ TEST_F(Content, EveryNamedTextIsInTheLanguageTables) {
     }
 }
 
+// Every column that names a picture or a template finds it. A relic is pictured per piece and a rune per
+// grade.
+TEST_F(Content, EveryNamedPictureAndTemplateExists) {
+    for (const Chart chart : EnumValues<Chart>()) {
+        // The sheets hold only numbers, and the language tables only texts.
+        if (IsSheet(chart) || chart == Chart::Chart_Language || chart == Chart::Chart_Language2 ||
+            chart == Chart::Chart_Relics || chart == Chart::Chart_Rune) {
+            continue;
+        }
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            for (const std::string_view column : {"Resource", "Image", "Icon", "Edge"}) {
+                if (row.Has(column) && !row.Text(column).empty()) {
+                    EXPECT_TRUE(Sprite::Exists(row.Text(column)))
+                        << EnumName(chart) << " " << row.id() << " " << column;
+                }
+            }
+        }
+    }
+    // The maps are checked with their fields. The shop's package cards come with the shop's screens, not
+    // built yet.
+    for (const Chart chart : {Chart::Chart_Item, Chart::Chart_Mon, Chart::Chart_Skin}) {
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            for (const std::string_view prefab : Split(row.Text("Prefab"), '/')) {
+                EXPECT_TRUE(prefab.empty() || Templates::Exists(prefab))
+                    << EnumName(chart) << " " << row.id();
+            }
+        }
+    }
+    for (const ChartRow& relic : ChartManager::GetChart(Chart::Chart_Relics)) {
+        for (int piece = 0; piece < RelicsData::Relics::PIECES; ++piece) {
+            EXPECT_TRUE(Sprite::Exists(RelicsHelper::GetRelicsSprite(RelicsType{relic.id()}, piece)))
+                << relic.id();
+        }
+    }
+    for (const ChartRow& rune : ChartManager::GetChart(Chart::Chart_Rune)) {
+        for (int grade = 0; grade < 8; ++grade) {
+            EXPECT_TRUE(Sprite::Exists(RelicsHelper::GetRuneSprite(RuneType{rune.id()}, RelicsGrade{grade})))
+                << rune.id();
+        }
+    }
+}
+
 // What a translation must carry over from the English: the same placeholders and the same markup.
 std::multiset<std::string> CarriedOver(const std::string& text) {
     static const std::regex token(R"(\{\d+(:[^}]*)?\}|<[^>]*>)");
@@ -247,6 +294,37 @@ TEST_F(Content, EveryTranslationKeepsThePlaceholdersAndMarkupOfTheEnglish) {
     }
     EXPECT_THAT(mismatches, IsEmpty());
     EXPECT_GT(table.size(), 1000u);
+}
+
+// Digits of these texts are coloured, so a tag that holds a digit would be broken by it. An item's
+// explanation is shown as it is, so it has no placeholder.
+TEST_F(Content, TextsWhoseDigitsAreColouredHoldNoDigitInATag) {
+    const LanguageTable table =
+        CSVReader::ReadLanguage({EnumName(Chart::Chart_Language), EnumName(Chart::Chart_Language2)});
+    std::set<std::string> keys;
+    for (const Chart chart : {Chart::Chart_Tower, Chart::Chart_Hero, Chart::Chart_Item, Chart::Chart_Buff}) {
+        for (const ChartRow& row : ChartManager::GetChart(chart)) {
+            keys.insert(row.Text("Explain"));
+        }
+    }
+    for (const auto& [key, texts] : table) {
+        if (key.starts_with("Stat_Explain_") || key.starts_with("AutoChess_Ex")) {
+            keys.insert(key);
+        }
+    }
+    static const std::regex digitInTag(R"(<[^>]*\d[^>]*>)");
+    for (const std::string& key : keys) {
+        const auto found = table.find(key);
+        if (found == table.end()) {
+            continue;
+        }
+        for (const auto& [language, text] : found->second) {
+            EXPECT_FALSE(std::regex_search(text, digitInTag)) << key << " in " << language << ": " << text;
+        }
+    }
+    for (const ChartRow& item : ChartManager::GetChart(Chart::Chart_Item)) {
+        EXPECT_EQ(Lan::Get(item.Text("Explain")).find('{'), std::string::npos) << item.id();
+    }
 }
 
 // Where a reward table keeps its lists: each row holds one list, in the columns of that name, numbered or

@@ -99,6 +99,24 @@ TEST_F(Widgets, ARedDotShowsWhileAnyOfItsReasonsHolds) {
     EXPECT_FALSE(hasDot("a") || hasDot("b"));
 }
 
+TEST_F(Widgets, AnAttendanceDotComesBackWhenItsCountdownEndsAtMidnight) {
+    Play(
+        "sign-in; scene 00.Lobby; wait 2; popup Popup_DailyCheck; wait 1; tap text:Claim; wait 1.5; tap "
+        "text:OK");
+    EXPECT_FALSE(UiTicker::GetTicker(TickerType::Attend_0));
+    // Half-hour absences keep the lobby signed in; each one brings the countdown up to date.
+    for (int absence = 0; absence < 24; ++absence) {
+        Play("pause 1790");
+    }
+    Play("wait 1");
+    EXPECT_THAT(TextOf("tLeftTime"), testing::MatchesRegex("0[34] : [0-9][0-9]"));
+    EXPECT_FALSE(UiTicker::GetTicker(TickerType::Attend_0));
+    EXPECT_TRUE(IsVisible("oAlreadyGet"));
+    Play("wait 240");
+    EXPECT_TRUE(UiTicker::GetTicker(TickerType::Attend_0));
+    EXPECT_FALSE(IsVisible("oAlreadyGet"));
+}
+
 TEST_F(Widgets, ACountdownTicksInRealTimeUntilItIsHidden) {
     auto* flow = Node::Create("countdown")->Add<UiTimeFlow>();
     std::vector<int> seconds;

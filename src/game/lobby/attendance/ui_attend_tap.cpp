@@ -5,6 +5,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_reward_element.h"
+#include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/reward_wait.h"
 #include "game/player/quest_data.h"
@@ -62,6 +63,8 @@ void UiAttendTap::UpdateUi(DateTime serverTime) {
         listElements[day]->SetDue(day == attended && !takenToday);
     }
     oAlreadyGet->SetActive(takenToday);
+    // The book's red dots follow it here too: a new day makes it claimable without any save to refresh them.
+    UiTicker::SetTicker(TickerType{ToInt(TickerType::Attend_0) + sort}, calendar.IsAbleToGet(serverTime));
 
     const auto show = [this](TimeSpan remaining) {
         tLeftTime->SetText(MainUiHelper::GetLeftDate2(remaining));
