@@ -1,4 +1,5 @@
 #include "engine/render/sprite.h"
+#include "game/foundation/item_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/relics_helper.h"
 #include "game/towers/tower_manager.h"
@@ -142,6 +143,34 @@ TEST_F(StatTest, TheLoadoutBecomesStats) {
 
     loadout.mapType = MapType::Multi_1;
     EXPECT_FALSE(StatManager::GetStat(loadout).IsStat(StatType::Tower_Att_Multiply));
+}
+
+// The levels that the player has grown outside the battle make the towers' hits on monsters harder.
+TEST_F(StatTest, OwnedLevelsMakeTheTowersHitHarder) {
+    SetCell(Chart::Chart_Tower, UnitType::Tower_2, "LvUpAtt", "10");
+    // Nothing else of the loadout but the hero's weapon, which it needs.
+    loadout._hero.lv = 1;
+    std::erase_if(loadout.l_items, [](const ItemData::Item& item) {
+        return item.t == ItemType::None || ItemHelper::GetItemSort(item.t) != ItemSort::MainWeapon;
+    });
+    loadout.l_pets.clear();
+    loadout.l_house.clear();
+    loadout.l_relics.clear();
+    loadout.l_ab.clear();
+    loadout.l_sg.clear();
+    const auto firstHit = [this](int towerLv, int accountLv) {
+        loadout.l_eTowers = {{UnitType::Tower_2, 1, towerLv}};
+        loadout._accountLv = accountLv;
+        StartBattle();
+        Build(UnitType::Tower_2, {0, 0});
+        const Monster* target = Summon({2, 0}, UnitType::Mon_Slime, 1000);
+        WaitUntil([target] { return Lost(target) > 0; });
+        return Lost(target);
+    };
+    const float plain = firstHit(1, 0);
+    EXPECT_GT(plain, 0);
+    EXPECT_NEAR(firstHit(4, 0), plain * 1.3f, 0.001f);
+    EXPECT_NEAR(firstHit(4, 25), plain * 1.3f * 1.25f, 0.001f);
 }
 
 TEST_F(StatTest, ARelicSetCountsFromTwoPiecesAndGrowsAtFour) {

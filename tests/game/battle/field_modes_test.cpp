@@ -275,6 +275,41 @@ TEST_F(ModeTest, TheCardForAnotherGoldStoneFindsRoomWhereMostPointsWouldCloseThe
     EXPECT_EQ(World::Scene()->AllInChildren<Ob_GoldStone>(false).size(), 10u);
 }
 
+// Monsters come in beyond the cells: above a stage, from every side of a square field, at both ends of the
+// gorge.
+TEST_F(ModeTest, MonstersComeInFromTheSidesOfTheirField) {
+    using enum Dir;
+    struct Case {
+        MapType type;
+        std::set<Dir> sides;
+        int look = 0;
+    };
+    for (const Case& each :
+         {Case{MapType::Stage_1, {Up}}, Case{MapType::TopToBottom, {Up}}, Case{MapType::Gold_2, {Up}},
+          Case{MapType::Heretic_3, {Up, Down}}, Case{MapType::Rank_4Way, {Left, Up, Right, Down}},
+          Case{MapType::Medusa, {Left, Up, Right, Down}}, Case{MapType::Ice, {Left, Up, Right, Down}},
+          Case{MapType::Guild_1, {Left, Up, Right, Down}}, Case{MapType::Multi_1, {Left, Up, Right, Down}},
+          Case{MapType::DailyDungeon, {Up}, 0}, Case{MapType::DailyDungeon, {Left, Up, Right, Down}, 1}}) {
+        SCOPED_TRACE(EnumName(each.type));
+        loadout.dailyDungeonPrefab = each.look;
+        StartBattle(each.type);
+        const TileManager& grid = TileManager::Get();
+        const Vec2 first = TileManager::GetTile(0)->GetPos();
+        const Vec2 last = TileManager::GetTile(grid.size_x * grid.size_y - 1)->GetPos();
+        const Vec2 centre = (first + last) * 0.5f;
+        const Vec2 half{std::abs(last.x - first.x) / 2 + 0.5f, std::abs(last.y - first.y) / 2 + 0.5f};
+        std::set<Dir> sides;
+        for (int i = 0; i < 400; ++i) {
+            const Vec2 point = map().GetRandSummonPos();
+            EXPECT_EQ(TileManager::GetClosestTile(point), nullptr) << point.x << " " << point.y;
+            const Vec2 off{(point.x - centre.x) / half.x, (point.y - centre.y) / half.y};
+            sides.insert(std::abs(off.x) > std::abs(off.y) ? (off.x < 0 ? Left : Right)
+                                                           : (off.y > 0 ? Up : Down));
+        }
+        EXPECT_EQ(sides, each.sides);
+    }
+}
+
 TEST_F(ModeTest, AStageSetsItselfUpFromItsRow) {
     clearField = false;
     // The tokens must not walk off.
