@@ -348,6 +348,29 @@ TEST_F(BackInTheLobby, TheFirstLobbyOfEachDayCountsTheLoginAndLeavesThePlayerFre
     EXPECT_NE(logins[1], logins[2]);
 }
 
+TEST_F(BackInTheLobby, BelowTheirCapTheTicketsShowAClockThatTicksAndRefills) {
+    // Tickets show once the training is done.
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; popup Popup_Dungeon; wait 0.5", SceneManager::kLobby));
+    EXPECT_FALSE(IsVisible("oTicket/tTimer"));
+    const auto held = [] { return CostData::info().GetTicket(ServerManager::GetServerTime()); };
+    while (held() >= 40) {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameStart(kFirstStage, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    }
+    Play("key Escape; wait 0.5; popup Popup_Dungeon; wait 0.5");
+    ASSERT_TRUE(IsVisible("oTicket/tTimer"));
+    const std::string before = TextOf("oTicket/tTimer");
+    Play("wait 2");
+    EXPECT_NE(TextOf("oTicket/tTimer"), before);
+    // Left open, the count goes up by itself when the clock runs out.
+    const int count = held();
+    WaitUntil([&] { return TextOf("oTicket/tCount").starts_with(std::to_string(count + 1)); }, 3600);
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
