@@ -89,6 +89,31 @@ protected:
     }
 };
 
+TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
+    GameResult result;
+    result.mapID = kFirstStage;
+    result.mapType = MapType::Stage_1;
+    result.wave = 12;
+    result.clear = true;
+    result.heroType = HeroHelper::First_Hero;
+    result.listRewards = {Reward::GetReward(RewardType::Gold, 77)};
+    result.Save();
+    const std::int64_t gold = Held(RewardType::Gold);
+    faults().LoseAnswer("storage.write", 1);
+    Play(fmt::format("scene {}; wait 5", SceneManager::kLobby));
+    for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+        Play(IsVisible("Popup_Common/btYes") ? "tap btYes; wait 3" : "key Escape; wait 1");
+    }
+    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_EQ(Wins(kFirstStage), 1);
+    EXPECT_EQ(Held(RewardType::Gold), gold + 77);
+    // And so it stays on the backend.
+    Reopen();
+    EXPECT_FALSE(driver().SignIn());
+    EXPECT_EQ(Wins(kFirstStage), 1);
+    EXPECT_EQ(Held(RewardType::Gold), gold + 77);
+}
+
 TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
     for (const auto& [mapId, repeats] : {std::pair{kHeretic, true}, std::pair{kGoldDungeon, false}}) {
         SCOPED_TRACE(mapId);
