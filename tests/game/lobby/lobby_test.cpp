@@ -396,6 +396,39 @@ TEST_F(BackInTheLobby, BelowTheirCapTheTicketsShowAClockThatTicksAndRefills) {
     WaitUntil([&] { return TextOf("oTicket/tCount").starts_with(std::to_string(count + 1)); }, 3600);
 }
 
+TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumber) {
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    const std::vector<int> stages = MapHelper::GetMapIds(MapType::Stage_1);
+    for (int stage = 0; stage < 8; ++stage) {
+        Played(stages.at(static_cast<size_t>(stage)), stage, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; popup Popup_Dungeon; wait 1", SceneManager::kLobby));
+    // The card in the middle of the list.
+    const auto shown = [this] {
+        const Rect list = driver::ScreenRectOf(*driver().Find("stageList/stages"));
+        for (const Node* cell : driver::FindVisible("stageList/stages/placeholder")) {
+            if (list.Contains(driver::ScreenRectOf(*cell).Centre())) {
+                return driver::TextOf(*cell);
+            }
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(shown(), "Stage 9");
+    struct Step {
+        const char* script;
+        const char* shows;
+    };
+    for (const Step& step :
+         {Step{"tap oBtn_Prev", "Stage 8"}, Step{"tap stageInput; type 3; key Enter", "Stage 3"},
+          Step{"tap stageInput; type 50; key Enter", "Stage 3"}, Step{"tap oBtn_Next", "Stage 4"}}) {
+        SCOPED_TRACE(step.script);
+        Play(fmt::format("{}; wait 0.6", step.script));
+        EXPECT_EQ(shown(), step.shows);
+    }
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
