@@ -11,6 +11,7 @@
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
@@ -577,6 +578,30 @@ TEST_F(BackInTheLobby, TheDailyDungeonLendsTheLoadoutItsPopupShowsAndTheSameToEv
     EXPECT_EQ(accounts[0].first, accounts[0].second);
     EXPECT_EQ(accounts[1].first, accounts[0].first);
     EXPECT_EQ(accounts[1].second, accounts[0].second);
+}
+
+TEST_F(BackInTheLobby, TheDailyDungeonIsEnteredOnceADayAndNeverWithYesterdaysLoadout) {
+    Play(fmt::format("scene {}; popup Popup_DungeonDaily; wait 0.5", SceneManager::kLobby));
+    EXPECT_EQ(TextOf("Popup_DungeonDaily/tLeftCount"), "1 / 1");
+    Play("tap Popup_DungeonDaily/start");
+    WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
+    Play(fmt::format("scene {}; popup Popup_DungeonDaily; wait 0.5", SceneManager::kLobby));
+    EXPECT_EQ(TextOf("Popup_DungeonDaily/tLeftCount"), "0 / 1");
+    Play("tap Popup_DungeonDaily/start; wait 0.5");
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+
+    // The next day, a little before its end: the player is warned, and the answer comes after midnight.
+    const DateTime now = ServerManager::GetServerTime();
+    const int toLateEvening =
+        static_cast<int>((MainUiHelper::GetNextDay(now) - now).TotalSeconds()) + 86400 - 600;
+    Play(fmt::format("key Escape; clock +{}; popup Popup_DungeonDaily; wait 0.5", toLateEvening));
+    EXPECT_EQ(TextOf("Popup_DungeonDaily/tLeftCount"), "1 / 1");
+    const Loadout evening = ShownLoadout();
+    Play("tap Popup_DungeonDaily/start; wait-for Popup_Common/btYes");
+    EXPECT_EQ(TextOf("tMessage"), Lan::Format("Str_RankingWarning", 30));
+    Play("clock +900; tap btYes; wait 0.5");
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+    EXPECT_NE(ShownLoadout(), evening);
 }
 
 }  // namespace
