@@ -21,6 +21,7 @@
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/signed_in.h"
 #include "game/player/cost_data.h"
+#include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/house_data.h"
 #include "game/player/house_helper.h"
@@ -126,6 +127,20 @@ TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
         EXPECT_EQ(InBattle(), repeats);
         EXPECT_FALSE(AssetManager::IsGameResult());
     }
+}
+
+TEST_F(BackInTheLobby, AnAutomaticRepeatGoesOnOverTheFirstClearOffer) {
+    constexpr int kOfferStage = 1005;  // its first win offers a package
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);
+    LeaveResult(kOfferStage, MapHelper::GetStage(kOfferStage));
+    Play(fmt::format("scene {}", SceneManager::kLobby));
+    WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 30);
+    EXPECT_EQ(Wins(kOfferStage), 1);
+    // Kept as a time-limited offer for the next visit.
+    EXPECT_TRUE(LocalSaving::GetEtc().IsAlreadyShown(ShopID{10001}));
 }
 
 TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattle) {
