@@ -143,6 +143,20 @@ TEST_F(BackInTheLobby, AnAutomaticRepeatGoesOnOverTheFirstClearOffer) {
     EXPECT_TRUE(LocalSaving::GetEtc().IsAlreadyShown(ShopID{10001}));
 }
 
+TEST_F(BackInTheLobby, AfterTheFirstClearOfferTheLobbyGoesOnWithItsRefresh) {
+    constexpr int kOfferStage = 1005;
+    LeaveResult(kOfferStage, MapHelper::GetStage(kOfferStage));
+    Play(fmt::format("scene {}; wait 2", SceneManager::kLobby));
+    for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+        Play("key Escape; wait 1");
+    }
+    EXPECT_EQ(Wins(kOfferStage), 1);
+    EXPECT_TRUE(LocalSaving::GetEtc().IsAlreadyShown(ShopID{10001}));
+    // The refresh that follows the offer: the day's login has been counted.
+    EXPECT_FALSE(QuestData::info().IsLoginDue(ServerManager::GetServerTime()));
+    EXPECT_TRUE(driver::ReachablePoint(*driver().Find("battle")));
+}
+
 TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattle) {
     faults().Refuse("storage.write", backend::errors::kUnavailable);
     LeaveResult(kFirstStage);
