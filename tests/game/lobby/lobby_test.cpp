@@ -11,6 +11,7 @@
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
@@ -20,6 +21,7 @@
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/signed_in.h"
 #include "game/player/cost_data.h"
+#include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/house_data.h"
 #include "game/player/house_helper.h"
@@ -89,6 +91,31 @@ protected:
     }
 };
 
+TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
+    GameResult result;
+    result.mapID = kFirstStage;
+    result.mapType = MapType::Stage_1;
+    result.wave = 12;
+    result.clear = true;
+    result.heroType = HeroHelper::First_Hero;
+    result.listRewards = {Reward::GetReward(RewardType::Gold, 77)};
+    result.Save();
+    const std::int64_t gold = Held(RewardType::Gold);
+    faults().LoseAnswer("storage.write", 1);
+    Play(fmt::format("scene {}; wait 5", SceneManager::kLobby));
+    for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+        Play(IsVisible("Popup_Common/btYes") ? "tap btYes; wait 3" : "key Escape; wait 1");
+    }
+    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_EQ(Wins(kFirstStage), 1);
+    EXPECT_EQ(Held(RewardType::Gold), gold + 77);
+    // And so it stays on the backend.
+    Reopen();
+    EXPECT_FALSE(driver().SignIn());
+    EXPECT_EQ(Wins(kFirstStage), 1);
+    EXPECT_EQ(Held(RewardType::Gold), gold + 77);
+}
+
 TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
     for (const auto& [mapId, repeats] : {std::pair{kHeretic, true}, std::pair{kGoldDungeon, false}}) {
         SCOPED_TRACE(mapId);
@@ -100,6 +127,34 @@ TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
         EXPECT_EQ(InBattle(), repeats);
         EXPECT_FALSE(AssetManager::IsGameResult());
     }
+}
+
+TEST_F(BackInTheLobby, AnAutomaticRepeatGoesOnOverTheFirstClearOffer) {
+    constexpr int kOfferStage = 1005;  // its first win offers a package
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);
+    LeaveResult(kOfferStage, MapHelper::GetStage(kOfferStage));
+    Play(fmt::format("scene {}", SceneManager::kLobby));
+    WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 30);
+    EXPECT_EQ(Wins(kOfferStage), 1);
+    // Kept as a time-limited offer for the next visit.
+    EXPECT_TRUE(LocalSaving::GetEtc().IsAlreadyShown(ShopID{10001}));
+}
+
+TEST_F(BackInTheLobby, AfterTheFirstClearOfferTheLobbyGoesOnWithItsRefresh) {
+    constexpr int kOfferStage = 1005;
+    LeaveResult(kOfferStage, MapHelper::GetStage(kOfferStage));
+    Play(fmt::format("scene {}; wait 2", SceneManager::kLobby));
+    for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
+        Play("key Escape; wait 1");
+    }
+    EXPECT_EQ(Wins(kOfferStage), 1);
+    EXPECT_TRUE(LocalSaving::GetEtc().IsAlreadyShown(ShopID{10001}));
+    // The refresh that follows the offer: the day's login has been counted.
+    EXPECT_FALSE(QuestData::info().IsLoginDue(ServerManager::GetServerTime()));
+    EXPECT_TRUE(driver::ReachablePoint(*driver().Find("battle")));
 }
 
 TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattle) {
@@ -348,6 +403,62 @@ TEST_F(BackInTheLobby, TheFirstLobbyOfEachDayCountsTheLoginAndLeavesThePlayerFre
     EXPECT_NE(logins[1], logins[2]);
 }
 
+TEST_F(BackInTheLobby, BelowTheirCapTheTicketsShowAClockThatTicksAndRefills) {
+    // Tickets show once the training is done.
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; popup Popup_Dungeon; wait 0.5", SceneManager::kLobby));
+    EXPECT_FALSE(IsVisible("oTicket/tTimer"));
+    const auto held = [] { return CostData::info().GetTicket(ServerManager::GetServerTime()); };
+    while (held() >= 40) {
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::GameStart(kFirstStage, ServerManager::GetServerTime(), {&owner, done});
+                    }).success);
+    }
+    Play("key Escape; wait 0.5; popup Popup_Dungeon; wait 0.5");
+    ASSERT_TRUE(IsVisible("oTicket/tTimer"));
+    const std::string before = TextOf("oTicket/tTimer");
+    Play("wait 2");
+    EXPECT_NE(TextOf("oTicket/tTimer"), before);
+    // Left open, the count goes up by itself when the clock runs out.
+    const int count = held();
+    WaitUntil([&] { return TextOf("oTicket/tCount").starts_with(std::to_string(count + 1)); }, 3600);
+}
+
+TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumber) {
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    const std::vector<int> stages = MapHelper::GetMapIds(MapType::Stage_1);
+    for (int stage = 0; stage < 8; ++stage) {
+        Played(stages.at(static_cast<size_t>(stage)), stage, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; popup Popup_Dungeon; wait 1", SceneManager::kLobby));
+    // The card in the middle of the list.
+    const auto shown = [this] {
+        const Rect list = driver::ScreenRectOf(*driver().Find("stageList/stages"));
+        for (const Node* cell : driver::FindVisible("stageList/stages/placeholder")) {
+            if (list.Contains(driver::ScreenRectOf(*cell).Centre())) {
+                return driver::TextOf(*cell);
+            }
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(shown(), "Stage 9");
+    struct Step {
+        const char* script;
+        const char* shows;
+    };
+    for (const Step& step :
+         {Step{"tap oBtn_Prev", "Stage 8"}, Step{"tap stageInput; type 3; key Enter", "Stage 3"},
+          Step{"tap stageInput; type 50; key Enter", "Stage 3"}, Step{"tap oBtn_Next", "Stage 4"}}) {
+        SCOPED_TRACE(step.script);
+        Play(fmt::format("{}; wait 0.6", step.script));
+        EXPECT_EQ(shown(), step.shows);
+    }
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
@@ -496,6 +607,30 @@ TEST_F(BackInTheLobby, TheDailyDungeonLendsTheLoadoutItsPopupShowsAndTheSameToEv
     EXPECT_EQ(accounts[0].first, accounts[0].second);
     EXPECT_EQ(accounts[1].first, accounts[0].first);
     EXPECT_EQ(accounts[1].second, accounts[0].second);
+}
+
+TEST_F(BackInTheLobby, TheDailyDungeonIsEnteredOnceADayAndNeverWithYesterdaysLoadout) {
+    Play(fmt::format("scene {}; popup Popup_DungeonDaily; wait 0.5", SceneManager::kLobby));
+    EXPECT_EQ(TextOf("Popup_DungeonDaily/tLeftCount"), "1 / 1");
+    Play("tap Popup_DungeonDaily/start");
+    WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
+    Play(fmt::format("scene {}; popup Popup_DungeonDaily; wait 0.5", SceneManager::kLobby));
+    EXPECT_EQ(TextOf("Popup_DungeonDaily/tLeftCount"), "0 / 1");
+    Play("tap Popup_DungeonDaily/start; wait 0.5");
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+
+    // The next day, a little before its end: the player is warned, and the answer comes after midnight.
+    const DateTime now = ServerManager::GetServerTime();
+    const int toLateEvening =
+        static_cast<int>((MainUiHelper::GetNextDay(now) - now).TotalSeconds()) + 86400 - 600;
+    Play(fmt::format("key Escape; clock +{}; popup Popup_DungeonDaily; wait 0.5", toLateEvening));
+    EXPECT_EQ(TextOf("Popup_DungeonDaily/tLeftCount"), "1 / 1");
+    const Loadout evening = ShownLoadout();
+    Play("tap Popup_DungeonDaily/start; wait-for Popup_Common/btYes");
+    EXPECT_EQ(TextOf("tMessage"), Lan::Format("Str_RankingWarning", 30));
+    Play("clock +900; tap btYes; wait 0.5");
+    EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
+    EXPECT_NE(ShownLoadout(), evening);
 }
 
 }  // namespace

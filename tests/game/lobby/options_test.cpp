@@ -8,6 +8,7 @@
 #include "game/lobby/signed_in.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
+#include "game/player/server/login_manager.h"
 #include "game/player/user_option.h"
 
 namespace game {
@@ -67,6 +68,22 @@ TEST_F(Options, TheFlagShowsTheCountryThatIsChosen) {
     Reopen();
     EXPECT_FALSE(driver().SignIn());
     EXPECT_EQ(ServerManager::Get().lan, SystemLanguage::Basque);
+}
+
+TEST_F(Options, LinkingTheAccountKeepsThePlayerAndSignsInAgainWithTheLink) {
+    const std::string id = ServerManager::UserUniqueID();
+    Play("popup Popup_Account; wait 0.5; tap oGoogleLogin");
+    Play(
+        "wait-for passphrase; tap Popup_SignIn/name; type Ann; tap passphrase; type correct horse; tap "
+        "register");
+    WaitUntil([] { return World::SceneName() == SceneManager::kTitle; }, 20);
+    WaitUntil([] { return World::SceneName() == SceneManager::kLobby; }, 20);
+    EXPECT_EQ(LoginManager::StoredLoginType(), LoginType::Google);
+    EXPECT_EQ(ServerManager::UserUniqueID(), id);
+    // The account screen now offers to sign out instead.
+    Play("popup Popup_Account; wait 0.5");
+    EXPECT_FALSE(IsVisible("oGoogleLogin"));
+    EXPECT_TRUE(IsVisible("oLogout"));
 }
 
 TEST_F(Options, AnAccountIsWithdrawnOnlyAfterTwoWarningsAndThenLeavesForTheTitle) {

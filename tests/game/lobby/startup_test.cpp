@@ -61,6 +61,18 @@ TEST_F(StartUp, AStoppedBackendGivesADialogThatRepeatsOnlyTheFailedStep) {
     }
 }
 
+TEST_F(StartUp, ABackendThatNeverAnswersEndsInTheSameDialog) {
+    for (const char* call : {"config", "account.guestSignIn", "storage.read"}) {
+        SCOPED_TRACE(call);
+        faults().Drop(call);
+        Play(fmt::format("scene {}", SceneManager::kTitle));
+        Play("wait-for Popup_Common/btYes 120");
+        faults().Heal();
+        Play("tap btYes; wait-gone Popup_Common");
+        WaitUntil([] { return World::SceneName() != SceneManager::kTitle; }, 120);
+    }
+}
+
 TEST_F(StartUp, MaintenanceKeepsItsDialogAfterTheNewsIsOpened) {
     SetConfig("data", R"({"v":"","hero_ban":[],"tower_ban":[],"M":true})");
     Start();
