@@ -21,6 +21,7 @@
 #include "driver/driver.h"
 #include "driver/targets.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/strings.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/time.h"
@@ -35,6 +36,7 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/player/etc.h"
+#include "game/player/game_result.h"
 #include "game/player/local_saving.h"
 #include "game/player/player_types.h"
 #include "services/services.h"
@@ -66,11 +68,20 @@ std::vector<UnitType> UnitsNamed(std::string_view prefix, int last) {
     return units;
 }
 
-// Whether a finger can reach it now. The soak only does what a player could.
-bool CanTouch(std::string_view target) {
-    const std::vector<Node*> found = driver::FindVisible(target);
-    return std::ranges::any_of(found,
-                               [](const Node* node) { return driver::ReachablePoint(*node).has_value(); });
+// One of the nodes of that name that a finger can reach now, as a target; the soak only does what a player
+// could.
+std::optional<std::string> Touchable(std::string_view name, Random& random) {
+    const std::vector<Node*> found = driver::FindVisible(name);
+    std::vector<std::string> reachable;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (driver::ReachablePoint(*found[i])) {
+            reachable.push_back(fmt::format("{}#{}", name, i + 1));
+        }
+    }
+    if (reachable.empty()) {
+        return std::nullopt;
+    }
+    return Pick(random, reachable);
 }
 
 std::string ScreenPoint(Random& random) {
@@ -116,6 +127,21 @@ OutGameData RandomLoadout(Random& random) {
     return loadout;
 }
 
+// Does what a player might try. The screen can change between choosing a target and touching it, which is
+// no fault of the game's; anything else is.
+void Try(const std::function<void()>& act) {
+    try {
+        act();
+    } catch (const std::exception& error) {
+        const std::string_view message = error.what();
+        if (!message.starts_with("a finger cannot reach") &&
+            !message.starts_with("nothing visible is called")) {
+            throw;
+        }
+        std::cerr << "missed: " << message << '\n';
+    }
+}
+
 // One thing a player might do in battle, if it can be done just now.
 void ActInBattle(driver::Driver& driver, Random& random) {
     const std::string world =
@@ -123,14 +149,17 @@ void ActInBattle(driver::Driver& driver, Random& random) {
     switch (random.Range(0, 11)) {
     case 0:
     case 1:
-        if (CanTouch("buffCard")) {
-            driver.Tap(fmt::format("buffCard#{}", random.Range(1, 4)));
+        if (const std::optional<std::string> card = Touchable("buffCard", random)) {
+            std::cerr << "tap " << *card << ": " << driver::TextOf(*driver.Find(*card)) << '\n';
+            driver.Tap(*card);
         }
         break;
     case 2:
     case 3:
-        if (CanTouch("card")) {
-            driver.Drag(fmt::format("card#{}", random.Range(1, 4)), world);
+        if (const std::optional<std::string> card = Touchable("card", random)) {
+            std::cerr << "drag " << *card << ": " << driver::TextOf(*driver.Find(*card)) << " to " << world
+                      << '\n';
+            driver.Drag(*card, world);
         }
         break;
     case 4:
@@ -139,20 +168,23 @@ void ActInBattle(driver::Driver& driver, Random& random) {
         driver.Release();
         break;
     case 5:
-        if (CanTouch("Bt_Speed")) {
-            driver.Tap("Bt_Speed");
+        if (const std::optional<std::string> button = Touchable("Bt_Speed", random)) {
+            driver.Tap(*button);
         }
         break;
     case 6:
-        if (CanTouch("Bt_Option")) {
-            driver.Tap("Bt_Option");
+        if (const std::optional<std::string> button = Touchable("Bt_Option", random)) {
+            driver.Tap(*button);
             driver.Wait(random.Range(0.1f, 2.0f));
             driver.Run("key Escape");
         }
         break;
     case 7: {
-        static const std::vector<BuffType> buffs = EnumValues<BuffType>();
-        EventManager::Invoke_Event<UEventType::OnClickBuff>(Buff_Select{Pick(random, buffs)});
+        // A card the game could offer now, as if a level-up had brought it.
+        for (const Buff_Select& card : BuffManager::GetRandBuff(1)) {
+            std::cerr << "grant " << EnumName(card.buffType) << '\n';
+            EventManager::Invoke_Event<UEventType::OnClickBuff>(card);
+        }
         break;
     }
     case 8:
@@ -174,15 +206,47 @@ int PlayBattle(driver::Driver& driver, Random& random) {
     const OutGameData loadout = RandomLoadout(random);
     std::cerr << fmt::format("map {} stage {}, {}\n", loadout.mapID, loadout.stage,
                              EnumName(loadout._hero.t));
+    AssetManager::ResetResult();
     driver.StartBattle(loadout);
     const Clock::time_point start = Clock::now();
     const int gameSeconds = random.Range(30, 400);
     while (!AssetManager::IsGameResult() && MapManager::GetTimer() < gameSeconds &&
            Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
-        ActInBattle(driver, random);
+        Try([&] { ActInBattle(driver, random); });
         driver.Step();
     }
+    const GameResult* result = AssetManager::GetGameResult();
+    std::cerr << fmt::format("the battle {} at {} s of its clock\n",
+                             !result         ? "went on"
+                             : result->clear ? "was won"
+                                             : "was lost",
+                             MapManager::GetTimer());
     return 0;
+}
+
+// One touch of the monkey's, or a fault of the backend's.
+void MonkeyAction(driver::Driver& driver, Random& random) {
+    services::FaultyTransport& transport = services::Services::Get().transport;
+    switch (random.Range(0, 19)) {
+    case 0:
+        driver.Run("key Escape");
+        break;
+    case 1:
+    case 2:
+        driver.Drag(ScreenPoint(random), ScreenPoint(random), random.Range(0.1f, 1.0f));
+        break;
+    case 3:
+        transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
+        break;
+    case 4:
+        transport.Delay(services::FaultyTransport::kEveryCall, random.Range(0.5f, 8.0f), 2);
+        break;
+    case 5:
+        driver.Wait(random.Range(0.5f, 5.0f));
+        break;
+    default:
+        driver.Tap(ScreenPoint(random));
+    }
 }
 
 // Taps, drags and presses back anywhere, from the first start on, while the backend now and then refuses or
@@ -192,26 +256,7 @@ int Monkey(driver::Driver& driver, Random& random) {
     const Clock::time_point start = Clock::now();
     for (int action = 0; action < 1500 && Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2);
          ++action) {
-        switch (random.Range(0, 19)) {
-        case 0:
-            driver.Run("key Escape");
-            break;
-        case 1:
-        case 2:
-            driver.Drag(ScreenPoint(random), ScreenPoint(random), random.Range(0.1f, 1.0f));
-            break;
-        case 3:
-            transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
-            break;
-        case 4:
-            transport.Delay(services::FaultyTransport::kEveryCall, random.Range(0.5f, 8.0f), 2);
-            break;
-        case 5:
-            driver.Wait(random.Range(0.5f, 5.0f));
-            break;
-        default:
-            driver.Tap(ScreenPoint(random));
-        }
+        Try([&] { MonkeyAction(driver, random); });
         if (random.Range(0, 200) == 0) {
             transport.Heal();
         }
@@ -330,8 +375,14 @@ void SpoilProfile(const fs::path& profile, Random& random) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Runs one round in a child process; returns what went wrong, or nothing.
-std::optional<std::string> RunChild(const std::string& program, const std::vector<std::string>& arguments) {
+// What went wrong in a round, if anything, and the clear error that a spoilt input gave.
+struct Outcome {
+    std::optional<std::string> failure;
+    std::string clearError;
+};
+
+// Runs one round in a child process.
+Outcome RunChild(const std::string& program, const std::vector<std::string>& arguments) {
     const fs::path log = fs::temp_directory_path() / fmt::format("gladeward-soak-{}.log", getpid());
     const pid_t child = fork();
     if (child == 0) {
@@ -354,7 +405,7 @@ std::optional<std::string> RunChild(const std::string& program, const std::vecto
         if (Clock::now() - start > std::chrono::seconds(kRoundSeconds)) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            return "it did not end within ten minutes";
+            return {"it did not end within ten minutes"};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -363,16 +414,27 @@ std::optional<std::string> RunChild(const std::string& program, const std::vecto
     fs::remove(log);
     const bool spoilt = std::ranges::find(arguments, "tables") != arguments.end() ||
                         std::ranges::find(arguments, "reload") != arguments.end();
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (spoilt && WEXITSTATUS(status) == kClearError))) {
-        return std::nullopt;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return {};
+    }
+    if (WIFEXITED(status) && spoilt && WEXITSTATUS(status) == kClearError) {
+        return {std::nullopt, text.substr(text.rfind('\n', text.size() - 2) + 1)};
     }
     const std::string how = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
                                                 : fmt::format("exit {}", WEXITSTATUS(status));
-    constexpr size_t kTail = 4000;
-    return fmt::format("{}\n{}", how, text.size() > kTail ? text.substr(text.size() - kTail) : text);
+    // A sanitizer's report says most at its start; anything else at the end.
+    constexpr size_t kShown = 4000;
+    size_t from = std::min(text.find("ERROR: "), text.find("runtime error:"));
+    if (from == std::string::npos) {
+        from = text.size() > kShown ? text.size() - kShown : 0;
+    }
+    return {fmt::format("{}\n{}", how, text.substr(text.rfind('\n', from) + 1, kShown))};
 }
 
 int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int rounds) {
+    // The font library keeps its caches to the end on purpose.
+    const std::string leaks = (Resources::Root() / "tools/soak/leaks.supp").string();
+    setenv("LSAN_OPTIONS", fmt::format("suppressions={}:print_suppressions=0", leaks).c_str(), 0);
     const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double, std::ratio<60>>(minutes));
     int failures = 0;
@@ -380,27 +442,30 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
     for (std::int64_t seed = firstSeed; played < rounds && (played == 0 || Clock::now() < end); ++seed) {
         const std::string kind = kKinds.at(static_cast<size_t>(played) % kKinds.size());
         const std::string seedText = std::to_string(seed);
-        std::optional<std::string> failure;
+        Outcome outcome;
         if (kind == "saves") {
             const fs::path profile =
                 fs::temp_directory_path() / fmt::format("gladeward-soak-profile-{}", getpid());
             fs::remove_all(profile);
-            failure = RunChild(program, {"--round", "prepare", "--seed", seedText, "--profile", profile});
-            if (!failure) {
+            outcome = RunChild(program, {"--round", "prepare", "--seed", seedText, "--profile", profile});
+            if (!outcome.failure) {
                 Random random(seed);
                 SpoilProfile(profile, random);
-                failure = RunChild(program, {"--round", "reload", "--seed", seedText, "--profile", profile});
+                outcome = RunChild(program, {"--round", "reload", "--seed", seedText, "--profile", profile});
             }
             fs::remove_all(profile);
         } else {
-            failure = RunChild(program, {"--round", kind, "--seed", seedText});
+            outcome = RunChild(program, {"--round", kind, "--seed", seedText});
         }
         ++played;
-        if (failure) {
+        if (outcome.failure) {
             ++failures;
-            std::cout << fmt::format("failure: {} seed {}: {}\n", kind, seed, *failure);
+            std::cout << fmt::format("failure: {} seed {}: {}\n", kind, seed, *outcome.failure);
         } else {
             std::cout << fmt::format("passed: {} seed {}\n", kind, seed);
+        }
+        if (!outcome.clearError.empty()) {
+            std::cout << "    with a clear error: " << outcome.clearError;
         }
         std::cout << std::flush;
     }

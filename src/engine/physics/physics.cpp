@@ -32,7 +32,7 @@ struct Sweep {
     static float Left(const Entry& entry) { return entry.bounds.min.x; }
 };
 
-void FindTouches(const Sweep& few, const Sweep& many, std::vector<Touch>& touches) {
+void FindTouches(const Sweep& few, const Sweep& many, std::vector<ColliderTouch>& touches) {
     if (few.entries.size() > many.entries.size()) {
         return FindTouches(many, few, touches);
     }
@@ -48,7 +48,7 @@ void FindTouches(const Sweep& few, const Sweep& many, std::vector<Touch>& touche
     }
 }
 
-void FindTriggerTouches(std::vector<Touch>& touches) {
+void FindTriggerTouches(std::vector<ColliderTouch>& touches) {
     static std::array<Sweep, Layer::kMaxCount> triggers;
     static std::array<Sweep, Layer::kMaxCount> solids;
     std::array<uint32_t, Layer::kMaxCount> meets{};
@@ -75,9 +75,10 @@ void FindTriggerTouches(std::vector<Touch>& touches) {
 
 // Calls `deliver` for each of `touches` that `others` lacks and whose colliders still run. Both are sorted.
 template <class Deliver>
-void ForEachNotIn(const std::vector<Touch>& touches, const std::vector<Touch>& others, Deliver deliver) {
+void ForEachNotIn(const std::vector<ColliderTouch>& touches, const std::vector<ColliderTouch>& others,
+                  Deliver deliver) {
     auto other = others.begin();
-    for (const Touch& touch : touches) {
+    for (const ColliderTouch& touch : touches) {
         while (other != others.end() && other->Key() < touch.Key()) {
             ++other;
         }
@@ -156,19 +157,20 @@ std::optional<RayHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distan
 }
 
 void Physics::Step() {
-    static std::vector<Touch> before;
-    static std::vector<Touch> now;
+    static std::vector<ColliderTouch> before;
+    static std::vector<ColliderTouch> now;
     before.swap(now);
     now.clear();
     Solver::Step(now);
     FindTriggerTouches(now);
-    const auto key = [](const Touch& touch) { return touch.Key(); };
+    const auto key = [](const ColliderTouch& touch) { return touch.Key(); };
     std::ranges::sort(now, {}, key);
     now.erase(std::ranges::unique(now, {}, key).begin(), now.end());
 
-    ForEachNotIn(before, now,
-                 [](ColliderState& a, ColliderState& b, const Touch&) { ColliderState::EndContact(a, b); });
-    ForEachNotIn(now, before, [](ColliderState& a, ColliderState& b, const Touch& touch) {
+    ForEachNotIn(before, now, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
+        ColliderState::EndContact(a, b);
+    });
+    ForEachNotIn(now, before, [](ColliderState& a, ColliderState& b, const ColliderTouch& touch) {
         const Collision hit{a.collider, b.collider, touch.point, touch.normal};
         ColliderState::BeginContact(a, b, touch.solid ? std::optional(hit) : std::nullopt);
     });

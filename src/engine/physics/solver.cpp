@@ -166,7 +166,7 @@ void Solver::Pull(Body& body) {
     body.after_ = body.position();
 }
 
-void Solver::Step(std::vector<Touch>& touches) {
+void Solver::Step(std::vector<ColliderTouch>& touches) {
     Simulation& simulation = TheSimulation();
     bool anyFast = false;
     for (Body* body : simulation.bodies) {

@@ -11,7 +11,7 @@ class Body;
 struct ColliderState;
 
 // Two colliders that touch, by their runs.
-struct Touch {
+struct ColliderTouch {
     uint32_t first = 0;  // The earlier run.
     uint32_t second = 0;
     bool solid = false;
@@ -30,7 +30,7 @@ public:
     static void RemoveFixtures(ColliderState& collider);
 
     // Moves the bodies by one step, and adds the solid colliders that touch then.
-    static void Step(std::vector<Touch>& touches);
+    static void Step(std::vector<ColliderTouch>& touches);
     static void Interpolate(float progress);
 
 private:
