@@ -20,6 +20,7 @@
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/signed_in.h"
+#include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
@@ -457,6 +458,39 @@ TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumbe
         Play(fmt::format("{}; wait 0.6", step.script));
         EXPECT_EQ(shown(), step.shows);
     }
+}
+
+TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding) {
+    using enum TutoType;
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    Node* anchor = TrTuto::GetTr(Dungeon);
+    ASSERT_TRUE(anchor);
+    int ended = 0;
+    Lobby::ShowTutoHand(anchor, Dungeon_Tuto)->AddTutoCallBack(&owner, [&] { ++ended; });
+    // The same anchor again: one hand, bound twice.
+    Lobby::ShowTutoHand(anchor, Dungeon_Tuto);
+    Play("wait 0.5");
+    EXPECT_EQ(driver::FindVisible("battle/TutorialHand").size(), 1u);
+
+    Play("tap btnInventory; wait 0.5; tap btnGame; wait 0.5");
+    EXPECT_TRUE(IsVisible("battle/TutorialHand"));
+    EXPECT_EQ(ended, 0);
+
+    Play("tap battle; wait 0.5");
+    EXPECT_FALSE(IsVisible("battle/TutorialHand"));
+    EXPECT_EQ(ended, 1);
+    // One binding is still counted until the tutorial is ended.
+    EXPECT_TRUE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
+    Ef_TouchHand::EndTuto(Dungeon_Tuto);
+    EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
+
+    // A scene change takes every hand away.
+    Play("key Escape; wait 0.5");
+    Ef_TouchHand::EndTuto(Dungeon_Tuto);
+    Lobby::ShowTutoHand(TrTuto::GetTr(Dungeon), Dungeon_Tuto);
+    Play(fmt::format("scene {}; wait 0.5", SceneManager::kLobby));
+    EXPECT_FALSE(IsVisible("TutorialHand"));
+    EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
