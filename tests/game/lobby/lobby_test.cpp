@@ -493,6 +493,26 @@ TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding
     EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
 }
 
+TEST_F(BackInTheLobby, FromTheTenthStageTheLastWonStageCanBeSweptForFiveTickets) {
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    const std::vector<int> stages = MapHelper::GetMapIds(MapType::Stage_1);
+    for (int stage = 0; stage < 10; ++stage) {
+        Played(stages.at(static_cast<size_t>(stage)), stage, /*won=*/true);
+        Play(fmt::format("scene {}; popup Popup_Dungeon; wait 0.5", SceneManager::kLobby));
+        // Only once ten stages are won, and only on the last of them.
+        Play("tap oBtn_Prev; wait 0.6");
+        EXPECT_EQ(IsVisible("stageList/oBtnSotang"), stage == 9) << stage;
+    }
+    const DateTime now = ServerManager::GetServerTime();
+    const int tickets = CostData::info().GetTicket(now);
+    const int sweeps = CostData::info().GetSotang(now);
+    Play("tap stageList/oBtnSotang; wait-for Popup_AcquiredItem/ok; tap ok");
+    EXPECT_EQ(CostData::info().GetTicket(ServerManager::GetServerTime()), tickets - 5);
+    EXPECT_EQ(CostData::info().GetSotang(ServerManager::GetServerTime()), sweeps - 1);
+}
+
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
     Grant(RewardType::Exp, 500'000);
     const int total = UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1);
