@@ -20,6 +20,7 @@
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/signed_in.h"
+#include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
@@ -457,6 +458,59 @@ TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumbe
         Play(fmt::format("{}; wait 0.6", step.script));
         EXPECT_EQ(shown(), step.shows);
     }
+}
+
+TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding) {
+    using enum TutoType;
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    Node* anchor = TrTuto::GetTr(Dungeon);
+    ASSERT_TRUE(anchor);
+    int ended = 0;
+    Lobby::ShowTutoHand(anchor, Dungeon_Tuto)->AddTutoCallBack(&owner, [&] { ++ended; });
+    // The same anchor again: one hand, bound twice.
+    Lobby::ShowTutoHand(anchor, Dungeon_Tuto);
+    Play("wait 0.5");
+    EXPECT_EQ(driver::FindVisible("battle/TutorialHand").size(), 1u);
+
+    Play("tap btnInventory; wait 0.5; tap btnGame; wait 0.5");
+    EXPECT_TRUE(IsVisible("battle/TutorialHand"));
+    EXPECT_EQ(ended, 0);
+
+    Play("tap battle; wait 0.5");
+    EXPECT_FALSE(IsVisible("battle/TutorialHand"));
+    EXPECT_EQ(ended, 1);
+    // One binding is still counted until the tutorial is ended.
+    EXPECT_TRUE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
+    Ef_TouchHand::EndTuto(Dungeon_Tuto);
+    EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
+
+    // A scene change takes every hand away.
+    Play("key Escape; wait 0.5");
+    Ef_TouchHand::EndTuto(Dungeon_Tuto);
+    Lobby::ShowTutoHand(TrTuto::GetTr(Dungeon), Dungeon_Tuto);
+    Play(fmt::format("scene {}; wait 0.5", SceneManager::kLobby));
+    EXPECT_FALSE(IsVisible("TutorialHand"));
+    EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
+}
+
+TEST_F(BackInTheLobby, FromTheTenthStageTheLastWonStageCanBeSweptForFiveTickets) {
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    const std::vector<int> stages = MapHelper::GetMapIds(MapType::Stage_1);
+    for (int stage = 0; stage < 10; ++stage) {
+        Played(stages.at(static_cast<size_t>(stage)), stage, /*won=*/true);
+        Play(fmt::format("scene {}; popup Popup_Dungeon; wait 0.5", SceneManager::kLobby));
+        // Only once ten stages are won, and only on the last of them.
+        Play("tap oBtn_Prev; wait 0.6");
+        EXPECT_EQ(IsVisible("stageList/oBtnSotang"), stage == 9) << stage;
+    }
+    const DateTime now = ServerManager::GetServerTime();
+    const int tickets = CostData::info().GetTicket(now);
+    const int sweeps = CostData::info().GetSotang(now);
+    Play("tap stageList/oBtnSotang; wait-for Popup_AcquiredItem/ok; tap ok");
+    EXPECT_EQ(CostData::info().GetTicket(ServerManager::GetServerTime()), tickets - 5);
+    EXPECT_EQ(CostData::info().GetSotang(ServerManager::GetServerTime()), sweeps - 1);
 }
 
 TEST_F(BackInTheLobby, TheLastHereticStagePaysItsFirstClearReward) {
