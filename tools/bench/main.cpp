@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "bench/field.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
 #include "engine/core/log.h"
@@ -87,24 +88,17 @@ public:
         OutGameData loadout;
         loadout.Init();
         driver::BattleChoice::Of(MapType::Rank_4Way, 0).Apply(loadout);
-        UseCell(Chart::Chart_MapManager, loadout.mapID, "StartTime", "0.1");
-        UseCell(Chart::Chart_MapManager, loadout.mapID, "StartBuff", "0");
+        StartAtOnce(loadout.mapID);
         loadout.l_pets.clear();
         for (const UnitType pet : {UnitType::Pet_1, UnitType::Pet_6, UnitType::Pet_11}) {
             loadout.l_pets.emplace_back().Init(pet, PetGrade::Mystery);
         }
         driver_.StartBattle(std::move(loadout));
-        // The waves would end the battle or offer cards, which stop the clock; the bench brings its own.
+        // The waves would end the battle or offer cards, which stop the clock; the bench brings its own
+        // monsters, and those that reach the crystal give way to new ones.
         MapManager::instance()->SetEnabled(false);
-        MapManager::MON_MAX = std::numeric_limits<int>::max();
-        // The first monster to touch the crystal would end the battle; here it gives way to a new one
-        // instead.
-        for (Nexus* nexus : World::Root()->AllInChildren<Nexus>()) {
-            for (Collider* collider : nexus->node()->AllInChildren<Collider>()) {
-                collider->SetEnabled(false);
-            }
-        }
         driver_.WaitUntil([] { return GameManager::_gameStart; }, 10, "the battle to start");
+        QuietField();
         BuildTowers();
     }
 
@@ -145,27 +139,8 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
-    // Changes one cell of a chart for this battle alone.
-    static void UseCell(Chart chart, int id, std::string_view column, std::string_view text) {
-        const std::vector<std::string_view> lines = Split(*AssetManager::GetCSV(EnumName(chart)), '\n');
-        const std::vector<std::string_view> header = Split(lines.front(), ',');
-        const auto at = static_cast<size_t>(std::ranges::find(header, column) - header.begin());
-        std::string csv;
-        for (const std::string_view line : lines) {
-            std::vector<std::string_view> cells = Split(line, ',');
-            if (ParseInt(cells.front()) == id) {
-                cells.at(at) = text;
-            }
-            csv += fmt::format("{}\n", fmt::join(cells, ","));
-        }
-        ChartManager::UseText(chart, csv);
-    }
-
     // Every kind in turn, on the even points of the square field, where each leaves the monsters a way in.
     void BuildTowers() {
-        for (Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
-            block->SetActivate(false);
-        }
         driver_.Step();
         const TileManager& field = TileManager::Get();
         int built = 0;
