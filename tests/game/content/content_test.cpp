@@ -154,6 +154,10 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Stat)) {
         EXPECT_TRUE(EnumTableOf(StatType{}).Has(row.id())) << row.id();
     }
+    // A text names a tower's or a currency's picture by its number, so no number may be both.
+    for (const ChartRow& tower : ChartManager::GetChart(Chart::Chart_Tower)) {
+        EXPECT_FALSE(ChartManager::IsIDExist(Chart::Chart_Reward, tower.id())) << tower.id();
+    }
     // The dungeon screens show a boss by its portrait and explain its ability.
     for (const ChartRow& monster : ChartManager::GetChart(Chart::Chart_Mon)) {
         if (monster.Int("IsBoss") == 1) {
