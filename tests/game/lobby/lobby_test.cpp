@@ -48,22 +48,7 @@ constexpr int kHeretic = 401;      // as often as there are tickets
 // A signed-in player, back from a battle.
 class BackInTheLobby : public SignedIn {
 protected:
-    static void LeaveResult(int mapId, int stage = 0) {
-        GameResult result;
-        result.mapID = mapId;
-        result.mapType = MapHelper::GetMapType(mapId);
-        result.stage = stage;
-        result.wave = 12;
-        result.clear = true;
-        result.heroType = HeroHelper::First_Hero;
-        result.Save();
-    }
-    static int Wins(int mapId) {
-        const QuestData::Map* map = QuestData::info().GetMap(MapHelper::GetMapType(mapId));
-        return map ? map->GetClearCount(mapId) : 0;
-    }
-    // As the battle would have handed it in.
-    void Played(int mapId, int stage, bool won, std::int64_t record = 0) {
+    static GameResult Result(int mapId, int stage, bool won, std::int64_t record = 0) {
         GameResult result;
         result.mapID = mapId;
         result.mapType = MapHelper::GetMapType(mapId);
@@ -72,6 +57,17 @@ protected:
         result.clear = won;
         result.record = record;
         result.heroType = HeroHelper::First_Hero;
+        return result;
+    }
+    // A won battle whose result waits for the lobby.
+    static void LeaveResult(int mapId, int stage = 0) { Result(mapId, stage, /*won=*/true).Save(); }
+    static int Wins(int mapId) {
+        const QuestData::Map* map = QuestData::info().GetMap(MapHelper::GetMapType(mapId));
+        return map ? map->GetClearCount(mapId) : 0;
+    }
+    // As the battle would have handed it in.
+    void Played(int mapId, int stage, bool won, std::int64_t record = 0) {
+        const GameResult result = Result(mapId, stage, won, record);
         ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
                         API::GameResult(result, ServerManager::GetServerTime(), {&owner, done});
                     }).success);
@@ -93,12 +89,7 @@ protected:
 };
 
 TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
-    GameResult result;
-    result.mapID = kFirstStage;
-    result.mapType = MapType::Stage_1;
-    result.wave = 12;
-    result.clear = true;
-    result.heroType = HeroHelper::First_Hero;
+    GameResult result = Result(kFirstStage, 0, /*won=*/true);
     result.listRewards = {Reward::GetReward(RewardType::Gold, 77)};
     result.Save();
     const std::int64_t gold = Held(RewardType::Gold);
