@@ -13,6 +13,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
@@ -25,6 +26,7 @@
 #include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/user_option.h"
+#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -408,6 +410,28 @@ TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServer
     EXPECT_FALSE(taken("normal"));
     Play("tap tabStreak; wait 0.5");
     EXPECT_FALSE(taken("streak"));
+}
+
+TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThePick) {
+    auto* choice = PopUpManager::ShowPopUp<Popup_UnitSelect>(PopUpState::Popup_UnitSelect);
+    std::vector<UnitType> picked;
+    const auto pick = [&](UnitType unit) {
+        EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_UnitSelect));
+        picked.push_back(unit);
+    };
+    const std::vector<UnitType> towers = TowerHelper::GetAllTowers();
+    choice->SetTower({towers.begin(), towers.begin() + 7}, &owner, pick);
+    Play("wait 0.5");
+    EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/tower").size(), 7u);
+    Play("tap Popup_UnitSelect/tower#3; wait 0.5");
+    // Refilled with fewer heroes, the cells beyond them are hidden.
+    choice = PopUpManager::ShowPopUp<Popup_UnitSelect>(PopUpState::Popup_UnitSelect);
+    choice->SetHero({HeroHelper::First_Hero}, &owner, pick);
+    Play("wait 0.5");
+    EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/tower").size(), 0u);
+    EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/hero").size(), 1u);
+    Play("tap Popup_UnitSelect/hero; wait 0.5");
+    EXPECT_EQ(picked, (std::vector{towers.at(2), HeroHelper::First_Hero}));
 }
 
 }  // namespace
