@@ -434,5 +434,18 @@ TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThe
     EXPECT_EQ(picked, (std::vector{towers.at(2), HeroHelper::First_Hero}));
 }
 
+TEST_F(BackInTheLobby, TheStoryTurnsItsPagesByItselfAndClosesAfterTheLast) {
+    Play(fmt::format("scene {}; popup Popup_OptionCategory; tap text:Story; wait 0.5", SceneManager::kLobby));
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
+    Play("tap Popup_Comic/prev; wait 0.1");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
+    Play("wait 3");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
+    Play("tap Popup_Comic/next; tap Popup_Comic/prev; wait 0.1");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
+    Play("wait 9");
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Comic));
+}
+
 }  // namespace
 }  // namespace game
