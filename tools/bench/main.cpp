@@ -41,6 +41,7 @@
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/player_types.h"
+#include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
 #include "game/transactions/api.h"
@@ -330,6 +331,15 @@ void MeasureTransaction(driver::Driver& driver) {
     for (int i = 0; std::ssize(pets.l_p) < std::max(pets.s, 1); ++i) {
         pets.AddPet(PetData::Pet().Init(UnitType{ToInt(UnitType::Pet_1) + i % 26}, PetGrade::Epic));
     }
+    // Transactions load the record afresh, so the full one must be saved first.
+    const Tracked saver;
+    std::optional<bool> saved;
+    ServerManager::instance().StorageSave(
+        &saver, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
+    driver.WaitUntil([&saved] { return saved.has_value(); }, 10, "the full record to be saved");
+    if (!*saved) {
+        Fail("the full record could not be saved");
+    }
     const auto frameMs = [&driver] {
         const Clock::time_point start = Clock::now();
         driver.Step();
@@ -357,8 +367,10 @@ void MeasureTransaction(driver::Driver& driver) {
         total += spent;
     }
     Print("transaction_ms", total / kRounds);
+    // The record has been loaded again by now.
     std::cout << fmt::format("transaction_record_items {}\ntransaction_record_pets {}\n",
-                             items.l_i.size() + items.l_lamp.size(), pets.l_p.size());
+                             ItemData::info().l_i.size() + ItemData::info().l_lamp.size(),
+                             PetData::info().l_p.size());
 }
 
 // Runs this program again up to the first frame of the title, and times it from outside.
