@@ -185,6 +185,7 @@ double BarePhysicsMs(int bodies, int obstacles, int frames) {
     b2CircleShape circle;
     circle.m_radius = 0.35f;
     std::vector<b2Body*> moving;
+    moving.reserve(static_cast<size_t>(bodies));
     for (int i = 0; i < bodies; ++i) {
         b2BodyDef definition;
         definition.type = b2_dynamicBody;
@@ -198,7 +199,9 @@ double BarePhysicsMs(int bodies, int obstacles, int frames) {
     box.SetAsBox(0.5f, 0.5f);
     for (int i = 0; i < obstacles; ++i) {
         b2BodyDef definition;
-        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(i / 13) * 2 - 6);
+        // Rows of thirteen, two apart.
+        const int row = i / 13;
+        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(row * 2 - 6));
         world.CreateBody(&definition)->CreateFixture(&box, 0);
     }
     Frames result;
