@@ -406,18 +406,32 @@ int Run(int count, char** arguments) {
     }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    MeasureStart(arguments[0]);
-
+    // One part alone, for a profiler: start, popups, transaction, battle, route or memory.
+    const std::string only = commandLine.TakeValue("--only").value_or("");
+    const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
+    if (wanted("start")) {
+        MeasureStart(arguments[0]);
+    }
     driver::Driver::Options options;
     options.scene = "none";
     driver::Driver driver(options);
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
-    MeasurePopups(driver);
-    MeasureTransaction(driver);
-    MeasureBattle(driver, shot);
-    MeasureRouteCheck(driver);
-    MeasureBattleMemory(driver);
+    if (wanted("popups")) {
+        MeasurePopups(driver);
+    }
+    if (wanted("transaction")) {
+        MeasureTransaction(driver);
+    }
+    if (wanted("battle")) {
+        MeasureBattle(driver, shot);
+    }
+    if (wanted("route")) {
+        MeasureRouteCheck(driver);
+    }
+    if (wanted("memory")) {
+        MeasureBattleMemory(driver);
+    }
     Print("peak_memory_mb", PeakMemoryMb());
     return 0;
 }
