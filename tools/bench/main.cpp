@@ -41,6 +41,7 @@
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/player_types.h"
+#include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
 #include "game/transactions/api.h"
@@ -184,6 +185,7 @@ double BarePhysicsMs(int bodies, int obstacles, int frames) {
     b2CircleShape circle;
     circle.m_radius = 0.35f;
     std::vector<b2Body*> moving;
+    moving.reserve(static_cast<size_t>(bodies));
     for (int i = 0; i < bodies; ++i) {
         b2BodyDef definition;
         definition.type = b2_dynamicBody;
@@ -197,7 +199,9 @@ double BarePhysicsMs(int bodies, int obstacles, int frames) {
     box.SetAsBox(0.5f, 0.5f);
     for (int i = 0; i < obstacles; ++i) {
         b2BodyDef definition;
-        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(i / 13) * 2 - 6);
+        // Rows of thirteen, two apart.
+        const int row = i / 13;
+        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(row * 2 - 6));
         world.CreateBody(&definition)->CreateFixture(&box, 0);
     }
     Frames result;
@@ -330,6 +334,15 @@ void MeasureTransaction(driver::Driver& driver) {
     for (int i = 0; std::ssize(pets.l_p) < std::max(pets.s, 1); ++i) {
         pets.AddPet(PetData::Pet().Init(UnitType{ToInt(UnitType::Pet_1) + i % 26}, PetGrade::Epic));
     }
+    // Transactions load the record afresh, so the full one must be saved first.
+    const Tracked saver;
+    std::optional<bool> saved;
+    ServerManager::instance().StorageSave(
+        &saver, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
+    driver.WaitUntil([&saved] { return saved.has_value(); }, 10, "the full record to be saved");
+    if (!*saved) {
+        Fail("the full record could not be saved");
+    }
     const auto frameMs = [&driver] {
         const Clock::time_point start = Clock::now();
         driver.Step();
@@ -357,8 +370,10 @@ void MeasureTransaction(driver::Driver& driver) {
         total += spent;
     }
     Print("transaction_ms", total / kRounds);
+    // The record has been loaded again by now.
     std::cout << fmt::format("transaction_record_items {}\ntransaction_record_pets {}\n",
-                             items.l_i.size() + items.l_lamp.size(), pets.l_p.size());
+                             ItemData::info().l_i.size() + ItemData::info().l_lamp.size(),
+                             PetData::info().l_p.size());
 }
 
 // Runs this program again up to the first frame of the title, and times it from outside.
@@ -391,18 +406,32 @@ int Run(int count, char** arguments) {
     }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    MeasureStart(arguments[0]);
-
+    // One part alone, for a profiler: start, popups, transaction, battle, route or memory.
+    const std::string only = commandLine.TakeValue("--only").value_or("");
+    const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
+    if (wanted("start")) {
+        MeasureStart(arguments[0]);
+    }
     driver::Driver::Options options;
     options.scene = "none";
     driver::Driver driver(options);
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
-    MeasurePopups(driver);
-    MeasureTransaction(driver);
-    MeasureBattle(driver, shot);
-    MeasureRouteCheck(driver);
-    MeasureBattleMemory(driver);
+    if (wanted("popups")) {
+        MeasurePopups(driver);
+    }
+    if (wanted("transaction")) {
+        MeasureTransaction(driver);
+    }
+    if (wanted("battle")) {
+        MeasureBattle(driver, shot);
+    }
+    if (wanted("route")) {
+        MeasureRouteCheck(driver);
+    }
+    if (wanted("memory")) {
+        MeasureBattleMemory(driver);
+    }
     Print("peak_memory_mb", PeakMemoryMb());
     return 0;
 }
