@@ -1,5 +1,5 @@
 // Measures the game where a player would feel it and prints one "name value" line for each figure, on the
-// optimised build. The limits live in the issue tracker, not here: a noisy machine must not fail a build.
+// optimised build. It checks no limits itself: a noisy machine must not fail a build.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
+#include "bench/field.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
 #include "engine/core/log.h"
@@ -34,9 +36,15 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/etc.h"
+#include "game/player/hero_data.h"
+#include "game/player/item_data.h"
 #include "game/player/local_saving.h"
+#include "game/player/pet_data.h"
+#include "game/player/player_types.h"
+#include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
+#include "game/transactions/api.h"
 
 namespace bench {
 namespace {
@@ -87,24 +95,17 @@ public:
         OutGameData loadout;
         loadout.Init();
         driver::BattleChoice::Of(MapType::Rank_4Way, 0).Apply(loadout);
-        UseCell(Chart::Chart_MapManager, loadout.mapID, "StartTime", "0.1");
-        UseCell(Chart::Chart_MapManager, loadout.mapID, "StartBuff", "0");
+        StartAtOnce(loadout.mapID);
         loadout.l_pets.clear();
         for (const UnitType pet : {UnitType::Pet_1, UnitType::Pet_6, UnitType::Pet_11}) {
             loadout.l_pets.emplace_back().Init(pet, PetGrade::Mystery);
         }
         driver_.StartBattle(std::move(loadout));
-        // The waves would end the battle or offer cards, which stop the clock; the bench brings its own.
+        // The waves would end the battle or offer cards, which stop the clock; the bench brings its own
+        // monsters, and those that reach the crystal give way to new ones.
         MapManager::instance()->SetEnabled(false);
-        MapManager::MON_MAX = std::numeric_limits<int>::max();
-        // The first monster to touch the crystal would end the battle; here it gives way to a new one
-        // instead.
-        for (Nexus* nexus : World::Root()->AllInChildren<Nexus>()) {
-            for (Collider* collider : nexus->node()->AllInChildren<Collider>()) {
-                collider->SetEnabled(false);
-            }
-        }
         driver_.WaitUntil([] { return GameManager::_gameStart; }, 10, "the battle to start");
+        QuietField();
         BuildTowers();
     }
 
@@ -145,27 +146,8 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
-    // Changes one cell of a chart for this battle alone.
-    static void UseCell(Chart chart, int id, std::string_view column, std::string_view text) {
-        const std::vector<std::string_view> lines = Split(*AssetManager::GetCSV(EnumName(chart)), '\n');
-        const std::vector<std::string_view> header = Split(lines.front(), ',');
-        const auto at = static_cast<size_t>(std::ranges::find(header, column) - header.begin());
-        std::string csv;
-        for (const std::string_view line : lines) {
-            std::vector<std::string_view> cells = Split(line, ',');
-            if (ParseInt(cells.front()) == id) {
-                cells.at(at) = text;
-            }
-            csv += fmt::format("{}\n", fmt::join(cells, ","));
-        }
-        ChartManager::UseText(chart, csv);
-    }
-
     // Every kind in turn, on the even points of the square field, where each leaves the monsters a way in.
     void BuildTowers() {
-        for (Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
-            block->SetActivate(false);
-        }
         driver_.Step();
         const TileManager& field = TileManager::Get();
         int built = 0;
@@ -203,6 +185,7 @@ double BarePhysicsMs(int bodies, int obstacles, int frames) {
     b2CircleShape circle;
     circle.m_radius = 0.35f;
     std::vector<b2Body*> moving;
+    moving.reserve(static_cast<size_t>(bodies));
     for (int i = 0; i < bodies; ++i) {
         b2BodyDef definition;
         definition.type = b2_dynamicBody;
@@ -216,7 +199,9 @@ double BarePhysicsMs(int bodies, int obstacles, int frames) {
     box.SetAsBox(0.5f, 0.5f);
     for (int i = 0; i < obstacles; ++i) {
         b2BodyDef definition;
-        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(i / 13) * 2 - 6);
+        // Rows of thirteen, two apart.
+        const int row = i / 13;
+        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(row * 2 - 6));
         world.CreateBody(&definition)->CreateFixture(&box, 0);
     }
     Frames result;
@@ -306,6 +291,91 @@ void MeasurePopups(driver::Driver& driver) {
     std::cout << "popup_slowest " << slowestName << "\npopups_skipped " << skipped << std::endl;
 }
 
+// The memory in use now, which unlike the peak can also fall.
+double ResidentMb() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// Short battles one after another, back to the lobby each time: what stays behind after each grows the
+// memory. The fifth battle is the measure, once the caches have filled.
+void MeasureBattleMemory(driver::Driver& driver) {
+    constexpr int kFirst = 5;
+    constexpr int kLast = 50;
+    double afterFirst = 0;
+    for (int battle = 1; battle <= kLast; ++battle) {
+        OutGameData loadout;
+        loadout.Init();
+        driver::BattleChoice::Of(MapType::Stage_1, battle % 10).Apply(loadout);
+        StartAtOnce(loadout.mapID);
+        driver.StartBattle(std::move(loadout));
+        driver.Wait(20);
+        PopUpManager::HideAll();
+        driver.LoadScene("00.Lobby");
+        driver.Wait(1);
+        if (battle == kFirst) {
+            afterFirst = ResidentMb();
+        }
+    }
+    Print("battle_memory_growth", ResidentMb() / afterFirst);
+}
+
+// A record whose storages are full, and the main thread's time for one transaction on it: the call, and the
+// frames until its answer, beyond what those frames cost without it.
+void MeasureTransaction(driver::Driver& driver) {
+    ItemData& items = ItemData::info();
+    for (int i = 0; items.GetStorageLeft() > 0; ++i) {
+        items.AddItem(
+            ItemData::Item(i % 2 == 0 ? ItemType::Sword : ItemType::Bow, ItemGrade::Epic, 10 + i % 20));
+    }
+    PetData& pets = PetData::info();
+    for (int i = 0; std::ssize(pets.l_p) < std::max(pets.s, 1); ++i) {
+        pets.AddPet(PetData::Pet().Init(UnitType{ToInt(UnitType::Pet_1) + i % 26}, PetGrade::Epic));
+    }
+    // Transactions load the record afresh, so the full one must be saved first.
+    const Tracked saver;
+    std::optional<bool> saved;
+    ServerManager::instance().StorageSave(
+        &saver, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
+    driver.WaitUntil([&saved] { return saved.has_value(); }, 10, "the full record to be saved");
+    if (!*saved) {
+        Fail("the full record could not be saved");
+    }
+    const auto frameMs = [&driver] {
+        const Clock::time_point start = Clock::now();
+        driver.Step();
+        return MillisecondsSince(start);
+    };
+    constexpr int kRounds = 20;
+    double idle = 0;
+    for (int frame = 0; frame < kRounds; ++frame) {
+        idle += frameMs() / kRounds;
+    }
+    const UnitType hero = HeroData::info().l_h.front().t;
+    double total = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Tracked owner;
+        bool answered = false;
+        const Clock::time_point start = Clock::now();
+        API::HeroLvUp(hero, ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
+        double spent = MillisecondsSince(start);
+        for (int frame = 0; !answered; ++frame) {
+            if (frame > 600) {
+                Fail("a transaction went unanswered");
+            }
+            spent += frameMs() - idle;
+        }
+        total += spent;
+    }
+    Print("transaction_ms", total / kRounds);
+    // The record has been loaded again by now.
+    std::cout << fmt::format("transaction_record_items {}\ntransaction_record_pets {}\n",
+                             ItemData::info().l_i.size() + ItemData::info().l_lamp.size(),
+                             PetData::info().l_p.size());
+}
+
 // Runs this program again up to the first frame of the title, and times it from outside.
 void MeasureStart(const char* program) {
     const Clock::time_point start = Clock::now();
@@ -336,16 +406,32 @@ int Run(int count, char** arguments) {
     }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    MeasureStart(arguments[0]);
-
+    // One part alone, for a profiler: start, popups, transaction, battle, route or memory.
+    const std::string only = commandLine.TakeValue("--only").value_or("");
+    const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
+    if (wanted("start")) {
+        MeasureStart(arguments[0]);
+    }
     driver::Driver::Options options;
     options.scene = "none";
     driver::Driver driver(options);
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
-    MeasurePopups(driver);
-    MeasureBattle(driver, shot);
-    MeasureRouteCheck(driver);
+    if (wanted("popups")) {
+        MeasurePopups(driver);
+    }
+    if (wanted("transaction")) {
+        MeasureTransaction(driver);
+    }
+    if (wanted("battle")) {
+        MeasureBattle(driver, shot);
+    }
+    if (wanted("route")) {
+        MeasureRouteCheck(driver);
+    }
+    if (wanted("memory")) {
+        MeasureBattleMemory(driver);
+    }
     Print("peak_memory_mb", PeakMemoryMb());
     return 0;
 }

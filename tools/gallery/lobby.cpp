@@ -66,13 +66,8 @@ GALLERY(lobby) {
     Progress();
     Show(gallery, "scene 00.Lobby; wait 2", "lobby");
     Show(gallery, "tap battle", "lobby_battle_stages");
-    // By name, not by text: the gallery is shown in every language.
-    const struct {
-        const char* button;
-        const char* picture;
-    } tabs[] = {{"tabSpecial", "Dungeons"}, {"tabRank", "Ranked"}, {"tabMulti", "Co-op"}};
-    for (const auto& [button, picture] : tabs) {
-        Show(gallery, fmt::format("tap {}", button), fmt::format("lobby_battle_{}", picture));
+    for (const char* tab : {"Special", "Rank", "Multi"}) {
+        Show(gallery, fmt::format("tap tab{}", tab), fmt::format("lobby_battle_{}", tab));
     }
     PopUpManager::HideAll();
     Show(gallery, "tap menu", "lobby_menu");

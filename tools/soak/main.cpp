@@ -265,7 +265,7 @@ int Monkey(driver::Driver& driver, Random& random) {
 }
 
 // Spoils a table in one of the ways that an editor's slip would, then plays on it. A clear error is right.
-std::string SpoilTable(std::string csv, Random& random) {
+std::string SpoilTable(const std::string& csv, Random& random) {
     std::vector<std::string> lines;
     for (const std::string_view line : Split(csv, '\n')) {
         lines.emplace_back(line);
@@ -362,8 +362,8 @@ void SpoilProfile(const fs::path& profile, Random& random) {
         break;
     case 1:
         for (int flips = random.Range(1, 8); flips > 0 && !bytes.empty(); --flips) {
-            bytes.at(static_cast<size_t>(random.Range(0, static_cast<int>(bytes.size())))) ^=
-                static_cast<char>(random.Range(1, 255));
+            char& byte = bytes.at(static_cast<size_t>(random.Range(0, static_cast<int>(bytes.size()))));
+            byte = static_cast<char>(byte ^ random.Range(1, 255));
         }
         break;
     case 2:
@@ -389,6 +389,7 @@ Outcome RunChild(const std::string& program, const std::vector<std::string>& arg
         std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words) {
             argv.push_back(word.data());
         }

@@ -1,0 +1,583 @@
+// Plays the real game with a plain bot over many seeds and prints what a designer balances by: how often the
+// early stages are won, how far growth carries a player, how the towers of a grade compare and how long a
+// stage lasts. Each seed plays in a process of its own, since the game keeps its state in statics.
+//
+//     gladeward-balance [--seeds N] [--campaigns N] [--battles N]
+//     gladeward-balance --play fresh|campaign|towers --seed N [--battles N]
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "bench/field.h"
+#include "driver/battle.h"
+#include "driver/driver.h"
+#include "driver/targets.h"
+#include "engine/core/random.h"
+#include "engine/core/strings.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "game/app/command_line.h"
+#include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/grid/tile_manager.h"
+#include "game/battle/grid/tile_walk.h"
+#include "game/battle/maps/map.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/battle/maps/map_manager.h"
+#include "game/battle/monsters/monster.h"
+#include "game/battle/monsters/monster_manager.h"
+#include "game/battle/objects/nexus.h"
+#include "game/battle/objects/obstruction.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/shop_types.h"
+#include "game/heroes/hero.h"
+#include "game/heroes/hero_manager.h"
+#include "game/lobby/battle_input.h"
+#include "game/player/cost_data.h"
+#include "game/player/game_result.h"
+#include "game/player/hero_data.h"
+#include "game/player/item_data.h"
+#include "game/player/quest_data.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/tower_data.h"
+#include "game/towers/tower_helper.h"
+#include "game/towers/tower_manager.h"
+#include "game/transactions/api.h"
+
+namespace balance {
+namespace {
+
+using namespace game;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kTrainingBattles = 2;
+constexpr int kEarlyStages = 5;
+constexpr int kUnupgradedStage = 30;
+constexpr int kGoalStage = 40;
+// The wave of the tenth stage at two minutes, against which the towers are compared.
+constexpr int kCommonWaveSecond = 120;
+constexpr int kMostBoxesAtOnce = 40;
+// Enough monsters that no tower waits for one.
+constexpr int kStream = 30;
+
+// What one battle came to.
+struct Battle {
+    std::string what;  // "tutorial", "early", "stage30" or "campaign"
+    int stage = 0;     // counted from 1
+    bool won = false;
+    float seconds = 0;  // of the match clock
+};
+
+void Report(const Battle& battle) {
+    std::cout << fmt::format("battle {} {} {} {:.0f}\n", battle.what, battle.stage, battle.won ? 1 : 0,
+                             battle.seconds)
+              << std::flush;
+}
+
+// The plain bot's hand in a battle: it takes what is offered, builds each tower card on the first open cell
+// beside the middle of the field, from the top down, and keeps the hero between the monsters and the crystal.
+class Bot {
+public:
+    explicit Bot(driver::Driver& driver) : driver_(driver) {}
+
+    // Until the result shows; returns it.
+    Battle Fight(std::string what, int stage) {
+        driver_.WaitFor("BattleHud", 20);
+        refused_.clear();
+        const Clock::time_point start = Clock::now();
+        while (!IsShown("Popup_GameResult") && Clock::now() - start < std::chrono::minutes(5)) {
+            // A popup can come up between choosing a target and touching it; the bot then tries again.
+            try {
+                Act();
+            } catch (const std::exception& error) {
+                const std::string_view message = error.what();
+                if (!message.starts_with("a finger cannot reach") &&
+                    !message.starts_with("nothing visible")) {
+                    throw;
+                }
+            }
+            driver_.Wait(0.5f);
+        }
+        const GameResult* result = AssetManager::GetGameResult();
+        if (!result) {
+            Fail("the {} battle of stage {} did not end", what, stage);
+        }
+        return {std::move(what), stage > 0 ? stage : MapHelper::GetStage(result->mapID) + 1, result->clear,
+                static_cast<float>(MapManager::GetTimer())};
+    }
+
+    // Taps each "next" and "ok" that a tutorial shows, and plays its battle.
+    void FollowTheTutorial() {
+        driver_.Run(
+            "wait-for Popup_Comic/next 15; tap next; tap next; tap next; tap next; wait-for trTutoMove");
+        driver_.Run("press world:0,-4; move world:0,-2; wait 0.5; release");
+        driver_.Run("wait-for buffCard 60; tap buffCard; wait-for Popup_Tuto; drag card world:2,-2");
+    }
+
+private:
+    static bool IsShown(std::string_view target) {
+        const std::vector<Node*> found = driver::FindVisible(target);
+        return std::ranges::any_of(
+            found, [](const Node* node) { return driver::ReachablePoint(*node).has_value(); });
+    }
+
+    void Act() {
+        if (IsShown("buffCard")) {
+            driver_.Tap("buffCard");
+        } else if (IsShown("towerCard")) {
+            driver_.Tap("towerCard");
+        } else if (IsShown("Popup_BonusSelect/accept")) {
+            driver_.Tap("Popup_BonusSelect/accept");
+        } else if (IsShown("card") && BuildCard()) {
+            return;
+        } else if (IsShown("Popup_GameResult")) {
+            return;
+        } else {
+            Steer();
+        }
+    }
+
+    // Drops the first tower card on a good cell; the break and recall cards stay in the hand.
+    bool BuildCard() {
+        const std::vector<Node*> cards = driver::FindVisible("card");
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const std::string text = driver::TextOf(*cards[i]);
+            if (!driver::ReachablePoint(*cards[i]) || text.starts_with("Break") ||
+                text.starts_with("Recall")) {
+                continue;
+            }
+            const std::optional<Vec2> cell = OpenCell();
+            if (!cell) {
+                // The field has changed since; a point refused then may take a tower now.
+                refused_.clear();
+                return false;
+            }
+            const int before = TowerManager::GetTowerCnt();
+            driver_.Drag(fmt::format("card#{}", i + 1), fmt::format("world:{},{}", cell->x, cell->y));
+            driver_.Wait(0.2f);
+            if (TowerManager::GetTowerCnt() == before) {
+                refused_.push_back(*cell);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Beside the middle column, from the top, where a tower leaves the route open and where the game has not
+    // refused one before: points under the HUD refuse a card.
+    std::optional<Vec2> OpenCell() const {
+        const TileManager& field = TileManager::Get();
+        // Towers stand on the even points, as the obstructions do, so that they fit between them.
+        const int top = (field.size_y / 2 - 2) / 2 * 2;
+        for (int y = top; y >= -top; y -= 2) {
+            for (const int x : {-2, 2, -4, 4, -6, 6}) {
+                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+                const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
+                if (std::ranges::find(refused_, point) == refused_.end() && cells.size() == 4 &&
+                    std::ranges::all_of(cells, [](TileWalk* cell) { return cell->IsEmpty(); }) &&
+                    !std::ranges::any_of(cells, &TileWalk::CannotBuild) &&
+                    TileManager::CheckIsRouteAvailable(cells)) {
+                    return point;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Towards the monster nearest to the crystal, stopping short of it.
+    void Steer() {
+        Hero* hero = HeroManager::GetHero();
+        const Monster* lowest = MonsterManager::GetTheMostBottomMonster();
+        if (!hero || !lowest) {
+            return;
+        }
+        const Vec2 way = lowest->GetPos() - Vec2{0, 2} - hero->GetPos();
+        if (way.Length() < 1) {
+            return;
+        }
+        const Vec2 from{0, -6};
+        const Vec2 to = from + way.Normalized() * 1.5f;
+        driver_.Press(fmt::format("world:{},{}", from.x, from.y));
+        driver_.MoveTo(fmt::format("world:{},{}", to.x, to.y), std::min(way.Length() / 8, 1.0f));
+        driver_.Release();
+    }
+
+    driver::Driver& driver_;
+    std::vector<Vec2> refused_;
+};
+
+// Answers what the lobby shows on the way back from a battle, until the battle button can be reached.
+void CloseTheNotices(driver::Driver& driver) {
+    for (int frame = 0; frame < 900; ++frame) {
+        for (const char* ok : {"Popup_AcquiredItem/ok", "Popup_ContentsOpen/ok"}) {
+            const std::vector<Node*> found = driver::FindVisible(ok);
+            if (!found.empty() && driver::ReachablePoint(*found.front())) {
+                driver.Tap(ok);
+            }
+        }
+        const std::vector<Node*> battle = driver::FindVisible("battle");
+        if (!battle.empty() && driver::ReachablePoint(*battle.front())) {
+            return;
+        }
+        driver.Step();
+    }
+    Fail("the lobby does not let go of the player");
+}
+
+// A new player from the logo through the tutorial and its training battles.
+void PlayTheTutorial(driver::Driver& driver, Bot& bot) {
+    driver.Start();
+    bot.FollowTheTutorial();
+    Report(bot.Fight("tutorial", 0));
+    driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
+    CloseTheNotices(driver);
+    for (int training = 0; training < kTrainingBattles; ++training) {
+        driver.Run("tap battle; wait-for startTutorial; tap startTutorial");
+        Report(bot.Fight("training", training + 1));
+        driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
+        CloseTheNotices(driver);
+    }
+}
+
+// A stage with the loadout that the player has now; the result is not taken home, so nothing grows.
+Battle TryStage(driver::Driver& driver, Bot& bot, std::string what, int stage) {
+    AssetManager::ResetResult();
+    const int mapID = MapHelper::GetMapID(MapType::Stage_1, stage - 1);
+    driver.StartBattle(MakeBattleInput(mapID, stage - 1, ServerManager::GetServerTime()));
+    return bot.Fight(std::move(what), stage);
+}
+
+int PlayFresh(driver::Driver& driver) {
+    Bot bot(driver);
+    PlayTheTutorial(driver, bot);
+    for (int stage = 1; stage <= kEarlyStages; ++stage) {
+        Report(TryStage(driver, bot, "early", stage));
+    }
+    Report(TryStage(driver, bot, "stage30", kUnupgradedStage));
+    return 0;
+}
+
+// Runs one transaction and waits for its answer.
+void Transact(driver::Driver& driver, const std::function<void(const ApiListener&)>& transaction) {
+    const Tracked owner;
+    bool answered = false;
+    transaction(ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
+    driver.WaitUntil([&answered] { return answered; }, 10, "a transaction");
+}
+
+// Repeats a level-up while it raises the level.
+void LevelUp(driver::Driver& driver, const std::function<int()>& level,
+             const std::function<void(const ApiListener&)>& transaction) {
+    constexpr int kMostAtOnce = 100;
+    for (int tries = 0; tries < kMostAtOnce; ++tries) {
+        const int before = level();
+        Transact(driver, transaction);
+        if (level() == before) {
+            return;
+        }
+    }
+}
+
+// What a saving player does with a battle's earnings: claims the stages' wave rewards, opens the boxes that
+// keys pay for, and raises every hero, tower and item in use as far as its copies and materials go.
+void Spend(driver::Driver& driver) {
+    const DateTime now = ServerManager::GetServerTime();
+    Transact(driver, [](const ApiListener& done) {
+        API::GetStageClearReward(MapHelper::GetMapID(MapType::Stage_1, 0), done);
+    });
+    if (const std::int64_t keys = CostData::info().GetReward(RewardType::TowerKeyA); keys > 0) {
+        Transact(driver, [&](const ApiListener& done) {
+            API::OpenBox_Tower(ShopID::Box_Tower, RewardType::TowerKeyA, false, static_cast<int>(keys), {},
+                               now, done);
+        });
+    }
+    if (const std::int64_t keys = CostData::info().GetReward(RewardType::ItemKeyA); keys > 0) {
+        Transact(driver, [&](const ApiListener& done) {
+            API::OpenBox_Item(ShopID::Box_Item, RewardType::ItemKeyA, false, static_cast<int>(keys), {}, now,
+                              done);
+        });
+    }
+    // Diamonds go to boxes of towers and of items in turn, while they last.
+    for (int box = 0; box < kMostBoxesAtOnce; ++box) {
+        const std::int64_t diamonds = CostData::info().GetReward(RewardType::Dia);
+        Transact(driver, [&](const ApiListener& done) {
+            if (box % 2 == 0) {
+                API::OpenBox_Tower(ShopID::Box_Tower, RewardType::Dia, false, 1, {}, now, done);
+            } else {
+                API::OpenBox_Item(ShopID::Box_Item, RewardType::Dia, false, 1, {}, now, done);
+            }
+        });
+        if (CostData::info().GetReward(RewardType::Dia) == diamonds && box % 2 == 1) {
+            break;
+        }
+    }
+    for (const HeroData::Hero& hero : std::vector(HeroData::info().l_h)) {
+        LevelUp(
+            driver, [type = hero.t] { return HeroData::info().GetHero(type)->lv; },
+            [type = hero.t](const ApiListener& done) { API::HeroLvUp(type, done); });
+    }
+    for (const TowerData::Tower& tower : std::vector(TowerData::info().l_t)) {
+        LevelUp(
+            driver, [type = tower.t] { return TowerData::info().GetTower(type)->lv; },
+            [type = tower.t](const ApiListener& done) { API::TowerLvUp(type, done); });
+    }
+    for (const ItemData::Item& item : std::vector(ItemData::info().l_i)) {
+        LevelUp(
+            driver, [type = item.t] { return ItemData::info().GetItem(type)->lv; },
+            [type = item.t](const ApiListener& done) { API::LevelUpItem(type, 1, done); });
+    }
+}
+
+// Starts the stage that the lobby offers. Without tickets the player comes back a few hours later.
+void EnterTheNextStage(driver::Driver& driver) {
+    constexpr double kComeBackSeconds = 4 * 3600;
+    for (int tries = 0; tries < 3; ++tries) {
+        driver.Run("tap battle; wait-for oBtnStart; tap oBtnStart; wait 3");
+        if (!driver::FindVisible("BattleHud").empty()) {
+            return;
+        }
+        PopUpManager::HideAll();
+        driver.Wait(1);
+        Time::SkipWallClock(kComeBackSeconds);
+        driver.Wait(2);
+        CloseTheNotices(driver);
+    }
+    Fail("the next stage does not start");
+}
+
+// Every stage in turn from the lobby's battle button, taking the rewards home each time.
+int PlayCampaign(driver::Driver& driver, int battles) {
+    Bot bot(driver);
+    PlayTheTutorial(driver, bot);
+    for (int played = 0; played < battles; ++played) {
+        const QuestData::Map* stages = QuestData::info().GetMap(MapType::Stage_1);
+        if (stages && stages->GetClearCount(MapHelper::GetMapID(MapType::Stage_1, kGoalStage - 1)) > 0) {
+            std::cout << fmt::format("reached {} after {}\n", kGoalStage, played) << std::flush;
+            return 0;
+        }
+        EnterTheNextStage(driver);
+        Report(bot.Fight("campaign", 0));
+        driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
+        CloseTheNotices(driver);
+        Spend(driver);
+    }
+    return 0;
+}
+
+// Each damage tower alone beside a stream of monsters as strong as those of a common wave, on a common field,
+// for a minute of the match: what it takes from them is its damage.
+int MeasureTowers(driver::Driver& driver) {
+    driver.Run("sign-in");
+    for (const UnitType tower : EnumValues<UnitType>()) {
+        if (ToInt(tower) < ToInt(UnitType::Tower_1) || ToInt(tower) >= ToInt(UnitType::Tower_Max)) {
+            continue;
+        }
+        OutGameData loadout;
+        loadout.Init();
+        driver::BattleChoice::Of(MapType::Stage_1, 9).Apply(loadout);
+        bench::StartAtOnce(loadout.mapID);
+        driver.StartBattle(std::move(loadout));
+        MapManager::instance()->SetEnabled(false);
+        driver.WaitUntil([] { return GameManager::_gameStart; }, 10, "the battle to start");
+        bench::QuietField();
+        HeroManager::GetHero()->SetPos({-100, 0});
+        TowerManager::BuildTower(tower, {0, 0}, 1);
+        const float hp = MapManager::GetMonHp(MapManager::GetWave(kCommonWaveSecond).GetAverageHp(), false);
+        // What each monster had left when last seen; one that is gone without reaching the end was killed.
+        std::map<Monster*, float> left;
+        double damage = 0;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            const std::vector<Monster*> alive = MonsterManager::GetMonsters();
+            for (auto seen = left.begin(); seen != left.end();) {
+                if (std::ranges::find(alive, seen->first) == alive.end()) {
+                    damage += seen->second;
+                    seen = left.erase(seen);
+                } else {
+                    damage += seen->second - seen->first->GetHp();
+                    seen->second = seen->first->GetHp();
+                    ++seen;
+                }
+            }
+            for (Monster* monster : alive) {
+                if (monster->GetPos().y < -8) {
+                    left.erase(monster);
+                    monster->MyDestroyed();
+                }
+            }
+            for (auto count = static_cast<int>(MonsterManager::GetMonsters().size()); count < kStream;
+                 ++count) {
+                Monster* monster = MonsterManager::SummonMonster(UnitType::Mon_Slime, hp, 0, 1,
+                                                                 MapManager::GetMap()->GetRandSummonPos());
+                left[monster] = monster->GetHp();
+            }
+            // Kills bring the hero levels, whose cards would stop the clock and change the towers.
+            PopUpManager::HideAll();
+            driver.Step();
+        }
+        std::cout << fmt::format("tower {} {} {:.0f}\n", EnumName(tower),
+                                 ToInt(TowerHelper::GetTowerGrade(tower)), damage)
+                  << std::flush;
+    }
+    return 0;
+}
+
+int Play(const std::string& what, driver::Driver::Options options, int battles) {
+    if (what == "towers") {
+        options.scene = "none";
+    }
+    driver::Driver driver(options);
+    if (what == "fresh") {
+        return PlayFresh(driver);
+    }
+    if (what == "campaign") {
+        return PlayCampaign(driver, battles);
+    }
+    if (what == "towers") {
+        return MeasureTowers(driver);
+    }
+    Fail("--play takes fresh, campaign or towers");
+}
+
+// Runs this program for one part, and gathers its lines.
+struct Child {
+    FILE* output = nullptr;
+    std::string command;
+};
+
+std::vector<std::string> Gather(const std::vector<std::string>& commands, int parallel) {
+    std::vector<std::string> lines;
+    size_t next = 0;
+    std::vector<Child> running;
+    while (next < commands.size() || !running.empty()) {
+        while (static_cast<int>(running.size()) < parallel && next < commands.size()) {
+            running.push_back({popen(commands[next].c_str(), "r"), commands[next]});
+            ++next;
+        }
+        Child child = running.front();
+        running.erase(running.begin());
+        std::array<char, 512> line{};
+        while (fgets(line.data(), line.size(), child.output)) {
+            lines.emplace_back(line.data());
+        }
+        if (pclose(child.output) != 0) {
+            std::cerr << "failed: " << child.command << '\n';
+        }
+    }
+    return lines;
+}
+
+double Rate(int wins, int played) {
+    return played == 0 ? std::nan("") : static_cast<double>(wins) / played;
+}
+
+int Summarise(const std::vector<std::string>& lines) {
+    struct Tally {
+        int played = 0;
+        int wins = 0;
+    };
+    std::map<std::string, Tally> tallies;
+    std::vector<float> stageMinutes;
+    std::vector<int> battlesTo40;
+    std::map<int, std::vector<std::pair<float, std::string>>> grades;
+    for (const std::string& line : lines) {
+        const std::vector<std::string_view> words = Split(line.substr(0, line.size() - 1), ' ');
+        if (words.size() == 5 && words[0] == "battle") {
+            Tally& tally = tallies[std::string(words[1])];
+            ++tally.played;
+            tally.wins += words[3] == "1";
+            if (words[1] == "campaign" || words[1] == "early") {
+                stageMinutes.push_back(ParseFloat(words[4]).value_or(0) / 60);
+            }
+        } else if (words.size() == 4 && words[0] == "reached") {
+            battlesTo40.push_back(ParseInt(words[3]).value_or(0));
+        } else if (words.size() == 4 && words[0] == "tower") {
+            grades[ParseInt(words[2]).value_or(0)].emplace_back(ParseFloat(words[3]).value_or(0),
+                                                                std::string(words[1]));
+        }
+    }
+    std::cout << fmt::format("{:<10} {:>7} {:>5} {:>9}\n", "battles", "played", "won", "win rate");
+    for (const auto& [what, tally] : tallies) {
+        std::cout << fmt::format("{:<10} {:>7} {:>5} {:>9.2f}\n", what, tally.played, tally.wins,
+                                 Rate(tally.wins, tally.played));
+    }
+    double worstSpread = 0;
+    std::cout << fmt::format("\n{:<6} {:>8} {:<12} {:>12} {:<12} {:>12}\n", "grade", "towers", "weakest",
+                             "damage", "strongest", "damage");
+    for (auto& [grade, towers] : grades) {
+        std::erase_if(towers, [](const auto& tower) { return tower.first <= 0; });
+        if (towers.empty()) {
+            continue;
+        }
+        std::ranges::sort(towers);
+        const double spread = towers.back().first / towers.front().first;
+        worstSpread = std::max(worstSpread, spread);
+        std::cout << fmt::format("{:<6} {:>8} {:<12} {:>12.0f} {:<12} {:>12.0f}\n", grade, towers.size(),
+                                 towers.front().second, towers.front().first, towers.back().second,
+                                 towers.back().first);
+    }
+    std::cout << '\n';
+    const auto rate = [&](const char* what) { return Rate(tallies[what].wins, tallies[what].played); };
+    std::ranges::sort(stageMinutes);
+    std::ranges::sort(battlesTo40);
+    std::cout << fmt::format("tutorial_win_rate {:.2f}\n", rate("tutorial"));
+    std::cout << fmt::format("early_win_rate {:.2f}\n", rate("early"));
+    std::cout << fmt::format("unupgraded_stage30_win_rate {:.2f}\n", rate("stage30"));
+    if (battlesTo40.empty()) {
+        std::cout << "battles_to_stage40 none\n";
+    } else {
+        std::cout << fmt::format("battles_to_stage40 {}\n", battlesTo40[battlesTo40.size() / 2]);
+    }
+    std::cout << fmt::format("campaigns_reaching_stage40 {}\n", battlesTo40.size());
+    std::cout << fmt::format("tower_spread {:.2f}\n", worstSpread);
+    if (!stageMinutes.empty()) {
+        std::cout << fmt::format(
+            "stage_minutes_median {:.1f}\nstage_minutes_shortest {:.1f}\nstage_minutes_longest {:.1f}\n",
+            stageMinutes[stageMinutes.size() / 2], stageMinutes.front(), stageMinutes.back());
+    }
+    return 0;
+}
+
+int Run(int count, char** arguments) {
+    CommandLine commandLine(count, arguments);
+    driver::Driver::Options options;
+    options.Read(commandLine);
+    const int battles = ParseInt(commandLine.TakeValue("--battles").value_or("150")).value_or(150);
+    if (const std::optional<std::string> what = commandLine.TakeValue("--play")) {
+        return Play(*what, options, battles);
+    }
+    const int seeds = ParseInt(commandLine.TakeValue("--seeds").value_or("20")).value_or(20);
+    const int campaigns = ParseInt(commandLine.TakeValue("--campaigns").value_or("3")).value_or(3);
+    const int parallel = ParseInt(commandLine.TakeValue("--jobs").value_or("2")).value_or(2);
+    const std::string program = fs::read_symlink("/proc/self/exe");
+    std::vector<std::string> commands{fmt::format("'{}' --play towers", program)};
+    for (int seed = 1; seed <= seeds; ++seed) {
+        commands.push_back(fmt::format("'{}' --play fresh --seed {}", program, seed));
+    }
+    for (int seed = 1; seed <= campaigns; ++seed) {
+        commands.push_back(
+            fmt::format("'{}' --play campaign --seed {} --battles {}", program, seed, battles));
+    }
+    return Summarise(Gather(commands, parallel));
+}
+
+}  // namespace
+}  // namespace balance
+
+int main(int count, char** arguments) {
+    try {
+        return balance::Run(count, arguments);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
