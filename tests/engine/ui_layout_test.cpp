@@ -74,12 +74,15 @@ TEST_F(UiLayout, FollowsChangesDeepInTheTreeWithoutUndoingATween) {
 TEST_F(UiLayout, LabelsTranslateAndWrapOrShrink) {
     Ui::SetTranslator([](std::string_view) { return "Slows every monster nearby"; });
     Show(R"(<Column width="400"><Label name="wraps" text="Str_Long" wrap="true"/>
-            <Label name="shrinks" key="Long"/><Label name="plain" text="Long"/></Column>)");
+            <Label name="shrinks" key="Long"/><Label name="plain" text="Long"/>
+            <Label name="tight" text="Str_Long" wrap="true" height="80"/></Column>)");
     const float line = Find("plain")->Size().y;
     EXPECT_EQ(Find<Label>("plain")->text(), "Long");
     EXPECT_FLOAT_EQ(Find("wraps")->Size().y, 2 * line);
     EXPECT_FLOAT_EQ(Find("shrinks")->Size().y, line);
     EXPECT_FALSE(Find<Label>("shrinks")->Overflows());
+    // Two lines fit where only the room above and below the letters would stick out.
+    EXPECT_FALSE(Find<Label>("tight")->Overflows());
     Find<Label>("shrinks")->SetText(std::string(80, 'W'));
     EXPECT_TRUE(Find<Label>("shrinks")->Overflows());
 }

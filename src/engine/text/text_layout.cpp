@@ -56,14 +56,16 @@ TextLayout TextLayout::Fit(std::string_view text, TextStyle style, Vec2 box, boo
     constexpr float kShrink = 0.93f;
     while (true) {
         TextLayout layout(text, style, wrap ? std::optional(box.x) : std::nullopt);
-        // The room above and below the letters may stick out.
-        const float height = layout.size_.y - style.size * (kLineHeight - 1);
-        const bool fits = layout.size_.x <= box.x + kSlack && height <= box.y + kSlack && !layout.cutsWords_;
-        if (fits || style.size <= std::max(minSize, kSlack)) {
+        if (layout.FitsIn(box) || style.size <= std::max(minSize, kSlack)) {
             return layout;
         }
         style.size = std::max(style.size * kShrink, minSize);
     }
+}
+
+bool TextLayout::FitsIn(Vec2 box) const {
+    const float height = size_.y - style_.size * (kLineHeight - 1);
+    return size_.x <= box.x + kSlack && height <= box.y + kSlack && !cutsWords_;
 }
 
 void TextLayout::Shape(const MarkedText& marked) {

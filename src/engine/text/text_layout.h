@@ -56,6 +56,9 @@ public:
     int lineCount() const { return static_cast<int>(lines_.size()); }
     // Whether a word had to be cut because it was wider than the wrap width.
     bool cutsWords() const { return cutsWords_; }
+    // Whether it can be drawn in the box without a word cut: the room above and below the letters may stick
+    // out.
+    bool FitsIn(Vec2 box) const;
     // Whether no font has a glyph for some character.
     bool lacksGlyphs() const;
 

@@ -125,7 +125,8 @@ void Label::SetColor(Color color) {
 bool Label::Overflows() {
     Ui::UpdateLayout();
     const Vec2 box = typeset_->TextBox(PaddedRect()).Size();
-    return !text_.empty() && !Fits(typeset_->In(text_, box), box);
+    // Judged as the shrinking judged it, which lets the room above and below the letters stick out.
+    return !text_.empty() && !typeset_->In(text_, box).FitsIn(box + Vec2{kTolerance, kTolerance});
 }
 
 void Label::TextChanged() {
