@@ -4,6 +4,8 @@ A table gives each wave a budget of hit points a second, and spends it on the mo
 frail ones, a few tough ones, runners or flyers. The map's own factor (make_maps.py) multiplies all of it.
 """
 
+import random
+
 from campaign import *
 
 # Hit points that arrive each second in the first wave, and how that grows from one wave to the next.
@@ -35,6 +37,8 @@ THEMES = (
 # wave's leading monster, and in the two hardest tables also in place of its flyers.
 COUSINS_FROM = (99, 14, 11, 7)
 FLYING_COUSINS_FROM = (99, 99, 14, 13)
+
+SHUFFLED_FROM_REGION = 2
 
 NORMAL, BOSS, FINAL_BOSS = 1, 2, 3
 MAX_ENTRIES = 4
@@ -98,10 +102,24 @@ class Table:
             write_chart(name, columns, self.rows)
 
 
+def themes(region, variant):
+    """From the third region on, each region plays the ordinary waves between the first and the last in an order of its
+    own, so that no two regions' stages run alike. The bosses keep their places."""
+    themes = list(THEMES[variant])
+    if REGIONS.index(region) < SHUFFLED_FROM_REGION:
+        return themes
+    places = [place for place, theme in enumerate(themes) if theme][1:-1]
+    order = places[:]
+    random.Random(f"{region.look} {variant}").shuffle(order)
+    for place, theme in zip(places, [themes[place] for place in order]):
+        themes[place] = theme
+    return themes
+
+
 def stage(region, variant, **options):
     """Sixteen waves. Each variant ends on another of the region's bosses, the harder two on a pair."""
     bosses = region.bosses[variant:] + region.bosses[:variant]
-    table = Table(**options).play(region, THEMES[variant], bosses[1:], COUSINS_FROM[variant],
+    table = Table(**options).play(region, themes(region, variant), bosses[1:], COUSINS_FROM[variant],
                                   flying_cousins_from=FLYING_COUSINS_FROM[variant])
     return table.finale(*bosses[:1 if variant < 2 else 2])
 
