@@ -38,14 +38,20 @@
 #include "game/battle/objects/obstruction.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/shop_types.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
+#include "game/player/cost_data.h"
 #include "game/player/game_result.h"
+#include "game/player/hero_data.h"
+#include "game/player/item_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
+#include "game/player/tower_data.h"
 #include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
+#include "game/transactions/api.h"
 
 namespace balance {
 namespace {
@@ -60,6 +66,7 @@ constexpr int kUnupgradedStage = 30;
 constexpr int kGoalStage = 40;
 // The wave of the tenth stage at two minutes, against which the towers are compared.
 constexpr int kCommonWaveSecond = 120;
+constexpr int kMostBoxesAtOnce = 40;
 // Enough monsters that no tower waits for one.
 constexpr int kStream = 30;
 
@@ -86,6 +93,7 @@ public:
     // Until the result shows; returns it.
     Battle Fight(std::string what, int stage) {
         driver_.WaitFor("BattleHud", 20);
+        refused_.clear();
         const Clock::time_point start = Clock::now();
         while (!IsShown("Popup_GameResult") && Clock::now() - start < std::chrono::minutes(5)) {
             // A popup can come up between choosing a target and touching it; the bot then tries again.
@@ -150,6 +158,8 @@ private:
             }
             const std::optional<Vec2> cell = OpenCell();
             if (!cell) {
+                // The field has changed since; a point refused then may take a tower now.
+                refused_.clear();
                 return false;
             }
             const int before = TowerManager::GetTowerCnt();
@@ -163,11 +173,13 @@ private:
         return false;
     }
 
-    // Beside the middle column, from the top, where a tower leaves the route open and the game took one
-    // before. Cells under the HUD refuse a card.
+    // Beside the middle column, from the top, where a tower leaves the route open and where the game has not
+    // refused one before: points under the HUD refuse a card.
     std::optional<Vec2> OpenCell() const {
         const TileManager& field = TileManager::Get();
-        for (int y = field.size_y / 2 - 2; y >= -field.size_y / 2 + 2; y -= 2) {
+        // Towers stand on the even points, as the obstructions do, so that they fit between them.
+        const int top = (field.size_y / 2 - 2) / 2 * 2;
+        for (int y = top; y >= -top; y -= 2) {
             for (const int x : {-2, 2, -4, 4, -6, 6}) {
                 const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
                 const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
@@ -255,6 +267,94 @@ int PlayFresh(driver::Driver& driver) {
     return 0;
 }
 
+// Runs one transaction and waits for its answer.
+void Transact(driver::Driver& driver, const std::function<void(const ApiListener&)>& transaction) {
+    const Tracked owner;
+    bool answered = false;
+    transaction(ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
+    driver.WaitUntil([&answered] { return answered; }, 10, "a transaction");
+}
+
+// Repeats a level-up while it raises the level.
+void LevelUp(driver::Driver& driver, const std::function<int()>& level,
+             const std::function<void(const ApiListener&)>& transaction) {
+    constexpr int kMostAtOnce = 100;
+    for (int tries = 0; tries < kMostAtOnce; ++tries) {
+        const int before = level();
+        Transact(driver, transaction);
+        if (level() == before) {
+            return;
+        }
+    }
+}
+
+// What a saving player does with a battle's earnings: claims the stages' wave rewards, opens the boxes that
+// keys pay for, and raises every hero, tower and item in use as far as its copies and materials go.
+void Spend(driver::Driver& driver) {
+    const DateTime now = ServerManager::GetServerTime();
+    Transact(driver, [](const ApiListener& done) {
+        API::GetStageClearReward(MapHelper::GetMapID(MapType::Stage_1, 0), done);
+    });
+    if (const std::int64_t keys = CostData::info().GetReward(RewardType::TowerKeyA); keys > 0) {
+        Transact(driver, [&](const ApiListener& done) {
+            API::OpenBox_Tower(ShopID::Box_Tower, RewardType::TowerKeyA, false, static_cast<int>(keys), {},
+                               now, done);
+        });
+    }
+    if (const std::int64_t keys = CostData::info().GetReward(RewardType::ItemKeyA); keys > 0) {
+        Transact(driver, [&](const ApiListener& done) {
+            API::OpenBox_Item(ShopID::Box_Item, RewardType::ItemKeyA, false, static_cast<int>(keys), {}, now,
+                              done);
+        });
+    }
+    // Diamonds go to boxes of towers and of items in turn, while they last.
+    for (int box = 0; box < kMostBoxesAtOnce; ++box) {
+        const std::int64_t diamonds = CostData::info().GetReward(RewardType::Dia);
+        Transact(driver, [&](const ApiListener& done) {
+            if (box % 2 == 0) {
+                API::OpenBox_Tower(ShopID::Box_Tower, RewardType::Dia, false, 1, {}, now, done);
+            } else {
+                API::OpenBox_Item(ShopID::Box_Item, RewardType::Dia, false, 1, {}, now, done);
+            }
+        });
+        if (CostData::info().GetReward(RewardType::Dia) == diamonds && box % 2 == 1) {
+            break;
+        }
+    }
+    for (const HeroData::Hero& hero : std::vector(HeroData::info().l_h)) {
+        LevelUp(
+            driver, [type = hero.t] { return HeroData::info().GetHero(type)->lv; },
+            [type = hero.t](const ApiListener& done) { API::HeroLvUp(type, done); });
+    }
+    for (const TowerData::Tower& tower : std::vector(TowerData::info().l_t)) {
+        LevelUp(
+            driver, [type = tower.t] { return TowerData::info().GetTower(type)->lv; },
+            [type = tower.t](const ApiListener& done) { API::TowerLvUp(type, done); });
+    }
+    for (const ItemData::Item& item : std::vector(ItemData::info().l_i)) {
+        LevelUp(
+            driver, [type = item.t] { return ItemData::info().GetItem(type)->lv; },
+            [type = item.t](const ApiListener& done) { API::LevelUpItem(type, 1, done); });
+    }
+}
+
+// Starts the stage that the lobby offers. Without tickets the player comes back a few hours later.
+void EnterTheNextStage(driver::Driver& driver) {
+    constexpr double kComeBackSeconds = 4 * 3600;
+    for (int tries = 0; tries < 3; ++tries) {
+        driver.Run("tap battle; wait-for oBtnStart; tap oBtnStart; wait 3");
+        if (!driver::FindVisible("BattleHud").empty()) {
+            return;
+        }
+        PopUpManager::HideAll();
+        driver.Wait(1);
+        Time::SkipWallClock(kComeBackSeconds);
+        driver.Wait(2);
+        CloseTheNotices(driver);
+    }
+    Fail("the next stage does not start");
+}
+
 // Every stage in turn from the lobby's battle button, taking the rewards home each time.
 int PlayCampaign(driver::Driver& driver, int battles) {
     Bot bot(driver);
@@ -265,10 +365,11 @@ int PlayCampaign(driver::Driver& driver, int battles) {
             std::cout << fmt::format("reached {} after {}\n", kGoalStage, played) << std::flush;
             return 0;
         }
-        driver.Run("tap battle; wait-for oBtnStart; tap oBtnStart");
+        EnterTheNextStage(driver);
         Report(bot.Fight("campaign", 0));
         driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
         CloseTheNotices(driver);
+        Spend(driver);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // Measures the game where a player would feel it and prints one "name value" line for each figure, on the
-// optimised build. The limits live in the issue tracker, not here: a noisy machine must not fail a build.
+// optimised build. It checks no limits itself: a noisy machine must not fail a build.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "bench/field.h"
@@ -35,9 +36,14 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/etc.h"
+#include "game/player/hero_data.h"
+#include "game/player/item_data.h"
 #include "game/player/local_saving.h"
+#include "game/player/pet_data.h"
+#include "game/player/player_types.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
+#include "game/transactions/api.h"
 
 namespace bench {
 namespace {
@@ -281,6 +287,80 @@ void MeasurePopups(driver::Driver& driver) {
     std::cout << "popup_slowest " << slowestName << "\npopups_skipped " << skipped << std::endl;
 }
 
+// The memory in use now, which unlike the peak can also fall.
+double ResidentMb() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// Short battles one after another, back to the lobby each time: what stays behind after each grows the
+// memory. The fifth battle is the measure, once the caches have filled.
+void MeasureBattleMemory(driver::Driver& driver) {
+    constexpr int kFirst = 5;
+    constexpr int kLast = 50;
+    double afterFirst = 0;
+    for (int battle = 1; battle <= kLast; ++battle) {
+        OutGameData loadout;
+        loadout.Init();
+        driver::BattleChoice::Of(MapType::Stage_1, battle % 10).Apply(loadout);
+        StartAtOnce(loadout.mapID);
+        driver.StartBattle(std::move(loadout));
+        driver.Wait(20);
+        PopUpManager::HideAll();
+        driver.LoadScene("00.Lobby");
+        driver.Wait(1);
+        if (battle == kFirst) {
+            afterFirst = ResidentMb();
+        }
+    }
+    Print("battle_memory_growth", ResidentMb() / afterFirst);
+}
+
+// A record whose storages are full, and the main thread's time for one transaction on it: the call, and the
+// frames until its answer, beyond what those frames cost without it.
+void MeasureTransaction(driver::Driver& driver) {
+    ItemData& items = ItemData::info();
+    for (int i = 0; items.GetStorageLeft() > 0; ++i) {
+        items.AddItem(
+            ItemData::Item(i % 2 == 0 ? ItemType::Sword : ItemType::Bow, ItemGrade::Epic, 10 + i % 20));
+    }
+    PetData& pets = PetData::info();
+    for (int i = 0; std::ssize(pets.l_p) < std::max(pets.s, 1); ++i) {
+        pets.AddPet(PetData::Pet().Init(UnitType{ToInt(UnitType::Pet_1) + i % 26}, PetGrade::Epic));
+    }
+    const auto frameMs = [&driver] {
+        const Clock::time_point start = Clock::now();
+        driver.Step();
+        return MillisecondsSince(start);
+    };
+    constexpr int kRounds = 20;
+    double idle = 0;
+    for (int frame = 0; frame < kRounds; ++frame) {
+        idle += frameMs() / kRounds;
+    }
+    const UnitType hero = HeroData::info().l_h.front().t;
+    double total = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Tracked owner;
+        bool answered = false;
+        const Clock::time_point start = Clock::now();
+        API::HeroLvUp(hero, ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
+        double spent = MillisecondsSince(start);
+        for (int frame = 0; !answered; ++frame) {
+            if (frame > 600) {
+                Fail("a transaction went unanswered");
+            }
+            spent += frameMs() - idle;
+        }
+        total += spent;
+    }
+    Print("transaction_ms", total / kRounds);
+    std::cout << fmt::format("transaction_record_items {}\ntransaction_record_pets {}\n",
+                             items.l_i.size() + items.l_lamp.size(), pets.l_p.size());
+}
+
 // Runs this program again up to the first frame of the title, and times it from outside.
 void MeasureStart(const char* program) {
     const Clock::time_point start = Clock::now();
@@ -319,8 +399,10 @@ int Run(int count, char** arguments) {
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
     MeasurePopups(driver);
+    MeasureTransaction(driver);
     MeasureBattle(driver, shot);
     MeasureRouteCheck(driver);
+    MeasureBattleMemory(driver);
     Print("peak_memory_mb", PeakMemoryMb());
     return 0;
 }

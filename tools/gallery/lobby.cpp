@@ -59,28 +59,28 @@ GALLERY(startup) {
 GALLERY(lobby) {
     gallery.SignIn();
     Show(gallery, "scene 00.Lobby; wait 2", "lobby_new");
-    gallery.Run("tap text:Gear");
+    gallery.Run("tap btnInventory");
     Show(gallery, "", "lobby_coming_soon");
     PopUpManager::HideAll();
 
     Progress();
     Show(gallery, "scene 00.Lobby; wait 2", "lobby");
     Show(gallery, "tap battle", "lobby_battle_stages");
-    for (const char* tab : {"Dungeons", "Ranked", "Co-op"}) {
-        Show(gallery, fmt::format("tap \"text:{}\"", tab), fmt::format("lobby_battle_{}", tab));
+    for (const char* tab : {"Special", "Rank", "Multi"}) {
+        Show(gallery, fmt::format("tap tab{}", tab), fmt::format("lobby_battle_{}", tab));
     }
     PopUpManager::HideAll();
     Show(gallery, "tap menu", "lobby_menu");
-    Show(gallery, "tap text:Options", "lobby_options");
+    Show(gallery, "tap options", "lobby_options");
     PopUpManager::HideAll();
     Show(gallery, "tap account", "lobby_account");
     PopUpManager::HideAll();
-    Show(gallery, "tap text:Daily", "lobby_daily");
+    Show(gallery, "tap oBtnAttendance", "lobby_daily");
     PopUpManager::HideAll();
-    Show(gallery, "tap text:Dungeon", "lobby_daily_dungeon");
+    Show(gallery, "tap oDailyDungeon", "lobby_daily_dungeon");
     PopUpManager::HideAll();
 
     // On the way into a battle of the ninth stage.
-    gallery.Run("tap battle; wait 0.5; tap text:Stages; wait 0.3; tap text:Start");
+    gallery.Run("tap battle; wait 0.5; tap tabNormal; wait 0.3; tap oBtnStart");
     gallery.Save("lobby_loading");
 }

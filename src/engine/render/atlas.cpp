@@ -135,6 +135,20 @@ Atlas::Shelf& Atlas::FindShelf(int width, int height) {
         shelf.page = shelves_.back().page;
         shelf.y = shelves_.back().y + shelves_.back().height;
     }
+    if (!shelves_.empty() && shelf.y + shelf.height > pageSize_) {
+        // Before a new page, which costs a draw call wherever pictures of both pages alternate, a picture
+        // takes the rest of any taller shelf: the lowest that has room.
+        Shelf* roomy = nullptr;
+        for (Shelf& taller : shelves_) {
+            if (taller.height >= height && taller.used + width <= pageSize_ &&
+                (!roomy || taller.height < roomy->height)) {
+                roomy = &taller;
+            }
+        }
+        if (roomy) {
+            return *roomy;
+        }
+    }
     if (shelves_.empty() || shelf.y + shelf.height > pageSize_) {
         shelf.page = AddPage(pageSize_, pageSize_);
         shelf.y = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/strings.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
+#include "game/battle/maps/map_helper.h"
 #include "game/battle/stats/buff_type.h"
 #include "game/battle/stats/stat_type.h"
 #include "game/battle/units/unit_type.h"
@@ -131,7 +132,8 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     expectRows(Chart::Chart_Shop, sold);
     expectRows(Chart::Chart_Item, EnumValues<ItemType>());
     expectRows(Chart::Chart_Buff, EnumValues<BuffType>());
-    // Heroes, towers, monsters and pets each have their table, which holds every one that the code names.
+    // Heroes, towers, monsters, pets and modes each have their table, which holds every one that the code
+    // names.
     const auto units = [](std::initializer_list<std::string_view> prefixes, int below) {
         std::vector<UnitType> chosen;
         std::ranges::copy_if(EnumValues<UnitType>(), std::back_inserter(chosen), [&](UnitType unit) {
@@ -153,6 +155,13 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     }
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Stat)) {
         EXPECT_TRUE(EnumTableOf(StatType{}).Has(row.id())) << row.id();
+    }
+    for (const MapType type : EnumValues<MapType>()) {
+        EXPECT_TRUE(type == MapType::None || !MapHelper::GetMapIds(type).empty()) << EnumName(type);
+    }
+    // A text names a tower's or a currency's picture by its number, so no number may be both.
+    for (const ChartRow& tower : ChartManager::GetChart(Chart::Chart_Tower)) {
+        EXPECT_FALSE(ChartManager::IsIDExist(Chart::Chart_Reward, tower.id())) << tower.id();
     }
     // The dungeon screens show a boss by its portrait and explain its ability.
     for (const ChartRow& monster : ChartManager::GetChart(Chart::Chart_Mon)) {

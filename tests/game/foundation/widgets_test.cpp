@@ -11,6 +11,8 @@
 #include "game/foundation/widgets/ui_button.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
+#include "game/player/quest_data.h"
+#include "game/player/server/server_manager.h"
 #include "game/towers/tower_helper.h"
 #include "support/game_test.h"
 
@@ -100,19 +102,21 @@ TEST_F(Widgets, ARedDotShowsWhileAnyOfItsReasonsHolds) {
 }
 
 TEST_F(Widgets, AnAttendanceDotComesBackWhenItsCountdownEndsAtMidnight) {
-    Play(
-        "sign-in; scene 00.Lobby; wait 2; popup Popup_DailyCheck; wait 1; tap text:Claim; wait 1.5; tap "
-        "text:OK");
+    Play("sign-in; scene 00.Lobby; wait 2; popup Popup_DailyCheck; wait 1; tap text:Claim; wait 1.5");
+    Play("tap text:OK");
     EXPECT_FALSE(UiTicker::GetTicker(TickerType::Attend_0));
-    // Half-hour absences keep the lobby signed in; each one brings the countdown up to date.
-    for (int absence = 0; absence < 24; ++absence) {
+    const auto secondsLeft = [] {
+        return QuestData::info().GetAttendance(0).GetLeftTime(ServerManager::GetServerTime()).TotalSeconds();
+    };
+    // Absences shorter than half an hour keep the lobby signed in; each brings the countdown up to date.
+    while (secondsLeft() > 1800) {
         Play("pause 1790");
     }
     Play("wait 1");
-    EXPECT_THAT(TextOf("tLeftTime"), testing::MatchesRegex("0[34] : [0-9][0-9]"));
+    EXPECT_THAT(TextOf("tLeftTime"), testing::MatchesRegex("[0-2][0-9] : [0-5][0-9]"));
     EXPECT_FALSE(UiTicker::GetTicker(TickerType::Attend_0));
     EXPECT_TRUE(IsVisible("oAlreadyGet"));
-    Play("wait 240");
+    Play(Format("wait {0:F0}", secondsLeft() + 5));
     EXPECT_TRUE(UiTicker::GetTicker(TickerType::Attend_0));
     EXPECT_FALSE(IsVisible("oAlreadyGet"));
 }

@@ -4,6 +4,7 @@
 #include "game/battle/control/game_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/services/analytics_manager.h"
 #include "services/services.h"
 #include "support/game_test.h"
 
@@ -102,6 +103,40 @@ TEST_F(StartUp, AnOptionalUpdateGoesOnAfterTheStoreAndACompulsoryOneAsksAgain) {
         EXPECT_EQ(IsVisible("Popup_Common/btYes"), !update.goesOn);
         EXPECT_EQ(World::SceneName() != SceneManager::kTitle, update.goesOn);
     }
+}
+
+// Keeps the messages of the error events.
+class ErrorEvents : public services::EventSink {
+public:
+    void SetUserId(std::string) override {}
+    void Record(std::string_view kind, const services::EventValues& values) override {
+        if (kind != "error") {
+            return;
+        }
+        for (const auto& [name, value] : values) {
+            if (const auto* text = std::get_if<std::string>(&value); text && name == "message") {
+                messages.push_back(*text);
+            }
+        }
+    }
+
+    static inline std::vector<std::string> messages;
+};
+
+// The report is once a process, and each test runs in a process of its own.
+TEST_F(StartUp, OnlyTheFirstErrorOfTheProcessIsReported) {
+    Services::Get().analytics = std::make_unique<ErrorEvents>();
+    Node::Create("Analytics")->Add<MyAnalytics>();
+    Start();
+    Play(fmt::format("wait-for {} 10", SceneManager::kTitle));
+    for (const char* problem : {"the first problem", "the second problem"}) {
+        ExpectError(problem);
+        Log::Error("{}", problem);
+        Step();
+    }
+    ASSERT_EQ(ErrorEvents::messages.size(), 1u);
+    EXPECT_THAT(ErrorEvents::messages[0], testing::HasSubstr("the first problem"));
+    EXPECT_THAT(ErrorEvents::messages[0], testing::HasSubstr("\"Scene\""));
 }
 
 }  // namespace
