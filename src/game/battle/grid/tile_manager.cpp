@@ -216,7 +216,8 @@ TilePathFinder TileManager::RouteGrid() const {
         const Rect bounds = blocker->Bounds();
         for (int y = row(bounds.max.y); y <= row(bounds.min.y); ++y) {
             for (int x = column(bounds.min.x); x <= column(bounds.max.x); ++x) {
-                const TileWalk& tile = *listWalkTiles.at(static_cast<size_t>(y * size_x + x));
+                const int index = y * size_x + x;
+                const TileWalk& tile = *listWalkTiles.at(static_cast<size_t>(index));
                 if (blocker->Contains(tile.GetPos())) {
                     finder.Block(tile.x, tile.y + 1);
                 }
