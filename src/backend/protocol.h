@@ -19,6 +19,7 @@ Time SystemTime();
 // The time as "2025-03-01T12:00:00Z".
 std::string FormatTime(Time time);
 
+// One call to the service, the same whether it comes over HTTP or from inside the game's process.
 struct Request {
     std::string call;   // such as "storage.write"
     std::string token;  // the access token; empty before sign-in
@@ -26,6 +27,7 @@ struct Request {
     std::string body;   // a JSON object of arguments
 };
 
+// The service's answer to one request.
 struct Response {
     int status = 0;    // an HTTP status
     std::string body;  // a JSON object: the values, with "ErrorCode" and "Message" on failure

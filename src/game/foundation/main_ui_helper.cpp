@@ -128,6 +128,7 @@ int MainUiHelper::GetMinIdx(const std::vector<float>& list) {
 
 std::vector<Vec2> MainUiHelper::GetIntervalRightAxisVector(int count, float interval) {
     std::vector<Vec2> offsets;
+    offsets.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         offsets.push_back({(static_cast<float>(i) - static_cast<float>(count - 1) / 2) * interval, 0});
     }

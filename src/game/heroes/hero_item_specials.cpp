@@ -200,6 +200,8 @@ void Hero::Ef_Flag() {
     auto* zone = ShowEf<Ef_Trigger2D>(Ef_Type::Ef_RangeTowerUp);
     zone->node()->SetLocalScale(StatManager::GetStat(StatType::Item_7411));
     const CC_Att bonus(CrowdControl::Flag_AttUp, StatManager::GetStat(StatType::Item_7411, 1));
+    // Every tower that enters gets its own copy of the bonus.
+    // NOLINTNEXTLINE(performance-no-automatic-move)
     GrantInside(*zone->node()->FindInChildren<Trigger2D>(), this, {"Tower"}, [bonus] { return bonus; });
 }
 

@@ -67,7 +67,7 @@ TimeSpan CostData::ShopTimer::GetLeftTime(DateTime now) const {
 
 void CostData::Check() {
     if (!FindEntry(l_reward, &Cost::t, RewardType::Ticket)) {
-        l_reward.push_back({RewardType::Ticket, 2 * ShopHelper::TICKET_FULL()});
+        l_reward.push_back({RewardType::Ticket, std::int64_t{2} * ShopHelper::TICKET_FULL()});
     }
     if (!FindEntry(l_reward, &Cost::t, RewardType::Sotang)) {
         l_reward.push_back({RewardType::Sotang, kStartingSweeps});

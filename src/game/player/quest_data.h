@@ -87,11 +87,13 @@ public:
         TimeSpan GetLeftTime(DateTime serverTime) const override;
     };
 
+    // The daily quests, renewed each midnight.
     class Daily : public MidnightQuest {
     public:
         void CheckInit(DateTime serverTime) override;
     };
 
+    // The weekly quests, renewed when the week turns.
     class Week : public Quest {
     public:
         void CheckInit(DateTime serverTime) override;
@@ -122,17 +124,20 @@ public:
         QuestType parserID{};  // the current quest
     };
 
+    // The guild's daily quests; only the login quest counts before the player joins a guild.
     class GuildQuest : public MidnightQuest {
     public:
         void CheckInit(DateTime serverTime) override;
         void AchieveQuest(QuestType questType, int count) override;
     };
 
+    // The quests of the two-month event. Like every list without a period, it never renews itself.
     class Event2M : public Quest {
     public:
         void CheckInit(DateTime serverTime) override;
     };
 
+    // The growth missions of the newest hero, which never renew themselves.
     class HeroGrowthMission : public Quest {
     public:
         void CheckInit(DateTime serverTime) override;

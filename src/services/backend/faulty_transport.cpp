@@ -16,22 +16,25 @@ void FaultyTransport::Drop(std::string call, int times) {
 
 void FaultyTransport::LoseAnswer(std::string call, int times) {
     faults_.push_back({std::move(call), times, [this](const Request& request, Done done) {
-                           inner_->Send(request, [done](const auto&) { done(std::nullopt); });
+                           inner_->Send(request,
+                                        [done = std::move(done)](const auto&) { done(std::nullopt); });
                        }});
 }
 
 void FaultyTransport::Delay(std::string call, float seconds, int times) {
     faults_.push_back({std::move(call), times, [this, seconds](const Request& request, Done done) {
                            engine::Timer::After(
-                               this, seconds, [=, this] { inner_->Send(request, done); },
+                               this, seconds,
+                               [this, request, done = std::move(done)] { inner_->Send(request, done); },
                                engine::Clock::Real);
                        }});
 }
 
 void FaultyTransport::AnswerInstead(std::string call, std::optional<backend::Response> response, int times) {
-    faults_.push_back({std::move(call), times, [this, response](const Request&, Done done) {
-                           engine::Timer::NextFrame(this, [done, response] { done(response); });
-                       }});
+    faults_.push_back(
+        {std::move(call), times, [this, response = std::move(response)](const Request&, Done done) {
+             engine::Timer::NextFrame(this, [done = std::move(done), response] { done(response); });
+         }});
 }
 
 void FaultyTransport::Send(const Request& request, Done done) {

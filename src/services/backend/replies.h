@@ -14,6 +14,7 @@ namespace services {
 // The client's own code: nothing, or nothing readable, came back. The call may have taken effect.
 inline constexpr backend::Error kNoAnswer{"90001", 0};
 
+// How a call ended: an empty code is success, and any other is one of the backend's error codes.
 struct Status {
     bool ok() const { return errorCode.empty(); }
     bool Is(backend::Error error) const { return errorCode == error.code; }
@@ -22,6 +23,7 @@ struct Status {
 };
 
 template <class T>
+// A call's outcome with its values, which stay default-made when the call failed.
 struct Reply : Status {
     T value{};
 };
@@ -39,12 +41,15 @@ struct SignInValues {
     std::string BlockKey;
 };
 
+// The identity that a registration or sign-in answers: its id, a token that signs in to the game, and the
+// key that renews it on this device.
 struct IdentityValues {
     std::string id;
     std::string token;
     std::string device_key;
 };
 
+// Why an account is blocked, and from which services.
 struct BlockEntry {
     std::string Reason;
     std::vector<std::string> Services;
@@ -52,6 +57,7 @@ struct BlockEntry {
 
 using ConfigValues = std::map<std::string, std::string>;
 
+// One row of a leaderboard; ExtraData is what the player's game wrote beside the score.
 struct LeaderboardEntry {
     int Rank = 0;
     std::string RecordId;
@@ -60,6 +66,7 @@ struct LeaderboardEntry {
     int RotationCount = 0;
 };
 
+// The guild that the signed-in player belongs to, and the player's standing in it.
 struct GuildMembership {
     std::string GuildUid;
     std::string GuildName;
@@ -72,6 +79,7 @@ struct GuildMembership {
     std::string MemberInDate;
 };
 
+// A guild as a search or a list shows it.
 struct GuildEntry {
     std::string Uid;
     std::string Name;
@@ -82,6 +90,7 @@ struct GuildEntry {
     std::string ExtraData;
 };
 
+// One member as the guild's member list shows it.
 struct GuildMember {
     std::string Uuid;
     std::string Nickname;
@@ -91,6 +100,7 @@ struct GuildMember {
     std::string ExtraData;  // "unknown" until the member has written some
 };
 
+// One present in a mail, by the game's item code.
 struct MailItem {
     std::string item_code;
     int item_count = 0;
@@ -102,6 +112,7 @@ struct MailMessage {
     std::string title;
 };
 
+// A mail in the inbox: claiming its key gives all its items at once.
 struct Mail {
     std::string ItemKey;
     std::vector<MailItem> Items;

@@ -2,7 +2,8 @@
 
 namespace game {
 
-TilePathFinder::TilePathFinder(int columns, int rows) : n(columns), m(rows), grid(columns * rows) {}
+TilePathFinder::TilePathFinder(int columns, int rows)
+    : n(columns), m(rows), grid(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
 
 void TilePathFinder::Block(int x, int y) {
     grid.at(y * n + x) = true;

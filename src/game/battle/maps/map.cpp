@@ -243,7 +243,7 @@ void Map::PlaceLayout(const ObstructionLayout& layout) {
 
 std::vector<IntPair> Map::Create_Obstruction(int count, Area bounds, int seed,
                                              const std::vector<IntPair>& except) {
-    const std::vector<IntPair> positions = Get_RandPosition(count, bounds, seed, except);
+    std::vector<IntPair> positions = Get_RandPosition(count, bounds, seed, except);
     Create_Obstruction(positions);
     return positions;
 }

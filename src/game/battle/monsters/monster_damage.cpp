@@ -58,7 +58,7 @@ void ExplodePoisonBomb(EffectBase* bomb) {
 GetDamageInfo Monster::GetDamage(SetDamageInfo info) {
     info = DamageChanged(std::move(info));
     info.l_cc.clear();
-    const GetDamageInfo result = BattleUnit::GetDamage(info);
+    GetDamageInfo result = BattleUnit::GetDamage(info);
 
     if (info.attacker) {
         BattleManager::AddDmg(info.attacker->unitType, info.dmg);

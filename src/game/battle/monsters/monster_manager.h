@@ -75,6 +75,7 @@ private:
     std::unordered_map<UnitType, Data> _dictData;
 };
 
+// Questions about the monster chart itself, asked before any monster is on the field.
 class MonsterHelper {
 public:
     // The bosses that modes draw from, in chart order.

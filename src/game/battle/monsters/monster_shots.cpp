@@ -16,7 +16,7 @@ struct ShotKind {
 constexpr ShotKind kThorn{ProjectTileType::Ef_DDongThorn_Mini, 4, std::nullopt};
 constexpr ShotKind kCannonball{ProjectTileType::Ef_Mon_R5_Boss_Ef, 6, 0.2f};
 
-void Shoot(const ShotKind& kind, Handle<BattleUnit> shooter, Vec2 start, Vec2 direction) {
+void Shoot(const ShotKind& kind, const Handle<BattleUnit>& shooter, Vec2 start, Vec2 direction) {
     auto* shot = ProjectTileManager::CreateProjectTile<ProjectTile_Fly>(kind.type);
     shot->SetPos(start);
     // A target right on top of the shooter gives no direction, and the shot would hang there for ever.

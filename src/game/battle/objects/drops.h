@@ -36,6 +36,7 @@ private:
     int64_t etc = 0;
 };
 
+// An experience orb. It remembers when it appeared, so that the field clears orbs nobody collects.
 class MapObj_Exp : public MapObj_Drop {
 public:
     void Show(MapObjType type) override;
@@ -43,6 +44,7 @@ public:
     double createTime = 0;  // on the unscaled clock
 };
 
+// A coin: a bigger picture for a bigger amount.
 class MapObj_Gold : public MapObj_Drop {
 public:
     void Load(const Element& element) override;

@@ -46,6 +46,7 @@ private:
     bool attacking_ = false;
 };
 
+// A Sparkworks bomb, which walks in place until a monster comes within its tower's range.
 class Tower_11_Token : public DashingToken {
 public:
     // `range` is how near a monster must come.

@@ -146,6 +146,8 @@ GetDamageInfo BattleUnit::GetDmgInfo(const SetDamageInfo& info) {
     return {this, info.dmg};
 }
 
+// By value, as the overrides take it: a monster or a hero changes its own copy before passing it on.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 GetDamageInfo BattleUnit::GetDamage(SetDamageInfo info) {
     GetDamageInfo result = GetDmgInfo(info);
     const float hpBefore = GetBattleData().hp;

@@ -32,8 +32,7 @@ InGameShop::Data ReadData(const ChartRow& row) {
                           .Etc = row.Int("Etc"),
                           .Type = {},
                           .TowerID = row.Int("TowerID")};
-    const std::string sorts(row.Text("Type"));
-    for (const std::string_view sort : Split(sorts, '|')) {
+    for (const std::string_view sort : Split(row.Text("Type"), '|')) {
         data.Type.push_back(static_cast<ShopGoodsSort>(RequireInt(sort)));
     }
     return data;
@@ -266,7 +265,7 @@ std::string InGameShopHelper::GetTitle(const StructShopCard& card) {
 }
 
 std::string InGameShopHelper::GetColoredExplain(const StructShopCard& card, std::string_view curseColor) {
-    const std::string text = MainUiHelper::ConvertDigitToColor(GetCardExplain(card));
+    std::string text = MainUiHelper::ConvertDigitToColor(GetCardExplain(card));
     if (InGameShop::IsNotSort(card.type, ShopGoodsSort::Nerf)) {
         return text;
     }
@@ -292,6 +291,7 @@ std::vector<Card> InGameShopHelper::DrawThree(std::vector<StructShopCard> candid
     std::vector<Card> drawn;
     while (drawn.size() < 3 && !candidates.empty()) {
         std::vector<int> weights;
+        weights.reserve(candidates.size());
         for (const StructShopCard& candidate : candidates) {
             weights.push_back(candidate.per);
         }

@@ -118,13 +118,12 @@ private:
             return;
         }
         const bool drag = state == GameState::TowerBuild || state == GameState::CardAction;
-        if (state == GameState::End) {
+        // The build hint lets a drag through, and must stop time again if it stays.
+        const bool hintHeld = drag && !detail.begins && IsStopped();
+        if (state == GameState::End || hintHeld) {
             Time::SetScale(0);
         } else if (drag && detail.begins) {
             Time::SetScale(kSlowMotion);
-        } else if (drag && IsStopped()) {
-            // The build hint lets a drag through, and must stop time again if it stays.
-            Time::SetScale(0);
         } else if (drag) {
             SetSpeed(_speed);
         }

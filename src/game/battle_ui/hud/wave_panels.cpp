@@ -141,11 +141,11 @@ private:
     void InstantiateMon(const Monster& monster) {
         const MapType map = GameManager::MapType();
         const MonKind kind = monster.data().Kind;
-        if (kind == MonKind::BigBoss && map == MapType::Medusa) {
+        const bool bigBoss = kind == MonKind::BigBoss;
+        const bool anyBoss = bigBoss || kind == MonKind::Boss;
+        if (bigBoss && map == MapType::Medusa) {
             StartTimer(kMedusaSeconds);
-        } else if (kind == MonKind::BigBoss && map == MapType::AutoChess) {
-            StartTimer(kBossSeconds);
-        } else if ((kind == MonKind::BigBoss || kind == MonKind::Boss) && map == MapType::TopToBottom) {
+        } else if ((bigBoss && map == MapType::AutoChess) || (anyBoss && map == MapType::TopToBottom)) {
             StartTimer(kBossSeconds);
         }
     }

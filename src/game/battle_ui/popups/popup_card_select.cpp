@@ -49,7 +49,7 @@ void Popup_CardSelect::ShowUI() {
 }
 
 void Popup_CardSelect::SetBuff(const std::vector<UnitType>& listUnits, const Tracked* owner,
-                               std::function<void(UnitType)> callBack) {
+                               const std::function<void(UnitType)>& callBack) {
     if (listUnits.empty()) {
         HideUI();
         return;

@@ -12,7 +12,7 @@ class Popup_CardSelect : public ChoicePopup {
 public:
     // An empty list closes the popup, and `callBack` is never called.
     void SetBuff(const std::vector<UnitType>& listUnits, const Tracked* owner,
-                 std::function<void(UnitType)> callBack);
+                 const std::function<void(UnitType)>& callBack);
 
     void Load(const Element& element) override;
     void ShowUI() override;

@@ -88,6 +88,7 @@ void Popup_Common::OnClickNo() {
     Answer(onClickNo);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): HideUI clears the member that `action` copies.
 void Popup_Common::Answer(Callback action) {
     HideUI();
     if (action) {

@@ -37,6 +37,7 @@ public:
     virtual void OnClickNo();
 
 private:
+    // Takes its own copy of the answer, since hiding clears the popup's.
     void Answer(Callback action);
 
     Handle<Label> text;

@@ -47,13 +47,14 @@ void AppleLogin::SignIn(const Tracked* owner, Callback callBack) {
 }
 
 void AppleLogin::SignInAfresh(Callback callBack) {
-    Apple().SignIn(this, {.nonce = GenerateNonce(NewGuid())}, [callBack](const services::Identity& identity) {
-        if (!identity.token.empty()) {
-            Services::Get().secrets.Write(AppleIdentityToken, identity.token);
-            Services::Get().secrets.Write(AppleUserIdKey, identity.userId);
-        }
-        callBack(identity.token, identity.userId);
-    });
+    Apple().SignIn(this, {.nonce = GenerateNonce(NewGuid())},
+                   [callBack = std::move(callBack)](const services::Identity& identity) {
+                       if (!identity.token.empty()) {
+                           Services::Get().secrets.Write(AppleIdentityToken, identity.token);
+                           Services::Get().secrets.Write(AppleUserIdKey, identity.userId);
+                       }
+                       callBack(identity.token, identity.userId);
+                   });
 }
 
 std::string AppleLogin::GenerateNonce(const std::string& _rawNonce) {

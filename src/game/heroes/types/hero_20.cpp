@@ -75,6 +75,7 @@ bool Hero_20::LeftOrRight() const {
 
 void Hero_20::ShowWeaponBuff() {
     std::vector<Buff_Select> offers;
+    offers.reserve(HeroManager::kOffers);
     for (int i = 0; i < HeroManager::kOffers; ++i) {
         offers.push_back(
             {BuffType::Hero_20_Weapon_Add, ToInt(HeroHelper::GetRandWeaponType()), GetRandGrade()});

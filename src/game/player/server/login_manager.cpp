@@ -39,7 +39,8 @@ void Peerloom(const LoginManager::OnToken& callBack) {
             [callBack](const services::Identity& identity) { callBack(identity.token, identity.userId); });
 }
 
-ServerManager::OnSignIn SignedInAs(LoginType loginType, std::string userId, LoginManager::OnSignIn success) {
+ServerManager::OnSignIn SignedInAs(LoginType loginType, const std::string& userId,
+                                   const LoginManager::OnSignIn& success) {
     return [=](bool signedIn, const std::string& errorCode) {
         if (signedIn) {
             StoreLoginType(loginType);
@@ -191,15 +192,17 @@ void LoginManager::Google(bool silent, const Tracked* owner, OnToken callBack) {
     }
     const services::IdentityProvider::Request request{
         .silent = silent, .clientId = Services::Get().settings.googleWebClientId, .permissions = {"email"}};
-    Services::Get().IdentityOf(Provider::Google).SignIn(owner, request, [callBack](const auto& identity) {
-        _gToken = identity.token;
-        _gUid = identity.userId;
-        callBack(identity.token, identity.userId);
-    });
+    Services::Get()
+        .IdentityOf(Provider::Google)
+        .SignIn(owner, request, [callBack = std::move(callBack)](const auto& identity) {
+            _gToken = identity.token;
+            _gUid = identity.userId;
+            callBack(identity.token, identity.userId);
+        });
 }
 
 void LoginManager::RankNickName(int tryCnt, const Tracked* owner,
-                                std::function<void(const std::string&)> callBack) {
+                                const std::function<void(const std::string&)>& callBack) {
     if (tryCnt <= 0) {
         return;
     }

@@ -5,6 +5,7 @@
 
 namespace game {
 
+// What a load, a save or a change of the player's record reports to its caller, once, when it ends.
 struct CallBack_Load {
     bool success = false;
     bool newbie = false;    // this load created the record
