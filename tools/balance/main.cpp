@@ -138,11 +138,7 @@ private:
             driver_.Tap("towerCard");
         } else if (IsShown("Popup_BonusSelect/accept")) {
             driver_.Tap("Popup_BonusSelect/accept");
-        } else if (IsShown("card") && BuildCard()) {
-            return;
-        } else if (IsShown("Popup_GameResult")) {
-            return;
-        } else {
+        } else if (!(IsShown("card") && BuildCard()) && !IsShown("Popup_GameResult")) {
             Steer();
         }
     }
