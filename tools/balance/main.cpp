@@ -466,8 +466,22 @@ std::vector<std::string> Gather(const std::vector<std::string>& commands, int pa
         Child child = running.front();
         running.erase(running.begin());
         std::array<char, 512> line{};
+        int battles = 0;
+        int best = 0;
+        std::string reached = "-";
         while (fgets(line.data(), line.size(), child.output)) {
             lines.emplace_back(line.data());
+            const std::vector<std::string_view> words = Split(std::string_view(line.data()), ' ');
+            if (words.size() == 5 && words[1] == "campaign") {
+                ++battles;
+                best = words[3] == "1" ? std::max(best, ParseInt(words[2]).value_or(0)) : best;
+            } else if (words.size() == 4 && words[0] == "reached") {
+                reached = std::string(words[3].substr(0, words[3].find('\n')));
+            }
+        }
+        // One line for each campaign, for the table.
+        if (battles > 0) {
+            lines.push_back(fmt::format("campaigned {} {} {}\n", battles, best, reached));
         }
         if (pclose(child.output) != 0) {
             std::cerr << "failed: " << child.command << '\n';
@@ -489,17 +503,22 @@ int Summarise(const std::vector<std::string>& lines) {
     std::vector<float> stageMinutes;
     std::vector<int> battlesTo40;
     std::map<int, std::vector<std::pair<float, std::string>>> grades;
+    std::vector<std::tuple<std::string, std::string, std::string>> campaigns;
     for (const std::string& line : lines) {
-        const std::vector<std::string_view> words = Split(line.substr(0, line.size() - 1), ' ');
+        const std::string text = line.substr(0, line.find('\n'));
+        const std::vector<std::string_view> words = Split(text, ' ');
         if (words.size() == 5 && words[0] == "battle") {
             Tally& tally = tallies[std::string(words[1])];
             ++tally.played;
             tally.wins += words[3] == "1";
-            if (words[1] == "campaign" || words[1] == "early") {
+            // A lost stage ends early, so only the won ones tell how long a stage lasts.
+            if ((words[1] == "campaign" || words[1] == "early") && words[3] == "1") {
                 stageMinutes.push_back(ParseFloat(words[4]).value_or(0) / 60);
             }
         } else if (words.size() == 4 && words[0] == "reached") {
             battlesTo40.push_back(ParseInt(words[3]).value_or(0));
+        } else if (words.size() == 4 && words[0] == "campaigned") {
+            campaigns.emplace_back(words[1], words[2], words[3]);
         } else if (words.size() == 4 && words[0] == "tower") {
             grades[ParseInt(words[2]).value_or(0)].emplace_back(ParseFloat(words[3]).value_or(0),
                                                                 std::string(words[1]));
@@ -509,6 +528,14 @@ int Summarise(const std::vector<std::string>& lines) {
     for (const auto& [what, tally] : tallies) {
         std::cout << fmt::format("{:<10} {:>7} {:>5} {:>9.2f}\n", what, tally.played, tally.wins,
                                  Rate(tally.wins, tally.played));
+    }
+    if (!campaigns.empty()) {
+        std::cout << fmt::format("\n{:<9} {:>8} {:>12} {:>16}\n", "campaign", "battles", "best stage",
+                                 "stage 40 after");
+    }
+    for (size_t i = 0; i < campaigns.size(); ++i) {
+        const auto& [battles, best, reached] = campaigns[i];
+        std::cout << fmt::format("{:<9} {:>8} {:>12} {:>16}\n", i + 1, battles, best, reached);
     }
     double worstSpread = 0;
     std::cout << fmt::format("\n{:<6} {:>8} {:<12} {:>12} {:<12} {:>12}\n", "grade", "towers", "weakest",
@@ -541,7 +568,8 @@ int Summarise(const std::vector<std::string>& lines) {
     std::cout << fmt::format("tower_spread {:.2f}\n", worstSpread);
     if (!stageMinutes.empty()) {
         std::cout << fmt::format(
-            "stage_minutes_median {:.1f}\nstage_minutes_shortest {:.1f}\nstage_minutes_longest {:.1f}\n",
+            "won_stage_minutes_median {:.1f}\nwon_stage_minutes_shortest {:.1f}\nwon_stage_minutes_longest "
+            "{:.1f}\n",
             stageMinutes[stageMinutes.size() / 2], stageMinutes.front(), stageMinutes.back());
     }
     return 0;

@@ -15,6 +15,12 @@ IRONHIDES_FROM, BOSS_IMMUNITY_FROM, DRIFTERS_FROM = 100, 120, 350
 # Curse cards (Chart_InShop), in the order in which the campaign brings them in, one more every few stages.
 CURSES = (14, 13, 11, 15, 10, 22, 20, 21, 23, 16, 17, 18, 19)
 STAGES_PER_CURSE = 6
+# Once all of them are in, each visit to a region deals a window of this many, which moves on by CURSE_STEP
+# from one visit to the next, so that stages differ in what they throw at the player.
+CURSES_AT_ONCE, CURSE_STEP = 7, 5
+# From this lap of the regions on, the hazards that a region keeps for one of its stages move to another one
+# with each second lap.
+TWIST_FROM_LAP = 2
 GRAVESTONES = (801, 802, 803, 804)
 STUN, POISON, ALL_SLOWS = 1, 7, 2000
 
@@ -87,21 +93,31 @@ def normal_stage(stage):
         row["ClearPackage"] = slashed((STAGE_PACKAGES[stage], stage))
 
     if stage >= CURSES_FROM:
-        row |= {"Nerf": slashed(CURSES[:2 + (stage - CURSES_FROM) // STAGES_PER_CURSE]),
-                "NerfCnt": 7 if stage < 40 else 5 if stage < 200 else 4}
-    if stage >= STURDY_FROM and step == 1:
+        row |= {"Nerf": slashed(curses(stage, visit)), "NerfCnt": 7 if stage < 40 else 5 if stage < 200 else 4}
+    # Which of the region's stages has which hazard.
+    role = (step + (lap // 2 if lap >= TWIST_FROM_LAP else 0)) % STAGES_IN_A_REGION
+    if stage >= STURDY_FROM and role == 1:
         row["Etc3"] = min(1 + stage // 60, 4)
-    if stage >= CURSED_STONES_FROM and step == 2:
+    if stage >= CURSED_STONES_FROM and role == 2:
         row["NerfTower"] = slashed(GRAVESTONES[(visit + i) % 4] for i in range(1 if stage < 250 else 2))
-    if stage >= START_CURSE_FROM and last_of_region:
+    if stage >= START_CURSE_FROM and role == 3:
         row["StartNerf"] = (24, 25, 26, 29)[visit % 4]
-    if stage >= IRONHIDES_FROM and step == 0:
+    if stage >= IRONHIDES_FROM and role == 0:
         row["Etc2"] = max(20 - stage // 50, 8)
     if stage >= BOSS_IMMUNITY_FROM and last_of_region:
         row["BossImmune"] = (STUN, ALL_SLOWS, POISON)[visit % 3]
-    if stage >= DRIFTERS_FROM and step == 1:
+    if stage >= DRIFTERS_FROM and role == 1:
         row["Etc"] = max(16 - stage // 100, 9)
     return row
+
+
+def curses(stage, visit):
+    """The curse cards that a stage can deal: the first ones in, then a window that moves on with each visit."""
+    count = 2 + (stage - CURSES_FROM) // STAGES_PER_CURSE
+    if count < len(CURSES):
+        return CURSES[:count]
+    start = visit * CURSE_STEP % len(CURSES)
+    return sorted((CURSES * 2)[start:start + CURSES_AT_ONCE], key=CURSES.index)
 
 
 def tutorial(stage):

@@ -4,6 +4,8 @@ A table gives each wave a budget of hit points a second, and spends it on the mo
 frail ones, a few tough ones, runners or flyers. The map's own factor (make_maps.py) multiplies all of it.
 """
 
+import random
+
 from campaign import *
 
 # Hit points that arrive each second in the first wave, and how that grows from one wave to the next.
@@ -31,8 +33,12 @@ THEMES = (
     ("a", "tough", "b b", "fast c", "flyer c", None, "a a a", "tough tough", "fast flyer", "b b c", None,
      "a b c c", "fast fast flyer", None, "tough tough b flyer"),
 )
-# From which wave on each of those tables brings tougher cousins, which have immunities.
+# From which wave on each of those tables brings tougher cousins, which have immunities: first in place of the
+# wave's leading monster, and in the two hardest tables also in place of its flyers.
 COUSINS_FROM = (99, 14, 11, 7)
+FLYING_COUSINS_FROM = (99, 99, 14, 13)
+
+SHUFFLED_FROM_REGION = 2
 
 NORMAL, BOSS, FINAL_BOSS = 1, 2, 3
 MAX_ENTRIES = 4
@@ -56,13 +62,17 @@ class Table:
         self.rows.append(row)
         self.time += seconds
 
-    def wave(self, region, theme, cousins=False, seconds=WAVE_SECONDS):
+    def wave(self, region, theme, cousins=False, seconds=WAVE_SECONDS, flying_cousins=False):
         cast = dict(zip("abc", region.common), fast=region.fast, tough=region.tough, flyer=region.flyer)
         roles = theme.split()
         entries = [[cast[role], roles.count(role), self.budget() * WORTH[role] / len(roles)]
                    for role in dict.fromkeys(roles)]
         if cousins:
             entries[0][0] += COUSIN
+        if flying_cousins:
+            for entry in entries[1:]:
+                if entry[0] == region.flyer:
+                    entry[0] += COUSIN
         progress = min(len(self.rows) / (STAGE_WAVES - 1), 1)
         self.add(NORMAL, seconds, FIRST_SPEED + (LAST_SPEED - FIRST_SPEED) * progress, entries)
 
@@ -75,13 +85,14 @@ class Table:
         self.boss(*bosses, kind=FINAL_BOSS, seconds=seconds, worth=worth)
         return self
 
-    def play(self, region, themes, bosses, cousins_from=99, seconds=WAVE_SECONDS):
+    def play(self, region, themes, bosses, cousins_from=99, seconds=WAVE_SECONDS, flying_cousins_from=99):
         bosses = iter(bosses)
         for theme in themes:
             if theme is None:
                 self.boss(next(bosses))
             else:
-                self.wave(region, theme, len(self.rows) + 1 >= cousins_from, seconds)
+                wave = len(self.rows) + 1
+                self.wave(region, theme, wave >= cousins_from, seconds, wave >= flying_cousins_from)
         return self
 
     def write(self, *names):
@@ -91,10 +102,25 @@ class Table:
             write_chart(name, columns, self.rows)
 
 
+def themes(region, variant):
+    """From the third region on, each region plays the ordinary waves between the first and the last in an order of its
+    own, so that no two regions' stages run alike. The bosses keep their places."""
+    themes = list(THEMES[variant])
+    if REGIONS.index(region) < SHUFFLED_FROM_REGION:
+        return themes
+    places = [place for place, theme in enumerate(themes) if theme][1:-1]
+    order = places[:]
+    random.Random(f"{region.look} {variant}").shuffle(order)
+    for place, theme in zip(places, [themes[place] for place in order]):
+        themes[place] = theme
+    return themes
+
+
 def stage(region, variant, **options):
     """Sixteen waves. Each variant ends on another of the region's bosses, the harder two on a pair."""
     bosses = region.bosses[variant:] + region.bosses[:variant]
-    table = Table(**options).play(region, THEMES[variant], bosses[1:], COUSINS_FROM[variant])
+    table = Table(**options).play(region, themes(region, variant), bosses[1:], COUSINS_FROM[variant],
+                                  flying_cousins_from=FLYING_COUSINS_FROM[variant])
     return table.finale(*bosses[:1 if variant < 2 else 2])
 
 
@@ -105,7 +131,7 @@ def survival(region, variant, bosses=None, **options):
         themes = [theme for theme in THEMES[(variant + minute) % len(THEMES)] if theme][3 * minute:3 * minute + 3]
         table.play(region, themes, (), cousins_from=10, seconds=50)
         table.boss((bosses or region.bosses)[minute], seconds=30, worth=2 * BOSS_SECONDS)
-    table.wave(region, "a b fast flyer", cousins=True, seconds=60)
+    table.wave(region, "a b fast flyer", cousins=True, seconds=60, flying_cousins=True)
     return table
 
 
@@ -121,7 +147,7 @@ def main():
     for region in REGIONS:
         for variant, name in enumerate(region.tables):
             stage(region, variant).write(name, *twins.get(name, []))
-    gauntlet = Table().play(REGION["Ruin"], THEMES[2], (YETI, KRAKEN, PHARAOH), cousins_from=1)
+    gauntlet = Table().play(REGION["Ruin"], THEMES[2], (YETI, KRAKEN, PHARAOH), cousins_from=1, flying_cousins_from=1)
     gauntlet.finale(ASHWING, BONECALLER, ELDER_ROT).write(GAUNTLET_TABLE)
 
     # Where monsters come from all sides they walk half as far, so they walk slower.

@@ -20,7 +20,10 @@ def main():
     for name, samples in EFFECTS.items():
         write(name, levelled(samples, 0.17), 4)
     for name, tune in TUNES.items():
-        write(name, levelled(render(tune), 0.2), 3)
+        samples = render(tune)
+        # A tune heard again too soon grows tiresome: each one goes round once in no less than 45 seconds.
+        assert len(samples) >= 45 * RATE, f"{name} loops after {len(samples) / RATE:.1f} s"
+        write(name, levelled(samples, 0.2), 3)
 
 
 if __name__ == "__main__":

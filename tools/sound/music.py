@@ -107,8 +107,11 @@ TUNES = {
         116,
         {"A": Section("Am Am F G Am C Dm E",
                       "E5 . E5 . A5 - G5 E5 | C5 - A4 - . . . . | F5 . F5 . A5 - G5 F5 | D5 - B4 - . . . . |"
-                      "E5 . E5 . A5 - B5 C6 | G5 - E5 - . C5 D5 E5 | F5 - D5 - A5 - F5 - | E5 - G#5 - B5 - . .")},
-        [("A", marimba), ("A", reed)], "0.0.2.0.", "..2...3.", pluck, ["k..k..s.", "hhhhhhhh"]),
+                      "E5 . E5 . A5 - B5 C6 | G5 - E5 - . C5 D5 E5 | F5 - D5 - A5 - F5 - | E5 - G#5 - B5 - . ."),
+         "B": Section("F G Em Am Dm E Am Am",
+                      "A5 - - C6 A5 - F5 - | G5 - - B5 G5 - D5 - | E5 - G5 - B5 - G5 E5 | A5 - - - . E5 A5 C6 |"
+                      "D6 - C6 - A5 - F5 - | E5 - G#5 - B5 - D6 - | C6 - B5 A5 E5 - C5 - | A4 - - - . . . .")},
+        [("A", marimba), ("B", flute), ("A", reed)], "0.0.2.0.", "..2...3.", pluck, ["k..k..s.", "hhhhhhhh"]),
     "BGM_Battle": Tune(
         132,
         {"A": Section("G G C D G Em C D",

@@ -10,7 +10,8 @@ import re
 import shutil
 import sys
 
-build = pathlib.Path(sys.argv[1])
+build = pathlib.Path(sys.argv[1]).resolve()
+root = build.parent.parent
 out = pathlib.Path(sys.argv[2]).resolve()
 out.mkdir(parents=True, exist_ok=True)
 gcc_only = {"-fpch-preprocess", "-Winvalid-pch", "-Wno-restrict", "-Wno-stringop-overflow",
@@ -27,7 +28,7 @@ def plain_header(match):
 
 commands = []
 for entry in json.loads((build / "compile_commands.json").read_text()):
-    if not re.search(r"/(src|tools|tests)/", entry["file"]):
+    if pathlib.Path(entry["file"]).resolve().relative_to(root).parts[0] not in ("src", "tools", "tests"):
         continue
     command = re.sub(r"-include (\S+cmake_pch\.hxx)", plain_header, entry["command"])
     command = " ".join(word for word in command.split() if word not in gcc_only)

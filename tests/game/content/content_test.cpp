@@ -286,22 +286,28 @@ std::multiset<std::string> CarriedOver(const std::string& text) {
     return tokens;
 }
 
-TEST_F(Content, EveryTranslationKeepsThePlaceholdersAndMarkupOfTheEnglish) {
+// A text that is left empty in one language would show its English there instead.
+TEST_F(Content, EveryTextIsInEveryLanguageWithThePlaceholdersAndMarkupOfTheEnglish) {
     const LanguageTable table =
         CSVReader::ReadLanguage({EnumName(Chart::Chart_Language), EnumName(Chart::Chart_Language2)});
     std::vector<std::string> mismatches;
+    std::vector<std::string> untranslated;
     for (const auto& [key, texts] : table) {
         const auto english = texts.find("English");
         ASSERT_NE(english, texts.end()) << key;
         EXPECT_FALSE(english->second.empty()) << key;
+        EXPECT_EQ(texts.size(), 11u) << key;
         const std::multiset<std::string> wanted = CarriedOver(english->second);
         for (const auto& [language, text] : texts) {
-            if (!text.empty() && CarriedOver(text) != wanted) {
+            if (text.empty()) {
+                untranslated.push_back(key + " in " + language);
+            } else if (CarriedOver(text) != wanted) {
                 mismatches.push_back(key + " in " + language + ": " + text);
             }
         }
     }
     EXPECT_THAT(mismatches, IsEmpty());
+    EXPECT_THAT(untranslated, IsEmpty());
     EXPECT_GT(table.size(), 1000u);
 }
 
