@@ -98,7 +98,7 @@ void TowerManager::OnCreate() {
     }
 
     EventManager::Add_Event<UEventType::OnClickShopUI>(
-        this, [this](ShopGoodsType, Tower::Card card) { OnClickCard(card); });
+        this, [this](ShopGoodsType, const Tower::Card& card) { OnClickCard(card); });
     EventManager::Add_Event<UEventType::InstantiateTower>(this, &TowerManager::InstantiateTower);
     EventManager::Add_Event<UEventType::DestroyTower>(this, &TowerManager::DestroyTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &TowerManager::LvUpTower);

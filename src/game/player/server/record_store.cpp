@@ -79,7 +79,7 @@ void RecordStore::Save(bool server, int c, OnSave callBack) {
 }
 
 void RecordStore::Change(std::function<void()> change, StorageRoute route, OnChange callBack) {
-    Enqueue([=, this] {
+    Enqueue([this, change = std::move(change), route, callBack = std::move(callBack)] {
         Read(route.loadFromServer, [=, this](const CallBack_Load& load) {
             if (!load.success) {
                 Finish([&] { callBack({}); }, AnnounceNothing);

@@ -100,13 +100,15 @@ void ServerManager::AccountSocialChange(const std::string& token, Provider accou
 }
 
 void ServerManager::OpenAppleID(Owner owner, services::OnStatus callBack) {
-    Services::Get().IdentityOf(Provider::Apple).SignIn(owner, {}, [=](const services::Identity& identity) {
-        if (identity.token.empty()) {
-            callBack(Status{std::string(errors::kBadCredential.code)});
-        } else {
-            instance().AccountSocialChange(identity.token, Provider::Apple, owner, callBack);
-        }
-    });
+    Services::Get()
+        .IdentityOf(Provider::Apple)
+        .SignIn(owner, {}, [owner, callBack = std::move(callBack)](const services::Identity& identity) {
+            if (identity.token.empty()) {
+                callBack(Status{std::string(errors::kBadCredential.code)});
+            } else {
+                instance().AccountSocialChange(identity.token, Provider::Apple, owner, callBack);
+            }
+        });
 }
 
 void ServerManager::AccountNicknamePut(const std::string& nickname, Owner owner,

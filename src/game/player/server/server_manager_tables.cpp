@@ -78,7 +78,8 @@ void ServerManager::LeaderboardPlayerRecord(RankType rankType, RankTier tier, st
                                             const std::string& extraData, Owner owner,
                                             Callback<bool> callBack) {
     plugin().RecordScore(
-        owner, TableCode(rankType, tier), score, extraData, [callBack](const Status& status) {
+        owner, TableCode(rankType, tier), score, extraData,
+        [callBack = std::move(callBack)](const Status& status) {
             callBack(status.ok() || status.Is(errors::kScoreNotImproved) || status.Is(errors::kBlocked));
         });
 }
@@ -86,9 +87,10 @@ void ServerManager::LeaderboardPlayerRecord(RankType rankType, RankTier tier, st
 void ServerManager::LeaderboardPlayerRecord_Guild(RankType rankType, RankTier tier, std::int64_t score,
                                                   const std::string& extraData, const std::string& recordId,
                                                   Owner owner, Callback<bool> callBack) {
-    plugin().RecordGuildScore(
-        owner, TableCode(rankType, tier), recordId, score, extraData,
-        [callBack](const Status& status) { callBack(status.ok() || status.Is(errors::kScoreNotImproved)); });
+    plugin().RecordGuildScore(owner, TableCode(rankType, tier), recordId, score, extraData,
+                              [callBack = std::move(callBack)](const Status& status) {
+                                  callBack(status.ok() || status.Is(errors::kScoreNotImproved));
+                              });
 }
 
 void ServerManager::LeaderboardPlayerRecord(RankType rankType, RankTier tier, const std::string& userID,
@@ -106,12 +108,13 @@ void ServerManager::LeaderboardPlayerShowPrev(RankType rankType, RankTier tier, 
 
 void ServerManager::LeaderboardTableShow(RankType rankType, RankTier tier, Owner owner,
                                          Callback<int> callBack) {
-    plugin().LeaderboardInfo(owner, TableCode(rankType, tier), [callBack](const Reply<int>& reply) {
-        LogFailure("Reading a leaderboard's season", reply);
-        if (reply.ok()) {
-            callBack(reply.value);
-        }
-    });
+    plugin().LeaderboardInfo(owner, TableCode(rankType, tier),
+                             [callBack = std::move(callBack)](const Reply<int>& reply) {
+                                 LogFailure("Reading a leaderboard's season", reply);
+                                 if (reply.ok()) {
+                                     callBack(reply.value);
+                                 }
+                             });
 }
 
 void ServerManager::GuildInfo(Owner owner, Callback<bool> callBack) {
@@ -185,7 +188,8 @@ void ServerManager::GuildPersonalAddPoint(int point, const std::string& extraDat
 }
 
 void ServerManager::InboxCount(Owner owner, Callback<int> callBack) {
-    plugin().CountMail(owner, [callBack](const Reply<int>& reply) { callBack(reply.value); });
+    plugin().CountMail(owner,
+                       [callBack = std::move(callBack)](const Reply<int>& reply) { callBack(reply.value); });
 }
 
 void ServerManager::InboxItems(Owner owner, OnList<services::Mail> callBack) {
@@ -205,10 +209,11 @@ void ServerManager::InboxSendItemPlayer(const std::string& playerId,
     for (size_t i = 0; i < rewardType.size(); ++i) {
         items.push_back({std::to_string(ToInt(rewardType[i])), count.at(i)});
     }
-    plugin().SendMail(owner, playerId, items, title, kMailDays, [callback](const Status& status) {
-        LogFailure("Sending mail", status);
-        callback(status);
-    });
+    plugin().SendMail(owner, playerId, items, title, kMailDays,
+                      [callback = std::move(callback)](const Status& status) {
+                          LogFailure("Sending mail", status);
+                          callback(status);
+                      });
 }
 
 }  // namespace game

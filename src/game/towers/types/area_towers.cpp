@@ -72,7 +72,7 @@ private:
                 const bool upright = i == 2 || i == 3;
                 flame->SetPos(node()->Find("trShoot")->position());
                 flame->SetDir(upright || right == (i != 1));
-                flame->node()->SetLocalRotation(i == 2 ? 90 : i == 3 ? -90 : 0);
+                flame->node()->SetLocalRotation(i == 2 ? 90.0f : i == 3 ? -90.0f : 0.0f);
                 Watch(flame);
             }
             PlaySound();
