@@ -92,6 +92,7 @@ public:
 
     // Where to draw: the world transform, held back to a point between the last two physics steps.
     Affine DrawTransform() const;
+    Vec2 drawOffset() const { return drawOffset_; }
     void SetDrawOffset(Vec2 offset) { drawOffset_ = offset; }
 
     // The nearest descendant of that name, active or not. In "a/b" each name is searched below the one
