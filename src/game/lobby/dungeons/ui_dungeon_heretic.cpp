@@ -59,7 +59,7 @@ void UiDungeon_Heretic::SetStage(int s) {
     const int total = GetMaxStage(t);
     const int highest = std::min(max, total - 1);
     stage = std::clamp(s, 0, highest);
-    _inputField->placeholder()->SetText(Format("Stage {0} / {1}", stage + 1, total));
+    _inputField->placeholder()->SetText(Lan::Format("Str_StageOfTotal", stage + 1, total));
 
     const Reward firstClear =
         Reward::GetReward(ChartManager::GetData(Chart::Chart_MapBalance, stage, Format("Reward_{0}", t)));

@@ -83,7 +83,8 @@ void UiDungeon_Reward::SetStage(int s) {
     const int total = GetMaxStage(mapType);
     stage = std::min(s, total - 1);
     const bool isLast = stage == total - 1;
-    tStage->SetText(Format(stage < kTotalShownFrom ? "Stage {0}" : "Stage {0} / {1}", stage + 1, total));
+    tStage->SetText(stage < kTotalShownFrom ? Lan::Format("Str_StageNumber", stage + 1)
+                                            : Lan::Format("Str_StageOfTotal", stage + 1, total));
     oPrev->SetActive(stage > 0);
     oNext->SetActive(stage < max && !isLast);
     oBtnSotang->SetActive(_isAbleToStart && (max == stage + 1 || isLast));
