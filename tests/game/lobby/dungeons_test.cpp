@@ -5,6 +5,7 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/asset_manager.h"
+#include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -165,6 +166,16 @@ TEST_F(BackInTheLobby, TheSweepPreviewShowsWhatTheChosenStagePays) {
     const std::int64_t gold = Held(RewardType::Gold);
     Play("tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok");
     EXPECT_EQ(Held(RewardType::Gold), gold + 300);
+}
+
+TEST_F(BackInTheLobby, TheDungeonCardsNameTheirStageInThePlayersLanguage) {
+    Global::SetLanguage(SystemLanguage::German);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    EXPECT_EQ(TextOf("Gold_1/tStage"), "Stufe 1");
+    EXPECT_EQ(TextOf("Heretic_1/placeholder"),
+              Lan::Format("Str_StageOfTotal", 1, UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1)));
+    EXPECT_THAT(TextOf("Heretic_1/placeholder"), testing::StartsWith("Stufe 1 / "));
+    Global::SetLanguage(SystemLanguage::English);
 }
 
 // The hero, the towers and the items, by their numbers.
