@@ -39,6 +39,8 @@
 #include "game/player/game_result.h"
 #include "game/player/local_saving.h"
 #include "game/player/player_types.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
 #include "services/services.h"
 
 namespace soak {
@@ -51,7 +53,7 @@ using Clock = std::chrono::steady_clock;
 // A round that ended on a clear error, which is what a spoilt file or table should give.
 constexpr int kClearError = 3;
 constexpr int kRoundSeconds = 600;
-constexpr std::array kKinds{"battle", "monkey", "tables", "saves"};
+constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills"};
 
 template <class T>
 T Pick(Random& random, const std::vector<T>& choices) {
@@ -264,6 +266,50 @@ int Monkey(driver::Driver& driver, Random& random) {
     return 0;
 }
 
+// The monkey's play, saving now and then and saying which save has reached the disk, until the process is
+// killed.
+void PlayUntilKilled(driver::Driver& driver, Random& random) {
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
+        for (int action = 0; action < 20; ++action) {
+            Try([&] { MonkeyAction(driver, random); });
+        }
+        if (!ServerManager::HasRecord()) {
+            continue;
+        }
+        const Tracked owner;
+        std::optional<bool> saved;
+        ServerManager::instance().StorageSave(
+            &owner, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/false);
+        driver.WaitUntil([&saved] { return saved.has_value(); }, 30, "a save");
+        if (*saved) {
+            std::cout << "saved " << ServerManager::Get().c << std::endl;
+        }
+    }
+}
+
+// From the logo to where the player can play on: the lobby, or the story for one who never got that far. A
+// notice on the way (the monkey may have asked to delete the account) is answered yes.
+void ComeBack(driver::Driver& driver) {
+    constexpr int kPatience = 60 * 60;
+    for (int frame = 0; frame < kPatience; ++frame) {
+        const bool arrived =
+            !driver::FindVisible("TopBar").empty() || !driver::FindVisible("Popup_Comic").empty();
+        if (arrived) {
+            if (ServerManager::HasRecord()) {
+                std::cout << "loaded " << ServerManager::Get().c << std::endl;
+            }
+            return;
+        }
+        const std::vector<Node*> ok = driver::FindVisible("text:OK");
+        if (!ok.empty() && driver::ReachablePoint(*ok.front())) {
+            driver.Tap("text:OK");
+        }
+        driver.Step();
+    }
+    Fail("the game did not come back to the lobby after it was killed");
+}
+
 // Spoils a table in one of the ways that an editor's slip would, then plays on it. A clear error is right.
 std::string SpoilTable(const std::string& csv, Random& random) {
     std::vector<std::string> lines;
@@ -327,6 +373,19 @@ int Round(const std::string& kind, driver::Driver::Options options) {
             driver.Finish();
             return 0;
         }
+        if (kind == "killed") {
+            driver::Driver driver(options);
+            driver.Start();
+            PlayUntilKilled(driver, random);
+            return 0;
+        }
+        if (kind == "restart") {
+            driver::Driver driver(options);
+            driver.Start();
+            ComeBack(driver);
+            driver.Finish();
+            return 0;
+        }
         options.scene = "none";
         driver::Driver driver(options);
         driver.Start();
@@ -379,10 +438,13 @@ void SpoilProfile(const fs::path& profile, Random& random) {
 struct Outcome {
     std::optional<std::string> failure;
     std::string clearError;
+    std::string log;  // what the round printed, when it was killed on purpose
 };
 
 // Runs one round in a child process.
-Outcome RunChild(const std::string& program, const std::vector<std::string>& arguments) {
+// With `killAfter`, it is killed outright at that moment, as a phone kills a game, and that is no failure.
+Outcome RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                 std::optional<double> killAfter = std::nullopt) {
     const fs::path log = fs::temp_directory_path() / fmt::format("gladeward-soak-{}.log", getpid());
     const pid_t child = fork();
     if (child == 0) {
@@ -403,6 +465,14 @@ Outcome RunChild(const std::string& program, const std::vector<std::string>& arg
     int status = 0;
     const Clock::time_point start = Clock::now();
     while (waitpid(child, &status, WNOHANG) == 0) {
+        if (killAfter && Clock::now() - start > std::chrono::duration<double>(*killAfter)) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            std::ifstream in(log);
+            Outcome killed{.log = std::string(std::istreambuf_iterator<char>(in), {})};
+            fs::remove(log);
+            return killed;
+        }
         if (Clock::now() - start > std::chrono::seconds(kRoundSeconds)) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -416,7 +486,7 @@ Outcome RunChild(const std::string& program, const std::vector<std::string>& arg
     const bool spoilt = std::ranges::find(arguments, "tables") != arguments.end() ||
                         std::ranges::find(arguments, "reload") != arguments.end();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return {};
+        return {.log = text};
     }
     if (WIFEXITED(status) && spoilt && WEXITSTATUS(status) == kClearError) {
         return {std::nullopt, text.substr(text.rfind('\n', text.size() - 2) + 1)};
@@ -432,6 +502,39 @@ Outcome RunChild(const std::string& program, const std::vector<std::string>& arg
     return {fmt::format("{}\n{}", how, text.substr(text.rfind('\n', from) + 1, kShown))};
 }
 
+// Kills a game at a random moment of play, then starts it again: that must work, with every save that was
+// reported done.
+Outcome KillAndRestart(const std::string& program, std::int64_t seed) {
+    const fs::path profile = fs::temp_directory_path() / fmt::format("gladeward-soak-profile-{}", getpid());
+    fs::remove_all(profile);
+    Random random(seed);
+    const std::string seedText = std::to_string(seed);
+    Outcome killed = RunChild(program, {"--round", "killed", "--seed", seedText, "--profile", profile},
+                              random.Range(2.0f, 30.0f));
+    Outcome restarted =
+        killed.failure ? killed
+                       : RunChild(program, {"--round", "restart", "--seed", seedText, "--profile", profile});
+    fs::remove_all(profile);
+    if (restarted.failure) {
+        return restarted;
+    }
+    const auto last = [](const std::string& log, std::string_view word) {
+        std::int64_t value = -1;
+        for (const std::string_view line : Split(log, '\n')) {
+            if (line.starts_with(word)) {
+                value = ParseInt64(line.substr(word.size())).value_or(value);
+            }
+        }
+        return value;
+    };
+    const std::int64_t saved = last(killed.log, "saved ");
+    const std::int64_t loaded = last(restarted.log, "loaded ");
+    if (loaded < saved) {
+        return {fmt::format("save {} was reported done, but the next start loaded save {}", saved, loaded)};
+    }
+    return {};
+}
+
 int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int rounds) {
     // The font library keeps its caches to the end on purpose.
     const std::string leaks = (Resources::Root() / "tools/soak/leaks.supp").string();
@@ -441,7 +544,8 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
     int failures = 0;
     int played = 0;
     for (std::int64_t seed = firstSeed; played < rounds && (played == 0 || Clock::now() < end); ++seed) {
-        const std::string kind = kKinds.at(static_cast<size_t>(played) % kKinds.size());
+        // By the seed, so that a seed alone replays a round.
+        const std::string kind = kKinds.at(static_cast<size_t>(seed) % kKinds.size());
         const std::string seedText = std::to_string(seed);
         Outcome outcome;
         if (kind == "saves") {
@@ -455,6 +559,8 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
                 outcome = RunChild(program, {"--round", "reload", "--seed", seedText, "--profile", profile});
             }
             fs::remove_all(profile);
+        } else if (kind == "kills") {
+            outcome = KillAndRestart(program, seed);
         } else {
             outcome = RunChild(program, {"--round", kind, "--seed", seedText});
         }
