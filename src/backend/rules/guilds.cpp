@@ -23,7 +23,10 @@ struct Seat {
 std::optional<Seat> FindSeat(Sql& sql, std::string_view userId) {
     const auto row =
         sql.Row<std::string, int>("SELECT guild_id, grade FROM members WHERE user_id = ?", userId);
-    return row ? std::optional(std::make_from_tuple<Seat>(*row)) : std::nullopt;
+    if (!row) {
+        return std::nullopt;
+    }
+    return Seat{std::get<0>(*row), std::get<1>(*row)};
 }
 
 Seat RequireSeat(Context& context) {

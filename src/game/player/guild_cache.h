@@ -2,6 +2,7 @@
 
 #include "game/guild/guild_extra.h"
 #include "game/player/game_data.h"
+#include "services/backend/replies.h"
 
 namespace game {
 
@@ -9,17 +10,7 @@ namespace game {
 class GuildCache : public GameData {
 public:
     // What a read of the player's guild answers.
-    struct Values {
-        std::string GuildUid;
-        std::string GuildName;
-        double GuildPoint = 0;
-        int GuildMemberCount = 0;
-        int GuildMemberLimit = 0;
-        std::string GuildExtraData;
-        int MemberGrade = 0;
-        int MemberPoint = 0;
-        std::string MemberInDate;
-    };
+    using Values = services::GuildMembership;
 
     // Null before the first guild read.
     static GuildCache* info();

@@ -1,18 +1,11 @@
 #include "game/player/guild_data.h"
 
 #include "game/player/fields.h"
-#include "game/player/guild_cache.h"
 #include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/stored_dates.h"
 
 namespace game {
-
-namespace {
-
-constexpr int kOrdinaryMember = 1;
-
-}  // namespace
 
 bool GuildData::Shop::IsBuy(int day, int idx) const {
     return day == d && Contains(l_b, idx);
@@ -57,45 +50,6 @@ void GuildData::Dungeon::Describe(Fields& f) {
     f("l2", l2);
     f("l_r", l_r);
     f("l_r2", l_r2);
-}
-
-GuildCache* GuildCache::info() {
-    return ServerManager::guild ? &*ServerManager::guild : nullptr;
-}
-
-bool GuildCache::IsGuildJoined() {
-    return info() && !info()->IsEmpty();
-}
-
-void GuildCache::Check() {
-    L_MemberExtra.clear();
-}
-
-bool GuildCache::IsGuildMaster() const {
-    return !IsEmpty() && MemberGrade != kOrdinaryMember;
-}
-
-void GuildCache::SetData(const Values& values) {
-    SetData(values.GuildUid, values.GuildName, values.GuildMemberLimit, values.GuildExtraData);
-    GuildPoint = values.GuildPoint;
-    GuildMemberCount = values.GuildMemberCount;
-    MemberGrade = values.MemberGrade;
-    MemberPoint = values.MemberPoint;
-    MemberInDate = values.MemberInDate;
-}
-
-void GuildCache::SetData(const std::string& uid, const std::string& name, int memberLimit,
-                         const std::string& extraData) {
-    GuildExtra = game::GuildExtra::FromJson(extraData);
-    GuildUid = uid;
-    GuildName = name;
-    GuildMemberCount = 1;
-    GuildMemberLimit = memberLimit;
-}
-
-MemberExtra GuildCache::GetMyExtraData() const {
-    const MemberExtra* mine = FindEntry(L_MemberExtra, &MemberExtra::uid, ServerManager::UserUniqueID());
-    return mine ? *mine : MemberExtra(ServerManager::UserUniqueID());
 }
 
 }  // namespace game

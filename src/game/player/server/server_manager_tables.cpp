@@ -52,12 +52,7 @@ bool CacheMembership(const Reply<services::GuildMembership>& reply) {
     if (reply.Is(errors::kNotInGuild)) {
         cache = GuildCache();
     }
-    const services::GuildMembership& own = reply.value;
-    return reply.ok() && Guarded("reading the guild", [&] {
-               cache.SetData({own.GuildUid, own.GuildName, own.GuildPoint, own.GuildMemberCount,
-                              own.GuildMemberLimit, own.GuildExtraData, own.MemberGrade, own.MemberPoint,
-                              own.MemberInDate});
-           });
+    return reply.ok() && Guarded("reading the guild", [&] { cache.SetData(reply.value); });
 }
 
 }  // namespace
