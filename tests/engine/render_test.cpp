@@ -138,6 +138,24 @@ TEST(Sprite, EveryFileCanBeCutIntoPartsAndShowsSomething) {
     }
 }
 
+// A smooth gradient shown across the screen is rasterised small and stretched; other pictures keep their
+// size.
+TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
+    const auto rasterSide = [](std::string_view name, float pixels) {
+        const Sprite sprite = Sprite::Find(name);
+        Atlas atlas;
+        SpriteRegion(atlas, sprite.artwork(), pixels / std::max(sprite.size().x, sprite.size().y),
+                     SpriteLook::Plain);
+        // Less the atlas's border of one pixel all round.
+        const Bitmap& bitmap = atlas.TakeUploads().at(0).bitmap;
+        return std::max(bitmap.width, bitmap.height) - 2;
+    };
+    ASSERT_EQ(Sprite::Find("Kit_Fade").artwork().largestRaster, 256);
+    EXPECT_LE(rasterSide("Kit_Fade", 1600), 256);
+    EXPECT_GE(rasterSide("Kit_Fade", 100), 100);
+    EXPECT_GE(rasterSide("Kit_Rays", 1600), 1600);
+}
+
 TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     Atlas atlas;
     const auto show = [&atlas](std::uint32_t id) {

@@ -18,6 +18,9 @@ struct Artwork {
     SliceBorder border;
     // One part of a figure. It covers little of its view box, so its raster is cropped.
     bool isPart = false;
+    // The longest side of its largest raster, in pixels; 0 for no limit of its own. A smooth gradient looks
+    // the same stretched from a small raster, and a large one is slow to make.
+    float largestRaster = 0;
 };
 
 // A sprite file cut into its moving parts: the groups that have an id.

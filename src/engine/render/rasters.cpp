@@ -161,7 +161,10 @@ AtlasPicture MakeDisc(int radius) {
 
 const AtlasRegion& SpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, SpriteLook look) {
     const float pixels = std::max(artwork.size.x, artwork.size.y) * scale;
-    const std::int16_t step = StepFor(std::clamp(pixels, kSmallestRaster, kLargestRaster));
+    const float largest = artwork.largestRaster > 0
+                              ? std::clamp(artwork.largestRaster, kSmallestRaster, kLargestRaster)
+                              : kLargestRaster;
+    const std::int16_t step = StepFor(std::clamp(pixels, kSmallestRaster, largest));
     return atlas.Get({Atlas::Kind::Sprite, artwork.id, step, static_cast<std::uint16_t>(look)},
                      [&] { return MakeSprite(artwork, PixelsOf(step), look); });
 }

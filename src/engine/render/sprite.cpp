@@ -102,6 +102,14 @@ public:
         return {all, all, all, all};
     }
 
+    float LargestRaster() const {
+        const std::vector<float> pixels = Numbers(root(), "data-largest");
+        if (pixels.size() > 1 || (!pixels.empty() && pixels[0] < 1)) {
+            Fail("sprite {}: data-largest takes one number of pixels, at least 1", name_);
+        }
+        return pixels.empty() ? 0 : pixels[0];
+    }
+
     Vec2 Pivot(pugi::xml_node node, Vec2 fallback) const {
         const std::vector<float> pivot = Numbers(node, "data-pivot");
         if (!pivot.empty() && pivot.size() != 2) {
@@ -123,7 +131,8 @@ public:
         copy.save(text, "", pugi::format_raw | pugi::format_no_declaration);
         std::deque<Artwork>& artworks = Artworks();
         const auto id = static_cast<std::uint32_t>(artworks.size());
-        artworks.push_back({id, std::move(name), std::move(text).str(), size_, Border(), isPart});
+        artworks.push_back(
+            {id, std::move(name), std::move(text).str(), size_, Border(), isPart, LargestRaster()});
         return Sprite(artworks.back());
     }
 
