@@ -1,5 +1,5 @@
 // Measures the game where a player would feel it and prints one "name value" line for each figure, on the
-// optimised build. It checks no limits itself: a noisy machine must not fail a build.
+// optimised build. It judges nothing: a noisy machine must not fail a build, so the figures are for people.
 
 #include <sys/resource.h>
 #include <unistd.h>
