@@ -1,3 +1,4 @@
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/foundation/text_format.h"
@@ -13,6 +14,7 @@ public:
             listPages.push_back(page);
         }
         tPage = node()->Find<Label>("tPage");
+        prev = node()->Find<Button>("prev");
         Expose("OnClick_Next", &Popup_Comic::OnClick_Next);
         Expose("OnClick_Prev", &Popup_Comic::OnClick_Prev);
     }
@@ -38,6 +40,8 @@ private:
             listPages[i]->SetActive(i == page);
         }
         tPage->SetText(Format("{0} / {1}", page + 1, listPages.size()));
+        // There is nothing to go back to from the first page, so its arrow is grey.
+        prev->SetInteractable(page > 0);
         // The caption stays still.
         Node* picture = listPages[page]->Find("picture");
         picture->SetLocalPosition({-kPan, 0});
@@ -56,6 +60,7 @@ private:
 
     std::vector<Handle<Node>> listPages;
     Handle<Label> tPage;
+    Handle<Button> prev;
     size_t _page = 0;
     Tween _tween;
 };

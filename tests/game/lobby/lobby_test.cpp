@@ -2,6 +2,7 @@
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
@@ -437,10 +438,15 @@ TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThe
 TEST_F(BackInTheLobby, TheStoryTurnsItsPagesByItselfAndClosesAfterTheLast) {
     Play(fmt::format("scene {}; popup Popup_OptionCategory; tap text:Story; wait 0.5", SceneManager::kLobby));
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
+    const auto backArrowWorks = [&] {
+        return driver().Find("Popup_Comic/prev")->Get<Button>()->IsInteractable();
+    };
+    EXPECT_FALSE(backArrowWorks()) << "nothing comes before the first page";
     Play("tap Popup_Comic/prev; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
     Play("wait 3");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
+    EXPECT_TRUE(backArrowWorks());
     Play("tap Popup_Comic/next; tap Popup_Comic/prev; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
     Play("wait 9");
