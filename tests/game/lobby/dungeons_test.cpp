@@ -168,6 +168,16 @@ TEST_F(BackInTheLobby, TheSweepPreviewShowsWhatTheChosenStagePays) {
     EXPECT_EQ(Held(RewardType::Gold), gold + 300);
 }
 
+TEST_F(BackInTheLobby, ASweepOfAStageThatMinedNothingShowsNoEmptyGoldCell) {
+    Grant(RewardType::Exp, 500'000);
+    Played(kGoldDungeon, 0, /*won=*/true, 0);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/prev; wait 0.2; tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok; wait 1");
+    for (const Node* count : driver::FindVisible("Popup_AcquiredItem/tCount")) {
+        EXPECT_NE(driver::TextOf(*count), "0");
+    }
+}
+
 TEST_F(BackInTheLobby, TheDungeonCardsNameTheirStageInThePlayersLanguage) {
     Global::SetLanguage(SystemLanguage::German);
     Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
