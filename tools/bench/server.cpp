@@ -37,7 +37,7 @@ constexpr std::size_t kRecordBytes = 50 * 1024;
 constexpr unsigned kHttp11 = 11;
 constexpr const char* kKey = "Data";
 
-// A record as big as a well-played one, different for each save so that nothing is skipped as unchanged.
+// A record as big as a well-played one, and a fresh one for each save, as a game that is being played sends.
 std::string Record(int client, int round) {
     std::string record = fmt::format("{{\"client\":{},\"round\":{},\"items\":\"", client, round);
     const std::string filler = backend::RandomHex(kRecordBytes / 2);
@@ -106,7 +106,6 @@ double RunTogether(const Work& work) {
     std::atomic<bool> go = false;
     std::vector<std::exception_ptr> faults(kClients);
     std::vector<std::thread> threads;
-    Clock::time_point start;
     for (int client = 0; client < kClients; ++client) {
         threads.emplace_back([&, client] {
             ++ready;
@@ -123,7 +122,7 @@ double RunTogether(const Work& work) {
     while (ready < kClients) {
         std::this_thread::yield();
     }
-    start = Clock::now();
+    const Clock::time_point start = Clock::now();
     go = true;
     for (auto& thread : threads) {
         thread.join();
