@@ -87,6 +87,19 @@ TEST_F(BackInTheLobby, BelowTheirCapTheTicketsShowAClockThatTicksAndRefills) {
     WaitUntil([&] { return TextOf("oTicket/tCount").starts_with(std::to_string(count + 1)); }, 3600);
 }
 
+TEST_F(BackInTheLobby, TheStagesTabFillsThePopupDownToItsFloor) {
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; popup Popup_Dungeon; wait 1", SceneManager::kLobby));
+    const Rect body = driver::ScreenRectOf(*driver().Find("Popup_Dungeon/body"));
+    const Rect rewards = driver::ScreenRectOf(*driver().Find("stageList/waveRewards"));
+    const Rect card = driver::ScreenRectOf(*driver().Find("stageList/stages"));
+    // The wave rewards close the tab at the popup's floor, and the stage card takes the height between.
+    EXPECT_NEAR(rewards.min.y, body.min.y, 24);
+    EXPECT_GT(card.min.y, rewards.max.y);
+}
+
 TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumber) {
     for (int training = 0; training < 3; ++training) {
         Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
