@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "bench/field.h"
+#include "bench/server.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
 #include "engine/core/log.h"
@@ -406,7 +407,7 @@ int Run(int count, char** arguments) {
     }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, popups, transaction, battle, route or memory.
+    // One part alone, for a profiler: start, popups, transaction, battle, route, memory or server.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     if (wanted("start")) {
@@ -432,7 +433,11 @@ int Run(int count, char** arguments) {
     if (wanted("memory")) {
         MeasureBattleMemory(driver);
     }
+    // Before the server's figures, whose clients and records are no part of the game's memory.
     Print("peak_memory_mb", PeakMemoryMb());
+    if (wanted("server")) {
+        MeasureServer();
+    }
     return 0;
 }
 

@@ -7,6 +7,9 @@ FIRST_STAGE_ID = 1001
 STAGES_IN_A_REGION = 4
 # A stage's monsters have (1 + HP_SLOPE x stage) ^ HP_POWER times the wave table's hit points.
 HP_SLOPE, HP_POWER = 0.085, 1.4
+# The first normal stages have up to this share fewer hit points, less with each stage until EASED_STAGES: a new
+# player meets the first pairs of bosses with the starting towers alone.
+EASE, EASED_STAGES = 0.12, 8
 ATTACK_SLOPE = 0.04
 # Stages from which the field turns against the player. They are counted from 0, like all stages here.
 CURSES_FROM, STURDY_FROM, CURSED_STONES_FROM, START_CURSE_FROM = 8, 20, 44, 60
@@ -41,6 +44,10 @@ def slashed(values):
 
 def hit_points(stage):
     return (1 + HP_SLOPE * stage) ** HP_POWER
+
+
+def ease(stage):
+    return 1 - EASE * max(0, 1 - stage / EASED_STAGES)
 
 
 def attack(stage):
@@ -84,7 +91,7 @@ def normal_stage(stage):
            "Prev": FIRST_STAGE_ID + stage - 1 if stage > 0 else "",
            "Next": FIRST_STAGE_ID + min(stage + 1, STAGES - 1),
            "Ticket": 5, "Rank": 0, "StartTime": 4, "StartBuff": 2 if stage < CURSES_FROM else 3,
-           "Diff_Hp": hit_points(stage), "Diff_Atk": attack(stage),
+           "Diff_Hp": hit_points(stage) * ease(stage), "Diff_Atk": attack(stage),
            "Wave": slashed((waves // 2, waves * 3 // 4, waves)),
            "Reward_1": slashed((GOLD, 150 + 25 * stage)), "Reward_2": slashed((DIA, 15 + stage // 10)),
            "Reward_3": slashed(((ITEM_KEY, TOWER_KEY, ITEM_KEY, PET_KEY if stage > 8 else TOWER_KEY)[step], 1))}

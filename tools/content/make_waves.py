@@ -15,6 +15,9 @@ WAVE_GROWTH = 1.2
 # adds a few more.
 BOSS_SECONDS = 6
 FINAL_SECONDS, ESCORT_SECONDS = 5, 2.5
+# Elder Rot's aura slows every tower that it passes, so it carries only this share of a boss's hit points: as the
+# lone boss at the end of the fifth stage, it otherwise stopped about half of all new players there.
+BOSS_SHARE = {ELDER_ROT: 0.65}
 ATTACK, ATTACK_GROWTH, BOSS_ATTACK = 6, 1.06, 3
 # Factors on each monster's own speed.
 FIRST_SPEED, LAST_SPEED, BOSS_SPEED = 0.75, 0.95, 0.6
@@ -78,7 +81,8 @@ class Table:
 
     def boss(self, *bosses, kind=BOSS, seconds=BOSS_WAVE_SECONDS, worth=BOSS_SECONDS):
         hp = self.budget() * worth / len(bosses)
-        self.add(kind, seconds, BOSS_SPEED, [(boss, 1, hp) for boss in bosses], BOSS_ATTACK)
+        entries = [(boss, 1, hp * BOSS_SHARE.get(boss, 1)) for boss in bosses]
+        self.add(kind, seconds, BOSS_SPEED, entries, BOSS_ATTACK)
 
     def finale(self, *bosses, seconds=FINAL_WAVE_SECONDS):
         worth = FINAL_SECONDS + ESCORT_SECONDS * (len(bosses) - 1)

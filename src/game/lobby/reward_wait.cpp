@@ -16,7 +16,11 @@ ApiListener WaitForRewards(const Tracked* owner, std::function<void()> granted) 
                 if (granted) {
                     granted();
                 }
-                ShopHelper::ShowRewardPopup(result.listRewards);
+                // A line that came to nothing, such as the gold of a sweep whose best run mined none, is not
+                // a reward to show.
+                std::vector<Reward> shown = result.listRewards;
+                std::erase_if(shown, [](const Reward& reward) { return reward.count == 0; });
+                ShopHelper::ShowRewardPopup(shown);
             }};
 }
 

@@ -87,6 +87,19 @@ TEST_F(BackInTheLobby, BelowTheirCapTheTicketsShowAClockThatTicksAndRefills) {
     WaitUntil([&] { return TextOf("oTicket/tCount").starts_with(std::to_string(count + 1)); }, 3600);
 }
 
+TEST_F(BackInTheLobby, TheStagesTabFillsThePopupDownToItsFloor) {
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; popup Popup_Dungeon; wait 1", SceneManager::kLobby));
+    const Rect body = driver::ScreenRectOf(*driver().Find("Popup_Dungeon/body"));
+    const Rect rewards = driver::ScreenRectOf(*driver().Find("stageList/waveRewards"));
+    const Rect card = driver::ScreenRectOf(*driver().Find("stageList/stages"));
+    // The wave rewards close the tab at the popup's floor, and the stage card takes the height between.
+    EXPECT_NEAR(rewards.min.y, body.min.y, 24);
+    EXPECT_GT(card.min.y, rewards.max.y);
+}
+
 TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumber) {
     for (int training = 0; training < 3; ++training) {
         Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
@@ -113,7 +126,9 @@ TEST_F(BackInTheLobby, TheStageListOpensAtTheNextStageAndMovesByArrowsAndByNumbe
     };
     for (const Step& step :
          {Step{"tap oBtn_Prev", "Stage 8"}, Step{"tap stageInput; type 3; key Enter", "Stage 3"},
-          Step{"tap stageInput; type 50; key Enter", "Stage 3"}, Step{"tap oBtn_Next", "Stage 4"}}) {
+          Step{"tap stageInput; type 50; key Enter", "Stage 3"},
+          // The field takes digits only, so a stray letter does not spoil the number.
+          Step{"tap stageInput; type x5; key Enter", "Stage 5"}, Step{"tap oBtn_Next", "Stage 6"}}) {
         SCOPED_TRACE(step.script);
         Play(fmt::format("{}; wait 0.6", step.script));
         EXPECT_EQ(shown(), step.shows);
@@ -168,13 +183,27 @@ TEST_F(BackInTheLobby, TheSweepPreviewShowsWhatTheChosenStagePays) {
     EXPECT_EQ(Held(RewardType::Gold), gold + 300);
 }
 
+TEST_F(BackInTheLobby, ASweepOfAStageThatMinedNothingShowsNoEmptyGoldCell) {
+    Grant(RewardType::Exp, 500'000);
+    Played(kGoldDungeon, 0, /*won=*/true, 0);
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    Play("tap Gold_1/prev; wait 0.2; tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok; wait 1");
+    for (const Node* count : driver::FindVisible("Popup_AcquiredItem/tCount")) {
+        EXPECT_NE(driver::TextOf(*count), "0");
+    }
+}
+
 TEST_F(BackInTheLobby, TheDungeonCardsNameTheirStageInThePlayersLanguage) {
+    Grant(RewardType::Exp, 500'000);
     Global::SetLanguage(SystemLanguage::German);
     Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
     EXPECT_EQ(TextOf("Gold_1/tStage"), "Stufe 1");
     EXPECT_EQ(TextOf("Heretic_1/placeholder"),
               Lan::Format("Str_StageOfTotal", 1, UiDungeon_Heretic::GetMaxStage(MapType::Heretic_1)));
     EXPECT_THAT(TextOf("Heretic_1/placeholder"), testing::StartsWith("Stufe 1 / "));
+    Play("tap Heretic_1/stageInput; type ab; key Enter; wait 0.2");
+    EXPECT_EQ(TextOf("Heretic_1/stageInput"), TextOf("Heretic_1/placeholder"))
+        << "the field takes digits only";
     Global::SetLanguage(SystemLanguage::English);
 }
 

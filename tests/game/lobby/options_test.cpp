@@ -58,6 +58,24 @@ TEST_F(Options, AnotherLanguageIsAskedInItselfAndRestartsTheGameInIt) {
     EXPECT_EQ(TextOf("battle"), Lan::Get("Str_LobbyBattle", SystemLanguage::German));
 }
 
+TEST_F(Options, EachLanguageFlagIsNamedInItsOwnLanguageAndThePresentOneIsChecked) {
+    Play("popup Popup_LobbyOption; wait 0.5; tap language; wait-for Popup_Country/German");
+    for (const SystemLanguage language : UserOption::Translated_Language()) {
+        SCOPED_TRACE(EnumName(language));
+        const std::string cell = fmt::format("Popup_Country/{}", EnumName(language));
+        EXPECT_EQ(TextOf(cell + "/text"), Lan::Get("Str_LanguageName", language));
+        EXPECT_EQ(driver().Find(cell)->Find("oEtc")->IsActive(), language == SystemLanguage::English);
+    }
+}
+
+TEST_F(Options, TheCountryPickerChecksThePresentCountryWithoutNames) {
+    const SystemLanguage present = ServerManager::Get().lan;
+    Play("popup Popup_Account; wait 0.5; tap country; wait-for Popup_Country/Basque");
+    EXPECT_TRUE(driver().Find(fmt::format("Popup_Country/{}", EnumName(present)))->Find("oEtc")->IsActive());
+    EXPECT_FALSE(driver().Find("Popup_Country/Basque")->Find("oEtc")->IsActive());
+    EXPECT_EQ(TextOf("Popup_Country/Basque/text"), "");
+}
+
 TEST_F(Options, TheFlagShowsTheCountryThatIsChosen) {
     Play("popup Popup_Account; wait 0.5; tap country; wait-for Popup_Country/Basque; tap Basque");
     Play("wait-gone Popup_Country");

@@ -191,8 +191,8 @@ void Popup_Account::PayForNick() {
 void Popup_Account::OnClick_ChangeCountry() {
     std::vector<SystemLanguage> countries = EnumValues<SystemLanguage>();
     std::erase(countries, SystemLanguage::Unknown);
-    Popup_Country::Show("Str_Country", countries, this,
-                        [this](SystemLanguage country) { ChangeCountry(country); });
+    Popup_Country::Show("Str_Country", countries, ServerManager::Get().lan, Popup_Country::Names::Hidden,
+                        this, [this](SystemLanguage country) { ChangeCountry(country); });
 }
 
 void Popup_Account::ChangeCountry(SystemLanguage country) {

@@ -1,6 +1,7 @@
 #include "game/lobby/options/popup_country.h"
 
 #include "engine/ui/label.h"
+#include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
@@ -11,10 +12,11 @@ namespace game {
 REGISTER_COMPONENT(Popup_Country);
 
 void Popup_Country::Show(std::string_view title, std::span<const SystemLanguage> languages,
-                         const Tracked* owner, const std::function<void(SystemLanguage)>& onClicked) {
+                         SystemLanguage current, Names names, const Tracked* owner,
+                         const std::function<void(SystemLanguage)>& onClicked) {
     auto* picker = PopUpManager::ShowPopUp<Popup_Country>(PopUpState::Popup_Country);
     picker->node()->Find<Label>("title")->SetKey(title);
-    picker->SetUi(languages, owner, onClicked);
+    picker->SetUi(languages, current, names, owner, onClicked);
 }
 
 void Popup_Country::Load(const Element& element) {
@@ -22,14 +24,17 @@ void Popup_Country::Load(const Element& element) {
     listElements = {node()->Find<UiSimple>("choice")};
 }
 
-void Popup_Country::SetUi(std::span<const SystemLanguage> languages, const Tracked* owner,
-                          const std::function<void(SystemLanguage)>& onClicked) {
+void Popup_Country::SetUi(std::span<const SystemLanguage> languages, SystemLanguage current, Names names,
+                          const Tracked* owner, const std::function<void(SystemLanguage)>& onClicked) {
     HideCells(listElements);
     for (size_t i = 0; i < languages.size(); ++i) {
         const SystemLanguage language = languages[i];
         UiSimple* flag = ShowCell(listElements, i);
         flag->node()->SetName(EnumName(language));
         flag->SetSprite(UserOption::GetCountryResource(language));
+        // A language's name is written in that language, so every reader finds their own.
+        flag->SetUi(names == Names::Shown ? Lan::Get("Str_LanguageName", language) : std::string());
+        flag->ShowEtc(language == current);
         flag->AddCallBack(owner, [onClicked, language] { onClicked(language); });
     }
 }

@@ -86,7 +86,8 @@ void Popup_LobbyOption::OnClick_Vibe() {
 }
 
 void Popup_LobbyOption::OnClick_Language() {
-    Popup_Country::Show("Str_Language", UserOption::Translated_Language(), this,
+    Popup_Country::Show("Str_Language", UserOption::Translated_Language(), Global::GetLanguage(),
+                        Popup_Country::Names::Shown, this,
                         [this](SystemLanguage language) { ConfirmLanguage(language); });
 }
 
