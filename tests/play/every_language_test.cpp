@@ -2,7 +2,6 @@
 
 #include "driver/targets.h"
 #include "engine/scene/world.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/user_option.h"
 #include "support/game_test.h"
@@ -49,17 +48,7 @@ TEST_P(EveryLanguage, FitsItsTextsFromTheLogoToTheLobby) {
     Play("tap buffCard; wait-for Popup_Tuto");
     ExpectTextsFit("building");
     Play("drag card world:2,-2; wait-gone Popup_Tuto");
-    int built = 0;
-    for (int second = 0; second < 300 && !IsVisible("Popup_GameResult"); ++second) {
-        ExpectTextsFit("battle");
-        if (IsVisible("buffCard")) {
-            Play("wait-for buffCard; tap buffCard");
-        } else if (InGameShop::GetCardCount(ShopGoodsSort::Tower) > 0) {
-            Play(fmt::format("drag card world:{},{}", built % 2 == 0 ? -2 : 2, built % 8 - 4));
-            ++built;
-        }
-        Wait(1);
-    }
+    FightByTouch([&] { ExpectTextsFit("battle"); });
     Play("wait-for oBtn_x1");
     ExpectTextsFit("result");
 

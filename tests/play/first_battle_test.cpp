@@ -1,5 +1,4 @@
 #include "engine/scene/time.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
@@ -52,16 +51,7 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
     Play("drag card world:2,-2; wait-gone Popup_Tuto");
     EXPECT_EQ(TowerManager::GetTowerCnt(), 2);
 
-    int built = 0;
-    for (int second = 0; second < 300 && !IsVisible("Popup_GameResult"); ++second) {
-        if (IsVisible("buffCard")) {
-            Play("wait-for buffCard; tap buffCard");
-        } else if (InGameShop::GetCardCount(ShopGoodsSort::Tower) > 0) {
-            Play(fmt::format("drag card world:{},{}", built % 2 == 0 ? -2 : 2, built % 8 - 4));
-            ++built;
-        }
-        Wait(1);
-    }
+    FightByTouch();
 
     Play("wait-for oBtn_x1; expect winOrLose/oOn");
     EXPECT_FALSE(IsVisible("oBtn_Ads"));

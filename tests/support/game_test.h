@@ -34,6 +34,11 @@ protected:
     void Shot(const std::filesystem::path& png) { driver_->Shot(png); }
     void ExpectError(std::string text) { driver_->ExpectError(std::move(text)); }
 
+    // Fights the battle on screen by touch alone, a second at a time, until its result shows: picks every
+    // buff that is offered and drags each tower card onto the field, alternating sides. Returns the towers
+    // built.
+    int FightByTouch(const std::function<void()>& eachSecond = {});
+
     bool IsVisible(std::string_view target) const;
     // What a player reads on and below the target, without markup.
     std::string TextOf(std::string_view target) const;
