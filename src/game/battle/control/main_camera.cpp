@@ -6,6 +6,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/maps/map_helper.h"
 
 namespace game {
 
@@ -20,22 +21,6 @@ Handle<MainCamera> current;
 
 float Aspect() {
     return Screen::size().x / Screen::size().y;
-}
-
-bool IsLargerThanScreen(MapType type) {
-    switch (type) {
-    case MapType::None:
-    case MapType::Tuto:
-    case MapType::Stage_1:
-    case MapType::Rank_BossDeal:
-    case MapType::AutoChess:
-    case MapType::Heretic_1:
-    case MapType::Goblin_4:
-    case MapType::DailyDungeon:
-        return false;
-    default:
-        return true;
-    }
 }
 
 }  // namespace
@@ -69,7 +54,7 @@ void MainCamera::OnCreate() {
 }
 
 void MainCamera::OnBegin() {
-    following = IsLargerThanScreen(GameManager::MapType());
+    following = !MapHelper::FitsTheScreen(GameManager::MapType());
     height = cam->orthographicSize();
     width = height * Aspect();
 }

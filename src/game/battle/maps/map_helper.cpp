@@ -14,6 +14,34 @@ const ChartRow& Row(int mapID) {
     return ChartManager::GetRow(Chart::Chart_MapManager, mapID);
 }
 
+// What a mode is, apart from its chart rows. A mode that is not listed is won by its last wave and played on
+// a field larger than the screen.
+struct ModeTraits {
+    MapType type;
+    bool survival;       // It cannot be won, and its record is the time survived.
+    bool fitsTheScreen;  // Its field fits the screen, so the camera stays put.
+};
+
+constexpr ModeTraits kModes[] = {
+    {MapType::None, false, true},      {MapType::Tuto, false, true},
+    {MapType::Stage_1, false, true},   {MapType::Rank_BossDeal, false, true},
+    {MapType::Heretic_1, false, true}, {MapType::Goblin_4, false, true},
+    {MapType::AutoChess, true, true},  {MapType::DailyDungeon, true, true},
+    {MapType::Rank_4Way, true, false}, {MapType::TopToBottom, true, false},
+    {MapType::Medusa, true, false},    {MapType::Ice, true, false},
+    {MapType::Multi_1, true, false},   {MapType::Guild_1, true, false},
+    {MapType::Guild_2, true, false},
+};
+
+ModeTraits TraitsOf(MapType type) {
+    for (const ModeTraits& mode : kModes) {
+        if (mode.type == type) {
+            return mode;
+        }
+    }
+    return {type, false, false};
+}
+
 }  // namespace
 
 MapType MapHelper::GetMapType(int mapID) {
@@ -131,20 +159,11 @@ std::string MapHelper::GetRankRecord(MapType type, double record) {
 }
 
 bool MapHelper::IsSurvival(MapType type) {
-    switch (type) {
-    case MapType::Rank_4Way:
-    case MapType::AutoChess:
-    case MapType::TopToBottom:
-    case MapType::Medusa:
-    case MapType::Ice:
-    case MapType::Multi_1:
-    case MapType::Guild_1:
-    case MapType::Guild_2:
-    case MapType::DailyDungeon:
-        return true;
-    default:
-        return false;
-    }
+    return TraitsOf(type).survival;
+}
+
+bool MapHelper::FitsTheScreen(MapType type) {
+    return TraitsOf(type).fitsTheScreen;
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ public:
     static bool IsInfiniteStageMode(int mapID);
     // It cannot be won, and its record is the time survived.
     static bool IsSurvival(MapType type);
+    // Its field fits the screen, so the camera stays put instead of following the hero.
+    static bool FitsTheScreen(MapType type);
     static std::string GetName(int mapID);
 
     // In chart order.
