@@ -42,6 +42,7 @@
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "services/services.h"
+#include "soak/memory.h"
 #include "soak/monkey.h"
 
 namespace soak {
@@ -311,6 +312,9 @@ int Round(const std::string& kind, driver::Driver::Options options) {
         if (kind == "monkey") {
             return Monkey(options);
         }
+        if (kind == "memory") {
+            return BattleMemory(options);
+        }
         if (kind == "prepare" || kind == "reload") {
             driver::Driver driver(options);
             driver.Start();
@@ -520,6 +524,16 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
             std::cout << "    with a clear error: " << outcome.clearError;
         }
         std::cout << std::flush;
+    }
+    // Once a soak: what stays behind after each battle.
+    const Outcome memory = RunChild(program, {"--round", "memory", "--seed", std::to_string(firstSeed)});
+    const std::optional<double> growth = MemoryGrowthIn(memory.log);
+    if (memory.failure || !growth || *growth > kMostMemoryGrowth) {
+        ++failures;
+        std::cout << fmt::format("failure: memory seed {}: {}\n", firstSeed,
+                                 memory.failure.value_or(memory.log));
+    } else {
+        std::cout << memory.log;
     }
     std::cout << fmt::format("rounds {}\nfailures {}\n", played, failures);
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
