@@ -96,6 +96,22 @@ TEST_F(BackInTheLobby, AfterTheFirstClearOfferTheLobbyGoesOnWithItsRefresh) {
     EXPECT_TRUE(driver::ReachablePoint(*driver().Find("battle")));
 }
 
+TEST_F(BackInTheLobby, AResultOnItsWayWhenTheGameEndedIsHandedInAtTheNextStart) {
+    faults().Delay("storage.write", 5);
+    LeaveResult(kFirstStage);
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    // The game ends before the answer comes, and is started again.
+    Reopen();
+    faults().Heal();
+    EXPECT_FALSE(driver().SignIn());
+    ASSERT_TRUE(AssetManager::IsGameResult());
+    Play(fmt::format("scene {}; wait 5", SceneManager::kLobby));
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_EQ(Wins(kFirstStage), 1);
+}
+
 TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattle) {
     faults().Refuse("storage.write", backend::errors::kUnavailable);
     LeaveResult(kFirstStage);
