@@ -27,7 +27,12 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/reward.h"
 #include "game/foundation/scene_manager.h"
+#include "game/lobby/shell/page_manager.h"
+#include "game/player/cost_data.h"
+#include "game/player/quest_data.h"
+#include "game/player/server/server_manager.h"
 #include "services/services.h"
 
 namespace soak {
@@ -76,6 +81,8 @@ struct Place {
     bool waiting = false;
     // A scene loaded again is another place.
     const Node* sceneNode = nullptr;
+    // The lobby's page.
+    std::string page;
 
     static Place Now() {
         Place place{.scene = World::SceneName(), .sceneNode = World::Scene()};
@@ -85,6 +92,9 @@ struct Place {
             place.front = front->state();
         }
         place.waiting = PopUpManager::IsPopupShowing(PopUpState::Popup_Network);
+        if (place.scene == SceneManager::kLobby && PageManager::instance()) {
+            place.page = EnumName(PageManager::pageType);
+        }
         return place;
     }
 
@@ -95,8 +105,8 @@ struct Place {
         for (const PopUpState popup : popups) {
             names.push_back(EnumName(popup));
         }
-        return fmt::format("{}{}{}{}", scene, names.empty() ? "" : ", ", fmt::join(names, " "),
-                           waiting ? ", waiting on the network" : "");
+        return fmt::format("{}{}{}{}{}{}", scene, page.empty() ? "" : " ", page, names.empty() ? "" : ", ",
+                           fmt::join(names, " "), waiting ? ", waiting on the network" : "");
     }
 };
 
@@ -167,6 +177,10 @@ public:
     void Look() {
         const double now = Time::Now(engine::Clock::Real);
         const Place place = Place::Now();
+        if (!(place == last_)) {
+            std::cerr << fmt::format("{:6.1f} s: {}\n", now, place.Describe());
+            last_ = place;
+        }
         // A wait on the network lasts while a call is on its way; every call is answered in bounded time.
         if (!place.waiting) {
             waitingSince_.reset();
@@ -379,6 +393,8 @@ private:
 
     driver::Driver& driver_;
     Random random_{7};
+    // Where the player was at the last look, for the log.
+    Place last_;
     std::set<std::string> useless_;
     // Whether this search leaves a battle through its menu, or waits for its end.
     bool giveUp_ = false;
@@ -388,13 +404,38 @@ private:
     std::optional<double> standingSince_;
 };
 
+// Makes the profile's player one who has played some battles, and who holds something to spend.
+void Season(driver::Driver::Options options, Random& random) {
+    options.scene = "none";
+    driver::Driver driver(options);
+    driver.Start();
+    driver.SignIn();
+    QuestData::info().p = random.Range(1, 20);
+    for (const RewardType currency : {RewardType::Gold, RewardType::Dia, RewardType::Ticket}) {
+        CostData::info().SetReward(Reward::GetReward(currency, random.Range(0, 100000)));
+    }
+    std::cerr << fmt::format("a player of {} battles\n", QuestData::info().p);
+    const Tracked owner;
+    std::optional<bool> saved;
+    ServerManager::instance().StorageSave(
+        &owner, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
+    driver.WaitUntil([&saved] { return saved.has_value(); }, 10, "the seasoned record to be saved");
+    if (!*saved) {
+        Fail("the seasoned record could not be saved");
+    }
+    driver.Finish();
+}
+
 }  // namespace
 
 void MonkeyAction(driver::Driver& driver, Random& random) {
     services::FaultyTransport& transport = Transport();
     switch (random.Range(0, 20)) {
     case 0:
-        driver.Run("key Escape");
+        // Not as often as a tap: in the lobby it asks whether to quit.
+        if (random.Range(0, 2) == 0) {
+            driver.Run("key Escape");
+        }
         break;
     case 1:
     case 2:
@@ -437,13 +478,17 @@ int Monkey(const driver::Driver::Options& options) {
     fs::remove_all(profile);
     reopened.game.profile = profile;
     Random random(options.seed);
+    // Every other round, a player who has played some battles, so that the lobby's features and their
+    // first guides are open.
+    if (random.Range(0, 2) == 0) {
+        Season(reopened, random);
+    }
     const Clock::time_point start = Clock::now();
     int action = 0;
     while (action < kActions && Clock::now() - start < kLongest) {
         driver::Driver driver(reopened);
         driver.Start();
         Watch watch(driver);
-        Place last;
         for (; action < kActions && Clock::now() - start < kLongest && !App::IsQuitting(); ++action) {
             Try([&] { MonkeyAction(driver, random); });
             if (random.Range(0, 200) == 0) {
@@ -453,11 +498,6 @@ int Monkey(const driver::Driver::Options& options) {
             if (action % kGetOnEvery == kGetOnEvery - 1) {
                 std::cerr << "getting on from " << Place::Now().Describe() << '\n';
                 watch.GetOn();
-            }
-            const Place place = Place::Now();
-            if (!(place == last)) {
-                std::cerr << fmt::format("{:6.1f} s: {}\n", Time::Now(engine::Clock::Real), place.Describe());
-                last = place;
             }
         }
         if (!App::IsQuitting()) {
