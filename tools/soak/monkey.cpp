@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <ranges>
 #include <set>
 
@@ -216,6 +217,8 @@ public:
     void GetOn() {
         Transport().Heal();
         useless_.clear();
+        tried_.clear();
+        turns_.clear();
         giveUp_ = random_.Range(0, 2) == 0;
         const double start = Time::Now(engine::Clock::Real);
         std::optional<double> stillSince;
@@ -254,17 +257,18 @@ public:
 private:
     static constexpr double kIdleWait = 10;
 
-    // Ends the round with what the player is stuck on; the soak prints it with the round's seed. What the
-    // screen showed goes to the log and to a picture.
+    // Ends the round with what the player is stuck on; the soak prints it with the round's seed, after the
+    // places that led there. What the screen showed goes to a picture.
     [[noreturn]] void Stuck(const std::string& what) {
         const fs::path picture = fs::temp_directory_path() / fmt::format("gladeward-stuck-{}.png", getpid());
-        std::cerr << driver::DescribeTree(*World::Root());
         Try([&] { driver_.Shot(picture); });
         Fail("stuck: {} ({}; pictured in {})", what, Place::Now().Describe(), picture.string());
     }
 
     static constexpr double kLongestWait = 120;
     static constexpr double kLongestGetOn = 600;
+    // Taps that change what a popup shows but do not close it, in one search.
+    static constexpr int kMostTurns = 40;
     // Longer than any battle of a player who does nothing.
     static constexpr int kLongestBattle = 480;
 
@@ -275,7 +279,7 @@ private:
         // A scene may destroy every popup.
         const Handle<UIPopUp> popup(&front);
         const std::string name = EnumName(popup->state());
-        std::vector<std::string> tapped;
+        std::set<std::string>& tried = tried_[name];
         const double since = Time::Now(engine::Clock::Real);
         while (Time::Now(engine::Clock::Real) - since < kIdleWait) {
             if (!popup || !popup->IsActive() || Blocking() != popup) {
@@ -288,19 +292,26 @@ private:
                 if (App::IsQuitting() || !popup || !popup->IsActive() || World::Scene() != before.sceneNode) {
                     return true;
                 }
-                const bool deeper = Blocking() != popup;
-                if (!deeper && Place::Now() == before && Looks(*popup->node()) == looks) {
+                if (Blocking() != popup) {
+                    // Another popup on top: a way deeper, not out.
+                    useless_.insert(what);
+                    return true;
+                }
+                if (Place::Now() == before && Looks(*popup->node()) == looks) {
                     useless_.insert(what);
                     return false;
                 }
-                if (deeper) {
-                    useless_.insert(what);
+                // A page turned or a tab changed: a popup may have many, but not without end.
+                if (++turns_[name] > kMostTurns) {
+                    Stuck(fmt::format("{} does not close: {} taps only changed what it shows, of [{}]", name,
+                                      kMostTurns, fmt::join(tried, ", ")));
                 }
                 return true;
             };
             const std::string back = fmt::format("{} back {}", name, looks);
             if (popup->Is_CloseByEsc() && !useless_.contains(back)) {
                 std::cerr << "back key on " << name << '\n';
+                tried.insert("the back key");
                 driver_.Run("key Escape");
                 driver_.Wait(0.5f);
                 if (moved(back)) {
@@ -325,7 +336,7 @@ private:
             }
             // The tap may destroy the button.
             const std::string button = untried->node->name();
-            tapped.push_back(button);
+            tried.insert(button);
             std::cerr << "tap " << button << " in " << name << '\n';
             driver_.Tap(TargetOf(untried->point));
             driver_.Wait(0.5f);
@@ -333,11 +344,9 @@ private:
                 return;
             }
         }
-        Stuck(
-            fmt::format("{} has no working close: the back key {}, and tapping [{}] changed nothing; it says "
-                        "\"{}\"",
-                        name, popup->Is_CloseByEsc() ? "does nothing" : "may not close it",
-                        fmt::join(tapped, ", "), Looks(*popup->node())));
+        Stuck(fmt::format("{} has no working close: {}, and [{}] changed nothing; it says \"{}\"", name,
+                          popup->Is_CloseByEsc() ? "it takes the back key" : "the back key may not close it",
+                          fmt::join(tried, ", "), Looks(*popup->node())));
     }
 
     // A battle ends: by itself, when the player does nothing, or given up through its menu. A battle whose
@@ -396,6 +405,9 @@ private:
     // Where the player was at the last look, for the log.
     Place last_;
     std::set<std::string> useless_;
+    // In this search, for each popup: what was tried on it, and how often that only turned its pages.
+    std::map<std::string, std::set<std::string>> tried_;
+    std::map<std::string, int> turns_;
     // Whether this search leaves a battle through its menu, or waits for its end.
     bool giveUp_ = false;
     std::optional<double> waitingSince_;
