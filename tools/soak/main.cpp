@@ -530,10 +530,12 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
     const std::optional<double> growth = MemoryGrowthIn(memory.log);
     if (memory.failure || !growth || *growth > kMostMemoryGrowth) {
         ++failures;
-        std::cout << fmt::format("failure: memory seed {}: {}\n", firstSeed,
-                                 memory.failure.value_or(memory.log));
+        std::cout << fmt::format(
+            "failure: memory seed {}: {}\n", firstSeed,
+            memory.failure.value_or("more than a tenth more after the fiftieth battle\n" +
+                                    MemoryLinesIn(memory.log)));
     } else {
-        std::cout << memory.log;
+        std::cout << MemoryLinesIn(memory.log);
     }
     std::cout << fmt::format("rounds {}\nfailures {}\n", played, failures);
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -11,7 +11,6 @@
 #include "engine/core/strings.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/out_game_data.h"
-#include "game/battle/maps/map_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "soak/monkey.h"
@@ -68,7 +67,6 @@ void PlayShortBattle(driver::Driver& driver, int battle) {
         TapAny(driver, {"buffCard"});
         driver.Wait(1);
     }
-    std::cerr << fmt::format("battle {}: {} s of its clock\n", battle, MapManager::GetTimer());
     driver.WaitUntil(
         [&] {
             if (World::SceneName() == SceneManager::kLobby) {
@@ -104,6 +102,16 @@ int BattleMemory(const driver::Driver::Options& options) {
     std::cout << fmt::format("battle_memory_mb {:.1f} after battle {}, {:.1f} after battle {}\n{}{:.3f}\n",
                              afterFirst, kFirst, afterLast, kLast, kGrowth, afterLast / afterFirst);
     return 0;
+}
+
+std::string MemoryLinesIn(std::string_view log) {
+    std::string lines;
+    for (const std::string_view line : engine::Split(log, '\n')) {
+        if (line.starts_with("battle_memory")) {
+            lines += fmt::format("{}\n", line);
+        }
+    }
+    return lines;
 }
 
 std::optional<double> MemoryGrowthIn(std::string_view log) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "driver/driver.h"
@@ -15,7 +16,9 @@ inline constexpr double kMostMemoryGrowth = 1.10;
 // code.
 int BattleMemory(const driver::Driver::Options& options);
 
-// The growth that a round of BattleMemory printed, if it printed one.
+// The figures that a round of BattleMemory printed, one to a line.
+std::string MemoryLinesIn(std::string_view log);
+// The growth among them, if it printed one.
 std::optional<double> MemoryGrowthIn(std::string_view log);
 
 }  // namespace soak
