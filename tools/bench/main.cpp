@@ -362,8 +362,10 @@ void MeasureTransaction(driver::Driver& driver) {
         const Clock::time_point start = Clock::now();
         API::HeroLvUp(hero, ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
         double spent = MillisecondsSince(start);
-        for (int frame = 0; !answered; ++frame) {
-            if (frame > 600) {
+        // The listener answers in a later frame.
+        int frames = 0;
+        while (!answered) {
+            if (++frames > 600) {
                 Fail("a transaction went unanswered");
             }
             spent += frameMs() - idle;

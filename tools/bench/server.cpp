@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 64;
 constexpr int kRounds = 8;
-constexpr std::size_t kRecordBytes = 50 * 1024;
+constexpr std::size_t kRecordBytes = std::size_t{50} * 1024;
 constexpr unsigned kHttp11 = 11;
 constexpr const char* kKey = "Data";
 
@@ -106,6 +106,7 @@ double RunTogether(const Work& work) {
     std::atomic<bool> go = false;
     std::vector<std::exception_ptr> faults(kClients);
     std::vector<std::thread> threads;
+    threads.reserve(kClients);
     for (int client = 0; client < kClients; ++client) {
         threads.emplace_back([&, client] {
             ++ready;
