@@ -1,9 +1,10 @@
 // Plays the real game with a plain bot over many seeds and prints what a designer balances by: how often the
-// early stages are won, how far growth carries a player, how the towers of a grade compare and how long a
-// stage lasts. Each seed plays in a process of its own, since the game keeps its state in statics.
+// early stages are won, how far growth carries a player, how the towers of a grade compare, how long a
+// stage lasts and how each game mode ends for a player who has just opened it. Each seed plays in a process
+// of its own, since the game keeps its state in statics.
 //
-//     gladeward-balance [--seeds N] [--campaigns N] [--battles N]
-//     gladeward-balance --play fresh|campaign|towers --seed N [--battles N]
+//     gladeward-balance [--seeds N] [--campaigns N] [--modes N] [--battles N]
+//     gladeward-balance --play fresh|campaign|towers|modes --seed N [--battles N]
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,17 +14,18 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <numeric>
+#include <ranges>
 #include <thread>
 
-#include "bench/field.h"
+#include "balance/modes.h"
 #include "driver/battle.h"
+#include "driver/common_wave.h"
 #include "driver/driver.h"
 #include "driver/targets.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/time.h"
-#include "engine/scene/world.h"
 #include "game/app/command_line.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
@@ -34,14 +36,13 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle/objects/nexus.h"
-#include "game/battle/objects/obstruction.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_types.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
+#include "game/lobby/lobby.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
 #include "game/player/hero_data.h"
@@ -64,11 +65,7 @@ constexpr int kTrainingBattles = 2;
 constexpr int kEarlyStages = 5;
 constexpr int kUnupgradedStage = 30;
 constexpr int kGoalStage = 40;
-// The wave of the tenth stage at two minutes, against which the towers are compared.
-constexpr int kCommonWaveSecond = 120;
 constexpr int kMostBoxesAtOnce = 40;
-// Enough monsters that no tower waits for one.
-constexpr int kStream = 30;
 
 // What one battle came to.
 struct Battle {
@@ -96,17 +93,7 @@ public:
         refused_.clear();
         const Clock::time_point start = Clock::now();
         while (!IsShown("Popup_GameResult") && Clock::now() - start < std::chrono::minutes(5)) {
-            // A popup can come up between choosing a target and touching it; the bot then tries again.
-            try {
-                Act();
-            } catch (const std::exception& error) {
-                const std::string_view message = error.what();
-                if (!message.starts_with("a finger cannot reach") &&
-                    !message.starts_with("nothing visible")) {
-                    throw;
-                }
-            }
-            driver_.Wait(0.5f);
+            ActOnce({});
         }
         const GameResult* result = AssetManager::GetGameResult();
         if (!result) {
@@ -124,7 +111,33 @@ public:
         driver_.Run("wait-for buffCard 60; tap buffCard; wait-for Popup_Tuto; drag card world:2,-2");
     }
 
+    // Until the result shows or the match clock passes the seconds; whether the result shows. A mode's own
+    // moves go first, when it has some to make.
+    bool PlayOut(int longestSeconds, const std::function<bool()>& modeMoves) {
+        driver_.WaitFor("BattleHud", 20);
+        refused_.clear();
+        while (!IsShown("Popup_GameResult") && MapManager::GetTimer() < longestSeconds) {
+            ActOnce(modeMoves);
+        }
+        return IsShown("Popup_GameResult");
+    }
+
 private:
+    void ActOnce(const std::function<bool()>& modeMoves) {
+        // A popup can come up between choosing a target and touching it; the bot then tries again.
+        try {
+            if (!modeMoves || !modeMoves()) {
+                Act();
+            }
+        } catch (const std::exception& error) {
+            const std::string_view message = error.what();
+            if (!message.starts_with("a finger cannot reach") && !message.starts_with("nothing visible")) {
+                throw;
+            }
+        }
+        driver_.Wait(0.5f);
+    }
+
     static bool IsShown(std::string_view target) {
         const std::vector<Node*> found = driver::FindVisible(target);
         return std::ranges::any_of(
@@ -197,15 +210,45 @@ private:
         if (!hero || !lowest) {
             return;
         }
-        const Vec2 way = lowest->GetPos() - Vec2{0, 2} - hero->GetPos();
+        const bool walksDown = IsWalkingDown();
+        const Vec2 way = walksDown ? lowest->GetPos() - Vec2{0, 2} - hero->GetPos() : WayToTheNearest(*hero);
         if (way.Length() < 1) {
             return;
         }
-        const Vec2 from{0, -6};
+        // Elsewhere the camera follows the hero, who is then the one point sure to be in view.
+        const Vec2 from = walksDown ? Vec2{0, -6} : hero->GetPos();
         const Vec2 to = from + way.Normalized() * 1.5f;
         driver_.Press(fmt::format("world:{},{}", from.x, from.y));
         driver_.MoveTo(fmt::format("world:{},{}", to.x, to.y), std::min(way.Length() / 8, 1.0f));
         driver_.Release();
+    }
+
+    // On the normal stages every monster walks down to one crystal at the bottom of a field in view.
+    static bool IsWalkingDown() {
+        return GameManager::MapType() == MapType::Stage_1 || GameManager::MapType() == MapType::Tuto;
+    }
+
+    // Elsewhere monsters come from several sides, or to several crystals: the hero heads for the monster
+    // nearest to where it is going, and stops short of it on that side.
+    static Vec2 WayToTheNearest(const Hero& hero) {
+        const Map* map = MapManager::GetMap();
+        const Monster* nearest = nullptr;
+        Vec2 goal;
+        float best = std::numeric_limits<float>::max();
+        for (const Monster* monster : MonsterManager::GetMonsters()) {
+            const Vec2 itsGoal = map->GetMonsterNexusPos(monster->GetPos());
+            if (const float left = Distance(monster->GetPos(), itsGoal); left < best) {
+                best = left;
+                nearest = monster;
+                goal = itsGoal;
+            }
+        }
+        if (!nearest) {
+            return {};
+        }
+        const Vec2 ahead = goal - nearest->GetPos();
+        const Vec2 spot = nearest->GetPos() + (ahead.Length() > 2 ? ahead.Normalized() * 2 : ahead);
+        return spot - hero.GetPos();
     }
 
     driver::Driver& driver_;
@@ -351,77 +394,59 @@ void EnterTheNextStage(driver::Driver& driver) {
     Fail("the next stage does not start");
 }
 
-// Every stage in turn from the lobby's battle button, taking the rewards home each time.
-int PlayCampaign(driver::Driver& driver, int battles) {
+}  // namespace
+
+void StartAsANewPlayer(driver::Driver& driver) {
     Bot bot(driver);
     PlayTheTutorial(driver, bot);
+}
+
+void PlayTheNextStage(driver::Driver& driver, std::string what) {
+    Bot bot(driver);
+    EnterTheNextStage(driver);
+    Report(bot.Fight(std::move(what), 0));
+    driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
+    CloseTheNotices(driver);
+    Spend(driver);
+}
+
+bool PlayOut(driver::Driver& driver, int longestSeconds, const std::function<bool()>& modeMoves) {
+    Bot bot(driver);
+    return bot.PlayOut(longestSeconds, modeMoves);
+}
+
+void ComeBackToTheLobby(driver::Driver& driver) {
+    AssetManager::ResetResult();
+    driver.LoadScene(Lobby::SceneName);
+    CloseTheNotices(driver);
+}
+
+namespace {
+
+// Every stage in turn from the lobby's battle button, taking the rewards home each time.
+int PlayCampaign(driver::Driver& driver, int battles) {
+    StartAsANewPlayer(driver);
     for (int played = 0; played < battles; ++played) {
         const QuestData::Map* stages = QuestData::info().GetMap(MapType::Stage_1);
         if (stages && stages->GetClearCount(MapHelper::GetMapID(MapType::Stage_1, kGoalStage - 1)) > 0) {
             std::cout << fmt::format("reached {} after {}\n", kGoalStage, played) << std::flush;
             return 0;
         }
-        EnterTheNextStage(driver);
-        Report(bot.Fight("campaign", 0));
-        driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-        CloseTheNotices(driver);
-        Spend(driver);
+        PlayTheNextStage(driver, "campaign");
     }
     return 0;
 }
 
-// Each damage tower alone beside a stream of monsters as strong as those of a common wave, on a common field,
-// for a minute of the match: what it takes from them is its damage.
-int MeasureTowers(driver::Driver& driver) {
+// Each tower alone against the common wave of its grade, as driver/common_wave.h measures it.
+int MeasureTowers(driver::Driver& driver, std::int64_t seed) {
     driver.Run("sign-in");
     for (const UnitType tower : EnumValues<UnitType>()) {
         if (ToInt(tower) < ToInt(UnitType::Tower_1) || ToInt(tower) >= ToInt(UnitType::Tower_Max)) {
             continue;
         }
-        OutGameData loadout;
-        loadout.Init();
-        driver::BattleChoice::Of(MapType::Stage_1, 9).Apply(loadout);
-        bench::StartAtOnce(loadout.mapID);
-        driver.StartBattle(std::move(loadout));
-        MapManager::instance()->SetEnabled(false);
-        driver.WaitUntil([] { return GameManager::_gameStart; }, 10, "the battle to start");
-        bench::QuietField();
-        HeroManager::GetHero()->SetPos({-100, 0});
-        TowerManager::BuildTower(tower, {0, 0}, 1);
-        const float hp = MapManager::GetMonHp(MapManager::GetWave(kCommonWaveSecond).GetAverageHp(), false);
-        // What each monster had left when last seen; one that is gone without reaching the end was killed.
-        std::map<Monster*, float> left;
-        double damage = 0;
-        for (int frame = 0; frame < 60 * 60; ++frame) {
-            const std::vector<Monster*> alive = MonsterManager::GetMonsters();
-            for (auto seen = left.begin(); seen != left.end();) {
-                if (std::ranges::find(alive, seen->first) == alive.end()) {
-                    damage += seen->second;
-                    seen = left.erase(seen);
-                } else {
-                    damage += seen->second - seen->first->GetHp();
-                    seen->second = seen->first->GetHp();
-                    ++seen;
-                }
-            }
-            for (Monster* monster : alive) {
-                if (monster->GetPos().y < -8) {
-                    left.erase(monster);
-                    monster->MyDestroyed();
-                }
-            }
-            for (auto count = static_cast<int>(MonsterManager::GetMonsters().size()); count < kStream;
-                 ++count) {
-                Monster* monster = MonsterManager::SummonMonster(UnitType::Mon_Slime, hp, 0, 1,
-                                                                 MapManager::GetMap()->GetRandSummonPos());
-                left[monster] = monster->GetHp();
-            }
-            // Kills bring the hero levels, whose cards would stop the clock and change the towers.
-            PopUpManager::HideAll();
-            driver.Step();
-        }
-        std::cout << fmt::format("tower {} {} {:.0f}\n", EnumName(tower),
-                                 ToInt(TowerHelper::GetTowerGrade(tower)), damage)
+        const double damage = driver::DamageOnACommonWave(driver, tower);
+        std::cout << fmt::format("tower {} {} {:.0f} {}\n", EnumName(tower),
+                                 ToInt(TowerHelper::GetTowerGrade(tower)), damage, seed)
                   << std::flush;
     }
     return 0;
@@ -439,9 +464,12 @@ int Play(const std::string& what, driver::Driver::Options options, int battles) 
         return PlayCampaign(driver, battles);
     }
     if (what == "towers") {
-        return MeasureTowers(driver);
+        return MeasureTowers(driver, options.seed);
     }
-    Fail("--play takes fresh, campaign or towers");
+    if (what == "modes") {
+        return PlayModes(driver, battles);
+    }
+    Fail("--play takes fresh, campaign, towers or modes");
 }
 
 // Runs this program for one part, and gathers its lines.
@@ -490,6 +518,65 @@ double Rate(int wins, int played) {
     return played == 0 ? std::nan("") : static_cast<double>(wins) / played;
 }
 
+struct TowerSpread {
+    double ofMeans = 0;    // the widest grade, by each tower's mean over the seeds
+    double ofOneSeed = 0;  // the widest grade on any one seed
+};
+
+// A table of the damage towers of each grade, weakest first, and how far apart each grade is. Towers that
+// deal no damage (cards, auras alone) are left out.
+TowerSpread SummariseTowers(const std::map<int, std::map<std::string, std::map<int, double>>>& grades) {
+    TowerSpread widest;
+    if (grades.empty()) {
+        return widest;
+    }
+    std::cout << fmt::format(
+        "\ntower damage: health taken, no overkill, in {} s of the common wave of the grade's stage (the "
+        "stage's row at second {}, sent every second), by a lone level-0 tower; mean, lowest and highest "
+        "over the seeds\n",
+        driver::kCommonWaveSeconds, driver::kCommonWaveSecond);
+    std::cout << fmt::format("{:<6} {:>6} {:<10} {:>8} {:>8} {:>8}\n", "grade", "stage", "tower", "mean",
+                             "lowest", "highest");
+    for (const auto& [grade, towers] : grades) {
+        std::vector<std::pair<double, std::string>> means;
+        std::map<int, std::pair<double, double>> bySeed;  // the weakest and the strongest of each seed
+        for (const auto& [tower, seeds] : towers) {
+            const auto damages = seeds | std::views::values;
+            if (std::ranges::max(damages) <= 0) {
+                continue;
+            }
+            means.emplace_back(
+                std::accumulate(damages.begin(), damages.end(), 0.0) / static_cast<double>(seeds.size()),
+                tower);
+            for (const auto& [seed, damage] : seeds) {
+                const auto found = bySeed.try_emplace(seed, damage, damage).first;
+                found->second = {std::min(found->second.first, damage),
+                                 std::max(found->second.second, damage)};
+            }
+        }
+        std::ranges::sort(means);
+        for (const auto& [mean, tower] : means) {
+            const auto [low, high] = std::ranges::minmax(towers.at(tower) | std::views::values);
+            std::cout << fmt::format("{:<6} {:>6} {:<10} {:>8.0f} {:>8.0f} {:>8.0f}\n", grade,
+                                     driver::CommonStage(TowerGrade{grade}), tower, mean, low, high);
+        }
+        if (means.empty()) {
+            continue;
+        }
+        double oneSeed = 0;
+        for (const auto& [seed, range] : bySeed) {
+            oneSeed = std::max(oneSeed, range.second / std::max(range.first, 1.0));
+        }
+        const double ofMeans = means.back().first / means.front().first;
+        std::cout << fmt::format(
+            "grade {}: {} towers, {:.2f} apart by their means, at most {:.2f} on one seed\n", grade,
+            means.size(), ofMeans, oneSeed);
+        widest.ofMeans = std::max(widest.ofMeans, ofMeans);
+        widest.ofOneSeed = std::max(widest.ofOneSeed, oneSeed);
+    }
+    return widest;
+}
+
 int Summarise(const std::vector<std::string>& lines) {
     struct Tally {
         int played = 0;
@@ -498,7 +585,8 @@ int Summarise(const std::vector<std::string>& lines) {
     std::map<std::string, Tally> tallies;
     std::vector<float> stageMinutes;
     std::vector<int> battlesTo40;
-    std::map<int, std::vector<std::pair<float, std::string>>> grades;
+    // By grade, by tower, by seed: its damage on the common wave.
+    std::map<int, std::map<std::string, std::map<int, double>>> grades;
     std::vector<std::tuple<std::string, std::string, std::string>> campaigns;
     for (const std::string& line : lines) {
         const std::string text = line.substr(0, line.find('\n'));
@@ -515,9 +603,9 @@ int Summarise(const std::vector<std::string>& lines) {
             battlesTo40.push_back(ParseInt(words[3]).value_or(0));
         } else if (words.size() == 4 && words[0] == "campaigned") {
             campaigns.emplace_back(words[1], words[2], words[3]);
-        } else if (words.size() == 4 && words[0] == "tower") {
-            grades[ParseInt(words[2]).value_or(0)].emplace_back(ParseFloat(words[3]).value_or(0),
-                                                                std::string(words[1]));
+        } else if (words.size() == 5 && words[0] == "tower") {
+            grades[ParseInt(words[2]).value_or(0)][std::string(words[1])][ParseInt(words[4]).value_or(0)] =
+                ParseFloat(words[3]).value_or(0);
         }
     }
     std::cout << fmt::format("{:<10} {:>7} {:>5} {:>9}\n", "battles", "played", "won", "win rate");
@@ -533,21 +621,7 @@ int Summarise(const std::vector<std::string>& lines) {
         const auto& [battles, best, reached] = campaigns[i];
         std::cout << fmt::format("{:<9} {:>8} {:>12} {:>16}\n", i + 1, battles, best, reached);
     }
-    double worstSpread = 0;
-    std::cout << fmt::format("\n{:<6} {:>8} {:<12} {:>12} {:<12} {:>12}\n", "grade", "towers", "weakest",
-                             "damage", "strongest", "damage");
-    for (auto& [grade, towers] : grades) {
-        std::erase_if(towers, [](const auto& tower) { return tower.first <= 0; });
-        if (towers.empty()) {
-            continue;
-        }
-        std::ranges::sort(towers);
-        const double spread = towers.back().first / towers.front().first;
-        worstSpread = std::max(worstSpread, spread);
-        std::cout << fmt::format("{:<6} {:>8} {:<12} {:>12.0f} {:<12} {:>12.0f}\n", grade, towers.size(),
-                                 towers.front().second, towers.front().first, towers.back().second,
-                                 towers.back().first);
-    }
+    const TowerSpread spread = SummariseTowers(grades);
     std::cout << '\n';
     const auto rate = [&](const char* what) { return Rate(tallies[what].wins, tallies[what].played); };
     std::ranges::sort(stageMinutes);
@@ -561,13 +635,15 @@ int Summarise(const std::vector<std::string>& lines) {
         std::cout << fmt::format("battles_to_stage40 {}\n", battlesTo40[battlesTo40.size() / 2]);
     }
     std::cout << fmt::format("campaigns_reaching_stage40 {}\n", battlesTo40.size());
-    std::cout << fmt::format("tower_spread {:.2f}\n", worstSpread);
+    std::cout << fmt::format("tower_spread {:.2f}\n", spread.ofMeans);
+    std::cout << fmt::format("tower_spread_worst_seed {:.2f}\n", spread.ofOneSeed);
     if (!stageMinutes.empty()) {
         std::cout << fmt::format(
             "won_stage_minutes_median {:.1f}\nwon_stage_minutes_shortest {:.1f}\nwon_stage_minutes_longest "
             "{:.1f}\n",
             stageMinutes[stageMinutes.size() / 2], stageMinutes.front(), stageMinutes.back());
     }
+    SummariseModes(lines);
     return 0;
 }
 
@@ -581,15 +657,20 @@ int Run(int count, char** arguments) {
     }
     const int seeds = ParseInt(commandLine.TakeValue("--seeds").value_or("20")).value_or(20);
     const int campaigns = ParseInt(commandLine.TakeValue("--campaigns").value_or("3")).value_or(3);
+    const int modeSeeds = ParseInt(commandLine.TakeValue("--modes").value_or("3")).value_or(3);
     const int parallel = ParseInt(commandLine.TakeValue("--jobs").value_or("2")).value_or(2);
     const std::string program = fs::read_symlink("/proc/self/exe");
-    std::vector<std::string> commands{fmt::format("'{}' --play towers", program)};
+    std::vector<std::string> commands;
     for (int seed = 1; seed <= seeds; ++seed) {
+        commands.push_back(fmt::format("'{}' --play towers --seed {}", program, seed));
         commands.push_back(fmt::format("'{}' --play fresh --seed {}", program, seed));
     }
     for (int seed = 1; seed <= campaigns; ++seed) {
         commands.push_back(
             fmt::format("'{}' --play campaign --seed {} --battles {}", program, seed, battles));
+    }
+    for (int seed = 1; seed <= modeSeeds; ++seed) {
+        commands.push_back(fmt::format("'{}' --play modes --seed {}", program, seed));
     }
     return Summarise(Gather(commands, parallel));
 }

@@ -42,6 +42,7 @@
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "services/services.h"
+#include "soak/monkey.h"
 
 namespace soak {
 namespace {
@@ -129,21 +130,6 @@ OutGameData RandomLoadout(Random& random) {
     return loadout;
 }
 
-// Does what a player might try. The screen can change between choosing a target and touching it, which is
-// no fault of the game's; anything else is.
-void Try(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const std::exception& error) {
-        const std::string_view message = error.what();
-        if (!message.starts_with("a finger cannot reach") &&
-            !message.starts_with("nothing visible is called")) {
-            throw;
-        }
-        std::cerr << "missed: " << message << '\n';
-    }
-}
-
 // One thing a player might do in battle, if it can be done just now.
 void ActInBattle(driver::Driver& driver, Random& random) {
     const std::string world =
@@ -223,46 +209,6 @@ int PlayBattle(driver::Driver& driver, Random& random) {
                              : result->clear ? "was won"
                                              : "was lost",
                              MapManager::GetTimer());
-    return 0;
-}
-
-// One touch of the monkey's, or a fault of the backend's.
-void MonkeyAction(driver::Driver& driver, Random& random) {
-    services::FaultyTransport& transport = services::Services::Get().transport;
-    switch (random.Range(0, 19)) {
-    case 0:
-        driver.Run("key Escape");
-        break;
-    case 1:
-    case 2:
-        driver.Drag(ScreenPoint(random), ScreenPoint(random), random.Range(0.1f, 1.0f));
-        break;
-    case 3:
-        transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
-        break;
-    case 4:
-        transport.Delay(services::FaultyTransport::kEveryCall, random.Range(0.5f, 8.0f), 2);
-        break;
-    case 5:
-        driver.Wait(random.Range(0.5f, 5.0f));
-        break;
-    default:
-        driver.Tap(ScreenPoint(random));
-    }
-}
-
-// Taps, drags and presses back anywhere, from the first start on, while the backend now and then refuses or
-// lags.
-int Monkey(driver::Driver& driver, Random& random) {
-    services::FaultyTransport& transport = services::Services::Get().transport;
-    const Clock::time_point start = Clock::now();
-    for (int action = 0; action < 1500 && Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2);
-         ++action) {
-        Try([&] { MonkeyAction(driver, random); });
-        if (random.Range(0, 200) == 0) {
-            transport.Heal();
-        }
-    }
     return 0;
 }
 
@@ -362,14 +308,13 @@ int Round(const std::string& kind, driver::Driver::Options options) {
         options.keepGoing = false;
     }
     try {
-        if (kind == "monkey" || kind == "prepare" || kind == "reload") {
+        if (kind == "monkey") {
+            return Monkey(options);
+        }
+        if (kind == "prepare" || kind == "reload") {
             driver::Driver driver(options);
             driver.Start();
-            if (kind == "monkey") {
-                Monkey(driver, random);
-            } else {
-                driver.Wait(20);
-            }
+            driver.Wait(20);
             driver.Finish();
             return 0;
         }

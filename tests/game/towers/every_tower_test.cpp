@@ -1,3 +1,4 @@
+#include "driver/common_wave.h"
 #include "engine/render/sprite.h"
 #include "game/battle/control/battle_manager.h"
 #include "game/battle/grid/tile_manager.h"
@@ -213,39 +214,19 @@ TEST_F(TowerTest, EveryCardThatTheCodeReadsHasARowOfItsTower) {
     }
 }
 
-// Each tower stands alone beside a stream of monsters that it cannot kill.
-class TowerBalance : public TowerTest, public testing::WithParamInterface<TowerGrade> {
-protected:
-    float DamagePerSecond(UnitType type) {
-        constexpr int kMonsters = 40;
-        constexpr float kMonsterHp = 500;
-        constexpr float kSecondsApart = 0.9f;
-        StartBattle();
-        Tower* tower = Build(type, {2, 1});
-        // The orb is measured as fire: as ice it is there to slow.
-        while (type == Tower_20 && tower->node()->Find("stateB")->IsActive()) {
-            tower->LvUp(0);
-        }
-        for (int i = 0; i < kMonsters; ++i) {
-            Summon({0, 9}, Mon_Slime, kMonsterHp, 0.8f);
-            Wait(kSecondsApart);
-            for (Monster* monster : Tower::Monsters(MonsterManager::GetMonsters())) {
-                monster->SetActivate(monster->GetPos().y > -6);
-            }
-        }
-        const auto& damage = BattleManager::GetDPS();
-        return damage.empty() ? 0 : damage.front().second / (kMonsters * kSecondsApart);
-    }
-};
+// Each damage tower of a grade alone against the common wave of the grade's stages, as the balance tool
+// weighs them.
+class TowerBalance : public TowerTest, public testing::WithParamInterface<TowerGrade> {};
 
 TEST_P(TowerBalance, TheBestOfAGradeDealsAtMostThreeTimesTheWorst) {
-    std::map<float, std::string> results;
+    std::map<double, std::string> results;
     for (const UnitType type : TowerHelper::GetGradeTowers(GetParam())) {
         if (JobsOf(type) & Damage) {
-            results.emplace(DamagePerSecond(type), EnumName(type));
+            results.emplace(driver::DamageOnACommonWave(driver(), type), EnumName(type));
         }
     }
     RecordProperty("damage", testing::PrintToString(results));
+    EXPECT_GT(results.begin()->first, 0) << testing::PrintToString(results);
     EXPECT_LE(results.rbegin()->first, 3 * results.begin()->first) << testing::PrintToString(results);
 }
 
