@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <numeric>
-#include <ranges>
 #include <thread>
 
 #include "balance/modes.h"
@@ -538,39 +536,44 @@ TowerSpread SummariseTowers(const std::map<int, std::map<std::string, std::map<i
     std::cout << fmt::format("{:<6} {:>6} {:<10} {:>8} {:>8} {:>8}\n", "grade", "stage", "tower", "mean",
                              "lowest", "highest");
     for (const auto& [grade, towers] : grades) {
-        std::vector<std::pair<double, std::string>> means;
-        std::map<int, std::pair<double, double>> bySeed;  // the weakest and the strongest of each seed
+        // Each tower's mean, lowest and highest, and the weakest and the strongest of each seed.
+        std::vector<std::tuple<double, double, double, std::string>> rows;
+        std::map<int, std::pair<double, double>> bySeed;
         for (const auto& [tower, seeds] : towers) {
-            const auto damages = seeds | std::views::values;
-            if (std::ranges::max(damages) <= 0) {
+            double sum = 0;
+            double lowest = std::numeric_limits<double>::max();
+            double highest = 0;
+            for (const auto& [seed, damage] : seeds) {
+                sum += damage;
+                lowest = std::min(lowest, damage);
+                highest = std::max(highest, damage);
+            }
+            if (highest <= 0) {
                 continue;
             }
-            means.emplace_back(
-                std::accumulate(damages.begin(), damages.end(), 0.0) / static_cast<double>(seeds.size()),
-                tower);
+            rows.emplace_back(sum / static_cast<double>(seeds.size()), lowest, highest, tower);
             for (const auto& [seed, damage] : seeds) {
                 const auto found = bySeed.try_emplace(seed, damage, damage).first;
                 found->second = {std::min(found->second.first, damage),
                                  std::max(found->second.second, damage)};
             }
         }
-        std::ranges::sort(means);
-        for (const auto& [mean, tower] : means) {
-            const auto [low, high] = std::ranges::minmax(towers.at(tower) | std::views::values);
+        std::ranges::sort(rows);
+        for (const auto& [mean, low, high, tower] : rows) {
             std::cout << fmt::format("{:<6} {:>6} {:<10} {:>8.0f} {:>8.0f} {:>8.0f}\n", grade,
                                      driver::CommonStage(TowerGrade{grade}), tower, mean, low, high);
         }
-        if (means.empty()) {
+        if (rows.empty()) {
             continue;
         }
         double oneSeed = 0;
         for (const auto& [seed, range] : bySeed) {
             oneSeed = std::max(oneSeed, range.second / std::max(range.first, 1.0));
         }
-        const double ofMeans = means.back().first / means.front().first;
+        const double ofMeans = std::get<0>(rows.back()) / std::get<0>(rows.front());
         std::cout << fmt::format(
             "grade {}: {} towers, {:.2f} apart by their means, at most {:.2f} on one seed\n", grade,
-            means.size(), ofMeans, oneSeed);
+            rows.size(), ofMeans, oneSeed);
         widest.ofMeans = std::max(widest.ofMeans, ofMeans);
         widest.ofOneSeed = std::max(widest.ofOneSeed, oneSeed);
     }
