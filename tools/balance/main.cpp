@@ -34,6 +34,7 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/battle/objects/nexus.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_types.h"
