@@ -304,7 +304,9 @@ std::shared_ptr<const ServerData> RecordStore::LoadFromLocal() {
 
 void RecordStore::NoteLocalCopy(const RecordWriter::Done& written,
                                 const std::shared_ptr<const ServerData>& record) {
-    if (written.problem) {
+    if (written.error) {
+        Guarded("storing the record", [&] { std::rethrow_exception(written.error); });
+    } else if (written.problem) {
         Log::Error("{}", *written.problem);
     }
     if (AccountChanged()) {

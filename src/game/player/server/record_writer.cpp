@@ -84,21 +84,21 @@ void RecordWriter::Work(const std::stop_token& stop) {
 
 RecordWriter::Done RecordWriter::Run(Job& job) {
     Done done{.forFile = job.file.has_value()};
-    if (job.record) {
-        try {
+    // Whatever goes wrong here is told on the main thread, which alone may log.
+    try {
+        if (job.record) {
             job.text = ServerData::ToJson(*job.record);
-        } catch (const std::exception&) {
-            done.error = std::current_exception();
-            return done;
         }
-    }
-    if (job.file) {
-        done.problem = job.file->Replace(job.key, job.text);
-        if (!done.problem) {
-            done.stamp = FileStamp::Of(job.file->path());
+        if (job.file) {
+            done.problem = job.file->Replace(job.key, job.text);
+            if (!done.problem) {
+                done.stamp = FileStamp::Of(job.file->path());
+            }
         }
+        done.text = std::move(job.text);
+    } catch (const std::exception&) {
+        done.error = std::current_exception();
     }
-    done.text = std::move(job.text);
     return done;
 }
 

@@ -49,7 +49,7 @@ public:
     };
     struct Done {
         std::string text;
-        // What the record threw while being written, when there is no text.
+        // What was thrown while the record was written out; then nothing else holds.
         std::exception_ptr error;
         // Why the file could not be written, if it was to be and could not.
         std::optional<std::string> problem;
