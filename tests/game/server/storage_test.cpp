@@ -211,6 +211,21 @@ TEST_F(Storage, AtThePaceOfPlayChangesAreSavedInLaterFramesAndEachSeesTheOneBefo
     }
 }
 
+TEST_F(Storage, AtThePaceOfPlayASaveAskedForJustBeforeQuittingIsKept) {
+    for (const bool local : {false, true}) {
+        PlayAtThePaceOfPlay();
+        if (local) {
+            SaveLocally();
+        }
+        GainGold();
+        const std::int64_t gold = Gold();
+        server().StorageSave(&owner, [](const CallBack_Save&) {});
+        Quit();
+        EXPECT_FALSE(driver().SignIn());
+        EXPECT_EQ(Gold(), gold) << local;
+    }
+}
+
 // What is on its way to the disk when the game quits gets there; the answers go to no one.
 TEST_F(Storage, TheWriterAnswersInOrderInLaterFramesAndFinishesItsWorkOnQuitting) {
     const SaveFile file("writer");
