@@ -213,11 +213,17 @@ int PlayBattle(driver::Driver& driver, Random& random) {
     return 0;
 }
 
-// The monkey's play, saving now and then and saying which save has reached the disk, until the process is
-// killed.
+// The monkey's play, saving now and then, until the process is killed. Each save that is reported done, the
+// monkey's transactions' too, is named by its counter. It runs at the pace of play, where no frame waits for
+// the backend or the disk, so that the kill may come while a save is on its way on another thread.
 void PlayUntilKilled(driver::Driver& driver, Random& random) {
+    const auto sayWhichSave = [] { std::cout << "saved " << ServerManager::Get().c << std::endl; };
+    const Tracked listener;
     const Clock::time_point start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
+        // A change of scene ends every handler.
+        EventManager::Remove_Event<UEventType::ServerDataSaved>(&listener);
+        EventManager::Add_Event<UEventType::ServerDataSaved>(&listener, sayWhichSave);
         for (int action = 0; action < 20; ++action) {
             Try([&] { MonkeyAction(driver, random); });
         }
@@ -225,12 +231,23 @@ void PlayUntilKilled(driver::Driver& driver, Random& random) {
             continue;
         }
         const Tracked owner;
-        std::optional<bool> saved;
+        bool answered = false;
         ServerManager::instance().StorageSave(
-            &owner, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/false);
-        driver.WaitUntil([&saved] { return saved.has_value(); }, 30, "a save");
-        if (*saved) {
-            std::cout << "saved " << ServerManager::Get().c << std::endl;
+            &owner,
+            [&](const CallBack_Save& save) {
+                answered = true;
+                if (save.success) {
+                    sayWhichSave();
+                }
+            },
+            /*server=*/false);
+        const Clock::time_point asked = Clock::now();
+        while (!answered) {
+            if (Clock::now() - asked > std::chrono::seconds(30)) {
+                Fail("a save went unanswered");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            driver.Step();
         }
     }
 }
@@ -324,6 +341,7 @@ int Round(const std::string& kind, driver::Driver::Options options) {
         }
         if (kind == "killed") {
             driver::Driver driver(options);
+            services::Services::Start({.scripted = true, .pace = services::Pace::WhenReady});
             driver.Start();
             PlayUntilKilled(driver, random);
             return 0;
