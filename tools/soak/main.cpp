@@ -44,6 +44,7 @@
 #include "services/services.h"
 #include "soak/memory.h"
 #include "soak/monkey.h"
+#include "soak/server.h"
 
 namespace soak {
 namespace {
@@ -55,7 +56,7 @@ using Clock = std::chrono::steady_clock;
 // A round that ended on a clear error, which is what a spoilt file or table should give.
 constexpr int kClearError = 3;
 constexpr int kRoundSeconds = 600;
-constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills"};
+constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills", "server-kills", "requests"};
 
 template <class T>
 T Pick(Random& random, const std::vector<T>& choices) {
@@ -528,6 +529,10 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
             fs::remove_all(profile);
         } else if (kind == "kills") {
             outcome = KillAndRestart(program, seed);
+        } else if (kind == "server-kills") {
+            outcome = {KillGameAndServer(program, seed)};
+        } else if (kind == "requests") {
+            outcome = {SpoilRequests(program, seed)};
         } else {
             outcome = RunChild(program, {"--round", kind, "--seed", seedText});
         }
