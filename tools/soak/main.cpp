@@ -341,8 +341,8 @@ int Round(const std::string& kind, driver::Driver::Options options) {
             return 0;
         }
         if (kind == "killed") {
+            options.game.pace = services::Pace::WhenReady;
             driver::Driver driver(options);
-            services::Services::Start({.scripted = true, .pace = services::Pace::WhenReady});
             driver.Start();
             PlayUntilKilled(driver, random);
             return 0;
