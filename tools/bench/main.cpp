@@ -43,7 +43,6 @@
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/player_types.h"
-#include "game/player/server/login_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
@@ -326,46 +325,16 @@ void MeasureBattleMemory(driver::Driver& driver) {
     Print("battle_memory_growth", ResidentMb() / afterFirst);
 }
 
-// Steps frames a little apart until the condition holds, for at most ten seconds of real time.
-void StepUntil(driver::Driver& driver, const std::function<bool()>& condition, std::string_view what) {
-    const Clock::time_point start = Clock::now();
-    while (!condition()) {
-        if (Clock::now() - start > std::chrono::seconds(10)) {
-            Fail("waited in vain for {}", what);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        driver.Step();
-    }
-}
-
 // Signs in again over services that answer at the pace of play, where no frame waits for an answer. A
 // scripted run waits in each frame for the answers due, and would count the time of the backend and the
 // disk as the main thread's.
 void PlayAtThePaceOfPlay(driver::Driver& driver) {
     World::Clear();
     services::Services::Start({.scripted = true, .pace = services::Pace::WhenReady});
-    const Tracked owner;
-    std::optional<bool> loaded;
-    ServerManager& server = ServerManager::Create();
-    server.RemoteConfig(&owner, [&](const std::optional<RemoteConfig>& config) {
-        if (!config) {
-            Fail("the backend does not answer");
-        }
-        AssetManager::GetConfig() = *config;
-        LoginManager::AccountSocialSignIn(LoginManager::StoredLoginType(), &owner, [&](bool, auto&&...) {
-            server.StorageLoad(
-                &owner, [&](const CallBack_Load& result) { loaded = result.success; }, /*server=*/true);
-        });
-    });
-    StepUntil(
-        driver, [&] { return loaded.has_value(); }, "the sign-in");
-    if (!*loaded) {
-        Fail("signing in and loading the record failed");
-    }
+    driver.SignIn();
     driver.LoadScene("00.Lobby");
     const Clock::time_point start = Clock::now();
-    StepUntil(
-        driver, [&] { return Clock::now() - start > std::chrono::seconds(2); }, "the lobby");
+    driver.WaitUntil([&] { return Clock::now() - start > std::chrono::seconds(2); }, 10, "the lobby");
 }
 
 // A record whose storages are full, and the main thread's time for one transaction on it: the call, and the
@@ -388,8 +357,7 @@ void MeasureTransaction(driver::Driver& driver) {
     std::optional<bool> saved;
     ServerManager::instance().StorageSave(
         &saver, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
-    StepUntil(
-        driver, [&saved] { return saved.has_value(); }, "the full record to be saved");
+    driver.WaitUntil([&saved] { return saved.has_value(); }, 10, "the full record to be saved");
     if (!*saved) {
         Fail("the full record could not be saved");
     }

@@ -242,14 +242,7 @@ void PlayUntilKilled(driver::Driver& driver, Random& random) {
                 }
             },
             /*server=*/false);
-        const Clock::time_point asked = Clock::now();
-        while (!answered) {
-            if (Clock::now() - asked > std::chrono::seconds(30)) {
-                Fail("a save went unanswered");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            driver.Step();
-        }
+        driver.WaitUntil([&answered] { return answered; }, 30, "a save");
     }
 }
 
