@@ -1,7 +1,10 @@
 #include "engine/render/scene_drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -49,11 +52,9 @@ public:
         const Node* above = root.parent();
         Gather(root, {}, above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
         Sort();
-        for (auto first = sorted_.begin(); first != sorted_.end();) {
-            const auto last =
-                std::find_if(first, sorted_.end(), [&](const Key& key) { return key.stack != first->stack; });
-            DrawStack(list, {first, last}, worldToScreen);
-            first = last;
+        for (const std::size_t stack : stackOrder_) {
+            DrawStack(list, std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]),
+                      worldToScreen);
         }
     }
 
@@ -72,18 +73,6 @@ private:
         Paint paint;
         // The draw offsets of the node and its ancestors, which hold it back between physics steps.
         Vec2 drawOffset;
-    };
-
-    // An item's place in the drawing order; the item's index keeps the tree's order where all else is equal.
-    struct Key {
-        SortLayer layer;
-        int stackOrder;
-        float depth;
-        std::size_t stack;
-        int order;
-        std::size_t item;
-
-        auto operator<=>(const Key&) const = default;
     };
 
     // `drawOffset` is the sum of the ancestors' draw offsets.
@@ -132,19 +121,48 @@ private:
         return {nullptr, stacks_.size() - 1, 0, visual.PaintOver(fade), {}};
     }
 
+    // Stacks go by layer, order and depth, and the items of a stack by their order; the indices keep the
+    // tree's order where all else is equal. A battle has thousands of items but far fewer stacks, and the
+    // items come grouped by stack in the tree's order already.
     void Sort() {
-        sorted_.clear();
-        for (std::size_t index = 0; index < items_.size(); ++index) {
-            const Item& item = items_[index];
+        firsts_.assign(stacks_.size() + 1, 0);
+        for (const Item& item : items_) {
             if (item.paint.tint.a > 0) {
-                const Stack& stack = stacks_[*item.stack];
-                sorted_.push_back({stack.layer, stack.order, stack.depth, *item.stack, item.order, index});
+                ++firsts_[*item.stack + 1];
             }
         }
-        std::ranges::sort(sorted_);
+        stackOrder_.clear();
+        for (std::size_t stack = 0; stack < stacks_.size(); ++stack) {
+            if (firsts_[stack + 1] > 0) {
+                stackOrder_.push_back(stack);
+            }
+            firsts_[stack + 1] += firsts_[stack];
+        }
+        byStack_.resize(firsts_.back());
+        ends_.assign(firsts_.begin(), firsts_.end() - 1);
+        for (std::size_t index = 0; index < items_.size(); ++index) {
+            if (items_[index].paint.tint.a > 0) {
+                byStack_[ends_[*items_[index].stack]++] = index;
+            }
+        }
+        for (const std::size_t stack : stackOrder_) {
+            const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
+            const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
+            if (last - first > 1) {
+                std::sort(first, last, [this](std::size_t a, std::size_t b) {
+                    return std::pair(items_[a].order, a) < std::pair(items_[b].order, b);
+                });
+            }
+        }
+        std::ranges::sort(stackOrder_, [this](std::size_t a, std::size_t b) {
+            const Stack& first = stacks_[a];
+            const Stack& second = stacks_[b];
+            return std::tuple(first.layer, first.order, first.depth, a) <
+                   std::tuple(second.layer, second.order, second.depth, b);
+        });
     }
 
-    void DrawStack(DrawList& list, std::span<const Key> keys, const Affine& worldToScreen) const {
+    void DrawStack(DrawList& list, std::span<const std::size_t> indices, const Affine& worldToScreen) const {
         const auto enter = [&](const Item& item) {
             if (item.renderer->InWorldSpace()) {
                 list.SetTransform(worldToScreen);
@@ -154,15 +172,15 @@ private:
             transform.origin += item.drawOffset;
             list.SetTransform(worldToScreen * transform);
         };
-        for (const Key& key : keys) {
-            const Item& item = items_[key.item];
+        for (const std::size_t index : indices) {
+            const Item& item = items_[index];
             if (const Color rim = item.paint.outline; rim.a > 0) {
                 enter(item);
                 item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
             }
         }
-        for (const Key& key : keys) {
-            const Item& item = items_[key.item];
+        for (const std::size_t index : indices) {
+            const Item& item = items_[index];
             enter(item);
             Guarded("drawing", [&] { item.renderer->Draw(list, item.paint); });
         }
@@ -170,7 +188,12 @@ private:
 
     std::vector<Stack> stacks_;
     std::vector<Item> items_;
-    std::vector<Key> sorted_;
+    // The shown items' indices, grouped by stack: those of stack s begin at firsts_[s].
+    std::vector<std::size_t> byStack_;
+    std::vector<std::size_t> firsts_;
+    std::vector<std::size_t> ends_;
+    // The stacks that have shown items, from back to front.
+    std::vector<std::size_t> stackOrder_;
 };
 
 }  // namespace
