@@ -17,29 +17,34 @@ namespace {
 
 enum class Role { None, Renderer, Group, ScreenSpace };
 
-// Remembered by class: a battle has thousands of components, and a failing dynamic_cast is slow. A small
-// table in front of the map answers the few classes of a frame without hashing.
-Role RoleOf(const Component& component) {
-    struct Slot {
-        const std::type_info* type = nullptr;
-        Role role = Role::None;
-    };
-    static std::array<Slot, 256> recent;
+// What a class of component is to drawing, found the slow way once for each class.
+[[gnu::noinline]] Role ClassifyOnce(const Component& component) {
     static std::unordered_map<const std::type_info*, Role> roles;
-    const std::type_info* type = &typeid(component);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) {
-        return slot.role;
-    }
-    const auto [entry, isNew] = roles.try_emplace(type, Role::None);
+    const auto [entry, isNew] = roles.try_emplace(&typeid(component), Role::None);
     if (isNew) {
         entry->second = dynamic_cast<const Renderer*>(&component)       ? Role::Renderer
                         : dynamic_cast<const SortingGroup*>(&component) ? Role::Group
                         : dynamic_cast<const ScreenSpace*>(&component)  ? Role::ScreenSpace
                                                                         : Role::None;
     }
-    slot = {type, entry->second};
     return entry->second;
+}
+
+// Remembered by class: a battle has thousands of components, and a failing dynamic_cast is slow. A small
+// table in front of the map answers the few classes of a frame without hashing.
+struct RecentRole {
+    const std::type_info* type = nullptr;
+    Role role = Role::None;
+};
+std::array<RecentRole, 256> recentRoles;
+
+inline Role RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    RecentRole& slot = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles.size()];
+    if (slot.type != type) {
+        slot = {type, ClassifyOnce(component)};
+    }
+    return slot.role;
 }
 
 // Gathers the renderers of a subtree, and draws them from back to front.
@@ -77,20 +82,32 @@ private:
 
     // `drawOffset` is the sum of the ancestors' draw offsets.
     void Gather(const Node& node, const Item& inherited, Vec2 drawOffset) {
-        std::optional<Item> own;
+        bool anyGroup = false;
         bool anyRenderer = false;
         for (const std::unique_ptr<Component>& component : node.components()) {
             const Role role = RoleOf(*component);
             if (role == Role::ScreenSpace) {
                 return;
             }
-            if (role == Role::Group && component->IsRunning()) {
-                own = Place(static_cast<const Visual&>(*component), own ? *own : inherited);
-            }
+            anyGroup = anyGroup || (role == Role::Group && component->IsRunning());
             anyRenderer = anyRenderer || role == Role::Renderer;
         }
         drawOffset += node.drawOffset();
-        const Item& group = own ? *own : inherited;
+        if (!anyGroup) {
+            return GatherBelow(node, inherited, drawOffset, anyRenderer);
+        }
+        // Few nodes have a group: the many others need no item of their own.
+        Item group = inherited;
+        for (const std::unique_ptr<Component>& component : node.components()) {
+            if (component->IsRunning() && RoleOf(*component) == Role::Group) {
+                group = Place(static_cast<const Visual&>(*component), group);
+            }
+        }
+        GatherBelow(node, group, drawOffset, anyRenderer);
+    }
+
+    // The node's own renderers in `group`, then its children.
+    void GatherBelow(const Node& node, const Item& group, Vec2 drawOffset, bool anyRenderer) {
         if (anyRenderer) {
             for (const std::unique_ptr<Component>& component : node.components()) {
                 if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
