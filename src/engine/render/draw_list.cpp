@@ -276,9 +276,14 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     const std::array<Vec2, 4> corners = CornersOf(rect);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    // Most of a frame is such quads, written at once.
+    const std::size_t at = vertices_.size();
+    vertices_.resize(at + corners.size());
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        AddVertex(corners[corner], uvs[corner], bytes);
+        const Vec2 point = transform_ * corners[corner];
+        vertices_[at + corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
     }
+    batches_.back().vertexCount += static_cast<int>(corners.size());
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
-#include <tuple>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -171,12 +172,25 @@ private:
                 });
             }
         }
-        std::ranges::sort(stackOrder_, [this](std::size_t a, std::size_t b) {
-            const Stack& first = stacks_[a];
-            const Stack& second = stacks_[b];
-            return std::tuple(first.layer, first.order, first.depth, a) <
-                   std::tuple(second.layer, second.order, second.depth, b);
-        });
+        stackKeys_.clear();
+        for (const std::size_t stack : stackOrder_) {
+            stackKeys_.push_back(KeyOf(stack));
+        }
+        std::ranges::sort(stackKeys_);
+        for (std::size_t i = 0; i < stackKeys_.size(); ++i) {
+            stackOrder_[i] = stackKeys_[i].second & 0xFFFFFFFF;
+        }
+    }
+
+    // A stack's layer, order, depth and index, as two numbers that sort the same way.
+    std::pair<std::uint64_t, std::uint64_t> KeyOf(std::size_t index) const {
+        const Stack& stack = stacks_[index];
+        const auto layer = static_cast<std::uint64_t>(stack.layer);
+        const std::uint64_t order = static_cast<std::uint32_t>(stack.order) ^ 0x80000000u;
+        // Adding zero makes -0 the same as 0, as a comparison of floats has it.
+        const auto bits = std::bit_cast<std::uint32_t>(stack.depth + 0.0f);
+        const std::uint64_t depth = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+        return {layer << 32 | order, depth << 32 | index};
     }
 
     void DrawStack(DrawList& list, std::span<const std::size_t> indices, const Affine& worldToScreen) const {
@@ -211,6 +225,7 @@ private:
     std::vector<std::size_t> ends_;
     // The stacks that have shown items, from back to front.
     std::vector<std::size_t> stackOrder_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> stackKeys_;
 };
 
 }  // namespace
