@@ -276,12 +276,10 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     const std::array<Vec2, 4> corners = CornersOf(rect);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    // Most of a frame is such quads, written at once.
-    const std::size_t at = vertices_.size();
-    vertices_.resize(at + corners.size());
+    // Most of a frame is such quads: their batch is counted up once.
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
-        vertices_[at + corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
+        vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
     }
     batches_.back().vertexCount += static_cast<int>(corners.size());
     AddQuad(first, first + 1, first + 2, first + 3);
@@ -378,10 +376,9 @@ void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color)
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
-    const std::size_t first = indices_.size();
-    indices_.resize(first + 6);
-    const std::array quad{a, b, c, a, c, d};
-    std::ranges::copy(quad, indices_.begin() + static_cast<std::ptrdiff_t>(first));
+    for (const int index : {a, b, c, a, c, d}) {
+        indices_.push_back(index);
+    }
     batches_.back().indexCount += 6;
 }
 
