@@ -99,6 +99,7 @@ bool Atlas::FitHalfAPage(std::vector<const Entry*> pictures) const {
 }
 
 void Atlas::Repack() {
+    ForgetRecent();
     std::vector<std::pair<Key, Entry>> kept;
     for (auto item = entries_.begin(); item != entries_.end();) {
         Entry& entry = item->second;
@@ -129,7 +130,7 @@ void Atlas::Repack() {
 }
 
 void Atlas::DropUnusedLargePictures() {
-    std::erase_if(entries_, [this](const auto& item) {
+    const std::size_t dropped = std::erase_if(entries_, [this](const auto& item) {
         const Entry& entry = item.second;
         const bool drop = entry.hasOwnPage && frame_ - entry.lastFrame > kFramesToKeepLargePictures;
         if (drop) {
@@ -137,7 +138,10 @@ void Atlas::DropUnusedLargePictures() {
         }
         return drop;
     });
-    std::erase_if(uploads_, [this](const Upload& upload) { return !pages_.contains(upload.page); });
+    if (dropped > 0) {
+        ForgetRecent();
+        std::erase_if(uploads_, [this](const Upload& upload) { return !pages_.contains(upload.page); });
+    }
 }
 
 std::vector<Atlas::Upload> Atlas::TakeUploads() {
@@ -145,6 +149,7 @@ std::vector<Atlas::Upload> Atlas::TakeUploads() {
 }
 
 void Atlas::Clear() {
+    ForgetRecent();
     entries_.clear();
     pages_.clear();
     shelves_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -59,10 +60,13 @@ public:
     // Calls `make` for an AtlasPicture unless the key is already packed.
     template <class Make>
     const AtlasRegion& Get(const Key& key, Make make) {
-        const auto found = entries_.find(key);
-        Entry& entry = found != entries_.end() ? found->second : Insert(key, make());
-        entry.lastFrame = frame_;
-        return entry.region;
+        Recent& recent = recent_[RecentSlot(key)];
+        if (!recent.entry || !(recent.key == key)) {
+            const auto found = entries_.find(key);
+            recent = {key, found != entries_.end() ? &found->second : &Insert(key, make())};
+        }
+        recent.entry->lastFrame = frame_;
+        return recent.entry->region;
     }
 
     // By page number. Numbers are never reused.
@@ -83,6 +87,18 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
+
+    // A frame asks for the same few hundred pictures thousands of times; this answers most without the map.
+    struct Recent {
+        Key key;
+        Entry* entry = nullptr;
+    };
+    static constexpr int kRecentBits = 10;
+    static std::size_t RecentSlot(const Key& key) {
+        return KeyHash{}(key)*0x9E3779B97F4A7C15u >> (64 - kRecentBits);
+    }
+    // Forgets the answers, before entries are erased.
+    void ForgetRecent() { recent_.fill({}); }
 
     // A row of pictures of about the same height.
     struct Shelf {
@@ -108,6 +124,7 @@ private:
     void DropUnusedLargePictures();
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
     std::map<int, Page> pages_;
     std::vector<Shelf> shelves_;
     std::vector<Upload> uploads_;

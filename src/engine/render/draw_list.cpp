@@ -278,9 +278,13 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     const int first = UsePage(region.page);
     const std::array<Vec2, 4> corners = CornersOf(rect);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
+    const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    // Most of a frame is such quads: their batch is counted up once.
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        AddVertex(corners[corner], uvs[corner], color);
+        const Vec2 point = transform_ * corners[corner];
+        vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
     }
+    batches_.back().vertexCount += static_cast<int>(corners.size());
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
@@ -340,10 +344,12 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const float core = std::max(width - pixel, 0.0f) / 2;
         Color color = Lerp(start, end, share);
         color.a *= Clamp01(width / pixel);
-        AddVertex(point - across * (core + pixel), white.uv.Centre(), color.WithAlpha(0));
-        AddVertex(point - across * core, white.uv.Centre(), color);
-        AddVertex(point + across * core, white.uv.Centre(), color);
-        AddVertex(point + across * (core + pixel), white.uv.Centre(), color.WithAlpha(0));
+        const std::array<std::uint8_t, 4> edge = Bytes(color.WithAlpha(0));
+        const std::array<std::uint8_t, 4> inside = Bytes(color);
+        AddVertex(point - across * (core + pixel), white.uv.Centre(), edge);
+        AddVertex(point - across * core, white.uv.Centre(), inside);
+        AddVertex(point + across * core, white.uv.Centre(), inside);
+        AddVertex(point + across * (core + pixel), white.uv.Centre(), edge);
     }
     for (std::size_t i = 0; i < (closed ? count : count - 1); ++i) {
         const int here = first + 4 * static_cast<int>(i);
@@ -362,16 +368,20 @@ int DrawList::UsePage(int page) {
     return vertexCount - batches_.back().firstVertex;
 }
 
-void DrawList::AddVertex(Vec2 local, Vec2 uv, Color color) {
+std::array<std::uint8_t, 4> DrawList::Bytes(Color color) const {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+}
+
+void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color) {
     const Vec2 point = transform_ * local;
     ++batches_.back().vertexCount;
-    vertices_.push_back({{point.x, screenSize_.y - point.y},
-                         {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)},
-                         uv});
+    vertices_.push_back({{point.x, screenSize_.y - point.y}, color, uv});
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
-    indices_.insert(indices_.end(), {a, b, c, a, c, d});
+    for (const int index : {a, b, c, a, c, d}) {
+        indices_.push_back(index);
+    }
     batches_.back().indexCount += 6;
 }
 

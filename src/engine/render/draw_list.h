@@ -119,7 +119,10 @@ private:
     Rect ScreenBounds(const Rect& rect) const;
     // Makes the last batch suit this page; returns the index that the next vertex will have.
     int UsePage(int page);
-    void AddVertex(Vec2 local, Vec2 uv, Color color);
+    // A colour as the device takes it, with the list's opacity.
+    std::array<std::uint8_t, 4> Bytes(Color color) const;
+    void AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color);
+    void AddVertex(Vec2 local, Vec2 uv, Color color) { AddVertex(local, uv, Bytes(color)); }
     void AddQuad(int a, int b, int c, int d);
 
     Atlas& atlas_;

@@ -1,7 +1,11 @@
 #include "engine/render/scene_drawing.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <span>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -14,29 +18,34 @@ namespace {
 
 enum class Role { None, Renderer, Group, ScreenSpace };
 
-// Remembered by class: a battle has thousands of components, and a failing dynamic_cast is slow. A small
-// table in front of the map answers the few classes of a frame without hashing.
-Role RoleOf(const Component& component) {
-    struct Slot {
-        const std::type_info* type = nullptr;
-        Role role = Role::None;
-    };
-    static std::array<Slot, 256> recent;
+// What a class of component is to drawing, found the slow way once for each class.
+[[gnu::noinline]] Role ClassifyOnce(const Component& component) {
     static std::unordered_map<const std::type_info*, Role> roles;
-    const std::type_info* type = &typeid(component);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) {
-        return slot.role;
-    }
-    const auto [entry, isNew] = roles.try_emplace(type, Role::None);
+    const auto [entry, isNew] = roles.try_emplace(&typeid(component), Role::None);
     if (isNew) {
         entry->second = dynamic_cast<const Renderer*>(&component)       ? Role::Renderer
                         : dynamic_cast<const SortingGroup*>(&component) ? Role::Group
                         : dynamic_cast<const ScreenSpace*>(&component)  ? Role::ScreenSpace
                                                                         : Role::None;
     }
-    slot = {type, entry->second};
     return entry->second;
+}
+
+// Remembered by class: a battle has thousands of components, and a failing dynamic_cast is slow. A small
+// table in front of the map answers the few classes of a frame without hashing.
+struct RecentRole {
+    const std::type_info* type = nullptr;
+    Role role = Role::None;
+};
+std::array<RecentRole, 256> recentRoles;
+
+inline Role RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    RecentRole& slot = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles.size()];
+    if (slot.type != type) {
+        slot = {type, ClassifyOnce(component)};
+    }
+    return slot.role;
 }
 
 // Gathers the renderers of a subtree, and draws them from back to front.
@@ -49,11 +58,9 @@ public:
         const Node* above = root.parent();
         Gather(root, {}, above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
         Sort();
-        for (auto first = sorted_.begin(); first != sorted_.end();) {
-            const auto last =
-                std::find_if(first, sorted_.end(), [&](const Key& key) { return key.stack != first->stack; });
-            DrawStack(list, {first, last}, worldToScreen);
-            first = last;
+        for (const std::size_t stack : stackOrder_) {
+            DrawStack(list, std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]),
+                      worldToScreen);
         }
     }
 
@@ -74,34 +81,34 @@ private:
         Vec2 drawOffset;
     };
 
-    // An item's place in the drawing order; the item's index keeps the tree's order where all else is equal.
-    struct Key {
-        SortLayer layer;
-        int stackOrder;
-        float depth;
-        std::size_t stack;
-        int order;
-        std::size_t item;
-
-        auto operator<=>(const Key&) const = default;
-    };
-
     // `drawOffset` is the sum of the ancestors' draw offsets.
     void Gather(const Node& node, const Item& inherited, Vec2 drawOffset) {
-        std::optional<Item> own;
+        bool anyGroup = false;
         bool anyRenderer = false;
         for (const std::unique_ptr<Component>& component : node.components()) {
             const Role role = RoleOf(*component);
             if (role == Role::ScreenSpace) {
                 return;
             }
-            if (role == Role::Group && component->IsRunning()) {
-                own = Place(static_cast<const Visual&>(*component), own ? *own : inherited);
-            }
+            anyGroup = anyGroup || (role == Role::Group && component->IsRunning());
             anyRenderer = anyRenderer || role == Role::Renderer;
         }
         drawOffset += node.drawOffset();
-        const Item& group = own ? *own : inherited;
+        if (!anyGroup) {
+            return GatherBelow(node, inherited, drawOffset, anyRenderer);
+        }
+        // Few nodes have a group: the many others need no item of their own.
+        Item group = inherited;
+        for (const std::unique_ptr<Component>& component : node.components()) {
+            if (component->IsRunning() && RoleOf(*component) == Role::Group) {
+                group = Place(static_cast<const Visual&>(*component), group);
+            }
+        }
+        GatherBelow(node, group, drawOffset, anyRenderer);
+    }
+
+    // The node's own renderers in `group`, then its children.
+    void GatherBelow(const Node& node, const Item& group, Vec2 drawOffset, bool anyRenderer) {
         if (anyRenderer) {
             for (const std::unique_ptr<Component>& component : node.components()) {
                 if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
@@ -132,19 +139,61 @@ private:
         return {nullptr, stacks_.size() - 1, 0, visual.PaintOver(fade), {}};
     }
 
+    // Stacks go by layer, order and depth, and the items of a stack by their order; the indices keep the
+    // tree's order where all else is equal. A battle has thousands of items but far fewer stacks, and the
+    // items come grouped by stack in the tree's order already.
     void Sort() {
-        sorted_.clear();
-        for (std::size_t index = 0; index < items_.size(); ++index) {
-            const Item& item = items_[index];
+        firsts_.assign(stacks_.size() + 1, 0);
+        for (const Item& item : items_) {
             if (item.paint.tint.a > 0) {
-                const Stack& stack = stacks_[*item.stack];
-                sorted_.push_back({stack.layer, stack.order, stack.depth, *item.stack, item.order, index});
+                ++firsts_[*item.stack + 1];
             }
         }
-        std::ranges::sort(sorted_);
+        stackOrder_.clear();
+        for (std::size_t stack = 0; stack < stacks_.size(); ++stack) {
+            if (firsts_[stack + 1] > 0) {
+                stackOrder_.push_back(stack);
+            }
+            firsts_[stack + 1] += firsts_[stack];
+        }
+        byStack_.resize(firsts_.back());
+        ends_.assign(firsts_.begin(), firsts_.end() - 1);
+        for (std::size_t index = 0; index < items_.size(); ++index) {
+            if (items_[index].paint.tint.a > 0) {
+                byStack_[ends_[*items_[index].stack]++] = index;
+            }
+        }
+        for (const std::size_t stack : stackOrder_) {
+            const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
+            const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
+            if (last - first > 1) {
+                std::sort(first, last, [this](std::size_t a, std::size_t b) {
+                    return std::pair(items_[a].order, a) < std::pair(items_[b].order, b);
+                });
+            }
+        }
+        stackKeys_.clear();
+        for (const std::size_t stack : stackOrder_) {
+            stackKeys_.push_back(KeyOf(stack));
+        }
+        std::ranges::sort(stackKeys_);
+        for (std::size_t i = 0; i < stackKeys_.size(); ++i) {
+            stackOrder_[i] = stackKeys_[i].second & 0xFFFFFFFF;
+        }
     }
 
-    void DrawStack(DrawList& list, std::span<const Key> keys, const Affine& worldToScreen) const {
+    // A stack's layer, order, depth and index, as two numbers that sort the same way.
+    std::pair<std::uint64_t, std::uint64_t> KeyOf(std::size_t index) const {
+        const Stack& stack = stacks_[index];
+        const auto layer = static_cast<std::uint64_t>(stack.layer);
+        const std::uint64_t order = static_cast<std::uint32_t>(stack.order) ^ 0x80000000u;
+        // Adding zero makes -0 the same as 0, as a comparison of floats has it.
+        const auto bits = std::bit_cast<std::uint32_t>(stack.depth + 0.0f);
+        const std::uint64_t depth = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+        return {layer << 32 | order, depth << 32 | index};
+    }
+
+    void DrawStack(DrawList& list, std::span<const std::size_t> indices, const Affine& worldToScreen) const {
         const auto enter = [&](const Item& item) {
             if (item.renderer->InWorldSpace()) {
                 list.SetTransform(worldToScreen);
@@ -154,15 +203,15 @@ private:
             transform.origin += item.drawOffset;
             list.SetTransform(worldToScreen * transform);
         };
-        for (const Key& key : keys) {
-            const Item& item = items_[key.item];
+        for (const std::size_t index : indices) {
+            const Item& item = items_[index];
             if (const Color rim = item.paint.outline; rim.a > 0) {
                 enter(item);
                 item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
             }
         }
-        for (const Key& key : keys) {
-            const Item& item = items_[key.item];
+        for (const std::size_t index : indices) {
+            const Item& item = items_[index];
             enter(item);
             Guarded("drawing", [&] { item.renderer->Draw(list, item.paint); });
         }
@@ -170,7 +219,13 @@ private:
 
     std::vector<Stack> stacks_;
     std::vector<Item> items_;
-    std::vector<Key> sorted_;
+    // The shown items' indices, grouped by stack: those of stack s begin at firsts_[s].
+    std::vector<std::size_t> byStack_;
+    std::vector<std::size_t> firsts_;
+    std::vector<std::size_t> ends_;
+    // The stacks that have shown items, from back to front.
+    std::vector<std::size_t> stackOrder_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> stackKeys_;
 };
 
 }  // namespace
