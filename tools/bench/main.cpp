@@ -382,12 +382,14 @@ void MeasureTransaction(driver::Driver& driver) {
         const Clock::time_point start = Clock::now();
         API::HeroLvUp(hero, ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
         double spent = MillisecondsSince(start);
-        for (int frame = 0; !answered; ++frame, ++frames) {
-            if (frame > 600) {
+        int frame = 0;
+        while (!answered) {
+            if (++frame > 600) {
                 Fail("a transaction went unanswered");
             }
             spent += frameMs() - idle;
         }
+        frames += frame;
         total += spent;
     }
     Print("transaction_ms", total / kRounds);

@@ -26,8 +26,8 @@ class ServerData;
 //
 // The main thread only copies the record: its JSON is written, and the device's copy stored, by a
 // RecordWriter. A save is reported only once it is stored, and the next request starts only then, so that
-// it sees the one before. The text of each stored copy is kept as well as read, so that reading it back
-// costs no parsing while no one else has written it.
+// it sees the one before. Each stored text is kept with the record it was made from, so that reading it
+// back costs no parsing as long as no one else has written it.
 class RecordStore : private Tracked {
 public:
     RecordStore();

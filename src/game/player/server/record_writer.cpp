@@ -29,13 +29,13 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::Submit(Job job, Answer answer) {
-    if (pace_ == services::Pace::WhenReady) {
-        waiting_.push_back(std::move(answer));
-    }
     std::unique_lock lock(mutex_);
     jobs_.push_back(std::move(job));
     changed_.notify_all();
     if (pace_ == services::Pace::WhenReady) {
+        lock.unlock();
+        // Only the main thread delivers, so the answer may join the queue after its job.
+        waiting_.push_back(std::move(answer));
         return;
     }
     // A scripted run waits for the job and answers at once, so that it plays the same however slow the
