@@ -80,6 +80,8 @@ public:
     explicit Client(std::uint16_t port) : socket_(context_) {
         asio::ip::tcp::resolver resolver(context_);
         asio::connect(socket_, resolver.resolve("127.0.0.1", std::to_string(port)));
+        // As the game's HTTP client does, so that a request's last piece is not held back.
+        socket_.set_option(asio::ip::tcp::no_delay(true));
     }
 
     // The answer's body, which must be a success.

@@ -17,7 +17,9 @@ public:
         std::string address = "127.0.0.1";
         // With 0 the system picks a free one.
         std::uint16_t port = 0;
-        int workers = 8;
+        // A save waits in its worker until the disk has it, together with the saves that came with it, so
+        // there are enough workers for the loads to go on meanwhile.
+        int workers = 32;
         int maxConnections = 900;
         // For a whole request to arrive, and for its answer to be taken.
         std::chrono::milliseconds timeout = std::chrono::seconds(15);

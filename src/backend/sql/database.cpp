@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <unordered_map>
 
@@ -22,6 +23,8 @@ using namespace std::chrono_literals;
 // How long a transaction keeps trying while others are in its way.
 constexpr auto kPatience = 4s;
 constexpr std::uint32_t kLongestPauseMs = 50;
+// Writers committed together at most, so that the first of them does not wait long for the last.
+constexpr std::ptrdiff_t kLargestGroup = 32;
 
 std::string NameParameters(std::string_view statement) {
     std::string named;
@@ -53,6 +56,14 @@ bool IsCollision(const soci::soci_error& error) {
         throw DamagedDatabase(message);
     }
     throw std::runtime_error(message);
+}
+
+std::exception_ptr Converted(const soci::soci_error& error) {
+    try {
+        Rethrow(error);
+    } catch (...) {
+        return std::current_exception();
+    }
 }
 
 // False when the connection is of no more use.
@@ -234,19 +245,80 @@ Database::Database(std::string location)
 
 Database::~Database() = default;
 
+// One transaction's work, and how it ended.
+struct Database::Member {
+    const std::function<void(Sql&)>& work;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
 void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
-    const char* const sqliteBegin = access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN";
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    // SQLite lets one writer in at a time, and one that finds the file taken sleeps before it looks again,
-    // so the file would stand idle while this process's writers doze. They queue here instead, and each
-    // takes the file the moment the one before it lets go; other processes are still waited for.
-    std::unique_lock<std::timed_mutex> turn;
-    if (!postgres_ && access == Access::Write) {
-        turn = std::unique_lock(writers_, deadline);
-        if (!turn) {
-            throw std::runtime_error("database: the writers before this one took too long");
-        }
+    Member self{work};
+    if (postgres_) {
+        Run(access, {&self}, deadline);
+        return;
     }
+    if (access == Access::Read) {
+        // SQLite keeps few marks of where each reader began. Readers beyond them wait for one in its busy
+        // handler, which sleeps for milliseconds at a time, so they wait here instead, where the one before
+        // wakes them as it ends.
+        if (!readers_.try_acquire_until(deadline)) {
+            throw std::runtime_error("database: the readers before this one took too long");
+        }
+        const struct Leave {
+            std::counting_semaphore<>& readers;
+            ~Leave() { readers.release(); }
+        } leave{readers_};
+        Run(access, {&self}, deadline);
+        return;
+    }
+    // SQLite lets one writer in at a time, and each commit waits for the disk. The writers of this process
+    // queue, and whoever finds nobody at the file takes everybody waiting in with it: each of them in a
+    // savepoint of its own, all committed together, and each answered only once the commit is on the disk.
+    // So a busy server waits for the disk once for many writes. Other processes are waited for as ever.
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&self);
+    while (!self.done) {
+        if (leading_) {
+            if (!queueMoved_.wait_until(lock, deadline, [&] { return self.done || !leading_; })) {
+                if (const auto waiting = std::ranges::find(queue_, &self); waiting != queue_.end()) {
+                    queue_.erase(waiting);
+                    throw std::runtime_error("database: the writers before this one took too long");
+                }
+                // Taken into a commit that is under way, which ends in its own time.
+                queueMoved_.wait(lock, [&] { return self.done; });
+            }
+            continue;
+        }
+        leading_ = true;
+        const auto taken = queue_.begin() + std::min<std::ptrdiff_t>(std::ssize(queue_), kLargestGroup);
+        const std::vector<Member*> group(queue_.begin(), taken);
+        queue_.erase(queue_.begin(), taken);
+        lock.unlock();
+        try {
+            Run(access, group, std::chrono::steady_clock::now() + kPatience);
+        } catch (...) {
+            for (Member* member : group) {
+                member->failure = std::current_exception();
+            }
+        }
+        lock.lock();
+        for (Member* member : group) {
+            member->done = true;
+        }
+        leading_ = false;
+        queueMoved_.notify_all();
+    }
+    if (self.failure) {
+        std::rethrow_exception(self.failure);
+    }
+}
+
+void Database::Run(Access access, const std::vector<Member*>& members,
+                   std::chrono::steady_clock::time_point deadline) {
+    const char* const sqliteBegin = access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN";
+    const bool grouped = members.size() > 1;
     for (std::uint32_t attempt = 1;; ++attempt) {
         std::unique_ptr<Connection> connection = TakeIdle();
         const bool reused = connection != nullptr;
@@ -259,7 +331,28 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
             session << (postgres_ ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : sqliteBegin);
             begun = true;
             Sql sql(*connection);
-            work(sql);
+            for (Member* member : members) {
+                member->failure = nullptr;
+                if (!grouped) {
+                    member->work(sql);
+                    continue;
+                }
+                // A member that fails takes back only what it did itself.
+                session << "SAVEPOINT member";
+                try {
+                    member->work(sql);
+                } catch (const soci::soci_error& error) {
+                    if (IsCollision(error)) {
+                        throw;
+                    }
+                    member->failure = Converted(error);
+                    session << "ROLLBACK TO member";
+                } catch (...) {
+                    member->failure = std::current_exception();
+                    session << "ROLLBACK TO member";
+                }
+                session << "RELEASE member";
+            }
             session << "COMMIT";
             PutBack(std::move(connection));
             return;

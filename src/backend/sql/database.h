@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -111,6 +115,11 @@ public:
     void Transact(Access access, const std::function<void(Sql&)>& work);
 
 private:
+    struct Member;
+
+    // Runs the members' work in one transaction, again after a collision.
+    void Run(Access access, const std::vector<Member*>& members,
+             std::chrono::steady_clock::time_point deadline);
     std::unique_ptr<Connection> Connect() const;
     std::unique_ptr<Connection> TakeIdle();
     void PutBack(std::unique_ptr<Connection> connection);
@@ -119,8 +128,14 @@ private:
     const std::string location_;
     const bool postgres_;
     std::mutex mutex_;
-    std::timed_mutex writers_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    // The writers that wait to go in together, and whether a group is in.
+    std::mutex queueMutex_;
+    std::condition_variable queueMoved_;
+    std::deque<Member*> queue_;
+    bool leading_ = false;
+    // Readers let in at once: fewer than SQLite keeps marks for, with a group of writers beside them.
+    std::counting_semaphore<> readers_{3};
 };
 
 }  // namespace backend
