@@ -149,7 +149,8 @@ TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
         SpriteRegion(atlas, sprite.artwork(), pixels / std::max(sprite.size().x, sprite.size().y),
                      SpriteLook::Plain);
         // Less the atlas's border of one pixel all round.
-        const Bitmap& bitmap = atlas.TakeUploads().at(0).bitmap;
+        const std::vector<Atlas::Upload> uploads = atlas.TakeUploads();
+        const Bitmap& bitmap = uploads.at(0).bitmap;
         return std::max(bitmap.width, bitmap.height) - 2;
     };
     ASSERT_EQ(Sprite::Find("Kit_Fade").artwork().largestRaster, 256);

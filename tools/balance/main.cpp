@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <numeric>
-#include <ranges>
 #include <thread>
 
 #include "balance/modes.h"
@@ -36,6 +34,7 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/battle/objects/nexus.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_types.h"
@@ -184,20 +183,31 @@ private:
 
     // Beside the middle column, from the top, where a tower leaves the route open and where the game has not
     // refused one before: points under the HUD refuse a card.
+    // Elsewhere, on fields of any width, the points nearest to the way of the monster that is nearest to
+    // where it is going come first instead.
     std::optional<Vec2> OpenCell() const {
         const TileManager& field = TileManager::Get();
         // Towers stand on the even points, as the obstructions do, so that they fit between them.
         const int top = (field.size_y / 2 - 2) / 2 * 2;
+        const int side = IsWalkingDown() ? 6 : (field.size_x / 2 - 2) / 2 * 2;
+        std::vector<Vec2> points;
         for (int y = top; y >= -top; y -= 2) {
-            for (const int x : {-2, 2, -4, 4, -6, 6}) {
-                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
-                const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
-                if (std::ranges::find(refused_, point) == refused_.end() && cells.size() == 4 &&
-                    std::ranges::all_of(cells, [](TileWalk* cell) { return cell->IsEmpty(); }) &&
-                    !std::ranges::any_of(cells, &TileWalk::CannotBuild) &&
-                    TileManager::CheckIsRouteAvailable(cells)) {
-                    return point;
-                }
+            for (int x = 2; x <= side; x += 2) {
+                points.push_back({static_cast<float>(-x), static_cast<float>(y)});
+                points.push_back({static_cast<float>(x), static_cast<float>(y)});
+            }
+        }
+        if (!IsWalkingDown()) {
+            const Vec2 anchor = Threatened();
+            std::ranges::stable_sort(points, {}, [anchor](Vec2 point) { return Distance(point, anchor); });
+        }
+        for (const Vec2 point : points) {
+            const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
+            if (std::ranges::find(refused_, point) == refused_.end() && cells.size() == 4 &&
+                std::ranges::all_of(cells, [](TileWalk* cell) { return cell->IsEmpty(); }) &&
+                !std::ranges::any_of(cells, &TileWalk::CannotBuild) &&
+                TileManager::CheckIsRouteAvailable(cells)) {
+                return point;
             }
         }
         return std::nullopt;
@@ -228,27 +238,42 @@ private:
         return GameManager::MapType() == MapType::Stage_1 || GameManager::MapType() == MapType::Tuto;
     }
 
-    // Elsewhere monsters come from several sides, or to several crystals: the hero heads for the monster
-    // nearest to where it is going, and stops short of it on that side.
-    static Vec2 WayToTheNearest(const Hero& hero) {
+    // Elsewhere monsters come from several sides, or to several crystals. The one nearest to where it is
+    // going, and that place; none while the field is empty.
+    static std::optional<std::pair<const Monster*, Vec2>> Nearest() {
         const Map* map = MapManager::GetMap();
-        const Monster* nearest = nullptr;
-        Vec2 goal;
+        std::optional<std::pair<const Monster*, Vec2>> nearest;
         float best = std::numeric_limits<float>::max();
         for (const Monster* monster : MonsterManager::GetMonsters()) {
-            const Vec2 itsGoal = map->GetMonsterNexusPos(monster->GetPos());
-            if (const float left = Distance(monster->GetPos(), itsGoal); left < best) {
+            const Vec2 goal = map->GetMonsterNexusPos(monster->GetPos());
+            if (const float left = Distance(monster->GetPos(), goal); left < best) {
                 best = left;
-                nearest = monster;
-                goal = itsGoal;
+                nearest = {monster, goal};
             }
         }
+        return nearest;
+    }
+
+    // The hero heads for that monster, and stops short of it on the side of its goal.
+    static Vec2 WayToTheNearest(const Hero& hero) {
+        const auto nearest = Nearest();
         if (!nearest) {
             return {};
         }
-        const Vec2 ahead = goal - nearest->GetPos();
-        const Vec2 spot = nearest->GetPos() + (ahead.Length() > 2 ? ahead.Normalized() * 2 : ahead);
+        const Vec2 ahead = nearest->second - nearest->first->GetPos();
+        const Vec2 spot = nearest->first->GetPos() + (ahead.Length() > 2 ? ahead.Normalized() * 2 : ahead);
         return spot - hero.GetPos();
+    }
+
+    // Towers go a little ahead of the goal on that monster's way, or beside the crystal while none comes.
+    static Vec2 Threatened() {
+        constexpr float kAhead = 3;
+        const auto nearest = Nearest();
+        if (!nearest) {
+            return Nexus::GetHeroRevivePosition();
+        }
+        const Vec2 back = nearest->first->GetPos() - nearest->second;
+        return nearest->second + (back.Length() > kAhead ? back.Normalized() * kAhead : back);
     }
 
     driver::Driver& driver_;
@@ -538,39 +563,44 @@ TowerSpread SummariseTowers(const std::map<int, std::map<std::string, std::map<i
     std::cout << fmt::format("{:<6} {:>6} {:<10} {:>8} {:>8} {:>8}\n", "grade", "stage", "tower", "mean",
                              "lowest", "highest");
     for (const auto& [grade, towers] : grades) {
-        std::vector<std::pair<double, std::string>> means;
-        std::map<int, std::pair<double, double>> bySeed;  // the weakest and the strongest of each seed
+        // Each tower's mean, lowest and highest, and the weakest and the strongest of each seed.
+        std::vector<std::tuple<double, double, double, std::string>> rows;
+        std::map<int, std::pair<double, double>> bySeed;
         for (const auto& [tower, seeds] : towers) {
-            const auto damages = seeds | std::views::values;
-            if (std::ranges::max(damages) <= 0) {
+            double sum = 0;
+            double lowest = std::numeric_limits<double>::max();
+            double highest = 0;
+            for (const auto& [seed, damage] : seeds) {
+                sum += damage;
+                lowest = std::min(lowest, damage);
+                highest = std::max(highest, damage);
+            }
+            if (highest <= 0) {
                 continue;
             }
-            means.emplace_back(
-                std::accumulate(damages.begin(), damages.end(), 0.0) / static_cast<double>(seeds.size()),
-                tower);
+            rows.emplace_back(sum / static_cast<double>(seeds.size()), lowest, highest, tower);
             for (const auto& [seed, damage] : seeds) {
                 const auto found = bySeed.try_emplace(seed, damage, damage).first;
                 found->second = {std::min(found->second.first, damage),
                                  std::max(found->second.second, damage)};
             }
         }
-        std::ranges::sort(means);
-        for (const auto& [mean, tower] : means) {
-            const auto [low, high] = std::ranges::minmax(towers.at(tower) | std::views::values);
+        std::ranges::sort(rows);
+        for (const auto& [mean, low, high, tower] : rows) {
             std::cout << fmt::format("{:<6} {:>6} {:<10} {:>8.0f} {:>8.0f} {:>8.0f}\n", grade,
                                      driver::CommonStage(TowerGrade{grade}), tower, mean, low, high);
         }
-        if (means.empty()) {
+        if (rows.empty()) {
             continue;
         }
         double oneSeed = 0;
         for (const auto& [seed, range] : bySeed) {
             oneSeed = std::max(oneSeed, range.second / std::max(range.first, 1.0));
         }
-        const double ofMeans = means.back().first / means.front().first;
+        const double ofMeans = std::get<0>(rows.back()) / std::get<0>(rows.front());
         std::cout << fmt::format(
             "grade {}: {} towers, {:.2f} apart by their means, at most {:.2f} on one seed\n", grade,
-            means.size(), ofMeans, oneSeed);
+            rows.size(), ofMeans, oneSeed);
         widest.ofMeans = std::max(widest.ofMeans, ofMeans);
         widest.ofOneSeed = std::max(widest.ofOneSeed, oneSeed);
     }

@@ -16,15 +16,16 @@ inline constexpr int kCommonWaveSeconds = 60;
 // The second of its stage at which the common wave runs: past the opening, well before the boss.
 inline constexpr int kCommonWaveSecond = 120;
 
-// The stage (counted from 1) in the middle of the stages where a player fights mostly with towers of that
-// grade: the starting common towers up to stage 10, rare ones from the first boxes on, legends past stage 20.
+// The stage (counted from 1) whose common wave a grade's towers face: the common towers are the starting deck
+// of the first stages; rare ones come with the first tower boxes (about one draw in five); legends, at first
+// one draw in fifty, mostly join the deck later on.
 int CommonStage(game::TowerGrade grade);
 
-// What the tower, alone at card level 0 at the middle of its grade's common stage, takes from that stage's
-// common wave in a minute. The wave is the stage's row at its common second, summoned every second as the
-// match does it, and walks the map's route past the tower. Only the health that the monsters lose counts:
-// a hit beyond a monster's last health does nothing for the player. A tower that turns to one of two
-// sides by chance when built counts the mean of both sides. The loadout adds nothing to the tower. Starts
+// What the tower, alone at card level 0 in the middle of the field of its grade's common stage, takes from
+// that stage's common wave in a minute. The wave is the stage's row at its common second, summoned every
+// second as the match does it, and walks the map's route past the tower. Only the health that the monsters
+// lose counts: a hit beyond a monster's last health does nothing for the player. A tower that turns to one of
+// two sides by chance when built counts the mean of both sides. The loadout adds nothing to the tower. Starts
 // the battle itself.
 double DamageOnACommonWave(Driver& driver, game::UnitType tower);
 

@@ -1,6 +1,8 @@
 #include "driver/driver.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "driver/targets.h"
 #include "engine/core/random.h"
@@ -22,6 +24,7 @@
 #include "game/player/server/login_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
+#include "services/services.h"
 
 namespace driver {
 namespace {
@@ -152,6 +155,19 @@ void Driver::Wait(float seconds) {
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, float seconds, std::string_view what) {
+    // At the pace of play the answers come from other threads whenever they are ready, so frames must leave
+    // those threads time, and the patience is the wall clock's.
+    if (services::Services::Get().pace() == services::Pace::WhenReady) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<float>(seconds)) {
+                Fail("waited {} s in vain for {}", seconds, what);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Step();
+        }
+        return;
+    }
     for (int frame = 0; !condition(); ++frame) {
         if (frame >= FramesIn(seconds)) {
             Fail("waited {} s in vain for {}", seconds, what);

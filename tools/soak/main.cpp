@@ -44,6 +44,7 @@
 #include "services/services.h"
 #include "soak/memory.h"
 #include "soak/monkey.h"
+#include "soak/server.h"
 
 namespace soak {
 namespace {
@@ -55,7 +56,7 @@ using Clock = std::chrono::steady_clock;
 // A round that ended on a clear error, which is what a spoilt file or table should give.
 constexpr int kClearError = 3;
 constexpr int kRoundSeconds = 600;
-constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills"};
+constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills", "server-kills", "requests"};
 
 template <class T>
 T Pick(Random& random, const std::vector<T>& choices) {
@@ -213,11 +214,17 @@ int PlayBattle(driver::Driver& driver, Random& random) {
     return 0;
 }
 
-// The monkey's play, saving now and then and saying which save has reached the disk, until the process is
-// killed.
+// The monkey's play, saving now and then, until the process is killed. Each save that is reported done, the
+// monkey's transactions' too, is named by its counter. It runs at the pace of play, where no frame waits for
+// the backend or the disk, so that the kill may come while a save is on its way on another thread.
 void PlayUntilKilled(driver::Driver& driver, Random& random) {
+    const auto sayWhichSave = [] { std::cout << "saved " << ServerManager::Get().c << std::endl; };
+    const Tracked listener;
     const Clock::time_point start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
+        // A change of scene ends every handler.
+        EventManager::Remove_Event<UEventType::ServerDataSaved>(&listener);
+        EventManager::Add_Event<UEventType::ServerDataSaved>(&listener, sayWhichSave);
         for (int action = 0; action < 20; ++action) {
             Try([&] { MonkeyAction(driver, random); });
         }
@@ -225,13 +232,17 @@ void PlayUntilKilled(driver::Driver& driver, Random& random) {
             continue;
         }
         const Tracked owner;
-        std::optional<bool> saved;
+        bool answered = false;
         ServerManager::instance().StorageSave(
-            &owner, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/false);
-        driver.WaitUntil([&saved] { return saved.has_value(); }, 30, "a save");
-        if (*saved) {
-            std::cout << "saved " << ServerManager::Get().c << std::endl;
-        }
+            &owner,
+            [&](const CallBack_Save& save) {
+                answered = true;
+                if (save.success) {
+                    sayWhichSave();
+                }
+            },
+            /*server=*/false);
+        driver.WaitUntil([&answered] { return answered; }, 30, "a save");
     }
 }
 
@@ -324,6 +335,7 @@ int Round(const std::string& kind, driver::Driver::Options options) {
             return 0;
         }
         if (kind == "killed") {
+            options.game.pace = services::Pace::WhenReady;
             driver::Driver driver(options);
             driver.Start();
             PlayUntilKilled(driver, random);
@@ -511,6 +523,10 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
             fs::remove_all(profile);
         } else if (kind == "kills") {
             outcome = KillAndRestart(program, seed);
+        } else if (kind == "server-kills") {
+            outcome = {KillGameAndServer(program, seed)};
+        } else if (kind == "requests") {
+            outcome = {SpoilRequests(program, seed)};
         } else {
             outcome = RunChild(program, {"--round", kind, "--seed", seedText});
         }

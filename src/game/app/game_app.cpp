@@ -41,7 +41,8 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
     if (Window* window = Window::Current()) {
         window->SetIcon(Sprite::Find("Emblem").artwork().svg);
     }
-    services::Services::Start({.serverUrl = options.server, .scripted = options.app.headless});
+    services::Services::Start(
+        {.serverUrl = options.server, .scripted = options.app.headless, .pace = options.pace});
     // Texts name a tower's picture by the tower's number, and a currency's by its reward type. The two
     // ranges of numbers do not meet.
     MarkedText::resolveSprite = [](const std::string& name) {

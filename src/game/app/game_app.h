@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/platform/app.h"
 #include "game/foundation/prelude.h"
+#include "services/backend/transport.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ public:
         std::filesystem::path profile;
         // Empty for the backend inside this process.
         std::string server;
+        // When the backend's answers come in; unset, a headless run takes each in the next frame.
+        std::optional<services::Pace> pace;
         App::Options app{.title = "Gladeward"};
     };
 

@@ -56,14 +56,18 @@ TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
 }
 
 TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
-    for (const auto& [mapId, repeats] : {std::pair{kHeretic, true}, std::pair{kGoldDungeon, false}}) {
-        SCOPED_TRACE(mapId);
-        LocalSaving::GetOption().SetAuto(MapHelper::GetMapType(mapId), true);
-        LeaveResult(mapId);
+    struct Case {
+        int mapId;
+        bool repeats;
+    };
+    for (const Case& map : {Case{kHeretic, true}, Case{kGoldDungeon, false}}) {
+        SCOPED_TRACE(map.mapId);
+        LocalSaving::GetOption().SetAuto(MapHelper::GetMapType(map.mapId), true);
+        LeaveResult(map.mapId);
         Play(fmt::format("scene {}", SceneManager::kLobby));
-        WaitUntil([&] { return Wins(mapId) == 1; });
+        WaitUntil([&] { return Wins(map.mapId) == 1; });
         Wait(5);
-        EXPECT_EQ(InBattle(), repeats);
+        EXPECT_EQ(InBattle(), map.repeats);
         EXPECT_FALSE(AssetManager::IsGameResult());
     }
 }

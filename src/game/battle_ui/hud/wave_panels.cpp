@@ -161,7 +161,7 @@ private:
     // through, and come back once it has walked on.
     bool IsUnderPanel(const Monster& boss) const {
         const Collider* body = boss.hitCollider();
-        if (!oImage->IsActive() || !body) {
+        if (!oImage->IsActive() || !body || !MainCamera::instance()) {
             return false;
         }
         Rect world = body->Bounds();
