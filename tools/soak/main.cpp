@@ -259,9 +259,10 @@ void ComeBack(driver::Driver& driver) {
             }
             return;
         }
-        const std::vector<Node*> ok = driver::FindVisible("text:OK");
+        // By name: the monkey may have chosen another language.
+        const std::vector<Node*> ok = driver::FindVisible("Popup_Common/btYes");
         if (!ok.empty() && driver::ReachablePoint(*ok.front())) {
-            driver.Tap("text:OK");
+            driver.Tap("Popup_Common/btYes");
         }
         driver.Step();
     }

@@ -454,8 +454,13 @@ void MonkeyAction(driver::Driver& driver, Random& random) {
         driver.Drag(ScreenPoint(random), ScreenPoint(random), random.Range(0.1f, 1.0f));
         break;
     case 3:
-        std::cerr << "the backend refuses the next call\n";
-        transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
+        if (random.Range(0, 2) == 0) {
+            std::cerr << "the backend refuses the next call\n";
+            transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
+        } else {
+            std::cerr << "the answer to the next call is lost\n";
+            transport.LoseAnswer(services::FaultyTransport::kEveryCall, 1);
+        }
         break;
     case 4: {
         const float seconds = random.Range(0.5f, 8.0f);
