@@ -23,7 +23,6 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
-#include "engine/platform/screen.h"
 #include "engine/scene/time.h"
 #include "game/app/command_line.h"
 #include "game/battle/control/game_manager.h"
@@ -87,12 +86,6 @@ std::optional<std::string> Touchable(std::string_view name, Random& random) {
         return std::nullopt;
     }
     return Pick(random, reachable);
-}
-
-std::string ScreenPoint(Random& random) {
-    const Vec2 size = Screen::size();
-    return fmt::format("{},{}", RoundToInt(random.Range(0.0f, size.x - 1)),
-                       RoundToInt(random.Range(0.0f, size.y - 1)));
 }
 
 // A loadout of random parts: a map of any kind, any hero and weapon, five towers and up to three pets.

@@ -55,6 +55,12 @@ void Try(const std::function<void()>& act) {
     }
 }
 
+std::string ScreenPoint(Random& random) {
+    const Vec2 size = Screen::size();
+    return fmt::format("{},{}", RoundToInt(random.Range(0.0f, size.x - 1)),
+                       RoundToInt(random.Range(0.0f, size.y - 1)));
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -63,12 +69,6 @@ constexpr int kActions = 1500;
 constexpr auto kLongest = std::chrono::minutes(5);
 // Actions between two checks that the player can still get on.
 constexpr int kGetOnEvery = 250;
-
-std::string ScreenPoint(Random& random) {
-    const Vec2 size = Screen::size();
-    return fmt::format("{},{}", RoundToInt(random.Range(0.0f, size.x - 1)),
-                       RoundToInt(random.Range(0.0f, size.y - 1)));
-}
 
 services::FaultyTransport& Transport() {
     return services::Services::Get().transport;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "driver/driver.h"
 #include "engine/core/random.h"
@@ -10,6 +11,9 @@ namespace soak {
 // Does what a player might try. The screen can change between choosing a target and touching it, which is
 // no fault of the game's; anything else is.
 void Try(const std::function<void()>& act);
+
+// A point anywhere on the screen, as the driver's target.
+std::string ScreenPoint(engine::Random& random);
 
 // One touch of the monkey's, or a fault of the backend's.
 void MonkeyAction(driver::Driver& driver, engine::Random& random);

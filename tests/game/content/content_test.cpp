@@ -23,6 +23,7 @@
 #include "game/player/relics_helper.h"
 #include "game/transactions/api.h"
 #include "support/record_test.h"
+#include "support/reward_checks.h"
 
 // Everything that ships, followed from each table, template and enumeration to what it names. A language
 // key that no table holds is a logged error, and fails the test that showed it.
@@ -386,14 +387,6 @@ const std::set<RewardType>& ChoiceKinds() {
     using enum RewardType;
     static const std::set kinds{SelectItem, SelectItemLv20, SelectHero, SelectTower, SelectRelics};
     return kinds;
-}
-
-void ExpectShowable(const Reward& reward) {
-    EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
-    for (const std::string& text : {reward.GetName(), reward.GetTag(), reward.GetExplain()}) {
-        EXPECT_FALSE(text.empty() || text.find('{') != text.npos)
-            << EnumName(reward.rewardType) << ": " << text;
-    }
 }
 
 // Every reward that a table hands out is of a kind that the grant turns into property, and comes out of

@@ -11,6 +11,7 @@
 #include "game/player/etc.h"
 #include "game/towers/tower_helper.h"
 #include "support/record_test.h"
+#include "support/reward_checks.h"
 
 namespace game {
 namespace {
@@ -212,15 +213,6 @@ TEST_F(Rewards, ItemsComeOnlyFromTheirSourcesAndGrades) {
     EXPECT_EQ(ItemHelper::GetMapRandDrop(2, ItemGrade::Normal), ItemType::None);
     for (int draw = 0; draw < 20; ++draw) {
         EXPECT_EQ(ItemHelper::GetRandDrop({Box, Map_2}, ItemGrade::God, ItemSort::MainWeapon), ItemType{1});
-    }
-}
-
-// The shipped tables. A missing language key is a logged error, which fails the test.
-void ExpectShowable(const Reward& reward) {
-    EXPECT_TRUE(Sprite::Exists(reward.GetIcon())) << reward.GetIcon();
-    for (const std::string& text : {reward.GetName(), reward.GetTag(), reward.GetExplain()}) {
-        EXPECT_FALSE(text.empty() || text.find('{') != text.npos)
-            << EnumName(reward.rewardType) << ": " << text;
     }
 }
 

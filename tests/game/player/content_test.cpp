@@ -8,6 +8,7 @@
 #include "game/player/quest_helper.h"
 #include "game/player/relics_helper.h"
 #include "support/record_test.h"
+#include "support/reward_checks.h"
 
 // The shipped tables against the rules that read them. A text that no table holds is a logged error, which
 // fails the test.
@@ -18,12 +19,6 @@ namespace {
 using PlayerContent = RecordTest;
 
 constexpr int kGrades = 8;
-
-void ExpectShowable(const Reward& reward) {
-    EXPECT_GT(reward.count, 0);
-    EXPECT_NE(reward.GetName(), "");
-    EXPECT_NE(reward.GetIcon(), "");
-}
 
 TEST_F(PlayerContent, EverySourceHasAPetAndAHouseAtEveryGrade) {
     for (const ItemAcquisition source : EnumValues<ItemAcquisition>()) {
