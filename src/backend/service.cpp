@@ -92,10 +92,78 @@ void RequireRequestId(std::string_view id) {
     }
 }
 
+// The operator's texts come from a command line, and need not be valid UTF-8.
+void AppendJson(std::string& json, const Values& value) {
+    json += value.dump(-1, ' ', false, Values::error_handler_t::replace);
+}
+
+// A record is a long text, nearly all of it plain, and most answers carry one: it is copied in runs between
+// the letters that need escaping. Any other letter leaves the text to the general writer.
+void AppendText(std::string& json, const std::string& text) {
+    if (std::ranges::any_of(text, [](unsigned char letter) { return letter >= 0x80; })) {
+        AppendJson(json, text);
+        return;
+    }
+    json += '"';
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto letter = static_cast<unsigned char>(text[at]);
+        if (letter >= ' ' && letter != '"' && letter != '\\') {
+            continue;
+        }
+        json.append(text, run, at - run);
+        run = at + 1;
+        switch (letter) {
+        case '"':
+            json += "\\\"";
+            break;
+        case '\\':
+            json += "\\\\";
+            break;
+        case '\n':
+            json += "\\n";
+            break;
+        case '\r':
+            json += "\\r";
+            break;
+        case '\t':
+            json += "\\t";
+            break;
+        case '\b':
+            json += "\\b";
+            break;
+        case '\f':
+            json += "\\f";
+            break;
+        default:
+            json += fmt::format("\\u{:04x}", letter);
+        }
+    }
+    json.append(text, run);
+    json += '"';
+}
+
 Response Answer(const Values& values) {
-    // The operator's texts come from a command line, and need not be valid UTF-8.
-    return {values.contains("ErrorCode") ? kStatusRefused : kStatusOk,
-            values.dump(-1, ' ', false, Values::error_handler_t::replace)};
+    if (!values.is_object()) {
+        std::string json;
+        AppendJson(json, values);
+        return {kStatusOk, json};
+    }
+    std::string json = "{";
+    for (auto field = values.begin(); field != values.end(); ++field) {
+        if (field != values.begin()) {
+            json += ',';
+        }
+        AppendText(json, field.key());
+        json += ':';
+        if (field->is_string()) {
+            AppendText(json, field->get_ref<const std::string&>());
+        } else {
+            AppendJson(json, *field);
+        }
+    }
+    json += '}';
+    return {values.contains("ErrorCode") ? kStatusRefused : kStatusOk, std::move(json)};
 }
 
 std::optional<Response> RecallAnswer(Context& context, const Call& call) {

@@ -14,7 +14,7 @@ using engine::Profile;
 std::unique_ptr<Services> running;
 
 Pace PaceOf(const Services::Options& options) {
-    return options.scripted ? Pace::NextFrame : Pace::WhenReady;
+    return options.pace.value_or(options.scripted ? Pace::NextFrame : Pace::WhenReady);
 }
 
 std::unique_ptr<Transport> Connect(const Services::Options& options) {
@@ -62,6 +62,7 @@ Services::Services(const Options& options)
       links(options.scripted ? NoteIn(openedLinks) : Links::OpenOnDesktop),
       userCheck(settings, PaceOf(options)),
       review(std::make_unique<LinkReviewPrompt>(settings, links)),
+      pace_(PaceOf(options)),
       usesServer_(!options.serverUrl.empty()) {
     settings.Overlay(engine::Resources::Root() / "data" / "settings.json");
     settings.Overlay(Profile::folder() / "settings.json");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
         std::string serverUrl;
         // For the driver and tests: answers come in the next frame, and links are noted instead of opened.
         bool scripted = false;
+        // When answers come in, if not as `scripted` says: a measure of play runs scripted at play's pace.
+        std::optional<Pace> pace;
     };
 
     // Replaces the running services, and with them the session. Choose the profile first.
@@ -34,6 +37,8 @@ public:
 
     explicit Services(const Options& options);
 
+    // When the answers of work done on other threads come in.
+    Pace pace() const { return pace_; }
     // Whether playing needs a network at all.
     bool UsesServer() const { return usesServer_; }
     // The game's own sign-in stands in for every provider.
@@ -54,6 +59,7 @@ public:
     std::unique_ptr<ReviewPrompt> review;
 
 private:
+    Pace pace_;
     bool usesServer_;
 };
 

@@ -121,6 +121,14 @@ TEST_P(Contract, AGuestFindsTheirOwnRecordAndNobodyElses) {
     EXPECT_TRUE(restarted.Call(&C::ReadStorage, "Data").value == record);
     EXPECT_THAT(restarted.Call(&C::WriteStorage, "Data", ""), IsOk());
     EXPECT_EQ(restarted.Call(&C::ReadStorage, "Data").value, "");
+
+    // Every letter of plain text comes back as it went, those that travel escaped included.
+    std::string plain = "\\\"\\u0041";
+    for (int letter = 1; letter < 128; ++letter) {
+        plain += static_cast<char>(letter);
+    }
+    EXPECT_THAT(restarted.Call(&C::WriteStorage, "Data", plain), IsOk());
+    EXPECT_EQ(restarted.Call(&C::ReadStorage, "Data").value, plain);
 }
 
 TEST_P(Contract, TokensExpireAndTheClientRenewsThem) {

@@ -50,7 +50,7 @@ void SkipTime(seconds span) {
 }
 
 services::Reply<services::SignInValues> Player::SignIn() {
-    const auto reply = Call(&BackendClient::GuestSignIn, secret);
+    auto reply = Call(&BackendClient::GuestSignIn, secret);
     if (reply.ok()) {
         id = reply.value.uuid;
         token = reply.value.access_token;

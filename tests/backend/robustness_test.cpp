@@ -58,6 +58,7 @@ public:
         arguments.insert(arguments.begin(),
                          std::filesystem::canonical("/proc/self/exe").parent_path() / "gladeward-server");
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/platform/screen.h"
 #include "engine/render/artwork.h"
 #include "engine/render/atlas.h"
@@ -147,7 +149,8 @@ TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
         SpriteRegion(atlas, sprite.artwork(), pixels / std::max(sprite.size().x, sprite.size().y),
                      SpriteLook::Plain);
         // Less the atlas's border of one pixel all round.
-        const Bitmap& bitmap = atlas.TakeUploads().at(0).bitmap;
+        const std::vector<Atlas::Upload> uploads = atlas.TakeUploads();
+        const Bitmap& bitmap = uploads.at(0).bitmap;
         return std::max(bitmap.width, bitmap.height) - 2;
     };
     ASSERT_EQ(Sprite::Find("Kit_Fade").artwork().largestRaster, 256);
@@ -176,19 +179,62 @@ TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     }
     atlas.BeginFrame(960);
     EXPECT_EQ(show(0).page, regions[0].page);
-    for (int frame = 0; frame < 100; ++frame) {
+    for (int frame = 0; frame < 200; ++frame) {
         atlas.BeginFrame(960);
     }
     EXPECT_NE(show(0).page, regions[0].page);
     EXPECT_EQ(atlas.pages().size(), 1u);
 }
 
-// Pictures of ever taller shapes pack so poorly that a few fill two pages. Starting afresh cannot help them,
-// so it must not happen again and again while they stay on show.
+// The next screen's pictures take the room that the last one left, across two pages, and its draws alternate
+// between them. Once the last screen's pictures have not been shown for a while, the shown ones are packed
+// afresh on one page from the pixels kept, without drawing them again.
+TEST(Atlas, PacksTheShownScreenOnOnePageOnceTheLastIsForgotten) {
+    Atlas atlas;
+    int made = 0;
+    const auto show = [&](std::uint32_t id, int side) {
+        return atlas
+            .Get({.id = id},
+                 [&made, side] {
+                     ++made;
+                     return AtlasPicture{Bitmap(side, side)};
+                 })
+            .page;
+    };
+    atlas.BeginFrame(960);
+    for (std::uint32_t id = 0; id < 36; ++id) {
+        show(id, 300);
+    }
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    const auto showNext = [&] {
+        atlas.BeginFrame(960);
+        std::set<int> pages;
+        for (std::uint32_t id = 100; id < 200; ++id) {
+            pages.insert(show(id, 40));
+        }
+        return pages;
+    };
+    ASSERT_EQ(showNext().size(), 2u);
+    const int drawn = made;
+    std::set<int> pages;
+    for (int frame = 0; frame < 200; ++frame) {
+        pages = showNext();
+    }
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_EQ(made, drawn);
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    const std::vector<Atlas::Upload> uploads = atlas.TakeUploads();
+    EXPECT_EQ(std::ranges::count(uploads, *pages.begin(), &Atlas::Upload::page), 100);
+    EXPECT_TRUE(std::ranges::all_of(
+        uploads, [&](const Atlas::Upload& upload) { return atlas.pages().contains(upload.page); }));
+}
+
+// Pictures of ever taller shapes pack so poorly that a few fill several pages, and even packed afresh they
+// would fill most of one. That must not happen again and again while they stay on show.
 TEST(Atlas, KeepsAPoorlyPackedSetThatIsStillShown) {
     Atlas atlas;
     std::vector<int> heights;
-    for (int height = 8, stacked = 0; stacked < 3000; height = height * 13 / 10 + 6) {
+    for (int height = 8, stacked = 0; stacked < 4000; height = height * 13 / 10 + 6) {
         heights.push_back(height);
         stacked += height + height / 8;
     }
@@ -199,7 +245,7 @@ TEST(Atlas, KeepsAPoorlyPackedSetThatIsStillShown) {
             const int height = heights[i];
             page = atlas
                        .Get({.id = static_cast<std::uint32_t>(i)},
-                            [height] { return AtlasPicture{Bitmap(8, height)}; })
+                            [height] { return AtlasPicture{Bitmap(250, height)}; })
                        .page;
         }
         return page;

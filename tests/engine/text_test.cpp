@@ -90,6 +90,29 @@ TEST(TextLayout, BreaksWhereTheLanguageAllows) {
     }
 }
 
+TEST(TextLayout, LeavesNoWordAloneOnTheLastLineOfAParagraph) {
+    struct Case {
+        std::string_view text;
+        std::string_view room;
+        std::string_view widest;
+    };
+    const Case cases[] = {
+        {"Clear this stage to sweep it", "Clear this stage to sweep", "Clear this stage to"},
+        {"one two three four five", "one two three four", "one two three"},
+        {"Clear this stage to sweep it", "Clear this stage to sweep it", "Clear this stage to sweep it"},
+        // A line ended by the text itself is left as it is.
+        {"Stage cleared\nSweep", "Stage cleared", "Stage cleared"},
+        // Nor is a word moved down where the two do not fit together, or where it would leave no word behind.
+        {"tiny enormousword", "enormousword", "enormousword"},
+        {"go fight them", "go fight", "go fight"},
+    };
+    for (const Case& c : cases) {
+        const TextLayout layout(c.text, kStyle, WidthOf(c.room));
+        EXPECT_FLOAT_EQ(layout.size().x, WidthOf(c.widest)) << c.text;
+        EXPECT_FALSE(layout.cutsWords()) << c.text;
+    }
+}
+
 TEST(TextLayout, ShrinksRatherThanCutsAWord) {
     const Vec2 box{WidthOf("Verteidigung") * 0.8f, 500};
     const TextLayout layout = TextLayout::Fit("Verteidigung", kStyle, box, true, 10);

@@ -34,6 +34,10 @@ TEST_F(UiLayout, PlacesAndSizesChildren) {
               <Panel name="x" height="10"/></Grid>)",
          "270 70 540 10"},
         {R"(<Column><Image name="x" sprite="Icon_Star" width="64"/></Column>)", "508 0 64 64"},
+        // A row that folds out beside a small button is as wide as its content.
+        {R"(<Panel size="100" anchor="top-left"><Row name="x" anchor="left" width="auto" height="50">
+              <Panel width="300"/><Panel width="200"/></Row></Panel>)",
+         "0 25 500 50"},
     };
     for (const Case& test : cases) {
         Show(test.widgets);

@@ -2,7 +2,10 @@
 
 #include "driver/targets.h"
 #include "engine/scene/world.h"
+#include "game/battle/battle_types.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/player/hero_data.h"
+#include "game/player/quest_data.h"
 #include "game/player/user_option.h"
 #include "support/game_test.h"
 
@@ -74,6 +77,31 @@ TEST_P(EveryLanguage, FitsItsTextsFromTheLogoToTheLobby) {
     ExpectTextsFit("menu");
     Play("tap options; wait 0.5");
     ExpectTextsFit("options");
+}
+
+// The side buttons of a player some way in, whose captions are short words that each language must find.
+TEST_P(EveryLanguage, FitsTheCaptionsOfEverySideButton) {
+    ASSERT_TRUE(driver().SignIn());
+    Play("scene 00.Lobby; wait 1");
+    QuestData& quests = QuestData::info();
+    quests.p = 14;
+    quests.w = 12;
+    QuestData::Map stages(MapType::Stage_1);
+    constexpr int kFirstStage = 1001;
+    for (int stage = 0; stage < 30; ++stage) {
+        QuestData::Map::Stage won(kFirstStage + stage, stage);
+        won.p = 1;
+        won.w = 1;
+        stages.l_s.push_back(won);
+    }
+    quests.l_map.push_back(stages);
+    HeroData::info().AddExp(60'000);
+    Play("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    ASSERT_TRUE(IsVisible("oBtnGuild") && IsVisible("oNoAds") && IsVisible("oEvent2M"));
+    ExpectTextsFit("side buttons");
+    Play("tap oBtnEvent; wait 0.5");
+    ExpectTextsFit("the event's choices");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Plays the real game with a plain bot over many seeds and prints what a designer balances by: how often the
-// early stages are won, how far growth carries a player, how the towers of a grade compare and how long a
-// stage lasts. Each seed plays in a process of its own, since the game keeps its state in statics.
+// early stages are won, how far growth carries a player, how the towers of a grade compare, how long a
+// stage lasts and how each game mode ends for a player who has just opened it. Each seed plays in a process
+// of its own, since the game keeps its state in statics.
 //
-//     gladeward-balance [--seeds N] [--campaigns N] [--battles N]
-//     gladeward-balance --play fresh|campaign|towers --seed N [--battles N]
+//     gladeward-balance [--seeds N] [--campaigns N] [--modes N] [--battles N]
+//     gladeward-balance --play fresh|campaign|towers|modes --seed N [--battles N]
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "balance/modes.h"
 #include "driver/battle.h"
 #include "driver/common_wave.h"
 #include "driver/driver.h"
@@ -23,6 +25,7 @@
 #include "engine/core/strings.h"
 #include "engine/scene/time.h"
 #include "game/app/command_line.h"
+#include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
@@ -31,12 +34,14 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/battle/objects/nexus.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_types.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
+#include "game/lobby/lobby.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
 #include "game/player/hero_data.h"
@@ -87,17 +92,7 @@ public:
         refused_.clear();
         const Clock::time_point start = Clock::now();
         while (!IsShown("Popup_GameResult") && Clock::now() - start < std::chrono::minutes(5)) {
-            // A popup can come up between choosing a target and touching it; the bot then tries again.
-            try {
-                Act();
-            } catch (const std::exception& error) {
-                const std::string_view message = error.what();
-                if (!message.starts_with("a finger cannot reach") &&
-                    !message.starts_with("nothing visible")) {
-                    throw;
-                }
-            }
-            driver_.Wait(0.5f);
+            ActOnce({});
         }
         const GameResult* result = AssetManager::GetGameResult();
         if (!result) {
@@ -115,7 +110,33 @@ public:
         driver_.Run("wait-for buffCard 60; tap buffCard; wait-for Popup_Tuto; drag card world:2,-2");
     }
 
+    // Until the result shows or the match clock passes the seconds; whether the result shows. A mode's own
+    // moves go first, when it has some to make.
+    bool PlayOut(int longestSeconds, const std::function<bool()>& modeMoves) {
+        driver_.WaitFor("BattleHud", 20);
+        refused_.clear();
+        while (!IsShown("Popup_GameResult") && MapManager::GetTimer() < longestSeconds) {
+            ActOnce(modeMoves);
+        }
+        return IsShown("Popup_GameResult");
+    }
+
 private:
+    void ActOnce(const std::function<bool()>& modeMoves) {
+        // A popup can come up between choosing a target and touching it; the bot then tries again.
+        try {
+            if (!modeMoves || !modeMoves()) {
+                Act();
+            }
+        } catch (const std::exception& error) {
+            const std::string_view message = error.what();
+            if (!message.starts_with("a finger cannot reach") && !message.starts_with("nothing visible")) {
+                throw;
+            }
+        }
+        driver_.Wait(0.5f);
+    }
+
     static bool IsShown(std::string_view target) {
         const std::vector<Node*> found = driver::FindVisible(target);
         return std::ranges::any_of(
@@ -162,20 +183,31 @@ private:
 
     // Beside the middle column, from the top, where a tower leaves the route open and where the game has not
     // refused one before: points under the HUD refuse a card.
+    // Elsewhere, on fields of any width, the points nearest to the way of the monster that is nearest to
+    // where it is going come first instead.
     std::optional<Vec2> OpenCell() const {
         const TileManager& field = TileManager::Get();
         // Towers stand on the even points, as the obstructions do, so that they fit between them.
         const int top = (field.size_y / 2 - 2) / 2 * 2;
+        const int side = IsWalkingDown() ? 6 : (field.size_x / 2 - 2) / 2 * 2;
+        std::vector<Vec2> points;
         for (int y = top; y >= -top; y -= 2) {
-            for (const int x : {-2, 2, -4, 4, -6, 6}) {
-                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
-                const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
-                if (std::ranges::find(refused_, point) == refused_.end() && cells.size() == 4 &&
-                    std::ranges::all_of(cells, [](TileWalk* cell) { return cell->IsEmpty(); }) &&
-                    !std::ranges::any_of(cells, &TileWalk::CannotBuild) &&
-                    TileManager::CheckIsRouteAvailable(cells)) {
-                    return point;
-                }
+            for (int x = 2; x <= side; x += 2) {
+                points.push_back({static_cast<float>(-x), static_cast<float>(y)});
+                points.push_back({static_cast<float>(x), static_cast<float>(y)});
+            }
+        }
+        if (!IsWalkingDown()) {
+            const Vec2 anchor = Threatened();
+            std::ranges::stable_sort(points, {}, [anchor](Vec2 point) { return Distance(point, anchor); });
+        }
+        for (const Vec2 point : points) {
+            const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
+            if (std::ranges::find(refused_, point) == refused_.end() && cells.size() == 4 &&
+                std::ranges::all_of(cells, [](TileWalk* cell) { return cell->IsEmpty(); }) &&
+                !std::ranges::any_of(cells, &TileWalk::CannotBuild) &&
+                TileManager::CheckIsRouteAvailable(cells)) {
+                return point;
             }
         }
         return std::nullopt;
@@ -188,15 +220,60 @@ private:
         if (!hero || !lowest) {
             return;
         }
-        const Vec2 way = lowest->GetPos() - Vec2{0, 2} - hero->GetPos();
+        const bool walksDown = IsWalkingDown();
+        const Vec2 way = walksDown ? lowest->GetPos() - Vec2{0, 2} - hero->GetPos() : WayToTheNearest(*hero);
         if (way.Length() < 1) {
             return;
         }
-        const Vec2 from{0, -6};
+        // Elsewhere the camera follows the hero, who is then the one point sure to be in view.
+        const Vec2 from = walksDown ? Vec2{0, -6} : hero->GetPos();
         const Vec2 to = from + way.Normalized() * 1.5f;
         driver_.Press(fmt::format("world:{},{}", from.x, from.y));
         driver_.MoveTo(fmt::format("world:{},{}", to.x, to.y), std::min(way.Length() / 8, 1.0f));
         driver_.Release();
+    }
+
+    // On the normal stages every monster walks down to one crystal at the bottom of a field in view.
+    static bool IsWalkingDown() {
+        return GameManager::MapType() == MapType::Stage_1 || GameManager::MapType() == MapType::Tuto;
+    }
+
+    // Elsewhere monsters come from several sides, or to several crystals. The one nearest to where it is
+    // going, and that place; none while the field is empty.
+    static std::optional<std::pair<const Monster*, Vec2>> Nearest() {
+        const Map* map = MapManager::GetMap();
+        std::optional<std::pair<const Monster*, Vec2>> nearest;
+        float best = std::numeric_limits<float>::max();
+        for (const Monster* monster : MonsterManager::GetMonsters()) {
+            const Vec2 goal = map->GetMonsterNexusPos(monster->GetPos());
+            if (const float left = Distance(monster->GetPos(), goal); left < best) {
+                best = left;
+                nearest = {monster, goal};
+            }
+        }
+        return nearest;
+    }
+
+    // The hero heads for that monster, and stops short of it on the side of its goal.
+    static Vec2 WayToTheNearest(const Hero& hero) {
+        const auto nearest = Nearest();
+        if (!nearest) {
+            return {};
+        }
+        const Vec2 ahead = nearest->second - nearest->first->GetPos();
+        const Vec2 spot = nearest->first->GetPos() + (ahead.Length() > 2 ? ahead.Normalized() * 2 : ahead);
+        return spot - hero.GetPos();
+    }
+
+    // Towers go a little ahead of the goal on that monster's way, or beside the crystal while none comes.
+    static Vec2 Threatened() {
+        constexpr float kAhead = 3;
+        const auto nearest = Nearest();
+        if (!nearest) {
+            return Nexus::GetHeroRevivePosition();
+        }
+        const Vec2 back = nearest->first->GetPos() - nearest->second;
+        return nearest->second + (back.Length() > kAhead ? back.Normalized() * kAhead : back);
     }
 
     driver::Driver& driver_;
@@ -342,21 +419,45 @@ void EnterTheNextStage(driver::Driver& driver) {
     Fail("the next stage does not start");
 }
 
-// Every stage in turn from the lobby's battle button, taking the rewards home each time.
-int PlayCampaign(driver::Driver& driver, int battles) {
+}  // namespace
+
+void StartAsANewPlayer(driver::Driver& driver) {
     Bot bot(driver);
     PlayTheTutorial(driver, bot);
+}
+
+void PlayTheNextStage(driver::Driver& driver, std::string what) {
+    Bot bot(driver);
+    EnterTheNextStage(driver);
+    Report(bot.Fight(std::move(what), 0));
+    driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
+    CloseTheNotices(driver);
+    Spend(driver);
+}
+
+bool PlayOut(driver::Driver& driver, int longestSeconds, const std::function<bool()>& modeMoves) {
+    Bot bot(driver);
+    return bot.PlayOut(longestSeconds, modeMoves);
+}
+
+void ComeBackToTheLobby(driver::Driver& driver) {
+    AssetManager::ResetResult();
+    driver.LoadScene(Lobby::SceneName);
+    CloseTheNotices(driver);
+}
+
+namespace {
+
+// Every stage in turn from the lobby's battle button, taking the rewards home each time.
+int PlayCampaign(driver::Driver& driver, int battles) {
+    StartAsANewPlayer(driver);
     for (int played = 0; played < battles; ++played) {
         const QuestData::Map* stages = QuestData::info().GetMap(MapType::Stage_1);
         if (stages && stages->GetClearCount(MapHelper::GetMapID(MapType::Stage_1, kGoalStage - 1)) > 0) {
             std::cout << fmt::format("reached {} after {}\n", kGoalStage, played) << std::flush;
             return 0;
         }
-        EnterTheNextStage(driver);
-        Report(bot.Fight("campaign", 0));
-        driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-        CloseTheNotices(driver);
-        Spend(driver);
+        PlayTheNextStage(driver, "campaign");
     }
     return 0;
 }
@@ -390,7 +491,10 @@ int Play(const std::string& what, driver::Driver::Options options, int battles) 
     if (what == "towers") {
         return MeasureTowers(driver, options.seed);
     }
-    Fail("--play takes fresh, campaign or towers");
+    if (what == "modes") {
+        return PlayModes(driver, battles);
+    }
+    Fail("--play takes fresh, campaign, towers or modes");
 }
 
 // Runs this program for one part, and gathers its lines.
@@ -569,6 +673,7 @@ int Summarise(const std::vector<std::string>& lines) {
             "{:.1f}\n",
             stageMinutes[stageMinutes.size() / 2], stageMinutes.front(), stageMinutes.back());
     }
+    SummariseModes(lines);
     return 0;
 }
 
@@ -582,6 +687,7 @@ int Run(int count, char** arguments) {
     }
     const int seeds = ParseInt(commandLine.TakeValue("--seeds").value_or("20")).value_or(20);
     const int campaigns = ParseInt(commandLine.TakeValue("--campaigns").value_or("3")).value_or(3);
+    const int modeSeeds = ParseInt(commandLine.TakeValue("--modes").value_or("3")).value_or(3);
     const int parallel = ParseInt(commandLine.TakeValue("--jobs").value_or("2")).value_or(2);
     const std::string program = fs::read_symlink("/proc/self/exe");
     std::vector<std::string> commands;
@@ -592,6 +698,9 @@ int Run(int count, char** arguments) {
     for (int seed = 1; seed <= campaigns; ++seed) {
         commands.push_back(
             fmt::format("'{}' --play campaign --seed {} --battles {}", program, seed, battles));
+    }
+    for (int seed = 1; seed <= modeSeeds; ++seed) {
+        commands.push_back(fmt::format("'{}' --play modes --seed {}", program, seed));
     }
     return Summarise(Gather(commands, parallel));
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "bench/field.h"
 #include "bench/server.h"
@@ -42,10 +43,12 @@
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/player_types.h"
+#include "game/player/server/login_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
 #include "game/transactions/api.h"
+#include "services/services.h"
 
 namespace bench {
 namespace {
@@ -323,9 +326,54 @@ void MeasureBattleMemory(driver::Driver& driver) {
     Print("battle_memory_growth", ResidentMb() / afterFirst);
 }
 
+// Steps frames a little apart until the condition holds, for at most ten seconds of real time.
+void StepUntil(driver::Driver& driver, const std::function<bool()>& condition, std::string_view what) {
+    const Clock::time_point start = Clock::now();
+    while (!condition()) {
+        if (Clock::now() - start > std::chrono::seconds(10)) {
+            Fail("waited in vain for {}", what);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        driver.Step();
+    }
+}
+
+// Signs in again over services that answer at the pace of play, where no frame waits for an answer. A
+// scripted run waits in each frame for the answers due, and would count the time of the backend and the
+// disk as the main thread's.
+void PlayAtThePaceOfPlay(driver::Driver& driver) {
+    World::Clear();
+    services::Services::Start({.scripted = true, .pace = services::Pace::WhenReady});
+    const Tracked owner;
+    std::optional<bool> loaded;
+    ServerManager& server = ServerManager::Create();
+    server.RemoteConfig(&owner, [&](const std::optional<RemoteConfig>& config) {
+        if (!config) {
+            Fail("the backend does not answer");
+        }
+        AssetManager::GetConfig() = *config;
+        LoginManager::AccountSocialSignIn(LoginManager::StoredLoginType(), &owner, [&](bool, auto&&...) {
+            server.StorageLoad(
+                &owner, [&](const CallBack_Load& result) { loaded = result.success; }, /*server=*/true);
+        });
+    });
+    StepUntil(
+        driver, [&] { return loaded.has_value(); }, "the sign-in");
+    if (!*loaded) {
+        Fail("signing in and loading the record failed");
+    }
+    driver.LoadScene("00.Lobby");
+    const Clock::time_point start = Clock::now();
+    StepUntil(
+        driver, [&] { return Clock::now() - start > std::chrono::seconds(2); }, "the lobby");
+}
+
 // A record whose storages are full, and the main thread's time for one transaction on it: the call, and the
-// frames until its answer, beyond what those frames cost without it.
+// frames until its answer, beyond what those frames cost without it. It runs at the pace of play, where the
+// backend and the disk work on threads of their own and no frame waits for them; the frames come 2 ms
+// apart, to give those threads the time that a frame of play leaves them.
 void MeasureTransaction(driver::Driver& driver) {
+    PlayAtThePaceOfPlay(driver);
     ItemData& items = ItemData::info();
     for (int i = 0; items.GetStorageLeft() > 0; ++i) {
         items.AddItem(
@@ -340,29 +388,33 @@ void MeasureTransaction(driver::Driver& driver) {
     std::optional<bool> saved;
     ServerManager::instance().StorageSave(
         &saver, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/true);
-    driver.WaitUntil([&saved] { return saved.has_value(); }, 10, "the full record to be saved");
+    StepUntil(
+        driver, [&saved] { return saved.has_value(); }, "the full record to be saved");
     if (!*saved) {
         Fail("the full record could not be saved");
     }
     const auto frameMs = [&driver] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const Clock::time_point start = Clock::now();
         driver.Step();
         return MillisecondsSince(start);
     };
     constexpr int kRounds = 20;
+    constexpr int kIdleFrames = 200;
     double idle = 0;
-    for (int frame = 0; frame < kRounds; ++frame) {
-        idle += frameMs() / kRounds;
+    for (int frame = 0; frame < kIdleFrames; ++frame) {
+        idle += frameMs() / kIdleFrames;
     }
     const UnitType hero = HeroData::info().l_h.front().t;
     double total = 0;
+    int frames = 0;
     for (int round = 0; round < kRounds; ++round) {
         const Tracked owner;
         bool answered = false;
         const Clock::time_point start = Clock::now();
         API::HeroLvUp(hero, ApiListener(&owner, [&answered](const ApiCallBack&) { answered = true; }));
         double spent = MillisecondsSince(start);
-        for (int frame = 0; !answered; ++frame) {
+        for (int frame = 0; !answered; ++frame, ++frames) {
             if (frame > 600) {
                 Fail("a transaction went unanswered");
             }
@@ -372,9 +424,14 @@ void MeasureTransaction(driver::Driver& driver) {
     }
     Print("transaction_ms", total / kRounds);
     // The record has been loaded again by now.
-    std::cout << fmt::format("transaction_record_items {}\ntransaction_record_pets {}\n",
-                             ItemData::info().l_i.size() + ItemData::info().l_lamp.size(),
-                             PetData::info().l_p.size());
+    std::cout << fmt::format(
+        "transaction_frames {:.3g}\ntransaction_record_items {}\ntransaction_record_pets {}\n",
+        static_cast<double>(frames) / kRounds, ItemData::info().l_i.size() + ItemData::info().l_lamp.size(),
+        PetData::info().l_p.size());
+    // Back to the scripted pace, for the measures after this one.
+    World::Clear();
+    services::Services::Start({.scripted = true});
+    driver.Run("sign-in; scene 00.Lobby; wait 2");
 }
 
 // Runs this program again up to the first frame of the title, and times it from outside.

@@ -27,7 +27,8 @@ void StartEmptyBattle(driver::Gallery& gallery) {
 
 // The places of a grid over the field, row by row from the top left.
 Vec2 Place(int index, int columns, Vec2 cell) {
-    const Vec2 slot{static_cast<float>(index % columns), static_cast<float>(index / columns)};
+    const int row = index / columns;
+    const Vec2 slot{static_cast<float>(index % columns), static_cast<float>(row)};
     return {(slot.x - static_cast<float>(columns - 1) / 2) * cell.x, 8 - slot.y * cell.y};
 }
 

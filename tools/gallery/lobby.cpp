@@ -79,6 +79,9 @@ GALLERY(lobby) {
     PopUpManager::HideAll();
     Show(gallery, "tap oDailyDungeon", "lobby_daily_dungeon");
     PopUpManager::HideAll();
+    // The side buttons that fold out a choice of further buttons.
+    Show(gallery, "tap oBtnEvent", "lobby_event_choices");
+    gallery.Run("tap outside");
 
     // On the way into a battle of the ninth stage.
     gallery.Run("tap battle; wait 0.5; tap tabNormal; wait 0.3; tap oBtnStart");

@@ -39,8 +39,8 @@ void SaveSheet(Gallery& gallery, const std::string& title, std::span<const std::
     const Vec2 first{(1.0f - kColumns) / 2, static_cast<float>(rows - 1) / 2};
     int cell = 0;
     for (const std::string& name : names) {
-        AddCell(sheet, name,
-                first + Vec2{static_cast<float>(cell % kColumns), static_cast<float>(-(cell / kColumns))});
+        const int row = cell / kColumns;
+        AddCell(sheet, name, first + Vec2{static_cast<float>(cell % kColumns), static_cast<float>(-row)});
         ++cell;
     }
     gallery.Save("sprites/" + title);

@@ -33,7 +33,8 @@ void StartEmptyField(driver::Gallery& gallery) {
 void BuildRange(const std::vector<UnitType>& types) {
     int slot = 0;
     for (const UnitType type : types) {
-        const Vec2 place{slot % 2 == 0 ? -5.0f : 2.0f, 6 - 6 * static_cast<float>(slot / 2)};
+        const int row = slot / 2;
+        const Vec2 place{slot % 2 == 0 ? -5.0f : 2.0f, 6 - 6 * static_cast<float>(row)};
         TowerManager::BuildTower(type, place, slot++ % 5);
         for (const Vec2 offset : {Vec2{2.4f, 0.2f}, Vec2{3.3f, -0.6f}, Vec2{3.4f, 0.8f}}) {
             MonsterManager::SummonMonster(UnitType::Mon_Goblin, 1e6f, 0, 0, place + offset);

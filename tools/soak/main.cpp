@@ -42,6 +42,9 @@
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "services/services.h"
+#include "soak/memory.h"
+#include "soak/monkey.h"
+#include "soak/server.h"
 
 namespace soak {
 namespace {
@@ -53,7 +56,7 @@ using Clock = std::chrono::steady_clock;
 // A round that ended on a clear error, which is what a spoilt file or table should give.
 constexpr int kClearError = 3;
 constexpr int kRoundSeconds = 600;
-constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills"};
+constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills", "server-kills", "requests"};
 
 template <class T>
 T Pick(Random& random, const std::vector<T>& choices) {
@@ -127,21 +130,6 @@ OutGameData RandomLoadout(Random& random) {
         loadout.l_pets.emplace_back().Init(Pick(random, pets), PetGrade{random.Range(0, 8)});
     }
     return loadout;
-}
-
-// Does what a player might try. The screen can change between choosing a target and touching it, which is
-// no fault of the game's; anything else is.
-void Try(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const std::exception& error) {
-        const std::string_view message = error.what();
-        if (!message.starts_with("a finger cannot reach") &&
-            !message.starts_with("nothing visible is called")) {
-            throw;
-        }
-        std::cerr << "missed: " << message << '\n';
-    }
 }
 
 // One thing a player might do in battle, if it can be done just now.
@@ -226,51 +214,17 @@ int PlayBattle(driver::Driver& driver, Random& random) {
     return 0;
 }
 
-// One touch of the monkey's, or a fault of the backend's.
-void MonkeyAction(driver::Driver& driver, Random& random) {
-    services::FaultyTransport& transport = services::Services::Get().transport;
-    switch (random.Range(0, 19)) {
-    case 0:
-        driver.Run("key Escape");
-        break;
-    case 1:
-    case 2:
-        driver.Drag(ScreenPoint(random), ScreenPoint(random), random.Range(0.1f, 1.0f));
-        break;
-    case 3:
-        transport.Refuse(services::FaultyTransport::kEveryCall, backend::errors::kUnavailable, 1);
-        break;
-    case 4:
-        transport.Delay(services::FaultyTransport::kEveryCall, random.Range(0.5f, 8.0f), 2);
-        break;
-    case 5:
-        driver.Wait(random.Range(0.5f, 5.0f));
-        break;
-    default:
-        driver.Tap(ScreenPoint(random));
-    }
-}
-
-// Taps, drags and presses back anywhere, from the first start on, while the backend now and then refuses or
-// lags.
-int Monkey(driver::Driver& driver, Random& random) {
-    services::FaultyTransport& transport = services::Services::Get().transport;
-    const Clock::time_point start = Clock::now();
-    for (int action = 0; action < 1500 && Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2);
-         ++action) {
-        Try([&] { MonkeyAction(driver, random); });
-        if (random.Range(0, 200) == 0) {
-            transport.Heal();
-        }
-    }
-    return 0;
-}
-
-// The monkey's play, saving now and then and saying which save has reached the disk, until the process is
-// killed.
+// The monkey's play, saving now and then, until the process is killed. Each save that is reported done, the
+// monkey's transactions' too, is named by its counter. It runs at the pace of play, where no frame waits for
+// the backend or the disk, so that the kill may come while a save is on its way on another thread.
 void PlayUntilKilled(driver::Driver& driver, Random& random) {
+    const auto sayWhichSave = [] { std::cout << "saved " << ServerManager::Get().c << std::endl; };
+    const Tracked listener;
     const Clock::time_point start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
+        // A change of scene ends every handler.
+        EventManager::Remove_Event<UEventType::ServerDataSaved>(&listener);
+        EventManager::Add_Event<UEventType::ServerDataSaved>(&listener, sayWhichSave);
         for (int action = 0; action < 20; ++action) {
             Try([&] { MonkeyAction(driver, random); });
         }
@@ -278,12 +232,23 @@ void PlayUntilKilled(driver::Driver& driver, Random& random) {
             continue;
         }
         const Tracked owner;
-        std::optional<bool> saved;
+        bool answered = false;
         ServerManager::instance().StorageSave(
-            &owner, [&saved](const CallBack_Save& save) { saved = save.success; }, /*server=*/false);
-        driver.WaitUntil([&saved] { return saved.has_value(); }, 30, "a save");
-        if (*saved) {
-            std::cout << "saved " << ServerManager::Get().c << std::endl;
+            &owner,
+            [&](const CallBack_Save& save) {
+                answered = true;
+                if (save.success) {
+                    sayWhichSave();
+                }
+            },
+            /*server=*/false);
+        const Clock::time_point asked = Clock::now();
+        while (!answered) {
+            if (Clock::now() - asked > std::chrono::seconds(30)) {
+                Fail("a save went unanswered");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            driver.Step();
         }
     }
 }
@@ -362,19 +327,22 @@ int Round(const std::string& kind, driver::Driver::Options options) {
         options.keepGoing = false;
     }
     try {
-        if (kind == "monkey" || kind == "prepare" || kind == "reload") {
+        if (kind == "monkey") {
+            return Monkey(options);
+        }
+        if (kind == "memory") {
+            return BattleMemory(options);
+        }
+        if (kind == "prepare" || kind == "reload") {
             driver::Driver driver(options);
             driver.Start();
-            if (kind == "monkey") {
-                Monkey(driver, random);
-            } else {
-                driver.Wait(20);
-            }
+            driver.Wait(20);
             driver.Finish();
             return 0;
         }
         if (kind == "killed") {
             driver::Driver driver(options);
+            services::Services::Start({.scripted = true, .pace = services::Pace::WhenReady});
             driver.Start();
             PlayUntilKilled(driver, random);
             return 0;
@@ -561,6 +529,10 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
             fs::remove_all(profile);
         } else if (kind == "kills") {
             outcome = KillAndRestart(program, seed);
+        } else if (kind == "server-kills") {
+            outcome = {KillGameAndServer(program, seed)};
+        } else if (kind == "requests") {
+            outcome = {SpoilRequests(program, seed)};
         } else {
             outcome = RunChild(program, {"--round", kind, "--seed", seedText});
         }
@@ -575,6 +547,18 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
             std::cout << "    with a clear error: " << outcome.clearError;
         }
         std::cout << std::flush;
+    }
+    // Once a soak: what stays behind after each battle.
+    const Outcome memory = RunChild(program, {"--round", "memory", "--seed", std::to_string(firstSeed)});
+    const std::optional<double> growth = MemoryGrowthIn(memory.log);
+    if (memory.failure || !growth || *growth > kMostMemoryGrowth) {
+        ++failures;
+        std::cout << fmt::format(
+            "failure: memory seed {}: {}\n", firstSeed,
+            memory.failure.value_or("more than a tenth more after the fiftieth battle\n" +
+                                    MemoryLinesIn(memory.log)));
+    } else {
+        std::cout << MemoryLinesIn(memory.log);
     }
     std::cout << fmt::format("rounds {}\nfailures {}\n", played, failures);
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

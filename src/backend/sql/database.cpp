@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 
 #include "backend/sql/schema.h"
 
@@ -72,16 +73,141 @@ void CreateForOwnerOnly(const std::string& path) {
     }
 }
 
+// The library's own handle of a SQLite connection. The library does not publish its backend's type
+// information, which the undefined-behaviour checks would look up for the cast.
+__attribute__((no_sanitize("vptr"))) sqlite_api::sqlite3* FileOf(soci::session& session) {
+    return static_cast<soci::sqlite3_session_backend*>(session.get_backend())->conn_;
+}
+
 }  // namespace
 
-Sql::Result Sql::Run(Statement statement, std::vector<Value> parameters, std::size_t columns) {
+struct Connection {
+    explicit Connection(std::unique_ptr<soci::session> opened, bool sqlite)
+        : session(std::move(opened)), file(sqlite ? FileOf(*session) : nullptr) {}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (const auto& [text, statement] : prepared) {
+            sqlite_api::sqlite3_finalize(statement);
+        }
+    }
+
+    std::unique_ptr<soci::session> session;
+    // On SQLite each statement is prepared once for the connection's life. A statement's text is a literal,
+    // so its address names it.
+    sqlite_api::sqlite3* const file;
+    std::unordered_map<const char*, sqlite_api::sqlite3_stmt*> prepared;
+};
+
+namespace {
+
+[[noreturn]] void ThrowSqlite(sqlite_api::sqlite3* file, int result) {
+    throw soci::sqlite3_soci_error(sqlite_api::sqlite3_errmsg(file), result);
+}
+
+// Leaves a kept statement ready for its next use, however this one ends.
+class Reset {
+public:
+    explicit Reset(sqlite_api::sqlite3_stmt* statement) : statement_(statement) {}
+    Reset(const Reset&) = delete;
+    Reset& operator=(const Reset&) = delete;
+    ~Reset() {
+        sqlite_api::sqlite3_reset(statement_);
+        sqlite_api::sqlite3_clear_bindings(statement_);
+    }
+
+private:
+    sqlite_api::sqlite3_stmt* statement_;
+};
+
+sqlite_api::sqlite3_stmt* Prepared(Connection& connection, std::string_view text) {
+    const auto found = connection.prepared.find(text.data());
+    if (found != connection.prepared.end()) {
+        return found->second;
+    }
+    sqlite_api::sqlite3_stmt* statement = nullptr;
+    const int result =
+        sqlite_api::sqlite3_prepare_v3(connection.file, text.data(), static_cast<int>(text.size()),
+                                       SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite_api::sqlite3_finalize(statement);
+        ThrowSqlite(connection.file, result);
+    }
+    connection.prepared.emplace(text.data(), statement);
+    return statement;
+}
+
+}  // namespace
+
+Sql::Result Sql::Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
+    if (connection_.file == nullptr) {
+        return RunGeneral(statement, parameters, columns);
+    }
+    sqlite_api::sqlite3* const file = connection_.file;
+    sqlite_api::sqlite3_stmt* const prepared = Prepared(connection_, statement.text);
+    const Reset reset(prepared);
+    for (int at = 1; const Value& parameter : parameters) {
+        const int result = std::visit(
+            [&](const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, long long>) {
+                    return sqlite_api::sqlite3_bind_int64(prepared, at, value);
+                } else {
+                    // The text outlives the statement's run, so it need not be copied.
+                    return sqlite_api::sqlite3_bind_text64(prepared, at, value.data(), value.size(),
+                                                           SQLITE_STATIC, SQLITE_UTF8);
+                }
+            },
+            parameter);
+        if (result != SQLITE_OK) {
+            ThrowSqlite(file, result);
+        }
+        ++at;
+    }
+    Result result;
+    for (;;) {
+        const int stepped = sqlite_api::sqlite3_step(prepared);
+        if (stepped == SQLITE_DONE) {
+            break;
+        }
+        if (stepped != SQLITE_ROW) {
+            ThrowSqlite(file, stepped);
+        }
+        std::vector<std::string>& cells = result.rows.emplace_back(columns);
+        for (std::size_t column = 0; column < columns; ++column) {
+            const int index = static_cast<int>(column);
+            const auto* text = sqlite_api::sqlite3_column_text(prepared, index);
+            if (text == nullptr) {
+                throw soci::soci_error("Null value fetched and no indicator defined.");
+            }
+            cells[column].assign(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(sqlite_api::sqlite3_column_bytes(prepared, index)));
+        }
+    }
+    if (columns == 0) {
+        result.changed = sqlite_api::sqlite3_changes64(file);
+        result.rows.clear();
+    }
+    return result;
+}
+
+// PostgreSQL prepares each statement anew, through the general face.
+Sql::Result Sql::RunGeneral(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
     std::vector<std::string> cells(columns);
-    soci::statement query(session_);
+    // Bound by address, so they must not move once bound.
+    std::vector<std::string> texts;
+    std::vector<long long> numbers;
+    texts.reserve(parameters.size());
+    numbers.reserve(parameters.size());
+    soci::statement query(*connection_.session);
     for (std::string& cell : cells) {
         query.exchange(soci::into(cell));
     }
-    for (Value& parameter : parameters) {
-        std::visit([&](auto& value) { query.exchange(soci::use(value)); }, parameter);
+    for (const Value& parameter : parameters) {
+        if (const auto* text = std::get_if<std::string_view>(&parameter)) {
+            query.exchange(soci::use(texts.emplace_back(*text)));
+        } else {
+            query.exchange(soci::use(numbers.emplace_back(std::get<long long>(parameter))));
+        }
     }
     query.alloc();
     query.prepare(NameParameters(statement.text), soci::details::st_one_time_query);
@@ -111,24 +237,35 @@ Database::~Database() = default;
 void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
     const char* const sqliteBegin = access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN";
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    // SQLite lets one writer in at a time, and one that finds the file taken sleeps before it looks again,
+    // so the file would stand idle while this process's writers doze. They queue here instead, and each
+    // takes the file the moment the one before it lets go; other processes are still waited for.
+    std::unique_lock<std::timed_mutex> turn;
+    if (!postgres_ && access == Access::Write) {
+        turn = std::unique_lock(writers_, deadline);
+        if (!turn) {
+            throw std::runtime_error("database: the writers before this one took too long");
+        }
+    }
     for (std::uint32_t attempt = 1;; ++attempt) {
-        std::unique_ptr<soci::session> session = TakeIdle();
-        const bool reused = session != nullptr;
+        std::unique_ptr<Connection> connection = TakeIdle();
+        const bool reused = connection != nullptr;
         bool begun = false;
         try {
             if (!reused) {
-                session = Connect();
+                connection = Connect();
             }
-            *session << (postgres_ ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : sqliteBegin);
+            soci::session& session = *connection->session;
+            session << (postgres_ ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : sqliteBegin);
             begun = true;
-            Sql sql(*session);
+            Sql sql(*connection);
             work(sql);
-            *session << "COMMIT";
-            PutBack(std::move(session));
+            session << "COMMIT";
+            PutBack(std::move(connection));
             return;
         } catch (const soci::soci_error& error) {
-            if (begun && RollBack(*session)) {
-                PutBack(std::move(session));
+            if (begun && RollBack(*connection->session)) {
+                PutBack(std::move(connection));
             }
             // An idle connection may have outlived a restart of the database.
             const bool stale = reused && !begun;
@@ -136,8 +273,8 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
                 Rethrow(error);
             }
         } catch (...) {
-            if (begun && RollBack(*session)) {
-                PutBack(std::move(session));
+            if (begun && RollBack(*connection->session)) {
+                PutBack(std::move(connection));
             }
             throw;
         }
@@ -146,14 +283,14 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
     }
 }
 
-std::unique_ptr<soci::session> Database::Connect() const {
+std::unique_ptr<Connection> Database::Connect() const {
     const auto patience = std::chrono::milliseconds(kPatience).count();
     if (postgres_) {
         auto session = std::make_unique<soci::session>(*soci::factory_postgresql(), location_);
         *session << "SET client_min_messages = error";
         *session << "SET client_encoding = 'UTF8'";
         *session << "SET statement_timeout = " << patience;
-        return session;
+        return std::make_unique<Connection>(std::move(session), false);
     }
     const std::string options = fmt::format("db=\"{}\"", location_);
     auto session = std::make_unique<soci::session>(*soci::factory_sqlite3(), options);
@@ -161,32 +298,32 @@ std::unique_ptr<soci::session> Database::Connect() const {
     *session << "PRAGMA journal_mode = WAL";
     *session << "PRAGMA synchronous = FULL";
     *session << "PRAGMA foreign_keys = ON";
-    return session;
+    return std::make_unique<Connection>(std::move(session), true);
 }
 
-std::unique_ptr<soci::session> Database::TakeIdle() {
+std::unique_ptr<Connection> Database::TakeIdle() {
     const std::scoped_lock lock(mutex_);
     if (idle_.empty()) {
         return nullptr;
     }
-    std::unique_ptr<soci::session> session = std::move(idle_.back());
+    std::unique_ptr<Connection> connection = std::move(idle_.back());
     idle_.pop_back();
-    return session;
+    return connection;
 }
 
-void Database::PutBack(std::unique_ptr<soci::session> session) {
+void Database::PutBack(std::unique_ptr<Connection> connection) {
     const std::scoped_lock lock(mutex_);
-    idle_.push_back(std::move(session));
+    idle_.push_back(std::move(connection));
 }
 
 void Database::Migrate() {
     // Servers that start together take turns. The lock is taken in a transaction of its own, so that the
     // migration sees everything that the server before it did.
-    std::unique_ptr<soci::session> turn;
+    std::unique_ptr<Connection> turn;
     if (postgres_) {
         try {
             turn = Connect();
-            *turn << "SELECT pg_advisory_lock(hashtext('gladeward schema'))";
+            *turn->session << "SELECT pg_advisory_lock(hashtext('gladeward schema'))";
         } catch (const soci::soci_error& error) {
             Rethrow(error);
         }

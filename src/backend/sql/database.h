@@ -15,11 +15,10 @@
 
 #include "backend/protocol.h"
 
-namespace soci {
-class session;
-}
-
 namespace backend {
+
+// One connection to the database, with the statements that it keeps ready.
+struct Connection;
 
 // The text of a statement, with a '?' for each parameter. Only a literal makes one, so nothing that a
 // player sends can ever become SQL.
@@ -31,7 +30,7 @@ struct Statement {
 // Runs statements inside one transaction. Parameters and columns are texts, integers or times.
 class Sql {
 public:
-    explicit Sql(soci::session& session) : session_(session) {}
+    explicit Sql(Connection& connection) : connection_(connection) {}
 
     // Returns the number of rows changed.
     template <typename... Parameters>
@@ -68,14 +67,15 @@ public:
     }
 
 private:
-    using Value = std::variant<long long, std::string>;
+    // A text parameter is read where it lies, as it outlives the statement.
+    using Value = std::variant<long long, std::string_view>;
 
     struct Result {
         std::vector<std::vector<std::string>> rows;
         std::int64_t changed = 0;
     };
 
-    static Value ToValue(std::string_view text) { return std::string(text); }
+    static Value ToValue(std::string_view text) { return text; }
     static Value ToValue(std::int64_t number) { return number; }
     static Value ToValue(Time time) { return time.time_since_epoch().count(); }
 
@@ -90,9 +90,10 @@ private:
         }
     }
 
-    Result Run(Statement statement, std::vector<Value> parameters, std::size_t columns);
+    Result Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
+    Result RunGeneral(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
 
-    soci::session& session_;
+    Connection& connection_;
 };
 
 // A SQLite file or a PostgreSQL database behind one face. Transactions behave as if they ran one at a
@@ -110,15 +111,16 @@ public:
     void Transact(Access access, const std::function<void(Sql&)>& work);
 
 private:
-    std::unique_ptr<soci::session> Connect() const;
-    std::unique_ptr<soci::session> TakeIdle();
-    void PutBack(std::unique_ptr<soci::session> session);
+    std::unique_ptr<Connection> Connect() const;
+    std::unique_ptr<Connection> TakeIdle();
+    void PutBack(std::unique_ptr<Connection> connection);
     void Migrate();
 
     const std::string location_;
     const bool postgres_;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<soci::session>> idle_;
+    std::timed_mutex writers_;
+    std::vector<std::unique_ptr<Connection>> idle_;
 };
 
 }  // namespace backend

@@ -122,8 +122,13 @@ constexpr Statement kFirstTables[] = {
     "CREATE INDEX mail_by_user ON mail (user_id, arrival)",
 };
 
+// Every write forgets its player's answers that are old enough, and a player who plays all day has thousands.
+constexpr Statement kAnswersByAge[] = {
+    "CREATE INDEX answers_by_age ON answers (user_id, answered_at)",
+};
+
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-constexpr std::span<const Statement> kMigrations[] = {kFirstTables};
+constexpr std::span<const Statement> kMigrations[] = {kFirstTables, kAnswersByAge};
 
 }  // namespace
 

@@ -196,10 +196,6 @@ const Animator::State& Animator::GetState(std::string_view name) const {
     return *state;
 }
 
-bool Animator::HasState(std::string_view state) const {
-    return FindState(state) != nullptr;
-}
-
 float Animator::Length(std::string_view state) const {
     return GetState(state).length / GetState(state).speed;
 }

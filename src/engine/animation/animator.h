@@ -29,7 +29,6 @@ public:
     // Starts a state from its beginning, also when it is already playing. Throws when there is none of that
     // name.
     void Play(std::string_view state);
-    bool HasState(std::string_view state) const;
     // The name that was played last; empty when nothing plays.
     const std::string& state() const { return stateName_; }
     // The seconds that one pass of a state takes at speed 1.

@@ -50,7 +50,6 @@ public:
 
     // Returns whether there is a way. A goal inside an obstacle is approached as closely as can be.
     bool SetDestination(Vec2 goal);
-    std::optional<Vec2> destination() const { return goal_; }
     void Stop() { goal_.reset(); }
     // Looks for the way to the current goal again, with the notices of SetDestination.
     void RePath();

@@ -3,7 +3,6 @@
 #include "engine/physics/solver.h"
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
-#include "engine/scene/time.h"
 
 namespace engine {
 
@@ -31,15 +30,6 @@ void Body::OnHidden() {
 
 Vec2 Body::position() const {
     return node()->position();
-}
-
-void Body::AddForce(Vec2 force) {
-    AddImpulse(force * Time::kFixedDelta);
-}
-
-// Every body turns like a ring of one unit.
-void Body::AddTorque(float torque) {
-    angularVelocity_ += torque / mass_ * Time::kFixedDelta * kRadToDeg;
 }
 
 void Body::SetMass(float mass) {

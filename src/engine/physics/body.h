@@ -26,10 +26,6 @@ public:
     // Degrees per second.
     float angularVelocity() const { return angularVelocity_; }
     void SetAngularVelocity(float degrees) { angularVelocity_ = degrees; }
-    void AddImpulse(Vec2 impulse) { velocity_ += impulse / mass_; }
-    // These two act for one physics step.
-    void AddForce(Vec2 force);
-    void AddTorque(float torque);
 
     float mass() const { return mass_; }
     void SetMass(float mass);

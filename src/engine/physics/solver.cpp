@@ -25,8 +25,9 @@ Vec2 FromBox2d(b2Vec2 vector) {
 }
 
 ColliderState& StateOf(b2Fixture* fixture) {
-    return *reinterpret_cast<ColliderState*>(
-        fixture->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    // Box2D keeps a fixture's user data as an integer, which holds the address of its collider's state.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return *reinterpret_cast<ColliderState*>(fixture->GetUserData().pointer);
 }
 
 class LayerFilter : public b2ContactFilter {

@@ -43,7 +43,7 @@ const fs::path& Profile::folder() {
     return profileFolder;
 }
 
-void Profile::SetFolder(fs::path folder) {
+void Profile::SetFolder(const fs::path& folder) {
     if (fs::create_directories(folder)) {
         fs::permissions(folder, fs::perms::owner_all);
     }

@@ -11,7 +11,7 @@ class Profile {
 public:
     // By default "gladeward" in the user's data folder. Created on first use.
     static const std::filesystem::path& folder();
-    static void SetFolder(std::filesystem::path folder);
+    static void SetFolder(const std::filesystem::path& folder);
 };
 
 // Facts about this program and the machine it runs on.

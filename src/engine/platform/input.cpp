@@ -172,7 +172,7 @@ void Input::InjectKey(Key key, bool down) {
     }
 }
 
-void Input::InjectText(std::string text) {
+void Input::InjectText(std::string_view text) {
     state.next.text += text;
     state.composition.clear();
 }

@@ -71,7 +71,7 @@ public:
     static void InjectWheel(Vec2 notches);
     // A press of a key that is already held is an auto-repeat.
     static void InjectKey(Key key, bool down);
-    static void InjectText(std::string text);
+    static void InjectText(std::string_view text);
     static void InjectComposition(std::string text);
 
     // Turns what was injected into this frame's state. The app loop calls it.

@@ -76,11 +76,6 @@ void Preferences::DeleteKey(std::string_view key) {
     }
 }
 
-void Preferences::DeleteAll() {
-    Loaded().values.clear();
-    MarkChanged();
-}
-
 bool Preferences::Save() {
     if (!store || !store->unsaved) {
         return true;

@@ -18,7 +18,6 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
-    static void DeleteAll();
 
     // Writes any changes now. On failure it logs, answers false and keeps them for the next attempt.
     static bool Save();

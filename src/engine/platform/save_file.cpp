@@ -34,6 +34,10 @@ bool SaveFile::Write(std::string_view key, std::string_view value) const {
     return value_file::Write(path_, values);
 }
 
+std::optional<std::string> SaveFile::Replace(std::string_view key, std::string_view value) const {
+    return value_file::TryWrite(path_, {{std::string(key), std::string(value)}});
+}
+
 void SaveFile::SetAside() const {
     value_file::SetAside(path_);
 }

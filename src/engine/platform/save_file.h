@@ -17,6 +17,9 @@ public:
     std::optional<std::string> Read(std::string_view key) const;
     // False (and logged) when the value did not reach the disk.
     [[nodiscard]] bool Write(std::string_view key, std::string_view value) const;
+    // Makes the value the file's only one. Any thread may call it: it logs nothing, and returns what went
+    // wrong, if anything.
+    std::optional<std::string> Replace(std::string_view key, std::string_view value) const;
     // For a file that is well-formed, but whose value its reader cannot use.
     void SetAside() const;
     void Delete() const;

@@ -84,6 +84,14 @@ Values Read(const fs::path& path) {
 }
 
 bool Write(const fs::path& path, const Values& values) {
+    const std::optional<std::string> problem = TryWrite(path, values);
+    if (problem) {
+        Log::Error("{}", *problem);
+    }
+    return !problem;
+}
+
+std::optional<std::string> TryWrite(const fs::path& path, const Values& values) {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : values) {
         json[key] = std::visit([](const auto& plain) { return nlohmann::json(plain); }, value);
@@ -97,12 +105,11 @@ bool Write(const fs::path& path, const Values& values) {
         file.Sync();
         fs::rename(temporary, path);
         Descriptor(path.parent_path(), O_RDONLY | O_DIRECTORY).Sync();
-        return true;
+        return std::nullopt;
     } catch (const std::system_error& error) {
-        Log::Error("cannot write {}: {}", path.string(), error.what());
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return false;
+        return fmt::format("cannot write {}: {}", path.string(), error.what());
     }
 }
 

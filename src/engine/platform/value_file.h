@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -17,6 +18,8 @@ using Values = std::map<std::string, Value, std::less<>>;
 Values Read(const std::filesystem::path& path);
 // By temporary file, sync and rename. Logs a failure and returns false.
 bool Write(const std::filesystem::path& path, const Values& values);
+// The same, for any thread: it logs nothing, and returns what went wrong, if anything.
+std::optional<std::string> TryWrite(const std::filesystem::path& path, const Values& values);
 // Renames the file to "<name>.damaged-N", for a person to look at, and logs it.
 void SetAside(const std::filesystem::path& path);
 

@@ -1,6 +1,6 @@
 #include "engine/render/atlas.h"
 
-#include <limits>
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -9,6 +9,8 @@ namespace {
 constexpr int kTallScreen = 1200;
 constexpr int kMostSharedPages = 3;
 constexpr int kFramesBetweenClears = 60;
+// Pictures drawn within a second belong to what the screen shows now, such as a hit's flash.
+constexpr int kRecentFrames = 60;
 constexpr int kFramesToKeepLargePictures = 240;
 
 // Repeats the edge pixels all round, so that filtering never reads a neighbour.
@@ -23,6 +25,15 @@ Bitmap WithGutter(const Bitmap& source) {
     return result;
 }
 
+// Where a picture placed at (x, y) on its page lies, within its border, with the bottom left as `min`.
+Rect UvOf(int x, int y, int width, int height, int pageWidth, int pageHeight) {
+    const auto toUv = [&](int u, int v) {
+        return Vec2{static_cast<float>(u) / static_cast<float>(pageWidth),
+                    static_cast<float>(v) / static_cast<float>(pageHeight)};
+    };
+    return {toUv(x + 1, y + height - 1), toUv(x + width - 1, y + 1)};
+}
+
 }  // namespace
 
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {
@@ -35,10 +46,8 @@ void Atlas::BeginFrame(int screenHeight) {
     if (pageSize != pageSize_) {
         Clear();
         pageSize_ = pageSize;
-        shownAtClear_ = std::numeric_limits<std::int64_t>::max();
     } else if (IsCluttered()) {
-        shownAtClear_ = ShownArea();
-        Clear();
+        Repack();
     }
     if (frame_ % kFramesToKeepLargePictures == 0) {
         DropUnusedLargePictures();
@@ -46,26 +55,77 @@ void Atlas::BeginFrame(int screenHeight) {
     ++frame_;
 }
 
-bool Atlas::IsCluttered() const {
-    if (sharedPages_ <= 1 || frame_ - clearedAt_ < kFramesBetweenClears) {
-        return false;
-    }
-    const std::int64_t shown = ShownArea();
-    // Starting afresh costs a hitch, so it must free a page even with poor packing.
-    const std::int64_t surelyFits = pageSize_ * pageSize_ / 3;
-    // Packing can be poorer still. When about the same pictures filled the pages again after the last fresh
-    // start, another would only repeat the hitch every second.
-    const bool refilled = shown * 2 > shownAtClear_;
-    return (shown < surelyFits && !refilled) ||
-           (sharedPages_ > kMostSharedPages && shown < surelyFits * (sharedPages_ - 1));
+bool Atlas::IsRecent(const Entry& entry) const {
+    return frame_ - entry.lastFrame < kRecentFrames;
 }
 
-std::int64_t Atlas::ShownArea() const {
-    std::int64_t shown = 0;
-    for (const auto& [key, entry] : entries_) {
-        shown += entry.lastFrame == frame_ && !entry.hasOwnPage ? entry.area : 0;
+// Pictures of the next screen land on the last page with room, so that a battle after the lobby draws from
+// two pages and pays a draw call wherever they alternate. Packed afresh, what the screen shows now takes one.
+bool Atlas::IsCluttered() const {
+    // Looked at now and then: the pictures of a screen come in over several frames.
+    const int sinceClear = frame_ - clearedAt_;
+    if (sharedPages_ <= 1 || sinceClear < kFramesBetweenClears || sinceClear % kFramesBetweenClears != 0) {
+        return false;
     }
-    return shown;
+    std::vector<const Entry*> recent;
+    std::int64_t recentArea = 0;
+    for (const auto& [key, entry] : entries_) {
+        if (!entry.hasOwnPage && entry.region.page != 0 && IsRecent(entry)) {
+            recent.push_back(&entry);
+            recentArea += entry.area;
+        }
+    }
+    // When the recent pictures fill most of a page, packing them afresh would soon open a second one again.
+    // Only a pile of pages, most of them forgotten pictures, is then worth it.
+    const std::int64_t surelyFits = pageSize_ * pageSize_ / 3;
+    return FitHalfAPage(std::move(recent)) ||
+           (sharedPages_ > kMostSharedPages && recentArea < surelyFits * (sharedPages_ - 1));
+}
+
+bool Atlas::FitHalfAPage(std::vector<const Entry*> pictures) const {
+    std::ranges::sort(pictures, std::greater{}, [](const Entry* entry) { return entry->pixels.height; });
+    int y = 0;
+    int shelfHeight = 0;
+    int used = pageSize_;
+    for (const Entry* entry : pictures) {
+        if (used + entry->pixels.width > pageSize_) {
+            y += shelfHeight;
+            shelfHeight = entry->pixels.height;
+            used = 0;
+        }
+        used += entry->pixels.width;
+    }
+    return y + shelfHeight <= pageSize_ / 2;
+}
+
+void Atlas::Repack() {
+    std::vector<std::pair<Key, Entry>> kept;
+    for (auto item = entries_.begin(); item != entries_.end();) {
+        Entry& entry = item->second;
+        if (entry.hasOwnPage || entry.region.page == 0) {
+            ++item;
+            continue;
+        }
+        if (IsRecent(entry)) {
+            kept.emplace_back(item->first, std::move(entry));
+        }
+        item = entries_.erase(item);
+    }
+    for (const Shelf& shelf : shelves_) {
+        pages_.erase(shelf.page);
+    }
+    std::erase_if(uploads_, [this](const Upload& upload) { return !pages_.contains(upload.page); });
+    shelves_.clear();
+    sharedPages_ = 0;
+    clearedAt_ = frame_;
+    // Tallest first, which packs shelves closely.
+    std::ranges::sort(kept, std::greater{}, [](const auto& item) { return item.second.pixels.height; });
+    for (auto& [key, entry] : kept) {
+        Entry& packed = entries_[key] = std::move(entry);
+        Bitmap pixels = std::move(packed.pixels);
+        Shelf& shelf = NextShelf(pixels.width, pixels.height);
+        PutOnShelf(packed, std::move(pixels), shelf);
+    }
 }
 
 void Atlas::DropUnusedLargePictures() {
@@ -99,28 +159,31 @@ Atlas::Entry& Atlas::Insert(const Key& key, const AtlasPicture& picture) {
     if (picture.bitmap.pixels.empty()) {
         return entry;
     }
-    Upload upload{.bitmap = WithGutter(picture.bitmap)};
-    const int width = upload.bitmap.width;
-    const int height = upload.bitmap.height;
+    Bitmap pixels = WithGutter(picture.bitmap);
+    const int width = pixels.width;
+    const int height = pixels.height;
     entry.area = width * height;
     entry.hasOwnPage = std::max(width, height) > pageSize_ / 2 || entry.area > pageSize_ * pageSize_ / 16;
-    if (entry.hasOwnPage) {
-        upload.page = AddPage(width, height);
-    } else {
+    if (!entry.hasOwnPage) {
         Shelf& shelf = FindShelf(width, height);
-        upload.page = shelf.page;
-        upload.x = std::exchange(shelf.used, shelf.used + width);
-        upload.y = shelf.y;
+        PutOnShelf(entry, std::move(pixels), shelf);
+        return entry;
     }
-    const Page& page = pages_.at(upload.page);
-    const auto toUv = [&page](int x, int y) {
-        return Vec2{static_cast<float>(x) / static_cast<float>(page.width),
-                    static_cast<float>(y) / static_cast<float>(page.height)};
-    };
-    entry.region.page = upload.page;
-    entry.region.uv = {toUv(upload.x + 1, upload.y + height - 1), toUv(upload.x + width - 1, upload.y + 1)};
-    uploads_.push_back(std::move(upload));
+    const int page = AddPage(width, height);
+    entry.region.page = page;
+    entry.region.uv = UvOf(0, 0, width, height, width, height);
+    uploads_.push_back({.page = page, .bitmap = std::move(pixels)});
     return entry;
+}
+
+void Atlas::PutOnShelf(Entry& entry, Bitmap pixels, Shelf& shelf) {
+    const int width = pixels.width;
+    Upload upload{.page = shelf.page, .x = std::exchange(shelf.used, shelf.used + width), .y = shelf.y};
+    entry.region.page = upload.page;
+    entry.region.uv = UvOf(upload.x, upload.y, width, pixels.height, pageSize_, pageSize_);
+    entry.pixels = pixels;
+    upload.bitmap = std::move(pixels);
+    uploads_.push_back(std::move(upload));
 }
 
 Atlas::Shelf& Atlas::FindShelf(int width, int height) {
@@ -148,6 +211,23 @@ Atlas::Shelf& Atlas::FindShelf(int width, int height) {
         if (roomy) {
             return *roomy;
         }
+    }
+    if (shelves_.empty() || shelf.y + shelf.height > pageSize_) {
+        shelf.page = AddPage(pageSize_, pageSize_);
+        shelf.y = 0;
+        ++sharedPages_;
+    }
+    return shelves_.emplace_back(shelf);
+}
+
+Atlas::Shelf& Atlas::NextShelf(int width, int height) {
+    if (!shelves_.empty() && shelves_.back().used + width <= pageSize_) {
+        return shelves_.back();
+    }
+    Shelf shelf{.height = height};
+    if (!shelves_.empty()) {
+        shelf.page = shelves_.back().page;
+        shelf.y = shelves_.back().y + shelves_.back().height;
     }
     if (shelves_.empty() || shelf.y + shelf.height > pageSize_) {
         shelf.page = AddPage(pageSize_, pageSize_);

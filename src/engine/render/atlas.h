@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -26,8 +25,9 @@ struct AtlasRegion {
 };
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
-// has overflowed with pictures no longer shown, it starts afresh. It holds no textures: the device follows
-// pages() and TakeUploads(), so drawing can be recorded without one.
+// has overflowed with pictures no longer shown, the pictures shown of late are packed afresh on a new page
+// and the rest are forgotten. It holds no textures: the device follows pages() and TakeUploads(), so
+// drawing can be recorded without one.
 class Atlas {
 public:
     enum class Kind : std::uint8_t { Shape, Sprite, Glyph };
@@ -76,6 +76,8 @@ private:
         int area = 0;
         bool hasOwnPage = false;
         int lastFrame = 0;
+        // A copy of a shared page's picture with its border, to pack it afresh without drawing it again.
+        Bitmap pixels;
     };
 
     struct KeyHash {
@@ -91,11 +93,18 @@ private:
     };
 
     Entry& Insert(const Key& key, const AtlasPicture& picture);
+    // Puts a picture, border included, at the end of a shelf of a shared page.
+    void PutOnShelf(Entry& entry, Bitmap pixels, Shelf& shelf);
     Shelf& FindShelf(int width, int height);
+    // For pictures that come tallest first: the newest shelf, or a new one below it or on a new page.
+    Shelf& NextShelf(int width, int height);
     int AddPage(int width, int height);
+    bool IsRecent(const Entry& entry) const;
     bool IsCluttered() const;
-    // The area of the shared pages' pictures drawn in this frame.
-    std::int64_t ShownArea() const;
+    // Whether these pictures, packed tallest first, would take at most half of a fresh page.
+    bool FitHalfAPage(std::vector<const Entry*> pictures) const;
+    // Packs the shared pages' recent pictures afresh, and forgets the others.
+    void Repack();
     void DropUnusedLargePictures();
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
@@ -107,7 +116,6 @@ private:
     int lastPage_ = 0;
     int frame_ = 0;
     int clearedAt_ = 0;
-    std::int64_t shownAtClear_ = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace engine

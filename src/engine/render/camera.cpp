@@ -23,10 +23,6 @@ Affine Camera::WorldToScreen() const {
     return {{scale, 0}, {0, scale}, Screen::size() / 2 - node()->position() * scale};
 }
 
-Rect Camera::VisibleRect() const {
-    return {ScreenToWorld({}), ScreenToWorld(Screen::size())};
-}
-
 void Camera::Load(const Element& element) {
     orthographicSize_ = element.Float("size", orthographicSize_);
     background_ = element.Colour("background", background_);

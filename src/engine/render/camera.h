@@ -20,7 +20,6 @@ public:
     Affine WorldToScreen() const;
     Vec2 WorldToScreen(Vec2 point) const { return WorldToScreen() * point; }
     Vec2 ScreenToWorld(Vec2 point) const { return WorldToScreen().Inverse() * point; }
-    Rect VisibleRect() const;
 
     void Load(const Element& element) override;
     void OnShown() override;

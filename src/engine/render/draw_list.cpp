@@ -33,8 +33,10 @@ Rect Flipped(Rect rect, const Paint& paint) {
     return rect;
 }
 
+// Every vertex takes four of these: a clamped channel is never negative, so adding a half rounds it without a
+// call into the maths library.
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);
+    return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 // The four cuts across one axis of a nine-slice. Borders shrink when there is no room for both.
@@ -251,6 +253,7 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
     // Enough sides that none strays a quarter of a pixel from the circle.
     const int sides = std::clamp(RoundToInt(5 * std::sqrt(radius * scale_)), 12, 160);
     std::vector<Vec2> points;
+    points.reserve(static_cast<std::size_t>(sides));
     for (int side = 0; side < sides; ++side) {
         points.push_back(
             centre + Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) * radius);

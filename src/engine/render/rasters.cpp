@@ -46,8 +46,10 @@ AtlasPicture Rasterise(const Artwork& artwork, float longerSide) {
     const int height = std::max(1, RoundToInt(artwork.size.y * static_cast<float>(width) / artwork.size.x));
     Bitmap bitmap(std::min(width, surface->w), std::min(height, surface->h));
     for (int y = 0; y < bitmap.height; ++y) {
-        std::memcpy(&bitmap.At(0, y), static_cast<const char*>(surface->pixels) + y * surface->pitch,
-                    static_cast<std::size_t>(bitmap.width) * sizeof(Bitmap::Pixel));
+        std::memcpy(
+            &bitmap.At(0, y),
+            static_cast<const char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+            static_cast<std::size_t>(bitmap.width) * sizeof(Bitmap::Pixel));
     }
     return {std::move(bitmap)};
 }

@@ -15,8 +15,6 @@ public:
     float fill() const { return fill_; }
     void SetFill(float fill) { fill_ = Clamp01(fill); }
 
-    void SetStroke(Color color) { stroke_ = color; }
-
     void Load(const Element& element) override;
     bool FindProperty(std::string_view name, Property& property) override;
     void CopyFrom(const Component& original) override;

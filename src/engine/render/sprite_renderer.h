@@ -23,13 +23,10 @@ public:
     void SetSize(float longerSide);
     // The point of the picture that lies on the node, from (0, 0) at its bottom left to (1, 1).
     void SetPivot(Vec2 pivot) { pivot_ = pivot; }
-    void SetFlipX(bool flip) { flipX_ = flip; }
 
     float fill() const { return fill_; }
     // Shows a share of the picture, in the direction that the template's `fillMode` gives.
     void SetFill(float fill);
-    // Scrolls a tiled picture, in tiles.
-    void SetTileOffset(Vec2 offset) { tileOffset_ = offset; }
 
     void Load(const Element& element) override;
     bool FindProperty(std::string_view name, Property& property) override;

@@ -36,7 +36,6 @@ public:
     // The names from the top down, joined by '/'.
     std::string Path() const;
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string_view tag) { tag_ = tag; }
     bool HasTag(std::string_view tag) const { return tag_ == tag; }
     Layer layer() const { return layer_; }
     // The node's colliders end their contacts and start afresh on the new layer.

@@ -1,5 +1,6 @@
 #include "engine/scene/template_library.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "engine/core/log.h"
@@ -263,10 +264,11 @@ bool TemplateLibrary::FillSlot(Element& element, std::vector<Element>& content) 
 
 // Nodes go to the slot, or to the end; data stays with the element itself.
 void TemplateLibrary::AddChildren(Element& element, std::vector<Element> children) {
-    const auto nodes = std::ranges::stable_partition(children, &Element::IsData);
-    std::vector<Element> content(nodes.begin(), nodes.end());
+    const auto nodes = std::stable_partition(children.begin(), children.end(),
+                                             [](const Element& child) { return child.IsData(); });
+    std::vector<Element> content(nodes, children.end());
     if (FillSlot(element, content)) {
-        children.erase(nodes.begin(), nodes.end());
+        children.erase(nodes, children.end());
     }
     element.children_.insert(element.children_.end(), children.begin(), children.end());
 }

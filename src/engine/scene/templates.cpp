@@ -143,21 +143,27 @@ void Instantiation::Build(const Element& element, Node* node) {
         node->components_.front()->SetEnabled(element.Bool("enabled", true));
     }
 
-    std::vector<std::pair<const Element*, Node*>> attached;
+    // Children that hang under a part of this node, which exists only once all are built.
+    struct Attachment {
+        const Element* element;
+        Node* node;
+    };
+    std::vector<Attachment> attached;
     for (const Element& child : element.children_) {
         if (!child.IsData()) {
             Node* childNode = Node::Create(child.tag_, node);
             Build(child, childNode);
             if (child.Has("attach")) {
-                attached.emplace_back(&child, childNode);
+                attached.push_back({&child, childNode});
             }
         }
     }
     for (size_t i = 0; i < declared; ++i) {
         At(element, [&] { node->components_[i]->Load(element); });
     }
-    for (const auto& [child, childNode] : attached) {
-        At(*child, [&] { childNode->SetParent(node->Find(child->String("attach"))); });
+    for (const Attachment& attachment : attached) {
+        At(*attachment.element,
+           [&] { attachment.node->SetParent(node->Find(attachment.element->String("attach"))); });
     }
 }
 
@@ -189,8 +195,9 @@ void Instantiation::Copy(const Node& original, Node& copy) {
     copy.SetLocalScale(original.localScale_);
     copy.SetActive(original.activeSelf_);
     for (const auto& component : copy.components_) {
+        const Component& copied = *component;
         const auto match = std::ranges::find_if(original.components_, [&](const auto& candidate) {
-            return typeid(*candidate) == typeid(*component);
+            return typeid(*candidate) == typeid(copied);
         });
         if (match != original.components_.end()) {
             component->SetEnabled((*match)->IsEnabled());

@@ -69,10 +69,6 @@ void World::ReleaseHeldScene() {
     }
 }
 
-bool World::IsLoadingScene() {
-    return request.has_value();
-}
-
 void World::Step(float seconds) {
     Time::Advance(seconds);
     Guarded("frame start", [] { FrameBegan()(); });

@@ -23,7 +23,6 @@ public:
     // Prepares a scene but keeps the current one until ReleaseHeldScene. A later load replaces the request.
     static void LoadSceneHeld(std::string_view name);
     static void ReleaseHeldScene();
-    static bool IsLoadingScene();
 
     // One frame: OnBegin of new components; the physics steps that are due (FixedTick, then bodies move, then
     // contacts); Tick; timers; clips; tweens; LateTick; destruction; the scene change. A callback that throws

@@ -106,6 +106,9 @@ void TextLayout::Shape(const MarkedText& marked) {
 
 void TextLayout::BreakLines(const std::string& text, std::optional<float> wrapWidth) {
     const std::vector<bool> chances = wrapWidth ? BreakChances(text) : std::vector<bool>();
+    // Where each line ends, and whether the width ended it rather than the text.
+    std::vector<std::size_t> ends;
+    std::vector<bool> wrapped;
     std::size_t first = 0;
     std::size_t wordStart = 0;
     std::size_t characterStart = 0;
@@ -126,14 +129,65 @@ void TextLayout::BreakLines(const std::string& text, std::optional<float> wrapWi
             cutsWords_ = cutsWords_ || wordStart <= first;
         }
         if (end > first) {
-            AddLine(text, first, end);
+            ends.push_back(end);
+            wrapped.push_back(text[offset] != '\n');
             first = end;
             wordStart = end;
             width = 0;
             i = end - 1;
         }
     }
-    AddLine(text, first, glyphs_.size());
+    ends.push_back(glyphs_.size());
+    wrapped.push_back(false);
+    if (wrapWidth) {
+        AvoidWidows(text, chances, *wrapWidth, ends, wrapped);
+    }
+    first = 0;
+    for (const std::size_t end : ends) {
+        AddLine(text, first, end);
+        first = end;
+    }
+}
+
+// A paragraph that wraps should not end in a word alone on its line: the word before it goes down too, when
+// the two fit there together.
+void TextLayout::AvoidWidows(const std::string& text, const std::vector<bool>& chances, float wrapWidth,
+                             std::vector<std::size_t>& ends, const std::vector<bool>& wrapped) const {
+    const auto startsWord = [&](std::size_t glyph) {
+        const std::size_t offset = glyphs_[glyph].offset;
+        return glyph > 0 && glyphs_[glyph - 1].offset != offset && chances[offset] &&
+               IsBlank(text[offset - 1]);
+    };
+    for (std::size_t line = 1; line < ends.size(); ++line) {
+        const std::size_t previous = line >= 2 ? ends[line - 2] : 0;
+        const std::size_t start = ends[line - 1];
+        const std::size_t end = ends[line];
+        // Only the last line of a paragraph, broken from the one before at a space.
+        if (wrapped[line] || !wrapped[line - 1] || start >= end || !startsWord(start)) {
+            continue;
+        }
+        bool oneWord = true;
+        for (std::size_t glyph = start + 1; glyph < end && oneWord; ++glyph) {
+            oneWord = !startsWord(glyph);
+        }
+        std::size_t moved = start;
+        while (moved > previous + 1 && !startsWord(moved - 1)) {
+            --moved;
+        }
+        --moved;
+        if (!oneWord || moved <= previous || !startsWord(moved)) {
+            continue;
+        }
+        float width = 0;
+        float inked = 0;
+        for (std::size_t glyph = moved; glyph < end; ++glyph) {
+            width += glyphs_[glyph].advance;
+            inked = IsBlank(text[glyphs_[glyph].offset]) ? inked : width;
+        }
+        if (inked <= wrapWidth + kSlack) {
+            ends[line - 1] = moved;
+        }
+    }
 }
 
 void TextLayout::AddLine(const std::string& text, std::size_t firstGlyph, std::size_t endGlyph) {

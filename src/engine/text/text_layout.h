@@ -92,6 +92,8 @@ private:
 
     void Shape(const struct MarkedText& text);
     void BreakLines(const std::string& text, std::optional<float> wrapWidth);
+    void AvoidWidows(const std::string& text, const std::vector<bool>& chances, float wrapWidth,
+                     std::vector<std::size_t>& ends, const std::vector<bool>& wrapped) const;
     void AddLine(const std::string& text, std::size_t firstGlyph, std::size_t endGlyph);
     float LineHeight() const;
     // The bottom left corner of a line.

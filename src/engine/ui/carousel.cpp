@@ -27,10 +27,6 @@ void Carousel::GoToPage(int index) {
     Turn(index, seconds_);
 }
 
-void Carousel::JumpToPage(int index) {
-    Turn(index, 0);
-}
-
 void Carousel::Turn(int index, float seconds) {
     Ui::UpdateLayout();
     const int before = std::exchange(page_, std::max(0, std::min(index, PageCount() - 1)));

@@ -126,8 +126,9 @@ void Gauge::Load(const Element& element) {
     SetHugsContent(false);
 }
 
+// The bar takes the place of the image's picture, so only the widget's background is drawn under it.
 void Gauge::Draw(DrawList& list, bool grey) {
-    Widget::Draw(list, grey);
+    Widget::Draw(list, grey);  // NOLINT(bugprone-parent-virtual-call)
     const Vec2 rim{surface().border, surface().border};
     Rect bar{rect().min + rim, rect().max - rim};
     const Vec2 full = bar.Size();

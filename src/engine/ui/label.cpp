@@ -104,11 +104,6 @@ void Label::SetKey(std::string_view key) {
     SetText(Ui::Translate(key));
 }
 
-void Label::SetLiteral(bool literal) {
-    typeset_->style.literal = literal;
-    TextChanged();
-}
-
 void Label::SetFontSize(float size) {
     typeset_->style.size = size;
     TextChanged();

@@ -22,8 +22,6 @@ public:
     void SetText(std::string_view text);
     // Shows the translation of a language key.
     void SetKey(std::string_view key);
-    // Shows markup as it stands: for whatever players write.
-    void SetLiteral(bool literal);
     void SetFontSize(float size);
     Color color() const override;
     void SetColor(Color color) override;

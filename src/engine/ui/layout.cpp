@@ -102,7 +102,9 @@ float Layout::WantedHeight(Widget& widget, float width) {
 float Layout::WidthIn(Widget& widget, float room, bool fillsByDefault) {
     using Mode = Widget::Extent::Mode;
     const Mode mode = widget.width_.mode;
-    if (mode == Mode::Fixed) {
+    // What is anchored stands outside its parent's size, so one told to be as wide as its content is, however
+    // narrow the parent.
+    if (mode == Mode::Fixed || (widget.anchor_ && mode == Mode::Content)) {
         return WantedWidth(widget);
     }
     const bool fills = mode == Mode::Fill || (mode == Mode::Unset && fillsByDefault);

@@ -149,7 +149,6 @@ public:
     int PageCount() const;
     // Slides there; the index is clamped.
     void GoToPage(int index);
-    void JumpToPage(int index);
     bool OnWheel(Vec2 notches) override { return false; }
     bool OnPressWithin() override { return false; }
 

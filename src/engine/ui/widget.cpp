@@ -42,7 +42,8 @@ std::optional<Vec2> ReadAnchor(const Element& element) {
     }
     const int spot =
         element.Choice("anchor", "bottom-left bottom bottom-right left center right top-left top top-right");
-    return Vec2{static_cast<float>(spot % 3), static_cast<float>(spot / 3)} / 2;
+    const int row = spot / 3;
+    return Vec2{static_cast<float>(spot % 3), static_cast<float>(row)} / 2;
 }
 
 float ReadAlignment(const Element& element, std::string_view name, float fallback) {

@@ -127,20 +127,21 @@ void GuildHelper::ReadMembers(const Tracked* owner, std::function<void(bool)> ca
         return;
     }
     const std::string uid = GuildCache::info()->GuildUid;
-    ServerManager::instance().GuildMemberSearch(uid, owner, [uid, callBack](const auto& rows) {
-        GuildCache* guild = GuildCache::info();
-        const bool read = rows && guild && guild->GuildUid == uid;
-        if (read) {
-            guild->Check();
-            std::ranges::transform(*rows, std::back_inserter(guild->L_MemberExtra), ReadMember);
-        }
-        callBack(read);
-    });
+    ServerManager::instance().GuildMemberSearch(
+        uid, owner, [uid, callBack = std::move(callBack)](const auto& rows) {
+            GuildCache* guild = GuildCache::info();
+            const bool read = rows && guild && guild->GuildUid == uid;
+            if (read) {
+                guild->Check();
+                std::ranges::transform(*rows, std::back_inserter(guild->L_MemberExtra), ReadMember);
+            }
+            callBack(read);
+        });
 }
 
 void GuildHelper::EditMyExtraData(const Tracked* owner, std::function<void(MemberExtra&)> change,
                                   std::function<void(bool)> callBack) {
-    ReadMembers(owner, [=](bool read) {
+    ReadMembers(owner, [owner, change = std::move(change), callBack = std::move(callBack)](bool read) {
         MemberExtra* mine = read ? FindEntry(GuildCache::info()->L_MemberExtra, &MemberExtra::uid,
                                              ServerManager::UserUniqueID())
                                  : nullptr;

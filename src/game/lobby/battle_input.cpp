@@ -59,6 +59,7 @@ OutGameData DescribeAccount(int mapID, int stage, DateTime now) {
 
 std::vector<TowerData::Tower> NewTowers(const std::vector<UnitType>& types) {
     std::vector<TowerData::Tower> towers;
+    towers.reserve(types.size());
     for (const UnitType type : types) {
         towers.emplace_back(type, /*pieces=*/1, /*level=*/1);
     }
@@ -67,6 +68,7 @@ std::vector<TowerData::Tower> NewTowers(const std::vector<UnitType>& types) {
 
 std::vector<ItemData::Item> NewItems(const std::vector<ItemType>& types) {
     std::vector<ItemData::Item> items;
+    items.reserve(types.size());
     for (const ItemType type : types) {
         items.emplace_back(type, ItemGrade::Normal, /*level=*/1);
     }

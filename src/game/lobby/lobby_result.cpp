@@ -129,7 +129,9 @@ void Lobby::CheckFirstClear(const GameResult& result, Step next) {
         ReportFirstClear(result);
         package = FindClearPackage(result.mapID, stage->s);
     }
-    OfferPackage(package, [this, mapType = result.mapType, next] { CheckRankPackage(mapType, next); });
+    OfferPackage(package, [this, mapType = result.mapType, next = std::move(next)] {
+        CheckRankPackage(mapType, next);
+    });
 }
 
 void Lobby::CheckRankPackage(MapType mapType, Step next) {

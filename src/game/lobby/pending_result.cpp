@@ -12,7 +12,9 @@
 namespace game {
 namespace {
 
-bool isUnderWay = false;
+// The server connection that carries the submission under way. A game started again has a new one, to which
+// the old call's answer never comes: then nothing is under way.
+Handle<ServerManager> underWay;
 Signal<const ApiCallBack&> answered;
 
 int BossKills(const GameResult& result) {
@@ -46,12 +48,13 @@ void UpdateGuildRecord(const GameResult& result, const Tracked* screen) {
 
 void PendingResult::Submit(const Tracked* owner, ApiListener::Callback callBack) {
     answered.Add(owner, std::move(callBack));
-    if (std::exchange(isUnderWay, true)) {
+    if (underWay) {
         return;
     }
+    underWay = &ServerManager::instance();
     const GameResult result = *AssetManager::GetGameResult();
     const auto finished = [result, screen = Handle<const Tracked>(owner)](const ApiCallBack& answer) {
-        isUnderWay = false;
+        underWay = nullptr;
         if (answer.success) {
             AssetManager::ResetResult();
             if (result.mapType == MapType::Guild_1 || result.mapType == MapType::Guild_2) {

@@ -58,9 +58,9 @@ TutoType Unlocks::OpenedByGames(int games) {
 
 TutoType Unlocks::OpenedByLv(int level) {
     for (const Thresholds* table : {&dungeonMaps, &tutoAccountLv}) {
-        for (const TutoType feature : *table | std::views::keys) {
-            if (LvNeeded(feature) == level) {
-                return feature;
+        for (const auto& entry : *table) {
+            if (LvNeeded(entry.first) == level) {
+                return entry.first;
             }
         }
     }

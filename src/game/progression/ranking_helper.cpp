@@ -100,18 +100,19 @@ void RankingHelper::GetMyRank(const Tracked* owner, RankType rankType, RankTier 
 void RankingHelper::CheckRankTier(const Tracked* owner, RankType rankType, const std::string& recordId,
                                   RankCallBack callback) {
     const RankTier tier = QuestData::info().GetTier(rankType);
-    ServerManager::instance().LeaderboardTableShow(rankType, tier, owner, [=](int rotation) {
-        const int previous = rotation - 1;
-        if (previous < 1 || QuestData::info().GetRankRecord(rankType, previous)) {
-            return;
-        }
-        ServerManager::instance().LeaderboardPlayerShowPrev(rankType, tier, previous, recordId, owner,
-                                                            [=](const Entry& entry) {
-                                                                if (entry) {
-                                                                    callback(entry->Rank, previous);
-                                                                }
-                                                            });
-    });
+    ServerManager::instance().LeaderboardTableShow(
+        rankType, tier, owner, [=, callback = std::move(callback)](int rotation) {
+            const int previous = rotation - 1;
+            if (previous < 1 || QuestData::info().GetRankRecord(rankType, previous)) {
+                return;
+            }
+            ServerManager::instance().LeaderboardPlayerShowPrev(rankType, tier, previous, recordId, owner,
+                                                                [=](const Entry& entry) {
+                                                                    if (entry) {
+                                                                        callback(entry->Rank, previous);
+                                                                    }
+                                                                });
+        });
 }
 
 }  // namespace game

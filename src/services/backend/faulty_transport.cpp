@@ -38,14 +38,20 @@ void FaultyTransport::AnswerInstead(std::string call, std::optional<backend::Res
 }
 
 void FaultyTransport::Send(const Request& request, Done done) {
+    ++inFlight_;
+    ++sent_;
+    Done answered = [this, done = std::move(done)](const std::optional<backend::Response>& response) {
+        --inFlight_;
+        done(response);
+    };
     for (Fault& fault : faults_) {
         if (fault.times > 0 && (fault.call == request.call || fault.call == kEveryCall)) {
             --fault.times;
-            fault.send(request, std::move(done));
+            fault.send(request, std::move(answered));
             return;
         }
     }
-    inner_->Send(request, std::move(done));
+    inner_->Send(request, std::move(answered));
 }
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ public:
     // The request reaches the service late.
     void Delay(std::string call, float seconds, int times = kAlways);
     void Heal() { faults_.clear(); }
+    // Requests sent and not yet answered, faulty or not: what a wait on the network is waiting for.
+    int InFlight() const { return inFlight_; }
+    // Requests sent so far, answered or not.
+    std::int64_t Sent() const { return sent_; }
 
     void Send(const backend::Request& request, Done done) override;
 
@@ -42,6 +47,8 @@ private:
 
     std::unique_ptr<Transport> inner_;
     std::vector<Fault> faults_;
+    int inFlight_ = 0;
+    std::int64_t sent_ = 0;
 };
 
 }  // namespace services

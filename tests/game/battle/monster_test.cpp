@@ -205,7 +205,8 @@ TEST_F(MonsterTest, ACrowdAndItsBossSqueezeThroughAGapOfOneCell) {
     Build(UnitType::Tower_Obstruction, {5, 2});
     std::vector<Monster*> crowd{Summon({0, 8}, UnitType::Boss_SlimeKing, 1000, 1)};
     for (int i = 0; i < 40; ++i) {
-        crowd.push_back(Summon({static_cast<float>(i % 10 - 5), 7 + static_cast<float>(i / 10) / 2},
+        const int row = i / 10;
+        crowd.push_back(Summon({static_cast<float>(i % 10 - 5), 7 + static_cast<float>(row) / 2},
                                UnitType::Mon_Slime, 1000, 1));
     }
     const auto allThrough = [&] {
@@ -357,6 +358,7 @@ TEST_F(MonsterTest, BossesOfAnEventLeaveTokensAndRelicsShowWhatWasRolled) {
     }
     EXPECT_EQ(counted[RewardType::Event200], tokens);
     std::vector<RelicsType> rolled;
+    rolled.reserve(relics.size());
     for (const RelicsData::Relics& relic : relics) {
         rolled.push_back(relic.t);
     }

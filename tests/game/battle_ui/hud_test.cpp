@@ -1,4 +1,6 @@
 #include "battle_ui_test.h"
+#include "engine/ui/widget.h"
+#include "game/battle/control/main_camera.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/lan.h"
@@ -72,6 +74,21 @@ TEST_F(Hud, ABigBossMustFallBeforeItsTimerEnds) {
     EXPECT_EQ(CountOf("InGameUI_Boss/hp"), 2);
     Wait(149.1f);
     EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_BossTimerEnd"));
+}
+
+TEST_F(Hud, TheBossBarsLetABossUnderThemShowThrough) {
+    StartBattle(MapType::Medusa);
+    Monster* medusa = Summon({0, 0}, UnitType::Boss_Medusa);
+    Wait(1);
+    Widget* bars = driver().Find("InGameUI_Boss/oImage")->Get<Widget>();
+    EXPECT_EQ(bars->opacity(), 1);
+    // Where the gates let the bosses out, under the bars.
+    medusa->SetPos(MainCamera::ScreenToWorld(bars->ScreenRect().Centre()));
+    Wait(1);
+    EXPECT_LT(bars->opacity(), 0.5f);
+    medusa->SetPos({0, 0});
+    Wait(1);
+    EXPECT_EQ(bars->opacity(), 1);
 }
 
 TEST_F(Hud, OnlyLateStagesTimeTheirFinalWave) {

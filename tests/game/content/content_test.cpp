@@ -2,6 +2,8 @@
 #include <fstream>
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "engine/audio/audio.h"
 #include "engine/core/strings.h"
 #include "engine/render/sprite.h"
@@ -300,9 +302,9 @@ TEST_F(Content, EveryTextIsInEveryLanguageWithThePlaceholdersAndMarkupOfTheEngli
         const std::multiset<std::string> wanted = CarriedOver(english->second);
         for (const auto& [language, text] : texts) {
             if (text.empty()) {
-                untranslated.push_back(key + " in " + language);
+                untranslated.push_back(fmt::format("{} in {}", key, language));
             } else if (CarriedOver(text) != wanted) {
-                mismatches.push_back(key + " in " + language + ": " + text);
+                mismatches.push_back(fmt::format("{} in {}: {}", key, language, text));
             }
         }
     }

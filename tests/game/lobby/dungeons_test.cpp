@@ -183,11 +183,15 @@ TEST_F(BackInTheLobby, TheSweepPreviewShowsWhatTheChosenStagePays) {
     EXPECT_EQ(Held(RewardType::Gold), gold + 300);
 }
 
-TEST_F(BackInTheLobby, ASweepOfAStageThatMinedNothingShowsNoEmptyGoldCell) {
+TEST_F(BackInTheLobby, ASweepOfAStageThatMinedNothingPromisesAndShowsNoGold) {
     Grant(RewardType::Exp, 500'000);
     Played(kGoldDungeon, 0, /*won=*/true, 0);
     Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
-    Play("tap Gold_1/prev; wait 0.2; tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok; wait 1");
+    Play("tap Gold_1/prev; wait 0.2");
+    EXPECT_THAT(TextOf("Gold_1/tReward"), testing::HasSubstr("only a chance of relics"));
+    const std::int64_t gold = Held(RewardType::Gold);
+    Play("tap Gold_1/sweep; wait-for Popup_AcquiredItem/ok; wait 1");
+    EXPECT_EQ(Held(RewardType::Gold), gold);
     for (const Node* count : driver::FindVisible("Popup_AcquiredItem/tCount")) {
         EXPECT_NE(driver::TextOf(*count), "0");
     }

@@ -56,14 +56,18 @@ TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
 }
 
 TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
-    for (const auto& [mapId, repeats] : {std::pair{kHeretic, true}, std::pair{kGoldDungeon, false}}) {
-        SCOPED_TRACE(mapId);
-        LocalSaving::GetOption().SetAuto(MapHelper::GetMapType(mapId), true);
-        LeaveResult(mapId);
+    struct Case {
+        int mapId;
+        bool repeats;
+    };
+    for (const Case& map : {Case{kHeretic, true}, Case{kGoldDungeon, false}}) {
+        SCOPED_TRACE(map.mapId);
+        LocalSaving::GetOption().SetAuto(MapHelper::GetMapType(map.mapId), true);
+        LeaveResult(map.mapId);
         Play(fmt::format("scene {}", SceneManager::kLobby));
-        WaitUntil([&] { return Wins(mapId) == 1; });
+        WaitUntil([&] { return Wins(map.mapId) == 1; });
         Wait(5);
-        EXPECT_EQ(InBattle(), repeats);
+        EXPECT_EQ(InBattle(), map.repeats);
         EXPECT_FALSE(AssetManager::IsGameResult());
     }
 }
@@ -94,6 +98,22 @@ TEST_F(BackInTheLobby, AfterTheFirstClearOfferTheLobbyGoesOnWithItsRefresh) {
     // The refresh that follows the offer: the day's login has been counted.
     EXPECT_FALSE(QuestData::info().IsLoginDue(ServerManager::GetServerTime()));
     EXPECT_TRUE(driver::ReachablePoint(*driver().Find("battle")));
+}
+
+TEST_F(BackInTheLobby, AResultOnItsWayWhenTheGameEndedIsHandedInAtTheNextStart) {
+    faults().Delay("storage.write", 5);
+    LeaveResult(kFirstStage);
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    // The game ends before the answer comes, and is started again.
+    Reopen();
+    faults().Heal();
+    EXPECT_FALSE(driver().SignIn());
+    ASSERT_TRUE(AssetManager::IsGameResult());
+    Play(fmt::format("scene {}; wait 5", SceneManager::kLobby));
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_EQ(Wins(kFirstStage), 1);
 }
 
 TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattle) {

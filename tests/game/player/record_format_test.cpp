@@ -50,6 +50,8 @@ TEST_F(RecordFormat, KeepsItsKeys) {
         R"("tower":{"l_t":[{"t":601,"c":2,"lv":3}]})",
         R"("item":{"seq":1,"l_i":[{"id":1,"t":7021,"g":2,"lv":3,"stat":4,"rand":5,"l_ab":[{"t":5,"i":601,"r":6}]}],"l_lamp":[]})",
         R"("hero":{"l_h":[{"t":101,"lv":2,"cd":3,"p":4}],"l_s":[10101],"exp":5,"exp2":6,"l_ab3":[{"id":143}],"sg":{"l":7,"l_i":[{"i":1,"l":2}],"m":"m"}})",
+        // The cost's part goes on in the next literal.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         R"("cost":{"l_reward":[{"t":1,"c":2}],"l_Shop":[{"t":3,"c":4}],"l_timer":[{"t":5,"l":"a","c":6}],"l_period":[{"t":7,"l":"b","c":8}],"l_Etc":[{"t":1,"c":9}],)"
         R"("dailyShop":{"MAX":3,"i":1,"l_p":[{"p_id":1,"id":2,"id2":3,"id3":4,"c":5,"e":6,"b":1}],"l":"c","r_c":2}})",
         R"("pet":{"l_p":[{"id":0,"t":901,"g":1,"l":2,"b":8,"a":[{"t":1,"l":[{"r":3}]}]}],"s":250,"seq":1})",

@@ -210,7 +210,7 @@ protected:
     void MoveToDevice(const char* name) { Quit(folder_ / name); }
 
     static std::filesystem::path NewFolder() {
-        const auto folder = std::filesystem::temp_directory_path() / ("gladeward-" + backend::RandomHex(8));
+        auto folder = std::filesystem::temp_directory_path() / ("gladeward-" + backend::RandomHex(8));
         std::filesystem::create_directory(folder);
         return folder;
     }

@@ -1,9 +1,12 @@
 #include <fstream>
+#include <thread>
 
 #include "engine/platform/save_file.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/reward.h"
+#include "game/player/server/login_manager.h"
+#include "game/player/server/record_writer.h"
 #include "game/server/server_test.h"
 
 namespace game {
@@ -32,6 +35,32 @@ protected:
         return ServerData::FromJson(Await<services::Reply<std::string>>([&](auto done) {
                                         services::Services::Get().backend.ReadStorage(&owner, "Data", done);
                                     }).value);
+    }
+
+    // At the pace of play answers come whenever they are ready, so waiting counts in real time.
+    void StepUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "waited in vain";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Step();
+        }
+    }
+    // Quits, and signs in again over services at the pace of play, where no frame waits for an answer.
+    void PlayAtThePaceOfPlay() {
+        Quit();
+        services::Services::Start({.scripted = true, .pace = services::Pace::WhenReady});
+        std::optional<bool> loaded;
+        ServerManager& server = ServerManager::Create();
+        server.RemoteConfig(&owner, [&](const std::optional<RemoteConfig>& config) {
+            AssetManager::GetConfig() = config.value();
+            LoginManager::AccountSocialSignIn(LoginManager::StoredLoginType(), &owner, [&](bool, auto&&...) {
+                server.StorageLoad(
+                    &owner, [&](const CallBack_Load& load) { loaded = load.success; }, true);
+            });
+        });
+        StepUntil([&] { return loaded.has_value(); });
+        ASSERT_TRUE(loaded.value_or(false));
     }
 
     static SaveFile LocalCopy() { return SaveFile(ServerManager::UserUniqueID() + "_path"); }
@@ -154,6 +183,87 @@ TEST_F(Storage, ChangesRunInCallOrderAndNoneIsLost) {
             EXPECT_THAT(order, ElementsAre("first", "saved", "saved", "nested", "saved"));
         }
     }
+}
+
+TEST_F(Storage, AtThePaceOfPlayChangesAreSavedInLaterFramesAndEachSeesTheOneBefore) {
+    PlayAtThePaceOfPlay();
+    for (const bool local : {false, true}) {
+        if (local) {
+            SaveLocally();
+        }
+        const std::int64_t before = Gold();
+        const std::int64_t saves = ServerManager::Get().c;
+        std::vector<std::int64_t> answers;
+        for (int change = 0; change < 3; ++change) {
+            server().StorageChange(GainGold, &owner, [&](const CallBack_Change& result) {
+                EXPECT_TRUE(result.success);
+                answers.push_back(Gold());
+            });
+        }
+        EXPECT_TRUE(answers.empty());
+        StepUntil([&] { return answers.size() == 3; });
+        EXPECT_THAT(answers, ElementsAre(before + 100, before + 200, before + 300));
+        // Each was on the disk when it was reported.
+        const ServerData stored =
+            ServerData::FromJson(LocalCopy().Read(ServerManager::UserUniqueID()).value());
+        EXPECT_EQ(stored.c, saves + 3);
+        EXPECT_EQ(stored.cost.GetReward(RewardType::Gold), before + 300);
+    }
+}
+
+TEST_F(Storage, AtThePaceOfPlayASaveAskedForJustBeforeQuittingIsKept) {
+    for (const bool local : {false, true}) {
+        PlayAtThePaceOfPlay();
+        if (local) {
+            SaveLocally();
+        }
+        GainGold();
+        const std::int64_t gold = Gold();
+        server().StorageSave(&owner, [](const CallBack_Save&) {});
+        Quit();
+        EXPECT_FALSE(driver().SignIn());
+        EXPECT_EQ(Gold(), gold) << local;
+    }
+}
+
+// What is on its way to the disk when the game quits gets there; the answers go to no one.
+TEST_F(Storage, TheWriterAnswersInOrderInLaterFramesAndFinishesItsWorkOnQuitting) {
+    const SaveFile file("writer");
+    std::vector<std::int64_t> answered;
+    std::vector<RecordWriter::Done> left;
+    {
+        RecordWriter writer(services::Pace::WhenReady);
+        const auto submit = [&](std::int64_t c, bool toFile) {
+            auto record = std::make_shared<ServerData>(ServerManager::Get());
+            record->c = c;
+            RecordWriter::Job job{.record = record};
+            if (toFile) {
+                job.file = file;
+                job.key = "record";
+            }
+            writer.Submit(std::move(job), [&answered](const RecordWriter::Done& done) {
+                EXPECT_FALSE(done.problem);
+                answered.push_back(ServerData::FromJson(done.text).c);
+            });
+        };
+        for (int c = 1; c <= 3; ++c) {
+            submit(c, true);
+        }
+        EXPECT_TRUE(answered.empty());
+        StepUntil([&] { return answered.size() == 3; });
+        EXPECT_THAT(answered, ElementsAre(1, 2, 3));
+        for (int c = 4; c <= 6; ++c) {
+            submit(c, c != 6);
+        }
+        left = writer.Finish();
+    }
+    Step();
+    EXPECT_EQ(answered.size(), 3);
+    EXPECT_EQ(ServerData::FromJson(file.Read("record").value()).c, 5);
+    // Only the last was still to be sent anywhere.
+    ASSERT_FALSE(left.empty());
+    EXPECT_FALSE(left.back().forFile);
+    EXPECT_EQ(ServerData::FromJson(left.back().text).c, 6);
 }
 
 TEST_F(Storage, AFailedChangeLeavesMemoryAndStorageAsTheyWere) {

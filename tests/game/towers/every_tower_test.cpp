@@ -191,7 +191,8 @@ TEST_F(TowerTest, ABattleCanBeLeftWithEveryTowerAtWork) {
     StartBattle();
     int slot = 0;
     for (const UnitType type : AllTowerTypes()) {
-        Build(type, {static_cast<float>(slot % 7 * 2 - 6), static_cast<float>(slot / 7 * 2 - 8)});
+        const int row = slot / 7;
+        Build(type, {static_cast<float>(slot % 7 * 2 - 6), static_cast<float>(row * 2 - 8)});
         ++slot;
         for (const BuffType buff : TowerHelper::GetTowerBuffs(type)) {
             Grant(buff);

@@ -95,7 +95,7 @@ TEST_F(TowerTypes, NeighboursOfTheSameTypeChangeRangePaceAndAttack) {
     Tune(Tower_28, {{"Value_1", 10}, {"Atk", 100}});
     StartBattle();
     const auto row = [this](UnitType type, float y) {
-        const std::vector<Tower*> towers{Build(type, {-2, y}), Build(type, {0, y}), Build(type, {2, y})};
+        std::vector<Tower*> towers{Build(type, {-2, y}), Build(type, {0, y}), Build(type, {2, y})};
         Settle();
         return towers;
     };
@@ -372,8 +372,8 @@ TEST_F(TowerTypes, AltarsShareOneBonusAndNeverLoseASkull) {
     AddStat(StatType::Hero111_2, {4});
     std::string icon;
     Tracked listener;
-    EventManager::Add_Event<UEventType::UiBuffIconText>(&listener,
-                                                        [&icon](InTimer, std::string text) { icon = text; });
+    EventManager::Add_Event<UEventType::UiBuffIconText>(
+        &listener, [&icon](InTimer, std::string text) { icon = std::move(text); });
     const std::vector<Tower*> altars{Build(Tower_Hero_11, {-2, 0}), Build(Tower_Hero_11, {2, 0})};
     for (int i = 0; i < 30; ++i) {
         altars[i % 2]->LvUp(1);

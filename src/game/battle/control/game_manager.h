@@ -57,8 +57,6 @@ public:
     static void ShowRewardedAds(const Tracked* owner, AdType adId, std::function<void(bool)> onRewarded);
     static void Vibrate();
 
-    GameState gameState() const { return _gameState; }
-
     void OnCreate() override;
     void OnBegin() override;
     void OnRemove() override;

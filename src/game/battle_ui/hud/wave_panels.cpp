@@ -2,9 +2,12 @@
 #include <limits>
 
 #include "engine/animation/tween.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/control/main_camera.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
@@ -86,6 +89,7 @@ class InGameUI_Boss : public Component {
 public:
     void Load(const Element& element) override {
         oImage = node()->Find("oImage");
+        panel = oImage->Get<Widget>();
         listHp = {node()->Find<Image>("hp")};
         oTimer = node()->Find("oTimer");
         tTimer = node()->Find<Label>("tTimer");
@@ -99,11 +103,14 @@ public:
 
     void Tick() override {
         size_t bosses = 0;
+        bool covering = false;
         for (const Monster* monster : MonsterManager::GetMonsters()) {
             if (monster->data().IsBoss && !monster->IsDead()) {
                 ShowCell(listHp, bosses++)->SetFill(monster->GetHpRatio());
+                covering = covering || IsUnderPanel(*monster);
             }
         }
+        FadeOver(covering);
         if (!oTimer->IsActiveSelf() || !GameManager::_gameStart) {
             return;
         }
@@ -150,6 +157,32 @@ private:
         }
     }
 
+    // The bars sit over the gates, so a boss that has just come out walks under them: they then let it show
+    // through, and come back once it has walked on.
+    bool IsUnderPanel(const Monster& boss) const {
+        const Collider* body = boss.hitCollider();
+        if (!oImage->IsActive() || !body || !MainCamera::instance()) {
+            return false;
+        }
+        Rect world = body->Bounds();
+        // The picture stands above the feet by about the body's height again.
+        world.max.y += world.Size().y;
+        const Vec2 low = MainCamera::WorldToScreen(world.min);
+        const Vec2 high = MainCamera::WorldToScreen(world.max);
+        const Rect screen{{std::min(low.x, high.x), std::min(low.y, high.y)},
+                          {std::max(low.x, high.x), std::max(low.y, high.y)}};
+        return panel->ScreenRect().Overlaps(screen);
+    }
+
+    void FadeOver(bool covering) {
+        constexpr float kSeeThrough = 0.3f;
+        constexpr float kFadePerSecond = 4;
+        const float target = covering ? kSeeThrough : 1.0f;
+        const float step = kFadePerSecond * Time::UnscaledDelta();
+        const float now = panel->opacity();
+        panel->SetOpacity(now < target ? std::min(target, now + step) : std::max(target, now - step));
+    }
+
     void SetTimer(float seconds) {
         timer = seconds;
         tTimer->SetText(Format("{0:F0}", std::max(timer, 0.0f)));
@@ -167,6 +200,7 @@ private:
     }
 
     Handle<Node> oImage;
+    Handle<Widget> panel;
     std::vector<Handle<Image>> listHp;
     Handle<Node> oTimer;
     Handle<Label> tTimer;

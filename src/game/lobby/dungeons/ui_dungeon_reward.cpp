@@ -100,9 +100,14 @@ std::string UiDungeon_Reward::DescribeSweep() const {
     }
     // The chosen stage's own record, which is what the sweep pays.
     const QuestData::Map::Stage* cleared = QuestData::info().GetMap(mapType)->GetStage(parserID, stage);
+    const int amount = cleared ? RoundToInt(cleared->GetSotangReward()) : 0;
+    // A stage won without gathering anything pays nothing by its record, and only its rolls for relics are
+    // left to a sweep.
+    if (amount <= 0) {
+        return Lan::Get("Str_Reward_Dungeon_Sotang_RelicsOnly");
+    }
     const RewardType currency{ChartManager::GetDataInt(Chart::Chart_MapManager, parserID, "SotangReward")};
-    return Lan::Format("Str_Reward_Dungeon_Sotang", InlineIcon(currency),
-                       cleared ? RoundToInt(cleared->GetSotangReward()) : 0);
+    return Lan::Format("Str_Reward_Dungeon_Sotang", InlineIcon(currency), amount);
 }
 
 void UiDungeon_Reward::OnClick_GameStart() {

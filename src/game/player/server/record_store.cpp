@@ -45,6 +45,23 @@ bool Adopt(ServerData record, DateTime serverTime) {
 
 }  // namespace
 
+RecordStore::RecordStore() = default;
+
+RecordStore::~RecordStore() {
+    if (!writer_) {
+        return;
+    }
+    // Its answer comes to no one: what was sent before quitting is kept, and the next start reads it.
+    for (const RecordWriter::Done& written : writer_->Finish()) {
+        if (!written.forFile && !written.error) {
+            Guarded("sending the last save", [&] {
+                services::Services::Get().backend.WriteStorage(this, kStorageKey, written.text,
+                                                               [](const auto&) {});
+            });
+        }
+    }
+}
+
 std::optional<ServerData>& RecordStore::data() {
     static std::optional<ServerData> record;
     return record;
@@ -61,6 +78,7 @@ void RecordStore::SwitchAccount(const std::string& userId) {
     data().reset();
     disowned_.clear();
     lastStored_.reset();
+    local_.reset();
 }
 
 void RecordStore::Load(bool server, OnLoad callBack) {
@@ -147,8 +165,8 @@ void RecordStore::Read(bool server, const OnLoad& done) {
     }
     const DateTime serverTime = ServerManager::GetServerTime();
     if (!server && TryLocal()) {
-        if (std::optional<ServerData> local = LoadFromLocal()) {
-            done({.success = local->c <= data()->c || Adopt(std::move(*local), serverTime)});
+        if (const std::shared_ptr<const ServerData> local = LoadFromLocal()) {
+            done({.success = local->c <= data()->c || Adopt(*local, serverTime)});
             return;
         }
     }
@@ -163,24 +181,28 @@ void RecordStore::ReadAnswered(services::Reply<std::string> reply, DateTime serv
     }
     if (!reply.ok()) {
         lastStored_.reset();
-    } else if (!disowned_.contains(reply.value)) {
-        lastStored_ = std::move(reply.value);
+    } else if (!disowned_.contains(reply.value) && (!lastStored_ || lastStored_->json != reply.value)) {
+        lastStored_ = {std::move(reply.value), nullptr};
     }
 
-    std::optional<ServerData> winner;
-    if (lastStored_ && !Guarded("reading the record", [&] { winner = ServerData::FromJson(*lastStored_); })) {
+    // The text that this device stored last reads as the record it stored, without parsing.
+    if (lastStored_ && !lastStored_->record && !Guarded("reading the record", [&] {
+            lastStored_->record = std::make_shared<const ServerData>(ServerData::FromJson(lastStored_->json));
+        })) {
         done({});
         return;
     }
-    if (std::optional<ServerData> local = LoadFromLocal(); local && (!winner || local->c > winner->c)) {
-        winner = std::move(local);
+    const ServerData* winner = lastStored_ ? lastStored_->record.get() : nullptr;
+    const std::shared_ptr<const ServerData> local = LoadFromLocal();
+    if (local && (!winner || local->c > winner->c)) {
+        winner = local.get();
     }
     // Should the device's copy have gone bad during play, memory still holds what the backend has not seen.
     if (TryLocal() && (!winner || data()->c > winner->c)) {
-        winner = data();
+        winner = &*data();
     }
     if (winner) {
-        done({.success = Adopt(std::move(*winner), serverTime)});
+        done({.success = Adopt(*winner, serverTime)});
     } else {
         NewUser(serverTime, done);
     }
@@ -198,34 +220,59 @@ void RecordStore::NewUser(DateTime serverTime, const OnLoad& done) {
 }
 
 void RecordStore::Write(bool server, int c, OnFailure onFailure, const std::function<void(bool)>& done) {
-    std::string json;
-    const auto serialise = [&] {
+    const auto count = [&] {
         data()->AddVersion(std::string(Device::appVersion()));
         data()->c += c;
-        json = ServerData::ToJson(*data());
     };
-    if (!data() || AccountChanged() || !Guarded("writing the record", serialise)) {
+    if (!data() || AccountChanged() || !Guarded("writing the record", count)) {
         done(false);
         return;
     }
-    if (TryLocal() && !server) {
-        done(SaveLocal(json));
-        return;
+    // What is sent is the record as it is now; later changes in memory are no part of this save.
+    auto record = std::make_shared<const ServerData>(*data());
+    RecordWriter::Job job{.record = record};
+    const bool local = TryLocal() && !server;
+    if (local) {
+        job.file = filePath();
+        job.key = userId_;
     }
+    writer().Submit(std::move(job), [=, this](const RecordWriter::Done& written) {
+        if (written.error) {
+            Guarded("writing the record", [&] { std::rethrow_exception(written.error); });
+            done(false);
+        } else if (local) {
+            NoteLocalCopy(written, record);
+            done(!written.problem);
+        } else if (AccountChanged()) {
+            done(false);
+        } else {
+            Send(written.text, record, onFailure, done);
+        }
+    });
+}
+
+void RecordStore::Send(const std::string& json, const std::shared_ptr<const ServerData>& record,
+                       OnFailure onFailure, const std::function<void(bool)>& done) {
     services::Services::Get().backend.WriteStorage(this, kStorageKey, json, [=, this](const auto& status) {
         if (AccountChanged()) {
             done(status.ok());
             return;
         }
-        if (status.ok()) {
-            disowned_.clear();
-            lastStored_ = json;
-            // The backend has it, so the save stands even if the mirror cannot be written.
-            SaveLocal(json);
-        } else if (onFailure == OnFailure::Disown) {
-            disowned_.insert(json);
+        if (!status.ok()) {
+            if (onFailure == OnFailure::Disown) {
+                disowned_.insert(json);
+            }
+            done(false);
+            return;
         }
-        done(status.ok());
+        disowned_.clear();
+        lastStored_ = {json, record};
+        // The backend has it, so the save stands even if the mirror cannot be written.
+        writer().Submit({.text = json, .file = filePath(), .key = userId_},
+                        [=, this](const RecordWriter::Done& mirrored) {
+                            NoteLocalCopy(mirrored, record);
+                            done(true);
+                        });
     });
 }
 
@@ -233,17 +280,50 @@ SaveFile RecordStore::filePath() const {
     return SaveFile(userId_ + "_path");
 }
 
-std::optional<ServerData> RecordStore::LoadFromLocal() const {
-    const std::optional<std::string> json = filePath().Read(userId_);
-    std::optional<ServerData> record;
-    if (json && !Guarded("reading the local record", [&] { record = ServerData::FromJson(*json); })) {
-        filePath().SetAside();
+std::shared_ptr<const ServerData> RecordStore::LoadFromLocal() {
+    const SaveFile file = filePath();
+    const std::optional<FileStamp> stamp = FileStamp::Of(file.path());
+    if (!stamp) {
+        return nullptr;
+    }
+    if (local_ && local_->stamp == *stamp) {
+        return local_->record;
+    }
+    std::shared_ptr<const ServerData> record;
+    const std::optional<std::string> json = file.Read(userId_);
+    if (json && !Guarded("reading the local record",
+                         [&] { record = std::make_shared<const ServerData>(ServerData::FromJson(*json)); })) {
+        file.SetAside();
+    }
+    // A file that was set aside is read again, and found absent.
+    if (const std::optional<FileStamp> now = FileStamp::Of(file.path()); now == stamp) {
+        local_ = {*now, record};
     }
     return record;
 }
 
-bool RecordStore::SaveLocal(const std::string& json) const {
-    return filePath().Write(userId_, json);
+void RecordStore::NoteLocalCopy(const RecordWriter::Done& written,
+                                const std::shared_ptr<const ServerData>& record) {
+    if (written.error) {
+        Guarded("storing the record", [&] { std::rethrow_exception(written.error); });
+    } else if (written.problem) {
+        Log::Error("{}", *written.problem);
+    }
+    if (AccountChanged()) {
+        return;
+    }
+    if (written.stamp) {
+        local_ = {*written.stamp, record};
+    } else {
+        local_.reset();
+    }
+}
+
+RecordWriter& RecordStore::writer() {
+    if (!writer_) {
+        writer_ = std::make_unique<RecordWriter>(services::Services::Get().pace());
+    }
+    return *writer_;
 }
 
 }  // namespace game

@@ -1,0 +1,822 @@
+#include "soak/server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "backend/boards.h"
+#include "backend/secrets.h"
+#include "engine/core/random.h"
+#include "engine/core/strings.h"
+
+namespace soak {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+using engine::Random;
+
+std::string ReadFile(const fs::path& path) {
+    return (std::ostringstream() << std::ifstream(path, std::ios::binary).rdbuf()).str();
+}
+
+std::string Tail(const std::string& text, std::size_t bytes = 3000) {
+    return text.size() > bytes ? text.substr(text.size() - bytes) : text;
+}
+
+// What a sanitizer or an unexpected fault left in a log.
+std::optional<std::string> TroubleIn(const std::string& log) {
+    for (const char* sign : {"ERROR: ", "runtime error:", " failed: "}) {
+        if (const std::size_t at = log.find(sign); at != std::string::npos) {
+            const std::size_t from = log.rfind('\n', at);
+            return log.substr(from == std::string::npos ? 0 : from + 1, 3000);
+        }
+    }
+    return std::nullopt;
+}
+
+class Folder {
+public:
+    explicit Folder(std::string_view name)
+        : path_(fs::temp_directory_path() / fmt::format("gladeward-soak-{}-{}", name, getpid())) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder() { fs::remove_all(path_); }
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A port that nothing listens on just now. The server is told it, so that it comes back where the game
+// looks for it after a kill.
+int FreePort() {
+    const int file = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{AF_INET, 0, {inet_addr("127.0.0.1")}, {}};
+    bind(file, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(file, reinterpret_cast<sockaddr*>(&address), &size);
+    close(file);
+    return ntohs(address.sin_port);
+}
+
+// A program of ours, with its output in a file.
+class Process {
+public:
+    Process(const fs::path& program, std::vector<std::string> arguments, fs::path log)
+        : log_(std::move(log)) {
+        arguments.insert(arguments.begin(), program.string());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        const int failure = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failure != 0) {
+            pid_ = 0;
+            throw std::runtime_error("cannot start " + program.string());
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process() {
+        if (Running()) {
+            Kill();
+        }
+    }
+
+    bool Running() {
+        if (pid_ != 0 && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            pid_ = 0;
+        }
+        return pid_ != 0;
+    }
+
+    void Kill() { Stop(SIGKILL); }
+
+    // Sends the signal and waits for the end. Returns the wait status.
+    int Stop(int signal) {
+        if (Running()) {
+            kill(pid_, signal);
+            waitpid(std::exchange(pid_, 0), &status_, 0);
+        }
+        return status_;
+    }
+
+    // Waits for the end for at most so long. Returns whether it ended.
+    bool Await(std::chrono::seconds patience) {
+        for (const auto deadline = Clock::now() + patience; Running();) {
+            if (Clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    bool EndedWell() const { return pid_ == 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+
+    std::string How() const {
+        return WIFSIGNALED(status_) ? fmt::format("signal {}", WTERMSIG(status_))
+                                    : fmt::format("exit {}", WEXITSTATUS(status_));
+    }
+
+    std::string Log() const { return ReadFile(log_); }
+
+private:
+    fs::path log_;
+    pid_t pid_ = 0;
+    int status_ = 0;
+};
+
+// gladeward-server on a SQLite file, at a port of our choosing.
+class Server {
+public:
+    Server(const fs::path& program, const fs::path& database, int port, const fs::path& log)
+        : process_(program.parent_path() / "gladeward-server",
+                   {"--listen", fmt::format("127.0.0.1:{}", port), "--database", database.string()}, log) {
+        for (const auto deadline = Clock::now() + 60s;
+             process_.Log().find("listening") == std::string::npos;) {
+            if (!process_.Running() || Clock::now() > deadline) {
+                throw std::runtime_error("the server did not start: " + Tail(process_.Log()));
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    Process& process() { return process_; }
+
+    // A server that is asked to stop answers what is under way and ends well, with nothing in its log that
+    // speaks of a fault.
+    std::optional<std::string> StopCleanly() {
+        process_.Stop(SIGTERM);
+        const std::string log = process_.Log();
+        if (!process_.EndedWell()) {
+            return fmt::format("the server ended with {} when asked to stop:\n{}", process_.How(), Tail(log));
+        }
+        if (const auto trouble = TroubleIn(log)) {
+            return "the server logged a fault:\n" + *trouble;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Trouble() {
+        if (!process_.Running()) {
+            return fmt::format("the server died ({}):\n{}", process_.How(), Tail(process_.Log()));
+        }
+        return TroubleIn(process_.Log());
+    }
+
+private:
+    Process process_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// The game and the server killed
+
+// The last number that a log gave after the word, or -1.
+std::int64_t LastNumber(const std::string& log, std::string_view word) {
+    std::int64_t value = -1;
+    for (const std::string_view line : engine::Split(log, '\n')) {
+        if (line.starts_with(word)) {
+            value = engine::ParseInt64(line.substr(word.size())).value_or(value);
+        }
+    }
+    return value;
+}
+
+// Lets the game play on for so long. False when it stopped by itself, which a killed round never should.
+bool PlayFor(Process& game, float seconds) {
+    for (const auto end = Clock::now() + std::chrono::duration<float>(seconds); Clock::now() < end;) {
+        if (!game.Running()) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::optional<std::string> KillGameAndServerOnce(const fs::path& program, std::int64_t seed) {
+    const Folder folder("server-kills");
+    const fs::path database = folder.path() / "backend.sqlite";
+    const fs::path profile = folder.path() / "profile";
+    const int port = FreePort();
+    const std::string seedText = std::to_string(seed);
+    const std::vector<std::string> game{"--seed",    seedText,
+                                        "--profile", profile.string(),
+                                        "--server",  fmt::format("http://127.0.0.1:{}", port)};
+    const auto round = [&](const char* kind) {
+        std::vector<std::string> arguments{"--round", kind};
+        arguments.insert(arguments.end(), game.begin(), game.end());
+        return arguments;
+    };
+    Random random(seed);
+    int starts = 0;
+    const auto startServer = [&] {
+        return std::make_unique<Server>(program, database, port,
+                                        folder.path() / fmt::format("server-{}.log", ++starts));
+    };
+    // What the servers that were killed wrote, for a fault that one of them logged.
+    std::string serverLogs;
+
+    auto server = startServer();
+    Process played(program, round("killed"), folder.path() / "killed.log");
+    const auto stoppedByItself = [&] {
+        return fmt::format("the game stopped by itself with {}:\n{}", played.How(), Tail(played.Log()));
+    };
+    // 0: the game alone; 1: the server, then the game after it has played on without it for a while and
+    // with it again; 2: both at once, as when the machine loses power.
+    const int victim = random.Range(0, 3);
+    std::cerr << fmt::format("killing {}\n",
+                             std::array{"the game", "the server, then the game", "both"}[victim]);
+    if (!PlayFor(played, random.Range(3.0f, 30.0f))) {
+        return stoppedByItself();
+    }
+    if (victim >= 1) {
+        server->process().Kill();
+        serverLogs += server->process().Log();
+        server.reset();
+    }
+    if (victim == 1) {
+        if (!PlayFor(played, random.Range(0.5f, 8.0f))) {
+            return stoppedByItself();
+        }
+        server = startServer();
+        if (!PlayFor(played, random.Range(2.0f, 25.0f))) {
+            return stoppedByItself();
+        }
+    }
+    played.Kill();
+    if (!server) {
+        server = startServer();
+    }
+
+    Process restarted(program, round("restart"), folder.path() / "restart.log");
+    if (!restarted.Await(std::chrono::seconds(600)) || !restarted.EndedWell()) {
+        return fmt::format("the game did not start again after the kill ({}):\n{}", restarted.How(),
+                           Tail(restarted.Log()));
+    }
+    const std::int64_t saved = LastNumber(played.Log(), "saved ");
+    const std::int64_t loaded = LastNumber(restarted.Log(), "loaded ");
+    std::cerr << fmt::format("saved {}, loaded {}\n", saved, loaded);
+    if (loaded < saved) {
+        return fmt::format("save {} was reported stored by the server, but the next start loaded save {}",
+                           saved, loaded);
+    }
+    if (const auto trouble = TroubleIn(serverLogs)) {
+        return "a server logged a fault before it was killed:\n" + *trouble;
+    }
+    return server->StopCleanly();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Spoilt requests
+
+constexpr auto kPatience = 25s;
+
+// What came back for bytes sent on a connection of their own.
+struct Exchange {
+    bool connected = false;
+    bool timedOut = false;
+    std::string bytes;
+};
+
+// Whether the bytes hold one whole HTTP response, by its Content-Length.
+bool IsWholeResponse(const std::string& bytes) {
+    const std::size_t end = bytes.find("\r\n\r\n");
+    if (end == std::string::npos) {
+        return false;
+    }
+    std::string head = bytes.substr(0, end);
+    for (char& letter : head) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    const std::size_t length = head.find("content-length:");
+    if (length == std::string::npos) {
+        return false;
+    }
+    const auto count = std::strtoull(head.c_str() + length + 15, nullptr, 10);
+    return bytes.size() - end - 4 >= count;
+}
+
+// Sends the bytes and reads until the server closes or has answered. `finish` ends the sending side, as a
+// client that has sent all it will does; without it the connection stays open, as a stalled client's.
+Exchange Send(int port, const std::string& bytes, bool finish = true) {
+    Exchange exchange;
+    const int file = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {inet_addr("127.0.0.1")}, {}};
+    if (connect(file, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(file);
+        return exchange;
+    }
+    exchange.connected = true;
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) | O_NONBLOCK);
+    std::size_t sent = 0;
+    bool sending = true;
+    const auto deadline = Clock::now() + kPatience;
+    for (std::array<char, 65536> buffer{};;) {
+        if (sending && sent == bytes.size()) {
+            sending = false;
+            if (finish) {
+                shutdown(file, SHUT_WR);
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            exchange.timedOut = true;
+            break;
+        }
+        pollfd watched{file, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
+        poll(&watched, 1, static_cast<int>(left.count()));
+        if ((watched.revents & POLLOUT) != 0) {
+            const ssize_t count = ::send(file, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count > 0) {
+                sent += static_cast<std::size_t>(count);
+            } else if (errno != EAGAIN) {
+                // The server has had enough of it; what it answered is still to be read.
+                sending = false;
+            }
+        }
+        if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t count = read(file, buffer.data(), buffer.size());
+            if (count > 0) {
+                exchange.bytes.append(buffer.data(), static_cast<std::size_t>(count));
+                if (IsWholeResponse(exchange.bytes)) {
+                    break;
+                }
+            } else if (count == 0 || errno != EAGAIN) {
+                break;
+            }
+        }
+    }
+    close(file);
+    return exchange;
+}
+
+struct Answer {
+    int status = 0;
+    Json body;
+};
+
+// The status and the JSON body of a response, if it is one.
+std::optional<Answer> Parse(const std::string& bytes) {
+    if (!bytes.starts_with("HTTP/1.1 ") || bytes.size() < 12) {
+        return std::nullopt;
+    }
+    const std::size_t end = bytes.find("\r\n\r\n");
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    Answer answer{.status = std::atoi(bytes.c_str() + 9),
+                  .body = Json::parse(bytes.substr(end + 4), nullptr, /*allow_exceptions=*/false)};
+    return answer;
+}
+
+struct Call {
+    std::string name;
+    Json arguments;
+    std::string token;
+    std::string id = backend::RandomHex(16);
+};
+
+std::string Request(const Call& call, const std::string& body) {
+    std::string request = fmt::format(
+        "POST /v1/{} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Idempotency-Key: {}\r\nConnection: close\r\n",
+        call.name, call.id);
+    if (!call.token.empty()) {
+        request += fmt::format("Authorization: Bearer {}\r\n", call.token);
+    }
+    return request + fmt::format("Content-Length: {}\r\n\r\n{}", body.size(), body);
+}
+
+std::string Request(const Call& call) {
+    return Request(call, call.arguments.dump());
+}
+
+// A record as the game keeps one: quotes, letters of other scripts and a long run of anything.
+std::string NewRecord(Random& random) {
+    return Json{{"c", random.Range(1, 1000000)},
+                {"nick", "Ölva \"the\" 灰"},
+                {"items", backend::RandomHex(static_cast<std::size_t>(random.Range(16, 8000)))}}
+        .dump();
+}
+
+// A signed-in player, as the soak knows it.
+struct Guest {
+    std::string secret = backend::NewSecret();
+    std::string id;
+    std::string access;
+    std::string refresh;
+};
+
+class Spoiler {
+public:
+    Spoiler(int port, std::int64_t seed) : port_(port), random_(seed) {}
+
+    // Every way in which the round has gone wrong so far; empty while it has not.
+    std::optional<std::string> Run(Server& server, int requests) {
+        SignIn(victim_);
+        SignIn(other_);
+        stored_ = NewRecord(random_);
+        if (auto failure = Save(*stored_)) {
+            return failure;
+        }
+        for (int request = 0; request < requests; ++request) {
+            if (auto failure = SendSpoilt()) {
+                return failure;
+            }
+            if (auto failure = server.Trouble()) {
+                return fmt::format("after {}: {}", described_, *failure);
+            }
+            if (auto failure = CheckRecord()) {
+                return failure;
+            }
+            if (request % 10 == 9) {
+                if (auto failure = Save(NewRecord(random_))) {
+                    return failure;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<Answer> Valid(const Call& call) {
+        const Exchange exchange = Send(port_, Request(call));
+        std::optional<Answer> answer = Parse(exchange.bytes);
+        if (!answer || !answer->body.is_object()) {
+            return std::nullopt;
+        }
+        return answer;
+    }
+
+    void SignIn(Guest& guest) {
+        const auto answer = Valid({"account.guestSignIn", {{"secret", guest.secret}}, ""});
+        if (!answer || answer->status != 200) {
+            throw std::runtime_error("a guest cannot sign in");
+        }
+        guest.id = answer->body.at("uuid");
+        guest.access = answer->body.at("access_token");
+        guest.refresh = answer->body.at("refresh_token");
+    }
+
+    // A save of the victim's that must be stored. A spoilt save may have been taken with a far later number,
+    // after which only a new session saves again, as on the player's next start.
+    std::optional<std::string> Save(const std::string& record) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto answer = Valid({"storage.write",
+                                       {{"key", "Data"}, {"value", record}, {"sequence", ++sequence_}},
+                                       victim_.access});
+            if (answer && answer->status == 200) {
+                stored_ = record;
+                pending_.clear();
+                return std::nullopt;
+            }
+            if (!answer || answer->body.value("ErrorCode", "") != "10009" || attempt > 0) {
+                return fmt::format("after {}, a sound save was refused: {}", described_,
+                                   answer ? answer->body.dump() : "no answer");
+            }
+            SignIn(victim_);
+            sequence_ = 0;
+        }
+        return std::nullopt;
+    }
+
+    // The record must be the last one stored, or one that a spoilt save may have stored.
+    std::optional<std::string> CheckRecord() {
+        const auto answer = Valid({"storage.read", {{"key", "Data"}}, victim_.access});
+        if (!answer || answer->status != 200 || !answer->body.contains("StorageValue")) {
+            return fmt::format("after {}, a sound load failed: {}", described_,
+                               answer ? answer->body.dump() : "no answer");
+        }
+        const std::string value = answer->body["StorageValue"];
+        if (value != stored_ && !pending_.contains(value)) {
+            return fmt::format("after {}, the record changed to one that no save sent:\n{}", described_,
+                               Tail(value, 300));
+        }
+        stored_ = value;
+        pending_.clear();
+        return std::nullopt;
+    }
+
+    std::string Board() { return backend::LeaderboardCode(0, random_.Range(1, 20)).value_or(""); }
+
+    // A request that the server takes as it is.
+    Call SoundCall() {
+        const std::string& token = victim_.access;
+        const std::vector<Call> calls{
+            {"time", Json::object(), ""},
+            {"config", Json::object(), ""},
+            {"storage.read", {{"key", "Data"}}, token},
+            {"storage.write",
+             {{"key", "Data"}, {"value", NewRecord(random_)}, {"sequence", sequence_ + 1}},
+             token},
+            {"storage.write", {{"key", "Other"}, {"value", "x"}, {"sequence", 1}}, token},
+            {"session.check", Json::object(), token},
+            {"session.refresh", {{"refresh_token", victim_.refresh}}, ""},
+            {"account.nickname", {{"nickname", fmt::format("Soak{}", random_.Range(0, 99999))}}, token},
+            {"account.providerSignIn", {{"provider", "google"}, {"token", "made up"}}, ""},
+            {"account.guestSignIn", {{"secret", backend::NewSecret()}}, ""},
+            {"account.restore", {{"key", backend::NewSecret()}}, ""},
+            {"account.blockReason", {{"key", backend::NewSecret()}}, ""},
+            {"identity.register", {{"name", "Soaker"}, {"passphrase", "correct horse"}}, ""},
+            {"identity.signIn", {{"name", "Soaker"}, {"passphrase", "wrong horse"}}, ""},
+            {"push.register", {{"device_token", "abc"}, {"receive", true}, {"receive_night", false}}, token},
+            {"push.switch", {{"receive", false}, {"receive_night", true}}, token},
+            {"log.write", {{"table", "play"}, {"entry", "{\"stage\":3}"}}, token},
+            {"leaderboard.info", {{"table", Board()}}, token},
+            {"leaderboard.range", {{"table", Board()}, {"from", 0}, {"to", 100}}, token},
+            {"leaderboard.entry", {{"table", Board()}, {"record_id", victim_.id}}, token},
+            {"leaderboard.record",
+             {{"table", Board()}, {"score", random_.Range(0, 1000)}, {"extra", "{}"}},
+             token},
+            {"guild.membership", Json::object(), token},
+            {"guild.search", {{"limit", 20}}, token},
+            {"guild.create", {{"name", "Soakers"}, {"member_limit", 20}, {"extra", "{}"}}, token},
+            {"guild.members", {{"guild_id", backend::RandomHex(8)}}, token},
+            {"guild.join", {{"guild_id", backend::RandomHex(8)}, {"extra", "{}"}}, token},
+            {"guild.addPoints", {{"points", 5}, {"extra", "{}"}}, token},
+            {"inbox.count", Json::object(), token},
+            {"inbox.list", Json::object(), token},
+            {"inbox.send",
+             {{"user_id", other_.id},
+              {"items", {{{"item_code", "1"}, {"item_count", 5}}}},
+              {"title", "A gift"},
+              {"period", 10}},
+             token},
+            {"inbox.consume", {{"keys", {backend::RandomHex(8)}}}, token},
+        };
+        return calls.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(calls.size()))));
+    }
+
+    Json WrongValue() {
+        std::string deep;
+        for (int level = 0; level < 64; ++level) {
+            deep = "[" + deep + "]";
+        }
+        const std::vector<Json> values{1,
+                                       -1,
+                                       0,
+                                       1e308,
+                                       std::numeric_limits<std::uint64_t>::max(),
+                                       std::numeric_limits<std::int64_t>::min(),
+                                       "",
+                                       "x",
+                                       std::string(300, 'y'),
+                                       nullptr,
+                                       true,
+                                       Json::array(),
+                                       Json::object(),
+                                       Json::parse(deep, nullptr, false),
+                                       Json::array({1, "two", nullptr}),
+                                       std::string("a\0b", 3),
+                                       "\u202Eevil"};
+        return values.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(values.size()))));
+    }
+
+    std::string BadToken() {
+        const std::vector<std::string> tokens{"",
+                                              "x",
+                                              backend::NewSecret(),
+                                              victim_.access.substr(0, victim_.access.size() / 2),
+                                              victim_.access + "0",
+                                              victim_.refresh,
+                                              victim_.id,
+                                              backend::Sha256(victim_.access),
+                                              "\xff\xfe",
+                                              std::string(5000, 'a')};
+        return tokens.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(tokens.size()))));
+    }
+
+    void Flip(std::string& bytes, std::size_t from) {
+        for (int flips = random_.Range(1, 9); flips > 0 && bytes.size() > from; --flips) {
+            const auto at =
+                from + static_cast<std::size_t>(random_.Range(0, static_cast<int>(bytes.size() - from)));
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << random_.Range(0, 8)));
+        }
+    }
+
+    // Spoils a sound request in one way, and returns its bytes. `finish` is cleared for a client that stalls.
+    std::string Spoil(Call call, bool& finish) {
+        std::string body = call.arguments.dump();
+        switch (random_.Range(0, 12)) {
+        case 0: {
+            described_ = call.name + " cut short";
+            std::string bytes = Request(call, body);
+            bytes.resize(static_cast<std::size_t>(random_.Range(0, static_cast<int>(bytes.size()))));
+            // Now and then the client stops there and waits, and the server must give up on it.
+            finish = random_.Range(0, 40) != 0;
+            return bytes;
+        }
+        case 1: {
+            described_ = call.name + " with bits flipped anywhere";
+            std::string bytes = Request(call, body);
+            Flip(bytes, 0);
+            return bytes;
+        }
+        case 2:
+            described_ = call.name + " with bits flipped in its body";
+            Flip(body, 0);
+            return Request(call, body);
+        case 3:
+            described_ = call.name + " with its body cut short";
+            body.resize(static_cast<std::size_t>(random_.Range(0, static_cast<int>(body.size()))));
+            return Request(call, body);
+        case 4:
+        case 5: {
+            Json arguments = call.arguments;
+            if (arguments.empty()) {
+                arguments["key"] = "Data";
+            }
+            auto field = arguments.begin();
+            std::advance(field, random_.Range(0, static_cast<int>(arguments.size())));
+            *field = WrongValue();
+            described_ = fmt::format("{} with \"{}\" {}", call.name, field.key(), Tail(field->dump(), 80));
+            call.arguments = arguments;
+            return Request(call, arguments.dump(-1, ' ', false, Json::error_handler_t::replace));
+        }
+        case 6: {
+            const std::vector<std::string> bodies{"",
+                                                  "null",
+                                                  "[]",
+                                                  "\"Data\"",
+                                                  "{",
+                                                  "{\"key\":\"Data\",\"key\":\"Other\"}",
+                                                  "{\"key\":\"\xc3\x28\"}",
+                                                  "{\"key\": 1e99999}",
+                                                  std::string(20000, '['),
+                                                  "{\"key\":\"Data\"}garbage",
+                                                  "\xef\xbb\xbf{}"};
+            body = bodies.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(bodies.size()))));
+            described_ = call.name + " with the body " + Tail(body, 40);
+            return Request(call, body);
+        }
+        case 7:
+            call.token = BadToken();
+            described_ = call.name + " with the token " + Tail(call.token, 40);
+            return Request(call, body);
+        case 8: {
+            const std::vector<std::string> ids{"", std::string(65, 'i'), "a b", "\xc3\xa9", "\x01"};
+            call.id = ids.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(ids.size()))));
+            described_ = call.name + " with the request id " + call.id;
+            return Request(call, body);
+        }
+        case 9: {
+            described_ = call.name + " that is too large";
+            switch (random_.Range(0, 3)) {
+            case 0:
+                return Request(call, fmt::format("{{\"key\":\"{}\"}}", std::string((4 << 20) + 16, 'z')));
+            case 1: {
+                std::string bytes = Request(call, body);
+                bytes.insert(bytes.find("\r\n") + 2,
+                             fmt::format("X-Filler: {}\r\n", std::string(20000, 'f')));
+                return bytes;
+            }
+            default: {
+                std::string bytes = Request(call, body);
+                const std::size_t length = bytes.find("Content-Length: ") + 16;
+                bytes.replace(length, bytes.find("\r\n", length) - length, "99999999999999999999");
+                return bytes;
+            }
+            }
+        }
+        case 10: {
+            const std::vector<std::string> starts{"GET /v1/" + call.name + " HTTP/1.1\r\n",
+                                                  "POST /v1/../../etc/passwd HTTP/1.1\r\n",
+                                                  "POST /v1/" + call.name + "?x=1 HTTP/1.1\r\n",
+                                                  "POST /v1/" + call.name + " HTTP/9.9\r\n",
+                                                  "POST /v1/" + call.name + "\r\n",
+                                                  "POST /v1/no.such.call HTTP/1.1\r\n",
+                                                  "BREW /v1/" + call.name + " HTTP/1.1\r\n"};
+            std::string bytes = Request(call, body);
+            const std::string start =
+                starts.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(starts.size()))));
+            described_ = call.name + " starting " + start.substr(0, start.size() - 2);
+            return start + bytes.substr(bytes.find("\r\n") + 2);
+        }
+        default: {
+            // Chunks whose sizes lie.
+            described_ = call.name + " in lying chunks";
+            std::string bytes = Request(call, "");
+            bytes.replace(bytes.find("Content-Length: 0"), 17, "Transfer-Encoding: chunked");
+            return bytes +
+                   fmt::format("{:x}\r\n{}\r\nfffffffffffffff\r\n{}\r\n0\r\n\r\n", body.size(), body, body);
+        }
+        }
+    }
+
+    std::optional<std::string> SendSpoilt() {
+        bool finish = true;
+        const Call sound = SoundCall();
+        const std::string bytes = Spoil(sound, finish);
+        const Exchange exchange = Send(port_, bytes, finish);
+        if (!exchange.connected) {
+            return fmt::format("the server took no connection for {}", described_);
+        }
+        if (exchange.timedOut) {
+            return fmt::format("the server neither answered nor closed within {} s: {}", kPatience.count(),
+                               described_);
+        }
+        // A save that was sent, whatever came back, may have been stored only if it was a save at all.
+        const auto maySave = [&] {
+            const std::size_t end = bytes.find("\r\n\r\n");
+            const Json body =
+                Json::parse(end == std::string::npos ? "" : bytes.substr(end + 4), nullptr, false);
+            if (bytes.find("storage.write") != std::string::npos && body.is_object() &&
+                body.value("key", Json()) == "Data" && body["value"].is_string()) {
+                pending_.insert(body["value"].get<std::string>());
+            }
+        };
+        if (exchange.bytes.empty()) {
+            maySave();
+            return std::nullopt;
+        }
+        const std::optional<Answer> answer = Parse(exchange.bytes);
+        if (!answer || !answer->body.is_object()) {
+            return fmt::format("the server answered {} with what is no answer:\n{}", described_,
+                               Tail(exchange.bytes, 500));
+        }
+        if (answer->status == 200) {
+            maySave();
+            return std::nullopt;
+        }
+        if (answer->status >= 500 || !answer->body.contains("ErrorCode") ||
+            !answer->body["ErrorCode"].is_string()) {
+            return fmt::format("the server answered {} with no clear refusal:\n{}", described_,
+                               Tail(exchange.bytes, 500));
+        }
+        return std::nullopt;
+    }
+
+    int port_;
+    Random random_;
+    Guest victim_;
+    Guest other_;
+    std::int64_t sequence_ = 0;
+    std::optional<std::string> stored_;
+    std::set<std::string> pending_;
+    std::string described_ = "the first request";
+};
+
+std::optional<std::string> SpoilRequestsOnce(const fs::path& program, std::int64_t seed) {
+    const Folder folder("requests");
+    const int port = FreePort();
+    Server server(program, folder.path() / "backend.sqlite", port, folder.path() / "server.log");
+    Spoiler spoiler(port, seed);
+    constexpr int kRequests = 300;
+    if (auto failure = spoiler.Run(server, kRequests)) {
+        return failure;
+    }
+    return server.StopCleanly();
+}
+
+// A round that cannot even be set up has failed too.
+std::optional<std::string> Guarded(const std::function<std::optional<std::string>()>& round) {
+    try {
+        return round();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> KillGameAndServer(const fs::path& program, std::int64_t seed) {
+    return Guarded([&] { return KillGameAndServerOnce(program, seed); });
+}
+
+std::optional<std::string> SpoilRequests(const fs::path& program, std::int64_t seed) {
+    return Guarded([&] { return SpoilRequestsOnce(program, seed); });
+}
+
+}  // namespace soak
