@@ -1,6 +1,5 @@
 #include "driver/common_wave.h"
 #include "engine/render/sprite.h"
-#include "game/battle/control/battle_manager.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/foundation/lan.h"
