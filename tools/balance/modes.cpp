@@ -253,7 +253,8 @@ void SummariseModes(const std::vector<std::string>& lines) {
     std::map<std::string, Tally> modes;
     std::vector<std::string> order;
     for (const std::string& line : lines) {
-        const std::vector<std::string_view> words = Split(line.substr(0, line.find('\n')), ' ');
+        const std::string text = line.substr(0, line.find('\n'));
+        const std::vector<std::string_view> words = Split(text, ' ');
         if (words.size() != 10 || words[0] != "mode") {
             continue;
         }
