@@ -190,11 +190,16 @@ private:
         // Towers stand on the even points, as the obstructions do, so that they fit between them.
         const int top = (field.size_y / 2 - 2) / 2 * 2;
         const int side = IsWalkingDown() ? 6 : (field.size_x / 2 - 2) / 2 * 2;
+        // A field's cells are laid round its middle, which is not always the world's.
+        const Vec2 middle = IsWalkingDown() ? Vec2{} : field.node()->position();
+        const auto even = [](float at) { return std::round(at / 2) * 2; };
         std::vector<Vec2> points;
         for (int y = top; y >= -top; y -= 2) {
             for (int x = 2; x <= side; x += 2) {
-                points.push_back({static_cast<float>(-x), static_cast<float>(y)});
-                points.push_back({static_cast<float>(x), static_cast<float>(y)});
+                for (const int signedX : {-x, x}) {
+                    points.push_back({even(middle.x) + static_cast<float>(signedX),
+                                      even(middle.y) + static_cast<float>(y)});
+                }
             }
         }
         if (!IsWalkingDown()) {

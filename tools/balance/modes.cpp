@@ -14,6 +14,7 @@
 #include "driver/targets.h"
 #include "engine/core/strings.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/maps/curse_maps.h"
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/battle/maps/map_manager.h"
@@ -171,9 +172,15 @@ const char* Outcome(bool endless, bool over, bool won) {
     return won ? "won" : "lost";
 }
 
-void PlayMode(driver::Driver& driver, const Mode& mode) {
+// One battle of the mode; whether it was won.
+bool PlayOnce(driver::Driver& driver, const Mode& mode, int tries) {
     AssetManager::ResetResult();
-    driver.StartBattle(BattleInput(mode));
+    OutGameData input = BattleInput(mode);
+    if (Map_Heretic::IsMapHeretic(mode.type)) {
+        // As the player's record would have it after the losses before this try.
+        input._lose_consequently = tries - 1;
+    }
+    driver.StartBattle(std::move(input));
     std::function<bool()> modeMoves;
     if (mode.type == MapType::AutoChess) {
         modeMoves = ChessPlayer(driver);
@@ -183,12 +190,24 @@ void PlayMode(driver::Driver& driver, const Mode& mode) {
     const GameResult* result = AssetManager::GetGameResult();
     const bool won = over && result && result->clear;
     const int lastWave = MapManager::GetWave(std::numeric_limits<int>::max()).wave;
-    std::cout << fmt::format("mode {} {} {} {} {} {} {} {}\n", EnumName(mode.type),
+    std::cout << fmt::format("mode {} {} {} {} {} {} {} {} {}\n", EnumName(mode.type),
                              mode.endless ? "endless" : "finite", mode.unlock,
                              HeroData::info().GetAccountLv(), Outcome(mode.endless, over, won),
-                             MapManager::GetTimer(), MapManager::GetWave().wave, lastWave)
+                             MapManager::GetTimer(), MapManager::GetWave().wave, lastWave, tries)
               << std::flush;
     ComeBackToTheLobby(driver);
+    return won || !over;
+}
+
+// A finite mode that is lost is tried again, as a player would; the curse dungeons ease their monsters after
+// each loss in a row.
+void PlayMode(driver::Driver& driver, const Mode& mode) {
+    constexpr int kTries = 3;
+    for (int tries = 1; tries <= (mode.endless ? 1 : kTries); ++tries) {
+        if (PlayOnce(driver, mode, tries)) {
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -211,7 +230,7 @@ int PlayModes(driver::Driver& driver, int battles) {
         PlayTheNextStage(driver, "climb");
     }
     for (const Mode& mode : waiting) {
-        std::cout << fmt::format("mode {} {} {} {} unreached 0 0 0\n", EnumName(mode.type),
+        std::cout << fmt::format("mode {} {} {} {} unreached 0 0 0 0\n", EnumName(mode.type),
                                  mode.endless ? "endless" : "finite", mode.unlock,
                                  HeroData::info().GetAccountLv())
                   << std::flush;
@@ -220,11 +239,13 @@ int PlayModes(driver::Driver& driver, int battles) {
 }
 
 void SummariseModes(const std::vector<std::string>& lines) {
+    // Each line is one battle; a seed plays a finite mode again after a loss.
     struct Tally {
         std::string kind;
         int unlock = 0;
-        int runs = 0;
-        int done = 0;  // won, or ended when endless
+        int seeds = 0;
+        int firstTries = 0;  // won at once, or ended when endless
+        int done = 0;        // won within the tries, or ended
         std::vector<int> levels;
         std::vector<int> seconds;
         std::vector<std::string> waves;
@@ -232,8 +253,9 @@ void SummariseModes(const std::vector<std::string>& lines) {
     std::map<std::string, Tally> modes;
     std::vector<std::string> order;
     for (const std::string& line : lines) {
-        const std::vector<std::string_view> words = Split(line.substr(0, line.find('\n')), ' ');
-        if (words.size() != 9 || words[0] != "mode") {
+        const std::string text = line.substr(0, line.find('\n'));
+        const std::vector<std::string_view> words = Split(text, ' ');
+        if (words.size() != 10 || words[0] != "mode") {
             continue;
         }
         const std::string name(words[1]);
@@ -243,53 +265,62 @@ void SummariseModes(const std::vector<std::string>& lines) {
         Tally& tally = modes[name];
         tally.kind = words[2];
         tally.unlock = ParseInt(words[3]).value_or(0);
-        ++tally.runs;
-        tally.done += words[5] == "won" || words[5] == "ended";
+        const int tries = ParseInt(words[9]).value_or(0);
+        tally.seeds += tries <= 1;
+        const bool done = words[5] == "won" || words[5] == "ended";
+        tally.firstTries += done && tries <= 1;
+        tally.done += done;
         if (words[5] != "unreached") {
             tally.levels.push_back(ParseInt(words[4]).value_or(0));
             tally.seconds.push_back(ParseInt(words[6]).value_or(0));
-            tally.waves.push_back(fmt::format("{}/{}", words[7], words[8]));
+            tally.waves.push_back(fmt::format("{}/{}{}", words[7], words[8], done ? "" : "x"));
         }
     }
     if (order.empty()) {
         return;
     }
     std::ranges::stable_sort(order, {}, [&](const std::string& name) { return modes[name].unlock; });
-    std::cout << fmt::format("\n{:<14} {:<8} {:>6} {:>6} {:>5} {:>6} {:>9} {:>9}  {}\n", "mode", "kind",
-                             "unlock", "level", "runs", "done", "shortest", "longest", "waves");
+    std::cout << fmt::format("\n{:<14} {:<8} {:>6} {:>6} {:>5} {:>6} {:>5} {:>9} {:>9}  {}\n", "mode", "kind",
+                             "unlock", "level", "seeds", "first", "done", "shortest", "longest",
+                             "wave reached (x: lost)");
     int finite = 0;
     int finiteWon = 0;
+    int finiteSeeds = 0;
+    int finiteFirstTries = 0;
+    int finiteDone = 0;
     int endless = 0;
     int endlessEnd = 0;
-    int finiteRuns = 0;
-    int finiteWins = 0;
     int longestEndless = 0;
     for (const std::string& name : order) {
         Tally& tally = modes[name];
         std::ranges::sort(tally.seconds);
         const auto minutes = [](int seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); };
         std::cout << fmt::format(
-            "{:<14} {:<8} {:>6} {:>6} {:>5} {:>6} {:>9} {:>9}  {}\n", name, tally.kind, tally.unlock,
-            tally.levels.empty() ? "-" : fmt::format("{}", std::ranges::min(tally.levels)), tally.runs,
-            tally.done, tally.seconds.empty() ? "-" : minutes(tally.seconds.front()),
+            "{:<14} {:<8} {:>6} {:>6} {:>5} {:>6} {:>5} {:>9} {:>9}  {}\n", name, tally.kind, tally.unlock,
+            tally.levels.empty() ? "-" : fmt::format("{}", std::ranges::min(tally.levels)), tally.seeds,
+            tally.firstTries, tally.done, tally.seconds.empty() ? "-" : minutes(tally.seconds.front()),
             tally.seconds.empty() ? "-" : minutes(tally.seconds.back()), Joined(tally.waves));
-        // A finite mode counts as won when the bot won it on some seed; an endless one ends when it ended on
+        // A finite mode can be won when the bot won it on some seed; an endless one ends when it ended on
         // every seed.
         if (tally.kind == "finite") {
             ++finite;
             finiteWon += tally.done > 0;
-            finiteRuns += tally.runs;
-            finiteWins += tally.done;
+            finiteSeeds += tally.seeds;
+            finiteFirstTries += tally.firstTries;
+            finiteDone += tally.done;
         } else {
             ++endless;
-            endlessEnd += tally.done == tally.runs;
+            endlessEnd += tally.done == tally.seeds;
             longestEndless = std::max(longestEndless, tally.seconds.empty() ? 0 : tally.seconds.back());
         }
     }
+    const auto rate = [](int part, int whole) {
+        return whole == 0 ? 0.0 : static_cast<double>(part) / whole;
+    };
     std::cout << '\n';
     std::cout << fmt::format("finite_modes {}\nfinite_modes_won {}\n", finite, finiteWon);
-    std::cout << fmt::format("finite_mode_win_rate {:.2f}\n",
-                             finiteRuns == 0 ? 0.0 : static_cast<double>(finiteWins) / finiteRuns);
+    std::cout << fmt::format("finite_mode_first_try_win_rate {:.2f}\n", rate(finiteFirstTries, finiteSeeds));
+    std::cout << fmt::format("finite_mode_win_rate {:.2f}\n", rate(finiteDone, finiteSeeds));
     std::cout << fmt::format("endless_modes {}\nendless_modes_end {}\n", endless, endlessEnd);
     std::cout << fmt::format("endless_longest_minutes {:.1f}\n", longestEndless / 60.0);
 }

@@ -30,7 +30,7 @@ STUN, POISON, ALL_SLOWS = 1, 7, 2000
 EXP, GOLD, DIA, ITEM_KEY, TOWER_KEY, PET_KEY = 0, 1, 2, 111, 121, 131
 # Map type: the normal stage that its first stage equals. Its curses come on top, so it is one that a player who
 # has just reached the dungeon's account level has cleared some time ago.
-CURSE_DUNGEONS = {41: 5, 42: 5, 43: 10, 44: 15}
+CURSE_DUNGEONS = {41: 2, 42: 5, 43: 6, 44: 8}
 CURSE_STAGE_STEP = 8  # normal stages that each further one adds
 ENDLESS_STAGES = 300
 
