@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -103,7 +104,8 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (failure != 0) {
             pid_ = 0;
-            throw std::runtime_error("cannot start " + program.string());
+            throw std::runtime_error(fmt::format("cannot start {}: {}", program.string(),
+                                                 std::system_category().message(failure)));
         }
     }
     Process(const Process&) = delete;
