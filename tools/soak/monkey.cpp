@@ -191,7 +191,7 @@ public:
                 sent_ = Transport().Sent();
             }
             waitingSince_ = waitingSince_.value_or(now);
-            if (now - lastCall_ > kIdleWait) {
+            if (now - lastCall_ > kQuietNetwork) {
                 Stuck(
                     fmt::format("the network-wait overlay has stayed up for {:.0f} s with no call to the "
                                 "backend on its way",
@@ -256,6 +256,9 @@ public:
 
 private:
     static constexpr double kIdleWait = 10;
+    // Longer than the backend's pauses between two tries of a call, and shorter than its checks of the
+    // session, which come every 10 s.
+    static constexpr double kQuietNetwork = 5;
 
     // Ends the round with what the player is stuck on; the soak prints it with the round's seed, after the
     // places that led there. What the screen showed goes to a picture.
