@@ -42,6 +42,7 @@ TEST_F(SqliteFile, WritersCommittedTogetherKeepTheirOwnOutcomes) {
     std::vector<Outcome> heard(kWriters);
     std::atomic<bool> go = false;
     std::vector<std::jthread> writers;
+    writers.reserve(kWriters);
     for (int writer = 0; writer < kWriters; ++writer) {
         writers.emplace_back([&, writer] {
             while (!go) {

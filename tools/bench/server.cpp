@@ -39,7 +39,7 @@ constexpr int kClients = 64;
 // Each round every client loads and saves this many times; the figure is the median of the rounds.
 constexpr int kPairsPerRound = 4;
 constexpr int kRounds = 5;
-constexpr std::size_t kRecordBytes = 50 * 1024;
+constexpr std::size_t kRecordBytes = std::size_t{50} * 1024;
 constexpr unsigned kHttp11 = 11;
 constexpr const char* kKey = "Data";
 const std::string kLoad = R"({"key":"Data"})";
@@ -147,6 +147,7 @@ double RunTogether(const Work& work) {
     std::atomic<bool> go = false;
     std::vector<std::exception_ptr> faults(kClients);
     std::vector<std::thread> threads;
+    threads.reserve(kClients);
     for (int client = 0; client < kClients; ++client) {
         threads.emplace_back([&, client] {
             ++ready;

@@ -77,7 +77,10 @@ private:
 int FreePort() {
     const int file = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{AF_INET, 0, {inet_addr("127.0.0.1")}, {}};
-    bind(file, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (bind(file, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(file);
+        throw std::runtime_error("no port is free");
+    }
     socklen_t size = sizeof address;
     getsockname(file, reinterpret_cast<sockaddr*>(&address), &size);
     close(file);
@@ -91,6 +94,7 @@ public:
         : log_(std::move(log)) {
         arguments.insert(arguments.begin(), program.string());
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
@@ -593,10 +597,7 @@ private:
     }
 
     Json WrongValue() {
-        std::string deep;
-        for (int level = 0; level < 64; ++level) {
-            deep = "[" + deep + "]";
-        }
+        const std::string deep = std::string(64, '[') + std::string(64, ']');
         const std::vector<Json> values{1,
                                        -1,
                                        0,
@@ -732,7 +733,7 @@ private:
                                                   "POST /v1/no.such.call HTTP/1.1\r\n",
                                                   "BREW /v1/" + call.name + " HTTP/1.1\r\n"};
             std::string bytes = Request(call, body);
-            const std::string start =
+            const std::string& start =
                 starts.at(static_cast<std::size_t>(random_.Range(0, static_cast<int>(starts.size()))));
             described_ = call.name + " starting " + start.substr(0, start.size() - 2);
             return start + bytes.substr(bytes.find("\r\n") + 2);
