@@ -463,7 +463,8 @@ public:
     const std::map<std::string, int>& outcomes() const { return outcomes_; }
 
     // What went wrong first, if anything.
-    std::optional<std::string> Run(Server& server, int requests) {
+    // `trouble` says what is wrong with the server, if anything.
+    std::optional<std::string> Run(const std::function<std::optional<std::string>()>& trouble, int requests) {
         SignIn(victim_);
         SignIn(other_);
         stored_ = NewRecord(random_);
@@ -474,7 +475,7 @@ public:
             if (auto failure = SendSpoilt()) {
                 return failure;
             }
-            if (auto failure = server.Trouble()) {
+            if (auto failure = trouble()) {
                 return fmt::format("after {}: {}", described_, *failure);
             }
             if (auto failure = CheckRecord()) {
@@ -812,9 +813,32 @@ std::optional<std::string> SpoilRequestsOnce(const fs::path& program, std::int64
     const Folder folder("requests");
     const int port = FreePort();
     Server server(program, folder.path() / "backend.sqlite", port, folder.path() / "server.log");
-    Spoiler spoiler(port, seed);
     constexpr int kRequests = 300;
-    if (auto failure = spoiler.Run(server, kRequests)) {
+    // Others spoil requests of their own at the same time, so that the server meets them in any order. Only
+    // the first one watches the server's process.
+    constexpr int kCompanions = 3;
+    std::vector<std::optional<std::string>> failures(kCompanions);
+    std::vector<std::jthread> companions;
+    companions.reserve(kCompanions);
+    for (int companion = 0; companion < kCompanions; ++companion) {
+        companions.emplace_back([&, companion] {
+            try {
+                Spoiler other(port, seed * 10 + companion + 1);
+                failures[companion] = other.Run([] { return std::nullopt; }, kRequests);
+            } catch (const std::exception& error) {
+                failures[companion] = error.what();
+            }
+        });
+    }
+    Spoiler spoiler(port, seed);
+    std::optional<std::string> failure = spoiler.Run([&] { return server.Trouble(); }, kRequests);
+    companions.clear();
+    for (const auto& other : failures) {
+        if (!failure && other) {
+            failure = "beside another spoiler: " + *other;
+        }
+    }
+    if (failure) {
         return failure;
     }
     std::cerr << "answered:";
