@@ -321,7 +321,7 @@ private:
             }
             std::vector<Touchable> buttons = TouchableBelow(*popup->node());
             // The buttons that look like a way out first.
-            std::ranges::stable_partition(buttons, [](const Touchable& button) {
+            std::stable_partition(buttons.begin(), buttons.end(), [](const Touchable& button) {
                 static constexpr std::array kWaysOut{"close", "resume", "btNo",    "no",
                                                      "ok",    "Ok",     "confirm", "exit"};
                 return std::ranges::find(kWaysOut, button.node->name()) != kWaysOut.end();
