@@ -5,6 +5,7 @@
 
 #include "soak/monkey.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -111,7 +112,7 @@ struct Place {
     }
 };
 
-// The nodes that a finger could touch now, front popups first, each with the point it would touch.
+// The nodes that a finger could touch now, in the order of the tree, each with the point it would touch.
 struct Touchable {
     Node* node;
     Vec2 point;
@@ -191,7 +192,7 @@ public:
                 sent_ = Transport().Sent();
             }
             waitingSince_ = waitingSince_.value_or(now);
-            if (now - lastCall_ > kIdleWait) {
+            if (now - lastCall_ > kQuietNetwork) {
                 Stuck(
                     fmt::format("the network-wait overlay has stayed up for {:.0f} s with no call to the "
                                 "backend on its way",
@@ -204,7 +205,7 @@ public:
         }
         // A battle stops its clock only for a popup.
         const bool standing = place.scene == SceneManager::kMainGame && place.popups.empty() &&
-                              Time::scale() == 0 && !AssetManager::IsGameResult();
+                              !place.waiting && Time::scale() == 0 && !AssetManager::IsGameResult();
         if (!standing) {
             standingSince_.reset();
         } else if (now - *(standingSince_ = standingSince_.value_or(now)) > kIdleWait) {
@@ -255,7 +256,17 @@ public:
     }
 
 private:
+    // How long a popup may take to offer a way out, and a battle may stand still.
     static constexpr double kIdleWait = 10;
+    // Longer than the backend's pauses between two tries of a call, and shorter than its checks of the
+    // session, which come every 10 s.
+    static constexpr double kQuietNetwork = 5;
+    static constexpr double kLongestWait = 120;
+    static constexpr double kLongestGetOn = 600;
+    // Taps that change what a popup shows but do not close it, in one search.
+    static constexpr int kMostTurns = 40;
+    // Longer than any battle of a player who does nothing.
+    static constexpr int kLongestBattle = 480;
 
     // Ends the round with what the player is stuck on; the soak prints it with the round's seed, after the
     // places that led there. What the screen showed goes to a picture.
@@ -264,13 +275,6 @@ private:
         Try([&] { driver_.Shot(picture); });
         Fail("stuck: {} ({}; pictured in {})", what, Place::Now().Describe(), picture.string());
     }
-
-    static constexpr double kLongestWait = 120;
-    static constexpr double kLongestGetOn = 600;
-    // Taps that change what a popup shows but do not close it, in one search.
-    static constexpr int kMostTurns = 40;
-    // Longer than any battle of a player who does nothing.
-    static constexpr int kLongestBattle = 480;
 
     // The player tries the back key, then each button of the popup, until it goes or changes. What did
     // nothing, or only opened another popup on top, is not tried again in this search, so that the search

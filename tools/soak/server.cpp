@@ -15,9 +15,11 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -107,7 +109,8 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (failure != 0) {
             pid_ = 0;
-            throw std::runtime_error("cannot start " + program.string());
+            throw std::runtime_error(fmt::format("cannot start {}: {}", program.string(),
+                                                 std::system_category().message(failure)));
         }
     }
     Process(const Process&) = delete;
@@ -126,6 +129,10 @@ public:
     }
 
     void Kill() { Stop(SIGKILL); }
+
+    // Holds it still, and lets it go on.
+    void Pause() { kill(pid_, SIGSTOP); }
+    void Resume() { kill(pid_, SIGCONT); }
 
     // Sends the signal and waits for the end. Returns the wait status.
     int Stop(int signal) {
@@ -255,15 +262,22 @@ std::optional<std::string> KillGameAndServerOnce(const fs::path& program, std::i
     auto server = startServer();
     Process played(program, round("killed"), folder.path() / "killed.log");
     const auto stoppedByItself = [&] {
-        return fmt::format("the game stopped by itself with {}:\n{}", played.How(), Tail(played.Log()));
+        return fmt::format("the game stopped by itself with {}:\n{}\nIts log ends:\n{}", played.How(),
+                           Tail(played.Log(), 1500), Tail(ReadFile(profile / "log.txt"), 1500));
     };
-    // 0: the game alone; 1: the server, then the game after it has played on without it for a while and
-    // with it again; 2: both at once, as when the machine loses power.
+    // 0: the game alone; 1: the server, then the game after it has played on with a new server; 2: both at
+    // once, as when the machine loses power.
     const int victim = random.Range(0, 3);
     std::cerr << fmt::format("killing {}\n",
                              std::array{"the game", "the server, then the game", "both"}[victim]);
     if (!PlayFor(played, random.Range(3.0f, 30.0f))) {
         return stoppedByItself();
+    }
+    if (victim == 1) {
+        // The game's clock is virtual and runs far ahead of the real one, so in an outage of a real second it
+        // would give up on a save long before the network could answer. It is held still while the server
+        // is down: what it had under way when the server died still fails, as a player's would.
+        played.Pause();
     }
     if (victim >= 1) {
         server->process().Kill();
@@ -271,10 +285,8 @@ std::optional<std::string> KillGameAndServerOnce(const fs::path& program, std::i
         server.reset();
     }
     if (victim == 1) {
-        if (!PlayFor(played, random.Range(0.5f, 8.0f))) {
-            return stoppedByItself();
-        }
         server = startServer();
+        played.Resume();
         if (!PlayFor(played, random.Range(2.0f, 25.0f))) {
             return stoppedByItself();
         }
@@ -447,7 +459,10 @@ class Spoiler {
 public:
     Spoiler(int port, std::int64_t seed) : port_(port), random_(seed) {}
 
-    // Every way in which the round has gone wrong so far; empty while it has not.
+    // How many spoilt requests got each status, or a closed connection.
+    const std::map<std::string, int>& outcomes() const { return outcomes_; }
+
+    // What went wrong first, if anything.
     std::optional<std::string> Run(Server& server, int requests) {
         SignIn(victim_);
         SignIn(other_);
@@ -760,6 +775,7 @@ private:
             }
         };
         if (exchange.bytes.empty()) {
+            ++outcomes_["closed"];
             maySave();
             return std::nullopt;
         }
@@ -768,6 +784,7 @@ private:
             return fmt::format("the server answered {} with what is no answer:\n{}", described_,
                                Tail(exchange.bytes, 500));
         }
+        ++outcomes_[std::to_string(answer->status)];
         if (answer->status == 200) {
             maySave();
             return std::nullopt;
@@ -788,6 +805,7 @@ private:
     std::optional<std::string> stored_;
     std::set<std::string> pending_;
     std::string described_ = "the first request";
+    std::map<std::string, int> outcomes_;
 };
 
 std::optional<std::string> SpoilRequestsOnce(const fs::path& program, std::int64_t seed) {
@@ -799,6 +817,11 @@ std::optional<std::string> SpoilRequestsOnce(const fs::path& program, std::int64
     if (auto failure = spoiler.Run(server, kRequests)) {
         return failure;
     }
+    std::cerr << "answered:";
+    for (const auto& [outcome, count] : spoiler.outcomes()) {
+        std::cerr << fmt::format(" {} {}", outcome, count);
+    }
+    std::cerr << '\n';
     return server.StopCleanly();
 }
 

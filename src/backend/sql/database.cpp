@@ -338,7 +338,7 @@ void Database::Run(Access access, const std::vector<Member*>& members,
                     continue;
                 }
                 // A member that fails takes back only what it did itself.
-                session << "SAVEPOINT member";
+                sql.Execute("SAVEPOINT member");
                 try {
                     member->work(sql);
                 } catch (const soci::soci_error& error) {
@@ -346,12 +346,12 @@ void Database::Run(Access access, const std::vector<Member*>& members,
                         throw;
                     }
                     member->failure = Converted(error);
-                    session << "ROLLBACK TO member";
+                    sql.Execute("ROLLBACK TO member");
                 } catch (...) {
                     member->failure = std::current_exception();
-                    session << "ROLLBACK TO member";
+                    sql.Execute("ROLLBACK TO member");
                 }
-                session << "RELEASE member";
+                sql.Execute("RELEASE member");
             }
             session << "COMMIT";
             PutBack(std::move(connection));

@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.h"
 
+#include <map>
+
 #include "engine/core/log.h"
 #include "engine/render/artwork.h"
 #include "engine/render/rasters.h"
@@ -252,13 +254,24 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
     }
     // Enough sides that none strays a quarter of a pixel from the circle.
     const int sides = std::clamp(RoundToInt(5 * std::sqrt(radius * scale_)), 12, 160);
-    std::vector<Vec2> points;
-    points.reserve(static_cast<std::size_t>(sides));
-    for (int side = 0; side < sides; ++side) {
-        points.push_back(
-            centre + Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) * radius);
+    const std::vector<Vec2>& directions = CornersOfRing(sides);
+    ringPoints_.clear();
+    for (const Vec2 direction : directions) {
+        ringPoints_.push_back(centre + direction * radius);
     }
-    Ribbon(points, true, {width, width}, color, color);
+    Ribbon(ringPoints_, true, {width, width}, color, color);
+}
+
+// Rings of range marks and shock waves are drawn by the dozen each frame, with few distinct numbers of sides.
+const std::vector<Vec2>& DrawList::CornersOfRing(int sides) {
+    static std::map<int, std::vector<Vec2>> rings;
+    std::vector<Vec2>& directions = rings[sides];
+    if (directions.empty()) {
+        for (int side = 0; side < sides; ++side) {
+            directions.push_back(Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)));
+        }
+    }
+    return directions;
 }
 
 void DrawList::Line(std::span<const Vec2> points, float startWidth, float endWidth, Color start, Color end) {

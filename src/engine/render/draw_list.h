@@ -117,6 +117,8 @@ private:
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
     Rect ScreenBounds(const Rect& rect) const;
+    // The directions to the corners of a ring with this many sides, from the right anticlockwise.
+    static const std::vector<Vec2>& CornersOfRing(int sides);
     // Makes the last batch suit this page; returns the index that the next vertex will have.
     int UsePage(int page);
     // A colour as the device takes it, with the list's opacity.
@@ -135,6 +137,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
+    std::vector<Vec2> ringPoints_;
 };
 
 }  // namespace engine

@@ -94,10 +94,16 @@ private:
             anyRenderer = anyRenderer || role == Role::Renderer;
         }
         drawOffset += node.drawOffset();
-        if (!anyGroup) {
-            return GatherBelow(node, inherited, drawOffset, anyRenderer);
+        if (anyGroup) {
+            GatherGroup(node, inherited, drawOffset, anyRenderer);
+        } else {
+            GatherBelow(node, inherited, drawOffset, anyRenderer);
         }
-        // Few nodes have a group: the many others need no item of their own.
+    }
+
+    // Few nodes have a group: the many others need no item of their own, nor room for one.
+    [[gnu::noinline]] void GatherGroup(const Node& node, const Item& inherited, Vec2 drawOffset,
+                                       bool anyRenderer) {
         Item group = inherited;
         for (const std::unique_ptr<Component>& component : node.components()) {
             if (component->IsRunning() && RoleOf(*component) == Role::Group) {

@@ -95,7 +95,12 @@ void ShapeRenderer::DrawRectangle(DrawList& list, const Rect& rect, Color inside
     list.RoundedRect(rect, corner_, inside);
     if (edge.a > 0 && list.IsVisible(rect)) {
         const float corner = std::min({corner_, rect.Size().x / 2, rect.Size().y / 2});
-        list.Line(RoundedPath(rect, corner), strokeWidth_, strokeWidth_, edge, edge);
+        if (rect != outlineRect_ || corner != outlineCorner_) {
+            outline_ = RoundedPath(rect, corner);
+            outlineRect_ = rect;
+            outlineCorner_ = corner;
+        }
+        list.Line(outline_, strokeWidth_, strokeWidth_, edge, edge);
     }
 }
 

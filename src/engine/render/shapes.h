@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/render/visual.h"
 
 namespace engine {
@@ -34,6 +36,10 @@ private:
     std::optional<Color> bottom_;
     Color stroke_ = Color::Clear();
     float strokeWidth_ = 0.04f;
+    // The path round the rectangle last stroked, which seldom changes: a health bar's frame.
+    mutable std::vector<Vec2> outline_;
+    mutable Rect outlineRect_;
+    mutable float outlineCorner_ = -1;
 };
 
 // A floor of squares in two colours, centred on its node. The element <Checker>.
