@@ -165,7 +165,8 @@ void Physics::Step() {
     FindTriggerTouches(now);
     const auto key = [](const ColliderTouch& touch) { return touch.Key(); };
     std::ranges::sort(now, {}, key);
-    now.erase(std::ranges::unique(now, {}, key).begin(), now.end());
+    const auto same = [&](const ColliderTouch& a, const ColliderTouch& b) { return key(a) == key(b); };
+    now.erase(std::unique(now.begin(), now.end(), same), now.end());
 
     ForEachNotIn(before, now, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
         ColliderState::EndContact(a, b);

@@ -35,8 +35,8 @@ Rect Flipped(Rect rect, const Paint& paint) {
     return rect;
 }
 
-// Every vertex takes four of these: a clamped channel is never negative, so adding a half rounds it without a
-// call into the maths library.
+// Four of these for every colour drawn: a clamped channel is never negative, so adding a half rounds it
+// without a call into the maths library.
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
