@@ -169,7 +169,10 @@ def modes():
         mode(303, 12, "Map_Auto", "Ruin", "Map_Auto", 8, "Rank_12", Rank=5, UnLock=14, StartBuff=0, **crowd),
         mode(304, 13, "Map_TopToBottom", "Autumn", "Map_304", 12, "Rank_13", Rank=6, UnLock=20, StartBuff=4, **crowd),
         mode(305, 14, "Map_Medusa", "Ruin", "Map_305", 18, "Rank_14", Rank=8, UnLock=27, StartBuff=4, **crowd),
-        mode(306, 15, "Map_Ice", "Ice", "Map_306", 22, "Rank_15", Rank=9, UnLock=35, StartBuff=5, **crowd),
+        # Three crystals stand in the ice field, and one hero cannot keep them all: its monsters are as frail
+        # as a much earlier stage's, though it pays as its own stage does.
+        mode(306, 15, "Map_Ice", "Ice", "Map_306", 22, "Rank_15", Rank=9, UnLock=35, StartBuff=5,
+             Diff_Hp=hit_points(6), **crowd),
         curse_dungeon(41, "Map_Heretic_1", "Ruin", 11),
         curse_dungeon(42, "Map_Heretic_2", "Swamp", 17, StartBuff=4),
         curse_dungeon(43, "Map_Heretic_3", "Volcano", 24, StartBuff=4),
@@ -177,7 +180,9 @@ def modes():
         reward_dungeon(501, 51, "Map_Gold_1", "Cave", "Map_501", 7, GOLD),
         reward_dungeon(502, 52, "Map_Exp_1", "Meadow", "Map_502", 12, EXP),
         reward_dungeon(503, 53, "Map_Gold_2", "Cave", "Map_501", 40, GOLD),
-        mode(601, 61, "Map_Multi_1", "Meadow", "Rank_4Way", 4, "Multi_1", Rank=4, UnLock=10, Ticket=0, StartBuff=0,
+        # The co-op field plays the four-way waves, so its heroes begin with as many picks: with none, monsters
+        # reached its crystal before the first level-up brought a card.
+        mode(601, 61, "Map_Multi_1", "Meadow", "Rank_4Way", 4, "Multi_1", Rank=4, UnLock=10, Ticket=0, StartBuff=4,
              **crowd),
         mode(701, 71, "Map_Guild_1", "Cave", "Map_Guild_1", 30, "Guild_1", Ticket=0, Limit=2, UnLock=50, StartBuff=4,
              **crowd),

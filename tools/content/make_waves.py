@@ -22,6 +22,10 @@ ATTACK, ATTACK_GROWTH, BOSS_ATTACK = 6, 1.06, 3
 # Factors on each monster's own speed.
 FIRST_SPEED, LAST_SPEED, BOSS_SPEED = 0.75, 0.95, 0.6
 WAVE_SECONDS, BOSS_WAVE_SECONDS, FINAL_WAVE_SECONDS = 20, 15, 60
+# A survival map's monsters walk a short way to the crystal, from several sides, and arrive every second from the
+# start, while the hero still has only its first cards: its first wave carries this share of a stage's, and the
+# waves grow faster to make up for it. The map's own rise by the minute ends the battle all the same.
+SURVIVAL_FIRST_SHARE, SURVIVAL_GROWTH = 0.35, 1.18
 # The share of a wave's budget that each role really gets: runners and flyers spend less time under fire.
 WORTH = {"a": 1, "b": 1, "c": 1, "fast": 0.7, "tough": 1.25, "flyer": 0.5}
 
@@ -130,7 +134,7 @@ def stage(region, variant, **options):
 
 def survival(region, variant, bosses=None, **options):
     """Twelve minutes of waves; the last lasts for ever. The map itself raises their strength by the minute."""
-    table = Table(**{"growth": 1.1} | options)
+    table = Table(**{"first_hp": FIRST_WAVE_HP * SURVIVAL_FIRST_SHARE, "growth": SURVIVAL_GROWTH} | options)
     for minute in range(4):
         themes = [theme for theme in THEMES[(variant + minute) % len(THEMES)] if theme][3 * minute:3 * minute + 3]
         table.play(region, themes, (), cousins_from=10, seconds=50)
@@ -175,14 +179,17 @@ def main():
     for variant in range(2):
         chess.play(REGION["Ruin"], THEMES[variant], REGION["Ruin"].bosses[variant:], cousins_from=20)
     chess.write("Map_Auto")
-    survival(REGION["Autumn"], 1, speed=0.8).write("Map_304")
+    # Straight down a wide field, with nothing to turn them: a line of towers has a moment for each.
+    survival(REGION["Autumn"], 1, speed=0.65).write("Map_304")
     survival(REGION["Ruin"], 2, speed=all_sides).write("Map_305")
-    survival(REGION["Ice"], 0, speed=0.45).write("Map_306")
+    # Three crystals, each nearer to the edges than the one crystal of the other square fields.
+    survival(REGION["Ice"], 0, speed=0.3).write("Map_306")
     survival(REGION["Cave"], 3, speed=0.5).write("Map_Guild_1")
     for week, look in enumerate(("Swamp", "Desert", "Ice", "Volcano")):
-        survival(REGION[look], week).write(f"Map_Guild_2_{week + 1}")
+        survival(REGION[look], week, speed=0.8).write(f"Map_Guild_2_{week + 1}")
+    daily_first_hp = 0.65 * FIRST_WAVE_HP * SURVIVAL_FIRST_SHARE
     for day, (look, boss) in enumerate(zip(("Meadow", "Desert", "Swamp", "Cave", "Ice"), DAILY_BOSSES)):
-        survival(REGION[look], day, [boss] * 4, first_hp=9, speed=0.7).write(f"Map_Daily_{day + 1}")
+        survival(REGION[look], day, [boss] * 4, first_hp=daily_first_hp, speed=0.7).write(f"Map_Daily_{day + 1}")
 
 
 main()
