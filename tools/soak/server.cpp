@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -412,8 +414,23 @@ std::optional<Answer> Parse(const std::string& bytes) {
     if (end == std::string::npos) {
         return std::nullopt;
     }
+    // A request whose bytes were spoilt may read as two, and earn two answers on the one connection: the
+    // first answer is the one that counts, as long as its header says.
+    std::string body = bytes.substr(end + 4);
+    std::string head = bytes.substr(0, end);
+    std::ranges::transform(head, head.begin(), [](unsigned char c) { return std::tolower(c); });
+    constexpr std::string_view kLength = "\r\ncontent-length:";
+    if (const std::size_t field = head.find(kLength); field != std::string::npos) {
+        const std::size_t from = field + kLength.size();
+        const std::size_t to = head.find("\r\n", from);
+        const std::optional<std::int64_t> size = engine::ParseInt64(engine::Trim(
+            std::string_view(head).substr(from, to == std::string::npos ? std::string::npos : to - from)));
+        if (size && *size >= 0 && static_cast<std::size_t>(*size) <= body.size()) {
+            body.resize(static_cast<std::size_t>(*size));
+        }
+    }
     Answer answer{.status = std::atoi(bytes.c_str() + 9),
-                  .body = Json::parse(bytes.substr(end + 4), nullptr, /*allow_exceptions=*/false)};
+                  .body = Json::parse(body, nullptr, /*allow_exceptions=*/false)};
     return answer;
 }
 
