@@ -1,5 +1,9 @@
 #include "game/foundation/lan.h"
 
+#include <filesystem>
+
+#include "engine/core/resources.h"
+
 #include "game/foundation/chart_names.h"
 #include "game/foundation/csv_reader.h"
 #include "game/foundation/global.h"
@@ -10,12 +14,28 @@ namespace {
 bool reportMissingKeys = false;
 
 const LanguageTable& dictLan() {
-    static const LanguageTable table =
-        CSVReader::ReadLanguage({EnumName(Chart::Chart_Language), EnumName(Chart::Chart_Language2)});
+    static const LanguageTable table = CSVReader::ReadLanguage(Lan::TableNames());
     return table;
 }
 
 }  // namespace
+
+std::vector<std::string> Lan::TableNames() {
+    std::vector<std::string> names{std::string(EnumName(Chart::Chart_Language)),
+                                   std::string(EnumName(Chart::Chart_Language2))};
+    const std::filesystem::path folder = engine::Resources::Root() / "data" / "lang";
+    std::vector<std::string> features;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            if (file.path().extension() == ".csv") {
+                features.push_back("lang/" + file.path().stem().string());
+            }
+        }
+    }
+    std::ranges::sort(features);
+    std::ranges::move(features, std::back_inserter(names));
+    return names;
+}
 
 std::string Lan::Get(std::string_view key) {
     return Get(key, Global::GetLanguage());

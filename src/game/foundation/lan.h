@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/foundation/system_language.h"
 #include "game/foundation/text_format.h"
@@ -15,6 +16,10 @@ public:
     static std::string Get(std::string_view key);
     static std::string Get(std::string_view key, SystemLanguage language);
     static bool Has(std::string_view key);
+
+    // The tables that make the one language table: the two main ones, then every file of data/lang in the
+    // order of its name, so that each feature adds its texts in a file of its own.
+    static std::vector<std::string> TableNames();
 
     // The text of the key with its placeholders filled.
     template <class... Args>

@@ -9,7 +9,7 @@
 #include "game/lobby/reward_wait.h"
 #include "game/lobby/stages/ui_dungeon_stage.h"
 #include "game/lobby/stages/ui_dungeon_tuto.h"
-#include "game/lobby_pages/page_shop.h"
+#include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
 

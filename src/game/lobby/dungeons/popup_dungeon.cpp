@@ -12,7 +12,7 @@
 #include "game/lobby/dungeons/dungeon_tap.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
-#include "game/lobby_pages/page_shop.h"
+#include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
 

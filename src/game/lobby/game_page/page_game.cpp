@@ -19,7 +19,7 @@
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/tuto_hand.h"
-#include "game/lobby_pages/page_shop.h"
+#include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/brand_new.h"
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"

@@ -7,7 +7,7 @@
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby_pages/page_shop.h"
+#include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"

@@ -1,4 +1,4 @@
-#include "game/lobby_pages/page_shop.h"
+#include "game/lobby_pages/shop/page_shop.h"
 
 #include "engine/platform/device.h"
 #include "game/foundation/event_manager.h"
