@@ -58,4 +58,6 @@ GALLERY(shop) {
     gallery.Run("wheel _scrollRect -10; wait 0.3; tap boxItem/_btn_1; wait 0.6");
     gallery.Save("shop_box_opening");
     Show(gallery, "wait 2", "shop_box_rewards");
+    PopUpManager::HideAll();
+    Show(gallery, "tap tabDaily; wait 1", "shop_daily");
 }
