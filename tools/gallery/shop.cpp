@@ -60,4 +60,10 @@ GALLERY(shop) {
     Show(gallery, "wait 2", "shop_box_rewards");
     PopUpManager::HideAll();
     Show(gallery, "tap tabDaily; wait 1", "shop_daily");
+    Show(gallery, "tap tabPack; wait 1", "shop_packages");
+    Show(gallery, "tap tabEtc; wait 1", "shop_currencies");
+    Show(gallery, "wheel _scrollRect 10", "shop_currencies_below");
+    gallery.Run("popup Popup_GoblinShop");
+    Show(gallery, "", "shop_goblin");
+    PopUpManager::HideAll();
 }
