@@ -9,6 +9,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/scroll_axis.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ protected:
     // Places the cells; `content` is the whole scrolled area.
     virtual void ArrangeCells(const Rect& content);
     // The finger let go at this speed, in units per second.
-    virtual void Release(float velocity) { velocity_ = velocity; }
+    virtual void Release(float velocity) { axis_.SetVelocity(velocity); }
 
     void MoveTo(float offset, float seconds, Ease ease);
     // For use during layout: tells nobody.
@@ -72,12 +73,8 @@ private:
     bool scrollable_ = true;
     bool dragging_ = false;
     float offset_ = 0;
-    float maxOffset_ = 0;
     float viewLength_ = 0;
-    float velocity_ = 0;
-    // Where the finger would have the offset if the ends did not resist, now and a frame ago.
-    float pulled_ = 0;
-    float lastPulled_ = 0;
+    ScrollAxis axis_;
     Tween glide_;
 };
 
