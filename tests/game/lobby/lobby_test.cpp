@@ -14,6 +14,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
@@ -247,19 +248,32 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
     EXPECT_GT(walked, 20);
 }
 
-TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
-    for (int battle = 0; battle < 4; ++battle) {
-        Played(kFirstStage, 0, /*won=*/true);
+class FifthBattle : public BackInTheLobby {
+protected:
+    // Plays the fifth battle and comes back into the lobby, where the Ability page opens.
+    void BackFromTheFifthBattle() {
+        for (int battle = 0; battle < 4; ++battle) {
+            Played(kFirstStage, 0, /*won=*/true);
+        }
+        LeaveResult(kFirstStage);
+        Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
+        WaitUntil([] { return QuestData::info().p == 5; });
+        Play("wait 2");
     }
-    LeaveResult(kFirstStage);
-    // Back from the fifth battle.
-    Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
-    WaitUntil([] { return QuestData::info().p == 5; });
-    Play("wait 2");
-    ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
-    Play("tap btnAbility; wait 1");
-    EXPECT_FALSE(IsVisible("TutorialHand"));
-    EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+};
+
+// A hand points at the Ability page when it opens, unless the page is not built yet; and it stands alone: the
+// hint towards the next battle waits until it has been followed.
+TEST_F(FifthBattle, AHandPointsAtTheAbilityPageAfterTheFifthBattleOnceThePageIsBuilt) {
+    BackFromTheFifthBattle();
+    const bool built = PageManager::HasContent(PageType::Ability);
+    EXPECT_EQ(IsVisible("btnAbility/TutorialHand"), built);
+    EXPECT_LE(driver::FindVisible("TutorialHand").size(), 1u);
+    if (built) {
+        Play("tap btnAbility; wait 1");
+        EXPECT_FALSE(IsVisible("btnAbility/TutorialHand"));
+        EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+    }
 }
 
 TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding) {
