@@ -12,11 +12,13 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
+#include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
@@ -103,6 +105,16 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
     }
     EXPECT_GE(opened, 4);
     EXPECT_GE(opened + coming, 10);
+}
+
+// The record of new things only says what is new; the lobby sets the red dot from it as it changes.
+TEST_F(BackInTheLobby, TheHeroRedDotFollowsTheBadges) {
+    constexpr UnitType kSecond{102};
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    LocalSaving::GetBrandNew().AddHero(kSecond);
+    EXPECT_TRUE(UiTicker::GetTicker(TickerType::NewHero));
+    LocalSaving::GetBrandNew().RemoveHero(kSecond);
+    EXPECT_FALSE(UiTicker::GetTicker(TickerType::NewHero));
 }
 
 TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
