@@ -35,7 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBattles) {
     struct Case {
         int battles;
