@@ -16,6 +16,7 @@
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/guild/guild_helper.h"
+#include "game/guild/screens/guild_lobby.h"
 #include "game/guild/screens/guild_pending.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
@@ -115,6 +116,8 @@ void Popup_GuildJoin::Load(const Element& element) {
 void Popup_GuildJoin::ShowUI() {
     UIPopUp::ShowUI();
     SearchGuild();
+    // Points meant for a guild that the player has left since come back.
+    SettlePendingDonation(this, [](bool) {});
     EventManager::Remove_Event<UEventType::GuildJoined>(this);
     EventManager::Add_Event<UEventType::GuildJoined>(this, [this] { GuildJoined(); });
 }

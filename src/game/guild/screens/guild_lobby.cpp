@@ -195,7 +195,6 @@ void Popup_GuildLobby::RefreshGuildInfo() {
         }
         UpdateUi();
         UpdateMemberUi();
-        SendPendingDonation();
     });
 }
 
@@ -243,6 +242,9 @@ void Popup_GuildLobby::UpdateMemberUi() {
                               .onMaster = [this, memberUid] { HandOver(memberUid); },
                               .onExit = [this] { Exit(); }});
             cell->node()->SetSiblingIndex(static_cast<int>(i));
+        }
+        if (GuildPending::Load().donation.point > 0) {
+            SendPendingDonation();
         }
         for (const Handle<UiGuildMemberElement>& cell : listElements) {
             if (cell->node()->IsActiveSelf() && cell->isMe) {
@@ -332,16 +334,16 @@ void Popup_GuildLobby::Donate(int n) {
                                      }
                                      pending.donation.point += n;
                                      pending.Save();
+                                     PopUpManager::Network(false);
                                      SendPendingDonation();
                                  }});
         });
     });
 }
 
-void Popup_GuildLobby::SendPendingDonation() {
+void SettlePendingDonation(const Tracked* owner, std::function<void(bool)> sent) {
     const GuildPending pending = GuildPending::Load();
     if (pending.donation.point <= 0) {
-        PopUpManager::Network(false);
         return;
     }
     const auto cleared = [] {
@@ -352,7 +354,7 @@ void Popup_GuildLobby::SendPendingDonation() {
     if (!GuildCache::IsGuildJoined() || GuildCache::info()->GuildUid != pending.donation.guild) {
         PopUpManager::Network(true);
         API::GetOnlyRewards({Reward::GetReward(RewardType::GuildPoint, std::int64_t{pending.donation.point})},
-                            {this, [cleared](const ApiCallBack& result) {
+                            {owner, [cleared](const ApiCallBack& result) {
                                  PopUpManager::Network(false);
                                  if (result.success) {
                                      cleared();
@@ -363,21 +365,28 @@ void Popup_GuildLobby::SendPendingDonation() {
     const MemberExtra* mine = FindMine();
     if (!mine) {
         // Sent with the record that the next member read brings.
-        PopUpManager::Network(false);
         return;
     }
     PopUpManager::Network(true);
-    ServerManager::instance().GuildPersonalAddPoint(
-        pending.donation.point, mine->ToJson(), this, [this, cleared](bool added) {
-            PopUpManager::Network(false);
-            if (!added) {
-                ShopHelper::NetworkError(
-                    this, [this] { SendPendingDonation(); }, {}, "Str_RetryExplain");
-                return;
-            }
-            cleared();
+    ServerManager::instance().GuildPersonalAddPoint(pending.donation.point, mine->ToJson(), owner,
+                                                    [cleared, sent = std::move(sent)](bool added) {
+                                                        PopUpManager::Network(false);
+                                                        if (added) {
+                                                            cleared();
+                                                        }
+                                                        sent(added);
+                                                    });
+}
+
+void Popup_GuildLobby::SendPendingDonation() {
+    SettlePendingDonation(this, [this](bool sent) {
+        if (sent) {
             RefreshGuildInfo();
-        });
+        } else {
+            ShopHelper::NetworkError(
+                this, [this] { SendPendingDonation(); }, {}, "Str_RetryExplain");
+        }
+    });
 }
 
 void Popup_GuildLobby::OnEndEdit(const std::string& text) {

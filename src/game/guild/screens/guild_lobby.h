@@ -26,6 +26,10 @@ struct MemberActions {
     std::function<void()> onExit;
 };
 
+// Points that left the record but never reached the guild: sent to it when the player is still its member,
+// given back once the player has left it. `sent` hears whether the guild got them.
+void SettlePendingDonation(const Tracked* owner, std::function<void(bool sent)> sent);
+
 // One member of the guild lobby's list. The click opens the member's card.
 class UiGuildMemberElement : public Component {
 public:
@@ -95,8 +99,6 @@ public:
     void OnClick_Tip();
 
 private:
-    // Hands the guild the points that left the record but never reached it; or, when the player has left
-    // that guild since, gives them back.
     void SendPendingDonation();
     void Ban(const std::string& memberUid);
     void HandOver(const std::string& memberUid);
