@@ -128,7 +128,7 @@ TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServer
 }
 
 TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThePick) {
-    auto* choice = PopUpManager::ShowPopUp<Popup_UnitSelect>(PopUpState::Popup_UnitSelect);
+    auto* choice = PopUpManager::Show<Popup_UnitSelect>();
     std::vector<UnitType> picked;
     const auto pick = [&](UnitType unit) {
         EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_UnitSelect));
@@ -140,7 +140,7 @@ TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThe
     EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/tower").size(), 7u);
     Play("tap Popup_UnitSelect/tower#3; wait 0.5");
     // Refilled with fewer heroes, the cells beyond them are hidden.
-    choice = PopUpManager::ShowPopUp<Popup_UnitSelect>(PopUpState::Popup_UnitSelect);
+    choice = PopUpManager::Show<Popup_UnitSelect>();
     choice->SetHero({HeroHelper::First_Hero}, &owner, pick);
     Play("wait 0.5");
     EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/tower").size(), 0u);

@@ -235,8 +235,7 @@ void Popup_Account::OnClick_Tip() {
     for (int tip = 1; tip <= kTips; ++tip) {
         tips.push_back(Lan::Get(Format("Str_AccountTip_{0}", tip)));
     }
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
-        ->SetUi(Lan::Get("Str_AccountTip_Title"), tips);
+    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_AccountTip_Title"), tips);
 }
 
 void Popup_Account::OpenEmailClient() {

@@ -14,7 +14,7 @@ REGISTER_COMPONENT(Popup_Country);
 void Popup_Country::Show(std::string_view title, std::span<const SystemLanguage> languages,
                          SystemLanguage current, Names names, const Tracked* owner,
                          const std::function<void(SystemLanguage)>& onClicked) {
-    auto* picker = PopUpManager::ShowPopUp<Popup_Country>(PopUpState::Popup_Country);
+    auto* picker = PopUpManager::Show<Popup_Country>();
     picker->node()->Find<Label>("title")->SetKey(title);
     picker->SetUi(languages, current, names, owner, onClicked);
 }
