@@ -72,7 +72,11 @@ TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsItAndTheNamesAreDrawnAsWritten) 
     const std::string guild = GuildCache::info()->GuildUid;
 
     MoveTo(folder_ / "bob");
-    // A new account waits for its first midnight; this one is let in at once.
+    // A new account waits for its first midnight, and is told how long.
+    Play("popup Popup_GuildJoin; wait 1; tap Popup_GuildJoin/guild/join; wait 0.2");
+    EXPECT_THAT(Toast(), testing::StartsWith(Lan::Format("Str_LeftTimeH", "").substr(0, 8)));
+    EXPECT_FALSE(GuildCache::IsGuildJoined());
+    PopUpManager::HideAll();
     ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
                     API::GuildCheat(ServerManager::GetServerTime(), {&owner, done});
                 }).success);

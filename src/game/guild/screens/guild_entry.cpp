@@ -158,7 +158,9 @@ void Popup_GuildJoin::OnClick_Join() {
 }
 
 void Popup_GuildJoin::Join(const std::string& guildUid) {
-    if (!GuildHelper::CheckAbleToJoin(ServerManager::GetServerTime())) {
+    const TimeSpan wait = GuildHelper::TimeUntilAbleToJoin(ServerManager::GetServerTime());
+    if (wait > TimeSpan::Zero()) {
+        ToastManager::SetText(Lan::Format("Str_LeftTimeH", wait.Hours()));
         return;
     }
     if (guildUid.empty()) {
@@ -296,7 +298,7 @@ void Popup_GuildMain::Load(const Element& element) {
     UIPopUp::Load(element);
     tName = node()->Find<Label>("tName");
     tLv = node()->Find<Label>("tLv");
-    imgIcon = node()->Find<Image>("icon");
+    imgIcon = node()->Find<Image>("crest");
     Expose("OnClick_Lobby", [] { OpenPopup(PopUpState::Popup_GuildLobby); });
     Expose("OnClick_Quest", [] { OpenPopup(PopUpState::Popup_GuildQuest); });
     Expose("OnClick_Shop", [] {

@@ -155,7 +155,7 @@ void Popup_GuildLobby::Load(const Element& element) {
     tGuildID = node()->Find<Label>("tGuildID");
     tExp = node()->Find<Label>("tExp");
     imgGauge = node()->Find<Image>("gauge");
-    imgIcon = node()->Find<Image>("icon");
+    imgIcon = node()->Find<Image>("crest");
     tExplain = node()->Find<Label>("tExplain");
     inputExplain = node()->Find<InputField>("inputExplain");
     btManage = node()->Find("manage");
@@ -216,7 +216,7 @@ void Popup_GuildLobby::UpdateUi() {
 
     const bool master = guild.IsGuildMaster();
     const std::string& notice = guild.GuildExtra.ex;
-    tExplain->node()->SetActive(!master);
+    tExplain->node()->parent()->SetActive(!master);
     inputExplain->node()->SetActive(master);
     tExplain->SetText(notice.empty() ? Lan::Get("Str_NoExplain") : notice);
     if (master && !inputExplain->IsFocused()) {
