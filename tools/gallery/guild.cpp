@@ -32,4 +32,12 @@ GALLERY(guild) {
     PopUpManager::ClosePopUp(PopUpState::Popup_GuildMemberInfo);
     Show(gallery, "tap Popup_GuildLobby/manage", "guild_manage");
     Show(gallery, "tap Popup_GuildManage/rename", "guild_rename");
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildRename);
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildManage);
+    gallery.Run("tap Popup_GuildLobby/guestBook; wait 0.5; tap Popup_GuildGuestbook/write; wait 0.5");
+    Show(gallery, "tap Popup_GuildPost/inputField; type Hello, wardens! Who joins me in the dungeon tonight?",
+         "guild_post");
+    Show(gallery, "tap Popup_GuildPost/post; wait 2", "guild_guestbook");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_GuildQuest", "guild_quest");
 }

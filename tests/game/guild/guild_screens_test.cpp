@@ -4,12 +4,14 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
+#include "game/guild/screens/guild_book.h"
 #include "game/guild/screens/guild_entry.h"
 #include "game/guild/screens/guild_lobby.h"
 #include "game/guild/screens/guild_pending.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/quest_helper.h"
 
 namespace game {
 namespace {
@@ -194,6 +196,60 @@ TEST_F(Guilds, ALobbyWhoseGuildCannotBeReadSaysSoAndCloses) {
     EXPECT_EQ(Toast(), Lan::Get("Network_Error"));
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildLobby));
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildMain));
+}
+
+TEST_F(Guilds, AMemberPostsOnceADayAndOnlyThroughAFreshReadOfTheOwnRecord) {
+    Found("Rowans");
+    OpenLobby();
+    const auto post = [&](const char* text) {
+        Play("tap Popup_GuildGuestbook/write; wait 0.5");
+        Play(fmt::format("tap Popup_GuildPost/inputField; type {}; tap Popup_GuildPost/post; wait 2", text));
+    };
+    Play("tap Popup_GuildLobby/guestBook; wait 0.5");
+    EXPECT_TRUE(IsVisible("Popup_GuildGuestbook/oEmpty"));
+    post("<i>Hello</i>");
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildPost));
+    EXPECT_EQ(Drawn("Popup_GuildGuestbook/entry/tText"), "<i>Hello</i>");
+    EXPECT_TRUE(IsVisible("Popup_GuildGuestbook/entry/delete"));
+    // The day's post also takes the day's entry into the second guild dungeon.
+    EXPECT_EQ(CostData::info().GetTimerCount(Popup_GuildPost::kDailyTimer, ServerManager::GetServerTime()),
+              1);
+    post("Again");
+    EXPECT_EQ(Toast(), Lan::Get("Str_GuestBookWarning"));
+    Play("key Escape; wait 0.5");
+
+    // Tomorrow, a post whose member read fails writes nothing, and so wipes nothing.
+    Play("clock +86400");
+    faults().Drop("guild.members");
+    post("Lost");
+    Play("wait-for ToastManager/bubble 60");
+    faults().Heal();
+    EXPECT_EQ(Toast(), Lan::Get("Network_Error"));
+    Play("key Escape; wait 0.3; key Escape; wait 0.3");
+    PopUpManager::HideAll();
+    OpenLobby();
+    Play("tap Popup_GuildLobby/guestBook; wait 0.5");
+    EXPECT_EQ(Drawn("Popup_GuildGuestbook/entry/tText"), "<i>Hello</i>");
+    EXPECT_FALSE(IsVisible("Popup_GuildGuestbook/entry#2"));
+
+    Play("tap Popup_GuildGuestbook/entry/delete; wait 2");
+    EXPECT_FALSE(IsVisible("Popup_GuildGuestbook/entry"));
+    EXPECT_TRUE(GuildCache::info()->GetMyExtraData().l_b.empty());
+}
+
+TEST_F(Guilds, TheGuildQuestsListTheChartsQuestsAndClaimAllOnlyWhileSomeAreDone) {
+    Found("Hazels");
+    Play("popup Popup_GuildQuest; wait 0.5");
+    const size_t quests = QuestHelper::GetChartQuests(QuestSort::Guild).size();
+    ASSERT_GT(quests, 0u);
+    EXPECT_TRUE(IsVisible(fmt::format("Popup_GuildQuest/quest#{}", quests)));
+    EXPECT_FALSE(IsVisible(fmt::format("Popup_GuildQuest/quest#{}", quests + 1)));
+    QuestData::Quest& list = *QuestData::info().GetQuest(QuestSort::Guild);
+    EXPECT_EQ(IsVisible("Popup_GuildQuest/getAll"), list.IsQuestGetAble());
+    if (list.IsQuestGetAble()) {
+        Play("tap Popup_GuildQuest/getAll; wait 2; key Escape; wait 0.5");
+        EXPECT_FALSE(IsVisible("Popup_GuildQuest/getAll"));
+    }
 }
 
 }  // namespace
