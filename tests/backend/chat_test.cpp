@@ -23,7 +23,9 @@ const std::string kChannel = "CH04";
 
 // As the game writes it, keys in order.
 std::string Typed(const std::string& text, const std::string& author = "someone") {
-    return nlohmann::ordered_json{{"t", 0}, {"n", author}, {"c", text}, {"l", 3}, {"e", ""}, {"i", 0}, {"lv", 3}}.dump();
+    return nlohmann::ordered_json{{"t", 0},  {"n", author}, {"c", text}, {"l", 3},
+                                  {"e", ""}, {"i", 0},      {"lv", 3}}
+        .dump();
 }
 
 std::string TextOf(const ChatLine& line) {
@@ -91,7 +93,8 @@ TEST_P(Chat, ForgedNoticesLongLinesAndStrangeMessagesAreRefused) {
     EXPECT_THAT(ann.Call(&C::SendChat, kChannel, Typed(hangul)), IsOk());
     const Json huge = {{"t", 2}, {"n", "Ann"}, {"e", std::string(chat::kMaxMessageBytes, 'x')}};
     EXPECT_THAT(ann.Call(&C::SendChat, kChannel, huge.dump()), FailsWith(kTooLarge));
-    for (const std::string bad : {"not json", "[1]", R"({"t":9})", R"({"c":"no kind"})", R"({"t":0,"c":7})"}) {
+    for (const std::string bad :
+         {"not json", "[1]", R"({"t":9})", R"({"c":"no kind"})", R"({"t":0,"c":7})"}) {
         EXPECT_THAT(ann.Call(&C::SendChat, kChannel, bad), FailsWith(kBadRequest)) << bad;
     }
     EXPECT_THAT(ann.Call(&C::SendChat, "CH99", Typed("elsewhere")), FailsWith(kNotFound));
@@ -218,7 +221,8 @@ TEST_P(Chat, ARefusedLineIsToldToItsSender) {
     Pumped chat(ann);
     chat.client.Connect();
     std::optional<services::Status> answer;
-    chat.client.PublishMessage(kChannel, Typed(std::string(300, 'a')), [&](const auto& status) { answer = status; });
+    chat.client.PublishMessage(kChannel, Typed(std::string(300, 'a')),
+                               [&](const auto& status) { answer = status; });
     StepFor(1);
     EXPECT_FALSE(answer) << "told outside the pump";
     chat.PumpFor(1);
