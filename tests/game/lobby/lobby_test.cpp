@@ -165,16 +165,11 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         std::vector<RewardType> shown;
     };
     // Screens of their own, for the rule alone.
-    // Stand-ins for the screens until they are built; each says what the real one must.
-    if (!Templates::Exists("Popup_GuildMain")) {
-        Templates::Define("Popup_GuildMain",
-                          R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
-                                    barCurrencies="GuildPoint GuildShopCoin"/>)");
-    }
-    if (!Templates::Exists("Popup_PetInfo")) {
-        Templates::Define("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
-                                                     barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
-    }
+    // Stand-ins for the screens, for the bar alone.
+    Templates::Replace("Popup_GuildMain", R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
+                                              barCurrencies="GuildPoint GuildShopCoin"/>)");
+    Templates::Replace("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
+                                            barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     const auto shownIcons = [this] {
         std::vector<std::string> icons;
