@@ -218,7 +218,7 @@ void Popup_HeroInfo::Load(const Element& element) {
     tLvAtt = node()->Find<Label>("tLvAtt");
     tRarity = node()->Find<Label>("tRarity");
     expGauge = node()->Find<Image>("expGauge");
-    for (UiHeroAbilityElement* row : node()->Find("abilities")->AllInChildren<UiHeroAbilityElement>(false)) {
+    for (UiHeroAbilityElement* row : node()->Find("abilities")->AllInChildren<UiHeroAbilityElement>()) {
         listAbilityElements.emplace_back(row);
     }
     oLvUp = node()->Find("oLvUp");

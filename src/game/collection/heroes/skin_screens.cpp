@@ -164,7 +164,7 @@ void Popup_SkinBuyView::Load(const Element& element) {
     _heroPreview = node()->Find<UiHeroPreview>("heroPreview");
     tPrice = node()->Find("oBtnBuy")->Find<Label>("text");
     tAbility = node()->Find<Label>("tAbility");
-    for (UiRewardElement* cell : node()->Find("rewards")->AllInChildren<UiRewardElement>(false)) {
+    for (UiRewardElement* cell : node()->Find("rewards")->AllInChildren<UiRewardElement>()) {
         listRewardElements.emplace_back(cell);
     }
     oBtnBuy = node()->Find("oBtnBuy");

@@ -84,8 +84,7 @@ void Popup_TowerInfo::Load(const Element& element) {
     imgTile = node()->Find<Image>("imgTile");
     tRarity = node()->Find<Label>("tRarity");
     tLvAtt = node()->Find<Label>("tLvAtt");
-    for (UiTowerAbilityElement* row :
-         node()->Find("abilities")->AllInChildren<UiTowerAbilityElement>(false)) {
+    for (UiTowerAbilityElement* row : node()->Find("abilities")->AllInChildren<UiTowerAbilityElement>()) {
         listAbilities.emplace_back(row);
     }
     tLv = node()->Find<Label>("tLv");
