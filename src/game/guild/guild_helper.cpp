@@ -2,7 +2,6 @@
 
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/reward.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/guild_cache.h"
@@ -107,13 +106,8 @@ bool GuildHelper::IsMe(std::string_view uid) {
     return uid == ServerManager::UserUniqueID();
 }
 
-bool GuildHelper::CheckAbleToJoin(DateTime now) {
-    const TimeSpan left = EndOfDay(GuildData::info().l) - now;
-    if (left > TimeSpan::Zero()) {
-        ToastManager::SetText(Lan::Format("Str_LeftTimeH", left.Hours()));
-        return false;
-    }
-    return true;
+TimeSpan GuildHelper::TimeUntilAbleToJoin(DateTime now) {
+    return std::max(EndOfDay(GuildData::info().l) - now, TimeSpan::Zero());
 }
 
 void GuildHelper::CheckTicker() {

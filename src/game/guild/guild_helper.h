@@ -40,8 +40,9 @@ public:
     static std::string GetLastDate(const std::string& timestamp);
     static bool IsMe(std::string_view uid);
 
-    // A player may join one guild a day. Says in a toast how long is left when it refuses.
-    static bool CheckAbleToJoin(DateTime now);
+    // A player may join one guild a day: how long is left until the next join, zero when it may join now.
+    static TimeSpan TimeUntilAbleToJoin(DateTime now);
+    static bool CheckAbleToJoin(DateTime now) { return TimeUntilAbleToJoin(now) <= TimeSpan::Zero(); }
     // Updates the red dot of the guild quests.
     static void CheckTicker();
 

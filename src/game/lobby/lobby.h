@@ -6,7 +6,7 @@
 #include "game/foundation/date_time.h"
 #include "game/lobby/scene_parent.h"
 #include "game/lobby/shell/page_type.h"
-#include "game/lobby/unlocks.h"
+#include "game/player/unlocks.h"
 
 namespace game {
 

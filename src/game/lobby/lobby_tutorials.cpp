@@ -112,7 +112,7 @@ void Lobby::Tutorial(TutoType type) {
 }
 
 void Lobby::Announce(TutoType type, Node* button) {
-    auto* notice = PopUpManager::ShowPopUp<Popup_ContentsOpen>(PopUpState::Popup_ContentsOpen)->SetUi({type});
+    auto* notice = PopUpManager::Show<Popup_ContentsOpen>()->SetUi({type});
     if (button) {
         notice->AddCallBack(button, [button] { FlyInFromTheMiddle(button); });
     }

@@ -1,5 +1,4 @@
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/guild/guild_helper.h"
 #include "game/player/lists.h"
 #include "services/services.h"
@@ -59,8 +58,9 @@ TEST_F(GuildRules, OnlyAMemberAboveTheOrdinaryGradeIsMaster) {
 
 TEST_F(GuildRules, JoiningWaitsForMidnight) {
     EXPECT_FALSE(GuildHelper::CheckAbleToJoin(wednesday.AddMinutes(30)));
-    EXPECT_THAT(ToastManager::CurrentText(), testing::HasSubstr("13"));
+    EXPECT_EQ(GuildHelper::TimeUntilAbleToJoin(wednesday.AddMinutes(30)).Hours(), 13);
     EXPECT_TRUE(GuildHelper::CheckAbleToJoin({2025, 3, 13}));
+    EXPECT_EQ(GuildHelper::TimeUntilAbleToJoin({2025, 3, 13}), TimeSpan::Zero());
 }
 
 TEST_F(GuildRules, PurchasesLastADayAndClaimsAWeek) {

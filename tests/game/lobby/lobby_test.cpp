@@ -35,7 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBattles) {
     struct Case {
         int battles;
@@ -153,9 +152,11 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         std::vector<RewardType> shown;
     };
     // Screens of their own, for the rule alone.
-    for (const PopUpState popup : {PopUpState::Popup_GuildMain, PopUpState::Popup_PetInfo}) {
-        Templates::Define(EnumName(popup), R"(<Popup class="UIPopUp" title="Str_Notice"/>)");
-    }
+    Templates::Define("Popup_GuildMain",
+                      R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
+                                barCurrencies="GuildPoint GuildShopCoin"/>)");
+    Templates::Define("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
+                                                 barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     const auto shownIcons = [this] {
         std::vector<std::string> icons;
@@ -187,6 +188,63 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
     }
     EXPECT_EQ(shownIcons(),
               (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
+}
+
+// Each popup's template says what the top bar shows over it. These are the screens whose bar differs from the
+// plain one (Gold and Dia, under the popup); every other popup must keep the plain bar.
+TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
+    using enum PopUpState;
+    using enum RewardType;
+    struct Bar {
+        bool keep = false;
+        bool over = false;
+        std::vector<RewardType> currencies{Gold, Dia};
+    };
+    const std::map<PopUpState, Bar> kBars{
+        {Popup_Network, {.keep = true}},
+        {Popup_Common, {.keep = true}},
+        {Popup_RewardInfo, {.keep = true}},
+        {Popup_ItemPreview, {.keep = true}},
+        {Popup_ItemInfo, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
+        {Popup_AbilitySelect, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
+        {Popup_AbilityChange, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
+        {Popup_AbilityInfo, {.over = true}},
+        {Popup_SeasonAbility, {.over = true}},
+        {Popup_SeasonAbilityInfo, {.over = true}},
+        {Popup_GuildCreate, {.over = true}},
+        {Popup_SeasonPass, {.over = true}},
+        {Popup_SPassBuyScore, {.over = true}},
+        {Popup_RelicsAbilitySelect, {.over = true, .currencies = {Relics_Cube_Select}}},
+        {Popup_RelicsAbilityChange, {.over = true, .currencies = {Relics_Cube_Random}}},
+        {Popup_PetAbilitySelect, {.over = true, .currencies = {Pet_Cube_Select}}},
+        {Popup_PetAbilityChange, {.over = true, .currencies = {Pet_Cube_Random}}},
+        {Popup_PetInfo, {.currencies = {Gold, Pet_Cube_Select, Pet_Cube_Random}}},
+        {Popup_RelicsInfo, {.currencies = {Gold, Relics_Cube_Select, Relics_Cube_Random}}},
+        {Popup_GuildLobby, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildJoin, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildMain, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildShop, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildRename, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+    };
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    int walked = 0;
+    for (const PopUpState state : EnumValues<PopUpState>()) {
+        // The battle's popups ask for a battle.
+        if (state == None || state == Popup_BonusSelect || !PopUpManager::IsAvailable(state)) {
+            continue;
+        }
+        SCOPED_TRACE(EnumName(state));
+        const UIPopUp::TopBar& bar = PopUpManager::ShowPopUp(state)->topBar();
+        const Bar wanted = kBars.contains(state) ? kBars.at(state) : Bar{};
+        EXPECT_EQ(bar.keep, wanted.keep);
+        if (!wanted.keep) {
+            EXPECT_EQ(bar.over, wanted.over);
+            EXPECT_EQ(bar.currencies, wanted.currencies);
+        }
+        PopUpManager::HideAll();
+        ++walked;
+    }
+    EXPECT_GT(walked, 20);
 }
 
 TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
