@@ -181,7 +181,7 @@ void Popup_SeasonAbility::OnClick_Reset() {
 }
 
 void Popup_SeasonAbility::OnClick_Info() {
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
+    PopUpManager::Show<Popup_Info>()
         ->SetUi(Lan::Get("Str_SeasonGrowth"),
                 {Lan::Get("Str_SeasonGrowth_Ex1"), Lan::Get("Str_SeasonGrowth_Ex2"),
                  Lan::Get("Str_SeasonGrowth_Ex3")});
@@ -194,7 +194,7 @@ void Popup_SeasonAbility::OnClick_ItemList() {
 }
 
 void Popup_SeasonAbility::OnClick_UiElement(int row) {
-    PopUpManager::ShowPopUp<Popup_SeasonAbilityInfo>(PopUpState::Popup_SeasonAbilityInfo)
+    PopUpManager::Show<Popup_SeasonAbilityInfo>()
         ->SetUi(row, LearnedLevel(row));
 }
 

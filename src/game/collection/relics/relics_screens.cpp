@@ -84,7 +84,7 @@ bool UiRelicsElement::IsLock() const {
 
 void UiRelicsElement::OnClick_Element() {
     oNew->SetActive(false);
-    PopUpManager::ShowPopUp<Popup_RelicsInfo>(PopUpState::Popup_RelicsInfo)->SetUi(relics);
+    PopUpManager::Show<Popup_RelicsInfo>()->SetUi(relics);
 }
 
 void UiRelicsAbilityInfo::Load(const Element& element) {

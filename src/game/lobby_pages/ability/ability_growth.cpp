@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pan_view.h"
 #include "game/collection/ability_helper.h"
 #include "game/collection/growth/ability_popups.h"
 #include "game/foundation/chart.h"
@@ -110,13 +111,13 @@ bool UiAbility::IsSelect() const {
 
 void Ability_Growth::Load(const Element& element) {
     dist = element.Float("dist");
+    pan_ = node()->Find<PanView>("pan");
     uiElement = node()->Find("board/node");
     tAbilityLeft = node()->Find<Label>("tAbilityLeft");
     oBtnReset = node()->Find("oBtnReset");
     oBtnSeasonGrowth = node()->Find("oBtnSeasonGrowth");
     Expose("OnClick_Tool", &Ability_Growth::OnClick_Tool);
     Expose("OnClick_Reset", &Ability_Growth::OnClick_Reset);
-    Expose("OnClick_SeasonGrowth", &Ability_Growth::OnClick_SeasonGrowth);
 }
 
 void Ability_Growth::OnCreate() {
@@ -164,6 +165,8 @@ UiAbility* Ability_Growth::GetNode(int abilityId) const {
 
 void Ability_Growth::Show() {
     node()->SetActive(true);
+    // The board opens on its start, in the middle.
+    pan_->SetNormalizedPosition({0.5f, 0.5f});
     if (Ef_TouchHand::IsTutoActivated(TutoType::Ability)) {
         if (UiAbility* first = GetNode(kTutorialNode)) {
             Lobby::ShowTutoHand(first->node(), TutoType::Ability);
@@ -201,7 +204,7 @@ void Ability_Growth::OnClick_Normal(UiAbility* tapped) {
         return;
     }
     const Handle<UiAbility> chosen = tapped;
-    auto* info = PopUpManager::ShowPopUp<Popup_AbilityInfo>(PopUpState::Popup_AbilityInfo);
+    auto* info = PopUpManager::Show<Popup_AbilityInfo>();
     info->SetUi(*tapped, this, [this, chosen] { Learn({chosen}); });
     info->AddCallBack(this, [this] { UpdateUi(); });
     for (UiAbility* ability : listAbilities) {
@@ -249,7 +252,7 @@ void Ability_Growth::OnClick_Tool() {
         ability->SetSelect(false);
         ability->SetCallBack(this, [this](UiAbility* tapped) { OnClick_ToolNode(tapped); });
     }
-    auto* helper = PopUpManager::ShowPopUp<Popup_AbilityHelper>(PopUpState::Popup_AbilityHelper);
+    auto* helper = PopUpManager::Show<Popup_AbilityHelper>();
     helper->SetText(Lan::Get("Str_AbilityHelper"))->SetBtn(true, true)->SetCallBack(this, [this] {
         Learn(selection_);
     });
@@ -297,10 +300,6 @@ void Ability_Growth::OnClick_Reset() {
                                           UpdateUi();
                                       }});
     });
-}
-
-void Ability_Growth::OnClick_SeasonGrowth() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_SeasonAbility);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 namespace engine {
 class Image;
 class Label;
+class PanView;
 }  // namespace engine
 
 namespace game {
@@ -64,7 +65,6 @@ public:
     void UpdateUi();
     void OnClick_Tool();
     void OnClick_Reset();
-    void OnClick_SeasonGrowth();
     // The node of an ability id; none when it is not on the board.
     UiAbility* GetNode(int abilityId) const;
 
@@ -81,6 +81,7 @@ private:
     void ServerDataSaved() { UpdateUi(); }
 
     float dist = 0;
+    Handle<PanView> pan_;
     Handle<Node> uiElement;
     std::vector<Handle<UiAbility>> listAbilities;
     std::vector<Handle<UiAbility>> selection_;  // of the path tool

@@ -55,7 +55,6 @@ void Ability_Relics::Load(const Element& element) {
            Action([this](const std::string& preset) { OnClick_Preset(RequireInt(preset)); }));
     Expose("OnClick_Sort", &Ability_Relics::OnClick_Sort);
     Expose("OnClick_Info", &Ability_Relics::OnClick_Info);
-    Expose("OnClick_SetInfo", &Ability_Relics::OnClick_SetInfo);
     Expose("OnClick_Discard", &Ability_Relics::OnClick_Discard);
 }
 
@@ -149,7 +148,7 @@ void Ability_Relics::ShowWorn() {
         cell->SetUi(RelicsHelper::GetRelicsSprite(relics->t, relics->p),
                     RelicsHelper::GetRuneSprite(relics->r, relics->g));
         cell->AddCallBack(this, [relics = *relics] {
-            PopUpManager::ShowPopUp<Popup_RelicsInfo>(PopUpState::Popup_RelicsInfo)->SetUi(relics);
+            PopUpManager::Show<Popup_RelicsInfo>()->SetUi(relics);
         });
     }
 }
@@ -198,15 +197,11 @@ void Ability_Relics::OnClick_Info() {
     for (int line = 1; line <= kInfoLines; ++line) {
         lines.push_back(Lan::Get(Format("Str_RelicsInfo_{0}", line)));
     }
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)->SetUi(Lan::Get("Str_Info"), lines);
-}
-
-void Ability_Relics::OnClick_SetInfo() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_RuneExplan);
+    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_Info"), lines);
 }
 
 void Ability_Relics::OnClick_Discard() {
-    auto* picker = PopUpManager::ShowPopUp<Popup_StorageChuck>(PopUpState::Popup_StorageChuck);
+    auto* picker = PopUpManager::Show<Popup_StorageChuck>();
     picker->SetUi(
         Lan::Get("Str_DiscardConfirm_Relics"), kHighestSoldInBulk, this,
         [picker](int grade) {

@@ -38,7 +38,6 @@ public:
     void OnSortChanged();
     void OnClick_Sort();
     void OnClick_Info();
-    void OnClick_SetInfo();
     void OnClick_Discard();
 
     void Load(const Element& element) override;

@@ -1,9 +1,9 @@
 #include "game/lobby_pages/ability/page_ability.h"
 
 #include "engine/scene/node.h"
-#include "engine/ui/button.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby_pages/ability/ability_growth.h"
@@ -28,11 +28,12 @@ void Page_Ability::Load(const Element& element) {
     LobbyPage::Load(element);
     abilityGrowth = node()->Find<Ability_Growth>("growth");
     abilityRelics = node()->Find<Ability_Relics>("relics");
-    for (Toggle* tab : node()->Find("menus")->AllInChildren<Toggle>()) {
-        l_onOffs.emplace_back(tab);
-    }
+    l_onOffs = node()->Get<TabView>();
     oBtnSort = node()->Find("oBtnSort");
-    Expose("OnClick_Menu", Action([this](const std::string& shown) { OnClick_Menu(RequireInt(shown)); }));
+}
+
+void Page_Ability::OnCreate() {
+    l_onOffs->changed.Add(this, [this](int tab) { OnClick_Menu(tab); });
 }
 
 void Page_Ability::OnClick_Menu(int shown) {
@@ -44,9 +45,7 @@ void Page_Ability::OnClick_Menu(int shown) {
         abilityGrowth->Hide();
         abilityRelics->Show();
     }
-    for (size_t i = 0; i < l_onOffs.size(); ++i) {
-        l_onOffs[i]->SetOnWithoutNotify(std::cmp_equal(i, menu));
-    }
+    l_onOffs->SelectWithoutNotify(menu);
 }
 
 void Page_Ability::ShowPage(const PageRequest& request) {

@@ -4,14 +4,11 @@
 
 #include "game/lobby/shell/lobby_page.h"
 
-namespace engine {
-class Toggle;
-}
-
 namespace game {
 
 class Ability_Growth;
 class Ability_Relics;
+class TabView;
 
 // The account's lasting growth, in two menus: the ability grid and the relics. CheckTicker sets the red dots
 // of this page's features.
@@ -28,11 +25,12 @@ public:
     void DataSaved() override;
 
     void Load(const Element& element) override;
+    void OnCreate() override;
 
 private:
     Handle<Ability_Growth> abilityGrowth;
     Handle<Ability_Relics> abilityRelics;
-    std::vector<Handle<Toggle>> l_onOffs;
+    Handle<TabView> l_onOffs;
     Handle<Node> oBtnSort;
     int menu = kGrowthMenu;  // kept while the page is hidden
 };
