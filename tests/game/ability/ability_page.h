@@ -45,7 +45,11 @@ protected:
     void OpenRelics() {
         Play(fmt::format("scene {}; wait 1; tap btnAbility; tap tabRelics; wait 0.5", SceneManager::kLobby));
     }
-    static std::string Node(int id) { return fmt::format("\"Ability ({})\"", id); }
+    // A node of the grid, and one of its parts.
+    static std::string Node(int id, std::string_view part = {}) {
+        return part.empty() ? fmt::format("Ability ({})", id) : fmt::format("Ability ({})/{}", id, part);
+    }
+    void TapNode(int id) { Play(fmt::format("tap \"{}\"; wait 0.3", Node(id))); }
     std::string Toast() const {
         return IsVisible("ToastManager/bubble") ? TextOf("ToastManager/bubble") : "";
     }

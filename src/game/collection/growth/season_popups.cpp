@@ -181,10 +181,9 @@ void Popup_SeasonAbility::OnClick_Reset() {
 }
 
 void Popup_SeasonAbility::OnClick_Info() {
-    PopUpManager::Show<Popup_Info>()
-        ->SetUi(Lan::Get("Str_SeasonGrowth"),
-                {Lan::Get("Str_SeasonGrowth_Ex1"), Lan::Get("Str_SeasonGrowth_Ex2"),
-                 Lan::Get("Str_SeasonGrowth_Ex3")});
+    PopUpManager::Show<Popup_Info>()->SetUi(
+        Lan::Get("Str_SeasonGrowth"), {Lan::Get("Str_SeasonGrowth_Ex1"), Lan::Get("Str_SeasonGrowth_Ex2"),
+                                       Lan::Get("Str_SeasonGrowth_Ex3")});
 }
 
 void Popup_SeasonAbility::OnClick_ItemList() {
@@ -194,8 +193,7 @@ void Popup_SeasonAbility::OnClick_ItemList() {
 }
 
 void Popup_SeasonAbility::OnClick_UiElement(int row) {
-    PopUpManager::Show<Popup_SeasonAbilityInfo>()
-        ->SetUi(row, LearnedLevel(row));
+    PopUpManager::Show<Popup_SeasonAbilityInfo>()->SetUi(row, LearnedLevel(row));
 }
 
 void Popup_SeasonAbilityInfo::Load(const Element& element) {

@@ -213,6 +213,9 @@ void Ability_Growth::OnClick_Normal(UiAbility* tapped) {
 }
 
 void Ability_Growth::Learn(const std::vector<Handle<UiAbility>>& nodes) {
+    if (nodes.empty()) {
+        return;
+    }
     int points = 0;
     std::int64_t gold = 0;
     for (const UiAbility* ability : nodes) {

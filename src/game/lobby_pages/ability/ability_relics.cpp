@@ -147,9 +147,8 @@ void Ability_Relics::ShowWorn() {
         }
         cell->SetUi(RelicsHelper::GetRelicsSprite(relics->t, relics->p),
                     RelicsHelper::GetRuneSprite(relics->r, relics->g));
-        cell->AddCallBack(this, [relics = *relics] {
-            PopUpManager::Show<Popup_RelicsInfo>()->SetUi(relics);
-        });
+        cell->AddCallBack(this,
+                          [relics = *relics] { PopUpManager::Show<Popup_RelicsInfo>()->SetUi(relics); });
     }
 }
 
