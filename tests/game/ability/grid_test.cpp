@@ -2,6 +2,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pan_view.h"
 #include "game/collection/ability_helper.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/lobby_pages/ability/ability_growth.h"
 
@@ -197,6 +198,53 @@ TEST_F(AbilityPage, ADearNodeShowsItsPriceInTheWarningColourWithoutLosingItsButt
               MainUiHelper::ColorDeActivated);
     // Its learned neighbour decides the button, whatever the gold.
     EXPECT_TRUE(IsVisible("Popup_AbilityInfo/oBtnLearn"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, EveryNodeOfTheBoardReachesTheStartThroughItsNeighbours) {
+    const ChartSheet& ids = ChartManager::GetSheet(Chart::Chart_AbilityID);
+    const ChartSheet& levels = ChartManager::GetSheet(Chart::Chart_AbilityLevel);
+    ASSERT_EQ(ids.size(), 25u);
+    EXPECT_EQ(ids[12][12], Ability_Growth::START);
+    EXPECT_EQ(ids[12][11], kLeft);
+    std::set<int> unique;
+    for (size_t r = 0; r < ids.size(); ++r) {
+        ASSERT_EQ(ids[r].size(), 25u);
+        for (size_t c = 0; c < ids[r].size(); ++c) {
+            unique.insert(ids[r][c]);
+            EXPECT_LT(static_cast<size_t>(levels.at(r).at(c)), AbilityHelper::Price_Level.size());
+        }
+    }
+    EXPECT_EQ(unique.size(), 625u);
+
+    OpenGrid();
+    const auto* grid = driver().Find("growth")->Get<Ability_Growth>();
+    std::set<const UiAbility*> reached{grid->GetNode(Ability_Growth::START)};
+    std::vector<const UiAbility*> next(reached.begin(), reached.end());
+    while (!next.empty()) {
+        const UiAbility* from = next.back();
+        next.pop_back();
+        for (const UiAbility* neighbour : from->l_adj) {
+            if (reached.insert(neighbour).second) {
+                next.push_back(neighbour);
+            }
+        }
+    }
+    for (const int id : unique) {
+        const UiAbility* node = grid->GetNode(id);
+        if (node->type != 0) {
+            EXPECT_TRUE(reached.contains(node)) << id;
+            // Its kind has a value for each price level.
+            EXPECT_NO_THROW(
+                ChartManager::GetDataFloat(Chart::Chart_AbilityPage, node->type,
+                                           fmt::format("Value_{}", AbilityHelper::Price_Level.size())));
+        }
+    }
 }
 
 }  // namespace
