@@ -5,6 +5,7 @@
 #include "game/lobby/linked_screens.h"
 #include "game/player/fields.h"
 #include "game/player/quest_data.h"
+#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking_helper.h"
@@ -91,4 +92,22 @@ GALLERY(ranking) {
     PopUpManager::ShowPopUp<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby)
         ->SetUi(RankType::Rank_BossDeal, RankTier::Iridium, 7, 3);
     Show(gallery, "", "ranking_season_reward");
+}
+
+GALLERY(quests) {
+    gallery.SignIn();
+    QuestData::Quest& daily = *QuestData::info().GetQuest(QuestSort::Daily);
+    daily.CheckTimer(ServerManager::GetServerTime());
+    const std::vector<QuestType> rows = QuestHelper::GetChartQuests(QuestSort::Daily);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QuestData::QuestElement& element = daily.GetElement(rows[i]);
+        const int target = daily.GetTargetValue(rows[i]);
+        element.c = i < 3 ? target : static_cast<int>(target * i / 10);
+        element.g = i == 1;
+    }
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_Quest; wait 0.5", "quests_daily");
+    Show(gallery, "tap tabWeekly", "quests_weekly");
+    Show(gallery, "tap tabAchievement", "quests_achievements");
 }
