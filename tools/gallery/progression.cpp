@@ -111,3 +111,22 @@ GALLERY(quests) {
     Show(gallery, "tap tabWeekly", "quests_weekly");
     Show(gallery, "tap tabAchievement", "quests_achievements");
 }
+
+GALLERY(mail) {
+    gallery.SignIn();
+    const Tracked owner;
+    int sent = 0;
+    const std::vector<services::MailItem> items[] = {{{"2", 50}}, {{"150", 1}}, {{"1", 3000}}, {{"11", 1}}};
+    const char* titles[] = {"Str_AttendClaim", "Marigold", "Str_Rewards", "Str_Post"};
+    for (int i = 0; i < 4; ++i) {
+        services::Services::Get().backend.SendMail(&owner, ServerManager::UserUniqueID(), items[i], titles[i],
+                                                   7, [&](const services::Status&) { ++sent; });
+    }
+    gallery.WaitUntil([&] { return sent == 4; }, 10, "the mail");
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_Post; wait 1", "mail");
+    Show(gallery, "tap oBtnGetAll; wait 1", "mail_claimed");
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    Show(gallery, "wait 0.5", "mail_empty");
+}
