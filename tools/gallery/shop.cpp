@@ -1,6 +1,7 @@
 #include "driver/gallery.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/reward.h"
+#include "game/foundation/shop_helper.h"
 #include "game/foundation/shop_types.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
@@ -65,5 +66,21 @@ GALLERY(shop) {
     Show(gallery, "wheel _scrollRect 10", "shop_currencies_below");
     gallery.Run("popup Popup_GoblinShop");
     Show(gallery, "", "shop_goblin");
+    PopUpManager::HideAll();
+    Show(gallery, "tap tabSkin; wait 1", "shop_skins");
+    Show(gallery, "popup Popup_FirstBuy", "shop_first_purchase_gift");
+    PopUpManager::HideAll();
+    ShopHelper::AddHotDealAndShowPackagePopup(ShopID{20001}, ServerManager::GetServerTime());
+    Show(gallery, "", "shop_new_offer");
+    PopUpManager::HideAll();
+    ShopHelper::AddHotDealAndShowPackagePopup(ShopID{10001}, ServerManager::GetServerTime(), true);
+    Show(gallery, "popup Popup_HotDeal", "shop_offers");
+    PopUpManager::HideAll();
+    // A choose-one reward, as a package that holds one is taken.
+    ShopHelper::CheckSelectionPackage({Reward::GetReward(RewardType::SelectTower, 1, 2)}, &gallery, [] {});
+    Show(gallery, "", "shop_choose_one");
+    Show(gallery, "tap Popup_SelectReward/uiElement#2", "shop_choose_one_marked");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_RewardBuy", "shop_quantity");
     PopUpManager::HideAll();
 }

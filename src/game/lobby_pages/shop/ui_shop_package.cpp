@@ -287,7 +287,7 @@ public:
     void Load(const Element& element) override {
         Pack_UnitSelect::Load(element);
         HeroGrade = static_cast<game::HeroGrade>(element.Int("grade", 0));
-        icon = node()->Find<Image>("icon");
+        icon = node()->Find<Image>("unitIcon");
         heroImage = node()->Find<Image>("heroImage");
         static constexpr int kDefaults[] = {102, 107, 114};
         t = UnitType{kDefaults[ToInt(HeroGrade)]};
@@ -342,7 +342,7 @@ class UiShopPack_Hero : public UiShopPackage {
 public:
     void Load(const Element& element) override {
         UiShopPackage::Load(element);
-        icon = node()->Find<Image>("icon");
+        icon = node()->Find<Image>("packIcon");
     }
     void SetUi(ShopID id) override {
         UiShopPackage::SetUi(id);
@@ -374,7 +374,7 @@ class UiShopPack_Tower : public UiShopPackage {
 public:
     void Load(const Element& element) override {
         UiShopPackage::Load(element);
-        icon = node()->Find<Image>("icon");
+        icon = node()->Find<Image>("packIcon");
     }
     void SetUi(ShopID id) override {
         UiShopPackage::SetUi(id);
@@ -399,7 +399,7 @@ class UiShopPack_Map : public UiShopPackage {
 public:
     void Load(const Element& element) override {
         UiShopPackage::Load(element);
-        icon = node()->Find<Image>("icon");
+        icon = node()->Find<Image>("packIcon");
     }
     void SetUi(ShopID id) override {
         UiShopPackage::SetUi(id);
