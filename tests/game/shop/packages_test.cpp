@@ -115,6 +115,8 @@ TEST_F(Packages, WithoutAdvertisementsOneTapTakesEveryClaimLeftToday) {
     PopUpManager::HideAll();
     Play("wait 0.3");
     EXPECT_EQ(TextOf("dia/ShopAdEntry/_uiShopAd/tAd"), Lan::Get("Str_Ready"));
+    // Used up, it counts down to the next day.
+    EXPECT_THAT(TextOf("dia/ShopAdEntry/_uiShopAd/tAdCount"), testing::HasSubstr(":"));
     Play("tap dia/ShopAdEntry/_uiShopAd; wait 1");
     EXPECT_EQ(Held(RewardType::Dia), gems + 3 * 30);
 }
