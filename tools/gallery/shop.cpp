@@ -1,4 +1,6 @@
 #include "driver/gallery.h"
+#include "game/collection/shop/popup_reward_buy.h"
+#include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
@@ -81,6 +83,10 @@ GALLERY(shop) {
     Show(gallery, "", "shop_choose_one");
     Show(gallery, "tap Popup_SelectReward/uiElement#2", "shop_choose_one_marked");
     PopUpManager::HideAll();
-    Show(gallery, "popup Popup_RewardBuy", "shop_quantity");
+    // As the item box asks it of a player with 150 keys, who has taken some off.
+    PopUpManager::Show<Popup_RewardBuy>()
+        ->SetUi(Lan::Get("Str_ItemBox"), Lan::Get("Str_InputNumber"), "LobbyBg_6")
+        ->SetUi(150, 1, 1, RewardType::ItemKeyA, [](int) {});
+    Show(gallery, "tap Popup_RewardBuy/minus; tap Popup_RewardBuy/minus", "shop_quantity");
     PopUpManager::HideAll();
 }

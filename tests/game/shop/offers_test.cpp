@@ -111,6 +111,18 @@ TEST_F(Offers, DropListsAndBoxContentsFillTheirGrids) {
         sum += std::stod(shown.substr(0, shown.size() - 1));
     }
     EXPECT_NEAR(sum, 100, 0.05);
+    PopUpManager::HideAll();
+
+    // What a stage drops: items and pets, without chances.
+    for (int training = 0; training < 3; ++training) {
+        Played(MapHelper::GetMapID(MapType::Tuto, training), training, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; wait 1; popup Popup_Dungeon; wait 0.5; tap stageList/drops; wait 0.5",
+                     SceneManager::kLobby));
+    ASSERT_TRUE(IsVisible("Popup_ItemList"));
+    EXPECT_EQ(TextOf("Popup_ItemList/tExplain"), Lan::Get("Str_AcquisionItemEx"));
+    EXPECT_FALSE(driver::FindVisible("Popup_ItemList/uiElement").empty());
+    EXPECT_EQ(TextOf("Popup_ItemList/uiElement/tCount"), "");
 }
 
 }  // namespace
