@@ -24,6 +24,9 @@ TEST_F(Skins, OwnedSkinsSinkBelowThoseForSale) {
         const Node* owned = cards[i]->Find("oComplete");
         EXPECT_EQ(owned->IsActiveSelf(), i + 1 == cards.size());
     }
+    // A card leads to the skin's own view, where it is sold.
+    Play("tap Page_Shop/uiElement; wait 0.5");
+    EXPECT_TRUE(IsVisible("Popup_SkinBuyView"));
 }
 
 }  // namespace

@@ -201,6 +201,10 @@ public:
         if (uiShopPackage) {
             uiShopPackage->node()->Destroy();
         }
+        // Every offered package names its card; a row that names none shows no card rather than failing.
+        if (ShopHelper::GetPackTemplate(shopID).empty()) {
+            return;
+        }
         uiShopPackage = ShopHelper::InstantiatePack(shopID, trPack);
         uiShopPackage->SetUi(shopID);
     }

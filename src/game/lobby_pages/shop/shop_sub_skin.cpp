@@ -2,12 +2,12 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/collection/heroes/skin_screens.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/popups/collection_screens.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/linked_screens.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/hero_data.h"
 
@@ -36,11 +36,7 @@ public:
     bool IsComplete() const { return oComplete->IsActiveSelf(); }
 
     // The skin's own view sells it.
-    void OnClick_Buy() {
-        if (auto* view = OpenPopup<PackageOfferScreen>(PopUpState::Popup_SkinBuyView)) {
-            view->SetUi(shopID);
-        }
-    }
+    void OnClick_Buy() { PopUpManager::Show<Popup_SkinBuyView>()->SetUi(shopID); }
 
 private:
     Handle<Image> heroIcon;

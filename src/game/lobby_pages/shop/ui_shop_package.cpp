@@ -246,7 +246,13 @@ public:
     void SetUnit(UnitType unit) {
         t = unit;
         ShowUnit();
-        UiShopPackage::SetUi(ShopHelper::GetShopID(Kind(), ToInt(t)));
+        const ShopID package = ShopHelper::GetShopID(Kind(), ToInt(t));
+        // A unit that has no package of its own cannot be bought here.
+        if (package == ShopID::None) {
+            oComplete->SetActive(true);
+            return;
+        }
+        UiShopPackage::SetUi(package);
         const DateTime now = ServerManager::GetServerTime();
         const CostData::ShopTimer* period = nullptr;
         for (const CostData::ShopTimer& bought : CostData::info().l_period) {
