@@ -167,6 +167,18 @@ TEST_F(Boxes, TheQuantityDialogKeepsItsAmountWithinBounds) {
         "type 40; wait 0.1");
     Play("tap Popup_RewardBuy/tExplain");
     EXPECT_EQ(TextOf("Popup_RewardBuy/tCost"), "40");
+    // The slider sets the amount by where it is touched: half way along is half the keys.
+    Play("tap Popup_RewardBuy/gauge");
+    EXPECT_NEAR(std::stoi(TextOf("Popup_RewardBuy/tCost")), 60, 1);
+    // Nothing cannot be bought: the dialog stays and no key is spent.
+    Play(
+        "tap Popup_RewardBuy/_inputField; key End; key Backspace; key Backspace; key Backspace; wait 0.1; "
+        "type 1; "
+        "wait 0.1; tap Popup_RewardBuy/tExplain; tap Popup_RewardBuy/minus");
+    EXPECT_EQ(TextOf("Popup_RewardBuy/tCost"), "0");
+    Play("tap Popup_RewardBuy/buy; wait 0.3");
+    EXPECT_TRUE(IsVisible("Popup_RewardBuy"));
+    EXPECT_EQ(Held(RewardType::ItemKeyA), 120);
 }
 
 TEST_F(Boxes, TheOpeningCannotBeCutShortAndAFailedOneOffersARetryThatGrantsOnce) {
