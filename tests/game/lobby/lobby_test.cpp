@@ -258,8 +258,12 @@ TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
     Play("wait 2");
     ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
     Play("tap btnAbility; wait 1");
-    EXPECT_FALSE(IsVisible("TutorialHand"));
+    EXPECT_FALSE(IsVisible("btnAbility/TutorialHand"));
     EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+    // The way goes on to the first node to learn, and to its learn button.
+    EXPECT_TRUE(IsVisible("Ability (143)/TutorialHand"));
+    Play("tap \"Ability (143)\"; wait 0.5");
+    EXPECT_TRUE(IsVisible("Popup_AbilityInfo/oBtnLearn/TutorialHand"));
 }
 
 TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding) {
