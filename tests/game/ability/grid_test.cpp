@@ -1,9 +1,12 @@
 #include "ability_page.h"
+#include "driver/targets.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pan_view.h"
 #include "game/collection/ability_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/lobby/lobby.h"
+#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/ability/ability_growth.h"
 
 namespace game {
@@ -245,6 +248,27 @@ TEST_F(AbilityPage, EveryNodeOfTheBoardReachesTheStartThroughItsNeighbours) {
                                            fmt::format("Value_{}", AbilityHelper::Price_Level.size())));
         }
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, TheFirstStepsHandLeadsFromThePageToTheFirstNodeAndItsLearnButton) {
+    SetHeld(RewardType::Gold, 1000);
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Ability), TutoType::Ability);
+    Play("wait 0.3; tap btnAbility; wait 1");
+    EXPECT_FALSE(IsVisible("btnAbility/TutorialHand"));
+    EXPECT_TRUE(IsVisible(Node(kLeft, "TutorialHand")));
+    TapNode(kLeft);
+    EXPECT_TRUE(IsVisible("Popup_AbilityInfo/oBtnLearn/TutorialHand"));
+    Play("tap oBtnLearn; wait 0.5");
+    EXPECT_TRUE(Learned(kLeft));
+    EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(TutoType::Ability));
+    EXPECT_TRUE(driver::FindVisible("TutorialHand").empty());
 }
 
 }  // namespace
