@@ -225,3 +225,28 @@ TEST_F(AbilityPage, PresetsWearTheirOwnRelicsAndLeavingThePageClearsTheNewMarks)
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, TheRandomCubeRerollsARelicOnceTheWarningIsPassedAndTheDetailsFollow) {
+    const std::int64_t id = AddRelics({{kGray, RuneType{1}, Epic, 0}}).front();
+    SetHeld(RewardType::Relics_Cube_Random, 1);
+    OpenRelics();
+    Play("tap relic/reward; wait 0.3");
+    EXPECT_FALSE(IsVisible("oBtnReroll_9"));
+    Play("tap oBtnReroll_10; wait 0.3");
+    ASSERT_TRUE(IsVisible("Popup_RelicsAbilityChange"));
+    Play("tap Popup_RelicsAbilityChange/btnDraw; wait 0.3");
+    EXPECT_EQ(TextOf("Popup_Common/tMessage"), Lan::Get("Warning_Reset"));
+    Play("tap btYes; wait 0.5");
+    EXPECT_EQ(Held(RewardType::Relics_Cube_Random), 0);
+    EXPECT_EQ(RelicsData::info().GetRelics(id)->l_ab.size(), 3u);
+    // Back in the details, there is no cube left to reroll with.
+    Play("tap Popup_RelicsAbilityChange/close; wait 0.3");
+    EXPECT_TRUE(IsVisible("Popup_RelicsInfo"));
+    EXPECT_FALSE(IsVisible("oBtnReroll_10"));
+}
+
+}  // namespace
+}  // namespace game
