@@ -250,3 +250,32 @@ TEST_F(AbilityPage, TheRandomCubeRerollsARelicOnceTheWarningIsPassedAndTheDetail
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, AnUpgradeOrSaleWhoseSaveFailsLeavesTheRelicAndTheGoldAsTheyWere) {
+    const std::int64_t id = AddRelics({{kGray, RuneType{1}, Normal, 0}}).front();
+    SetHeld(RewardType::Gold, 1000);
+    OpenRelics();
+    Play("tap relic/reward; wait 0.3");
+    faults().Drop("storage.write");
+    for (const char* button : {"upgrade1", "Popup_RelicsInfo/sell"}) {
+        SCOPED_TRACE(button);
+        Play(fmt::format("tap {}", button));
+        WaitUntil([this] { return Toast() == Lan::Get("Network_Error"); }, 60);
+        EXPECT_TRUE(IsVisible("Popup_RelicsInfo"));
+        Play("wait 3");
+    }
+    faults().Heal();
+    ASSERT_TRUE(RelicsData::info().IsRelics(id));
+    EXPECT_EQ(RelicsData::info().GetRelics(id)->l, 0);
+    EXPECT_EQ(Held(RewardType::Gold), 1000);
+    // Tried again, the upgrade is paid once.
+    Play("tap upgrade1; wait 0.5");
+    EXPECT_EQ(RelicsData::info().GetRelics(id)->l, 1);
+    EXPECT_EQ(Held(RewardType::Gold), 1000 - RelicsHelper::GetUpgradeGold(Normal, 0, 1));
+}
+
+}  // namespace
+}  // namespace game
