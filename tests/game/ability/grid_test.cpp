@@ -78,10 +78,10 @@ TEST_F(AbilityPage, ANodeThatCostsMoreThanIsHeldIsRefusedBeforeAnythingIsSent) {
         std::int64_t gold;
         int spent;  // points spent already
     };
-    for (const auto& [gold, spent] : {Case{119, 0}, Case{120, points}}) {
-        SCOPED_TRACE(spent);
-        SetHeld(RewardType::Gold, gold);
-        Change([spent] {
+    for (const Case& held : {Case{119, 0}, Case{120, points}}) {
+        SCOPED_TRACE(held.spent);
+        SetHeld(RewardType::Gold, held.gold);
+        Change([spent = held.spent] {
             // Nodes far from the start, which cost one point each.
             HeroData::info().ResetAbility();
             for (int id = 0; id < spent; ++id) {

@@ -35,6 +35,7 @@ constexpr int kRareStat = 3;
 
 std::vector<int> IdsOf(const std::vector<Handle<UiAbility>>& nodes) {
     std::vector<int> ids;
+    ids.reserve(nodes.size());
     for (const UiAbility* node : nodes) {
         ids.push_back(node->id);
     }
