@@ -2,9 +2,12 @@
 #include "driver/targets.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pan_view.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/stats/stat_manager.h"
 #include "game/collection/ability_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/lobby/battle_input.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/ability/ability_growth.h"
@@ -52,6 +55,11 @@ TEST_F(AbilityPage, ANodeIsLearnedForItsPointsAndGoldAndThenOffersNoLearnButton)
     // Learned, and so open: the next one along is the frontier now.
     EXPECT_TRUE(IsVisible(Node(kFarLeft, "oSelect")));
     EXPECT_TRUE(IsVisible("oBtnReset"));
+    // The next battle brings it along.
+    const OutGameData loadout = MakeBattleInput(kFirstStage, 0, ServerManager::GetServerTime());
+    EXPECT_EQ(loadout.l_ab.size(), 1u);
+    const HeroData::Ability learned{.id = kLeft};
+    EXPECT_GE(StatManager::GetStat(loadout).GetStat(learned.GetStatType()), learned.GetValue());
 
     // A learned node next to an open one still shows its frame when tapped, but cannot be learned again.
     TapNode(kLeft);

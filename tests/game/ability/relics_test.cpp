@@ -7,6 +7,7 @@
 #include "game/collection/relics/relics_order.h"
 #include "game/collection/relics/relics_screens.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/lobby/battle_input.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
@@ -63,11 +64,8 @@ TEST_F(AbilityPage, WornRelicsGiveTheirSetBonusesTypesFirstAndAllFourTheSecondLi
     Play("tap set; wait 0.3");
     EXPECT_EQ(TextOf("Popup_RelicsSetInfo/content/text"), SetText(kGray, 4));
     // What is worn counts in battle, set bonus and all.
-    OutGameData loadout;
-    loadout._hero = HeroData::Hero(HeroHelper::First_Hero, 0);
-    for (const std::optional<RelicsData::Relics>& worn : RelicsHelper::GetEquips()) {
-        loadout.l_relics.push_back(worn.value());
-    }
+    const OutGameData loadout = MakeBattleInput(kFirstStage, 0, ServerManager::GetServerTime());
+    EXPECT_EQ(loadout.l_relics.size(), 4u);
     const RelicsHelper::SetValue set = RelicsHelper::GetSetValue(kGray);
     EXPECT_GE(StatManager::GetStat(loadout).GetStat(set.stat), set.four.at(0));
 }
