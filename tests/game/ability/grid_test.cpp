@@ -281,3 +281,24 @@ TEST_F(AbilityPage, TheFirstStepsHandLeadsFromThePageToTheFirstNodeAndItsLearnBu
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, TheBoardOpensOnItsStartAndKeepsWhereThePlayerPannedIt) {
+    OpenGrid();
+    const Rect view = driver::ScreenRectOf(*driver().Find("pan"));
+    EXPECT_TRUE(view.Contains(driver::ScreenRectOf(*driver().Find("Start")).Centre()));
+    const auto offset = [this] { return driver().Find("pan")->Get<PanView>()->offset(); };
+    const Vec2 opened = offset();
+    // Left to coast to a stop.
+    Play("drag pan 100,300 0.3; wait 4");
+    const Vec2 panned = offset();
+    EXPECT_NE(panned, opened);
+    Play("tap tabRelics; wait 0.3; tap tabGrowth; wait 0.3");
+    EXPECT_NEAR(offset().x, panned.x, 1);
+    EXPECT_NEAR(offset().y, panned.y, 1);
+}
+
+}  // namespace
+}  // namespace game
