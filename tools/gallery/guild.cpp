@@ -40,4 +40,6 @@ GALLERY(guild) {
     Show(gallery, "tap Popup_GuildPost/post; wait 2", "guild_guestbook");
     PopUpManager::HideAll();
     Show(gallery, "popup Popup_GuildQuest", "guild_quest");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_GuildShop", "guild_shop");
 }

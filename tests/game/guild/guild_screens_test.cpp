@@ -1,5 +1,6 @@
 #include "backend/http/http_server.h"
 #include "backend/secrets.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -250,6 +251,60 @@ TEST_F(Guilds, TheGuildQuestsListTheChartsQuestsAndClaimAllOnlyWhileSomeAreDone)
         Play("tap Popup_GuildQuest/getAll; wait 2; key Escape; wait 0.5");
         EXPECT_FALSE(IsVisible("Popup_GuildQuest/getAll"));
     }
+}
+
+TEST_F(Guilds, MembersShareTheDaysShopAndBuyEachSlotOnceADay) {
+    Found("Firs");
+    const auto goods = [&] {
+        Play("popup Popup_GuildShop; wait 1");
+        std::vector<std::string> shown;
+        for (int slot = 1; IsVisible(fmt::format("Popup_GuildShop/slot#{}", slot)); ++slot) {
+            const std::string cell = fmt::format("Popup_GuildShop/slot#{}", slot);
+            shown.push_back(TextOf(cell + "/tCount") + " " + TextOf(cell + "/price") + " " +
+                            driver().Find(cell + "/reward/icon")->Get<Image>()->sprite().name());
+        }
+        PopUpManager::HideAll();
+        return shown;
+    };
+    const std::vector<std::string> anns = goods();
+    ASSERT_EQ(anns.size(), GuildHelper::GetShopNeedLv().size());
+
+    MoveTo(folder_ / "bob");
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                    API::GuildCheat(ServerManager::GetServerTime(), {&owner, done});
+                }).success);
+    Play("popup Popup_GuildJoin; wait 1; tap Popup_GuildJoin/guild/join; wait 2");
+    ASSERT_TRUE(GuildCache::IsGuildJoined());
+    EXPECT_EQ(goods(), anns);
+
+    // A new guild opens only its first slots; the others ignore the buyer.
+    Grant(RewardType::GuildShopCoin, 10000);
+    Play("popup Popup_GuildShop; wait 1");
+    const int last = static_cast<int>(anns.size());
+    EXPECT_TRUE(IsVisible(fmt::format("Popup_GuildShop/slot#{}/oLock", last)));
+    const std::int64_t coins = Held(RewardType::GuildShopCoin);
+    Play(fmt::format("tap Popup_GuildShop/slot#{}/buy; wait 1", last));
+    EXPECT_EQ(Held(RewardType::GuildShopCoin), coins);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
+
+    Play("tap Popup_GuildShop/slot#1/buy; wait 2");
+    EXPECT_LT(Held(RewardType::GuildShopCoin), coins);
+    for (int popup = 0;
+         popup < 5 && PopUpManager::GetFrontPopup() != PopUpManager::GetPopup(PopUpState::Popup_GuildShop);
+         ++popup) {
+        Play("key Escape; wait 0.5");
+    }
+    EXPECT_TRUE(IsVisible("Popup_GuildShop/slot#1/oBought"));
+    const std::int64_t spent = Held(RewardType::GuildShopCoin);
+    Play("tap Popup_GuildShop/slot#1/buy; wait 1");
+    EXPECT_EQ(Held(RewardType::GuildShopCoin), spent);
+
+    // At midnight the shop turns over, for everyone at once.
+    PopUpManager::HideAll();
+    Play("clock +86400");
+    EXPECT_NE(goods(), anns);
+    Play("popup Popup_GuildShop; wait 1");
+    EXPECT_FALSE(IsVisible("Popup_GuildShop/slot#1/oBought"));
 }
 
 }  // namespace
