@@ -42,4 +42,9 @@ GALLERY(guild) {
     Show(gallery, "popup Popup_GuildQuest", "guild_quest");
     PopUpManager::HideAll();
     Show(gallery, "popup Popup_GuildShop", "guild_shop");
+    PopUpManager::HideAll();
+    gallery.Run(
+        "popup Popup_GuildLobby; wait 1; tap Popup_GuildLobby/ranking; wait 1; tap "
+        "Popup_GuildRanking/record");
+    Show(gallery, "wait 1", "guild_ranking");
 }

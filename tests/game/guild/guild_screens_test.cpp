@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/guild/screens/guild_book.h"
@@ -305,6 +306,21 @@ TEST_F(Guilds, MembersShareTheDaysShopAndBuyEachSlotOnceADay) {
     EXPECT_NE(goods(), anns);
     Play("popup Popup_GuildShop; wait 1");
     EXPECT_FALSE(IsVisible("Popup_GuildShop/slot#1/oBought"));
+}
+
+TEST_F(Guilds, TheMasterRecordsTheGuildOnItsBoardsAndEveryTabReadsAgain) {
+    Found("Larches");
+    OpenLobby();
+    Play("tap Popup_GuildLobby/ranking; wait 1");
+    EXPECT_TRUE(IsVisible("Popup_GuildRanking/oEmpty"));
+    Play("tap Popup_GuildRanking/record; wait 2");
+    EXPECT_EQ(Drawn("Popup_GuildRanking/guild/tName"), "Larches");
+    EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), Lan::Format("Str_GuildPoint", 0));
+    // A guild of one has no averages, but a best.
+    Play("tap Popup_GuildRanking/tabAverage1; wait 1");
+    EXPECT_TRUE(IsVisible("Popup_GuildRanking/oEmpty"));
+    Play("tap Popup_GuildRanking/tabBest1; wait 1");
+    EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), MainUiHelper::GetTimeString(0));
 }
 
 }  // namespace
