@@ -2,11 +2,14 @@
 #include "backend/secrets.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/guild/screens/guild_book.h"
+#include "game/guild/screens/guild_dungeon.h"
 #include "game/guild/screens/guild_entry.h"
 #include "game/guild/screens/guild_lobby.h"
 #include "game/guild/screens/guild_pending.h"
@@ -321,6 +324,65 @@ TEST_F(Guilds, TheMasterRecordsTheGuildOnItsBoardsAndEveryTabReadsAgain) {
     EXPECT_TRUE(IsVisible("Popup_GuildRanking/oEmpty"));
     Play("tap Popup_GuildRanking/tabBest1; wait 1");
     EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), MainUiHelper::GetTimeString(0));
+}
+
+TEST_F(Guilds, TheDraftCannotBeClosedAndOnlyAFullOneStartsTheSecondDungeon) {
+    Found("Yews");
+    const auto entries = [] {
+        return CostData::info().GetTimerCount(TimerType::Dungeon_Guild_2, ServerManager::GetServerTime());
+    };
+    Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab2; wait 1");
+    Play("tap Popup_GuildDungeon/dungeon2/start; wait 1");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
+    EXPECT_EQ(entries(), 1);
+    // A scene change hides every popup; a draft hidden so starts nothing.
+    PopUpManager::HideAll();
+    Play("wait 1");
+    EXPECT_FALSE(InBattle());
+
+    Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab2; wait 1");
+    Play("tap Popup_GuildDungeon/dungeon2/start; wait 1; key Escape; wait 0.5");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
+    EXPECT_EQ(entries(), 2);
+    // Left alone, the draft picks for the player when its time is up.
+    Play("wait 15");
+    auto* draft =
+        PopUpManager::GetPopup(PopUpState::Popup_GuildDungeonSelect)->node()->Get<Popup_GuildDungeonSelect>();
+    EXPECT_NE(draft->hero, UnitType{});
+    for (int pick = 0; pick < 8; ++pick) {
+        Play("tap Popup_GuildDungeonSelect/DraftOption; wait 0.2");
+    }
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
+    Play("tap Popup_GuildDungeonSelect/DraftOption; wait 2");
+    EXPECT_TRUE(InBattle());
+    const Loading::Guild2Data& loadout = Loading::guild2Data;
+    ASSERT_EQ(loadout.l_items.size(), 4u);
+    for (size_t i = 0; i < loadout.l_items.size(); ++i) {
+        EXPECT_EQ(ItemHelper::GetItemSort(loadout.l_items[i]), ItemSort{static_cast<int>(i) + 1});
+    }
+    EXPECT_EQ(loadout.l_towers.size(), 5u);
+}
+
+TEST_F(Guilds, TheDungeonRankingCountsLastWeeksResultsAsNothingInEitherDungeon) {
+    Found("Cedars");
+    const DateTime now = ServerManager::GetServerTime();
+    GuildCache& guild = *GuildCache::info();
+    guild.L_MemberExtra.clear();
+    for (const int seconds : {300, 200}) {
+        MemberExtra& member = guild.L_MemberExtra.emplace_back(std::to_string(seconds));
+        member.n = fmt::format("Seconds{}", seconds);
+        member.d2.SetRecord(seconds == 300 ? now.AddDays(-7) : now, seconds);
+        member.Check();
+    }
+    Play("popup Popup_GuildDungeonRanking; wait 0.5");
+    PopUpManager::GetPopup(PopUpState::Popup_GuildDungeonRanking)
+        ->node()
+        ->Get<Popup_GuildDungeonRanking>()
+        ->Show(MapType::Guild_2);
+    Play("wait 0.2");
+    EXPECT_EQ(Drawn("Popup_GuildDungeonRanking/list2/member/tName"), "Seconds200");
+    EXPECT_EQ(TextOf("Popup_GuildDungeonRanking/list2/member#2/tRecord"),
+              MapHelper::GetRankRecord(MapType::Guild_2, 0));
 }
 
 }  // namespace
