@@ -165,16 +165,11 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         std::vector<RewardType> shown;
     };
     // Screens of their own, for the rule alone.
-    // Stand-ins for the screens until they are built; each says what the real one must.
-    if (!Templates::Exists("Popup_GuildMain")) {
-        Templates::Define("Popup_GuildMain",
-                          R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
-                                    barCurrencies="GuildPoint GuildShopCoin"/>)");
-    }
-    if (!Templates::Exists("Popup_PetInfo")) {
-        Templates::Define("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
-                                                     barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
-    }
+    // Stand-ins for the screens, for the bar alone.
+    Templates::Replace("Popup_GuildMain", R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
+                                              barCurrencies="GuildPoint GuildShopCoin"/>)");
+    Templates::Replace("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
+                                            barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     const auto shownIcons = [this] {
         std::vector<std::string> icons;
@@ -223,6 +218,8 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
         {Popup_Common, {.keep = true}},
         {Popup_RewardInfo, {.keep = true}},
         {Popup_ItemPreview, {.keep = true}},
+        // The chat window floats over whatever is open, and leaves the bar to it.
+        {Popup_Chatting, {.keep = true}},
         {Popup_ItemInfo, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilitySelect, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilityChange, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
