@@ -140,11 +140,14 @@ TEST_F(Guilds, DonationsSpendOnlyWhatTheGuildGets) {
     Found("Ashes");
     Grant(RewardType::GuildPoint, 100);
     Popup_GuildLobby* lobby = OpenLobby();
+    // Through the quantity dialog, which starts at all that is held and steps by ten.
     const auto donate = [&](int n) {
-        lobby->Donate(n);
-        Play("wait 0.3; tap Popup_Common/btYes; wait 2");
+        Play("tap Popup_GuildLobby/donate; wait 0.5");
+        for (std::int64_t amount = Held(RewardType::GuildPoint); amount > n; amount -= 10) {
+            Play("tap Popup_RewardBuy/minus");
+        }
+        Play("tap Popup_RewardBuy/buy; wait 0.3; tap Popup_Common/btYes; wait 2");
     };
-
     // Without the member's own record nothing is sent, so nothing is spent.
     faults().Drop("guild.members");
     lobby->Donate(50);
@@ -152,7 +155,8 @@ TEST_F(Guilds, DonationsSpendOnlyWhatTheGuildGets) {
     faults().Heal();
     EXPECT_EQ(Held(RewardType::GuildPoint), 100);
     // More than is held spends nothing, and the guild gets nothing.
-    donate(500);
+    lobby->Donate(500);
+    Play("wait 0.3; tap Popup_Common/btYes; wait 2");
     EXPECT_EQ(Held(RewardType::GuildPoint), 100);
     EXPECT_EQ(GuildPoint(), 0);
 
