@@ -389,5 +389,33 @@ TEST_F(Guilds, TheDungeonRankingCountsLastWeeksResultsAsNothingInEitherDungeon) 
               MapHelper::GetRankRecord(MapType::Guild_2, 0));
 }
 
+TEST_F(Guilds, TheGuildsBossKillsOfTheWeekOpenItsTrackAndEachStepIsClaimedOnce) {
+    Found("Alders");
+    ASSERT_TRUE(Await<bool>([&](auto done) {
+        GuildHelper::EditMyExtraData(
+            &owner, [](MemberExtra& mine) { mine.d1.SetRecord(ServerManager::GetServerTime(), 120, 75); },
+            done);
+    }));
+    Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab1; wait 1");
+    EXPECT_EQ(TextOf("Popup_GuildDungeon/dungeon1/tBossKill"), "120");
+    const auto claimable = [&] {
+        std::vector<bool> shown;
+        for (int k = 0; k < UiGuildDungeon::kSteps; ++k) {
+            shown.push_back(IsVisible(fmt::format("Popup_GuildDungeon/dungeon1/step{}/claim", k)));
+        }
+        return shown;
+    };
+    EXPECT_EQ(claimable(), (std::vector{true, true, false, false, false}));
+    EXPECT_NEAR(driver().Find("Popup_GuildDungeon/dungeon1/gauge")->Get<Image>()->fill(), 0.4f, 0.001f);
+
+    Play("tap Popup_GuildDungeon/dungeon1/step0/claim; wait 2");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    // Reopened, the step claimed stays closed for the rest of the week.
+    Play("tap Popup_GuildDungeon/tab2; wait 1; tap Popup_GuildDungeon/tab1; wait 1");
+    EXPECT_EQ(claimable(), (std::vector{false, true, false, false, false}));
+    EXPECT_EQ(GuildData::info().d.l_r, std::vector<int>{0});
+}
+
 }  // namespace
 }  // namespace game
