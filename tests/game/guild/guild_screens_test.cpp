@@ -29,11 +29,18 @@ protected:
 
     void SetUp() override {
         BackInTheLobby::SetUp();
+        ann_ = Profile::folder();
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     }
 
     void MoveTo(const std::filesystem::path& device) {
         SignInOnAnotherDevice(device);
+        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    }
+    // To a device whose player has signed in before.
+    void SwitchTo(const std::filesystem::path& device) {
+        Reopen(device);
+        driver().SignIn();
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     }
 
@@ -67,9 +74,10 @@ protected:
     }();
     backend::Service service_{{.database = folder_ / "server.sqlite"}};
     backend::HttpServer http_{service_, {}};
+    std::filesystem::path ann_;
 };
 
-TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsItAndTheNamesAreDrawnAsWritten) {
+TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsAndTheMasterRenamesHandsOverAndExpels) {
     const std::int64_t dia = Held(RewardType::Dia);
     Found("<b>Oaks</b>");
     ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildMain));
@@ -103,7 +111,51 @@ TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsItAndTheNamesAreDrawnAsWritten) 
     EXPECT_THAT(TextOf("Popup_GuildLobby/member/tName"), testing::HasSubstr(Lan::Get("Str_Me")));
     EXPECT_TRUE(driver().Find("Popup_GuildLobby/member")->Get<UiGuildMemberElement>()->isMe);
 
+    // Back on the founder's device: the master renames the guild and hands it over.
+    const std::filesystem::path bobs = Profile::folder();
+    SwitchTo(ann_);
+    OpenLobby();
+    EXPECT_TRUE(IsVisible("Popup_GuildLobby/manage"));
+    Play("tap Popup_GuildLobby/manage; wait 0.5; tap Popup_GuildManage/rename; wait 0.5");
+    Play("tap Popup_GuildRename/inputField; type Old Oaks; key Enter; tap Popup_GuildRename/change; wait 1");
+    EXPECT_EQ(Drawn("Popup_GuildLobby/tName"), "Old Oaks");
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildRename);
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildManage);
+    Play("tap Popup_GuildLobby/member#2; wait 0.5; tap Popup_GuildMemberInfo/master; wait 0.3");
+    Play("tap Popup_Common/btYes; wait 2");
+    EXPECT_FALSE(GuildCache::info()->IsGuildMaster());
+    EXPECT_FALSE(IsVisible("Popup_GuildLobby/manage"));
     // An ordinary member may only leave, from the own card.
+    Play("tap Popup_GuildLobby/member; wait 0.5");
+    EXPECT_TRUE(IsVisible("Popup_GuildMemberInfo/exit"));
+    EXPECT_FALSE(IsVisible("Popup_GuildMemberInfo/ban"));
+
+    // The new master sees the new name, and expels the founder.
+    SwitchTo(bobs);
+    Play("popup Popup_GuildMain; wait 1");
+    OpenLobby();
+    EXPECT_EQ(Drawn("Popup_GuildMain/tName"), "Old Oaks");
+    ASSERT_TRUE(IsVisible("Popup_GuildLobby/manage"));
+    Play("tap Popup_GuildLobby/member#2; wait 0.5; tap Popup_GuildMemberInfo/ban; wait 0.3");
+    Play("tap Popup_Common/btYes; wait 2");
+    EXPECT_EQ(GuildCache::info()->L_MemberExtra.size(), 1u);
+
+    // And the founder, out of the guild, finds its hall closed.
+    SwitchTo(ann_);
+    Play("popup Popup_GuildMain; wait 0.5; popup Popup_GuildLobby; wait-gone Popup_GuildLobby 30");
+    EXPECT_FALSE(GuildCache::IsGuildJoined());
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildMain));
+}
+
+TEST_F(Guilds, AMemberLeavesFromTheOwnCard) {
+    Found("Limes");
+    const std::string guild = GuildCache::info()->GuildUid;
+    MoveTo(folder_ / "bob");
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                    API::GuildCheat(ServerManager::GetServerTime(), {&owner, done});
+                }).success);
+    Play("popup Popup_GuildJoin; wait 1; tap Popup_GuildJoin/guild/join; wait 2");
+    OpenLobby();
     Play("tap Popup_GuildLobby/member; wait 0.5");
     EXPECT_FALSE(IsVisible("Popup_GuildMemberInfo/ban"));
     EXPECT_FALSE(IsVisible("Popup_GuildMemberInfo/master"));
