@@ -102,7 +102,7 @@ TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsAndTheMasterRenamesHandsOverAndE
     EXPECT_EQ(GuildCache::info()->GuildUid, guild);
     // A player who has just joined waits a day for the shop.
     Play("tap Popup_GuildMain/shop; wait 0.2");
-    EXPECT_EQ(Toast(), Lan::Format("Str_LeftTimeH", 24));
+    EXPECT_EQ(Toast(), Lan::Format("Str_GuildWaitH", 24));
 
     OpenLobby();
     EXPECT_EQ(GuildCache::info()->L_MemberExtra.size(), 2u);
