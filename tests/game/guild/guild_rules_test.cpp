@@ -114,7 +114,7 @@ TEST_F(GuildRules, AFullGuestBookStaysSmallEnoughForTheBackend) {
     EXPECT_EQ(member.l_b.back().i, 364);
     EXPECT_EQ(member.l_b.front().d, MainUiHelper::DateTimeToString(wednesday.AddDays(365 - 50)));
     // Cut between characters, never inside one.
-    EXPECT_EQ(member.l_b.back().s, post.substr(0, 50 * (2 + 3)));
+    EXPECT_EQ(member.l_b.back().s, post.substr(0, size_t{50} * (2 + 3)));
     member.d1.SetRecord(wednesday, 999, 99999.f);
     EXPECT_LT(member.ToJson().size(), 64u * 1024 / 2);
 }

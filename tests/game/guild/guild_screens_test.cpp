@@ -452,6 +452,7 @@ TEST_F(Guilds, TheGuildsBossKillsOfTheWeekOpenItsTrackAndEachStepIsClaimedOnce) 
     EXPECT_EQ(TextOf("Popup_GuildDungeon/dungeon1/tBossKill"), "120");
     const auto claimable = [&] {
         std::vector<bool> shown;
+        shown.reserve(UiGuildDungeon::kSteps);
         for (int k = 0; k < UiGuildDungeon::kSteps; ++k) {
             shown.push_back(IsVisible(fmt::format("Popup_GuildDungeon/dungeon1/step{}/claim", k)));
         }

@@ -533,6 +533,7 @@ std::vector<Popup_GuildDungeonSelect::Offer> Popup_GuildDungeonSelect::HeroOffer
         }
     }
     std::vector<Offer> offers;
+    offers.reserve(types.size());
     for (const UnitType type : types) {
         offers.push_back({HeroHelper::GetHeroName(type), HeroHelper::GetHeroSelectIcon(type), [this, type] {
                               hero = type;
