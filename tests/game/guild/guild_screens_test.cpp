@@ -313,7 +313,7 @@ TEST_F(Guilds, TheGuildQuestsListTheChartsQuestsAndClaimAllOnlyWhileSomeAreDone)
     }
 }
 
-TEST_F(Guilds, MembersShareTheDaysShopAndBuyEachSlotOnceADay) {
+TEST_F(Guilds, MembersShareTheDaysShopAndBansAndBuyEachSlotOnceADay) {
     Found("Firs");
     const auto goods = [&] {
         Play("popup Popup_GuildShop; wait 1");
@@ -323,11 +323,20 @@ TEST_F(Guilds, MembersShareTheDaysShopAndBuyEachSlotOnceADay) {
             shown.push_back(TextOf(cell + "/tCount") + " " + TextOf(cell + "/price") + " " +
                             driver().Find(cell + "/reward/icon")->Get<Image>()->sprite().name());
         }
+        // The first dungeon's bans of the day are the guild's too.
+        Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab1; wait 1");
+        for (const char* ban : {"banHero", "banTower"}) {
+            shown.push_back(driver()
+                                .Find(fmt::format("Popup_GuildDungeon/dungeon1/{}", ban))
+                                ->Get<Image>()
+                                ->sprite()
+                                .name());
+        }
         PopUpManager::HideAll();
         return shown;
     };
     const std::vector<std::string> anns = goods();
-    ASSERT_EQ(anns.size(), GuildHelper::GetShopNeedLv().size());
+    ASSERT_EQ(anns.size(), GuildHelper::GetShopNeedLv().size() + 2);
 
     MoveTo(folder_ / "bob");
     ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
@@ -340,7 +349,7 @@ TEST_F(Guilds, MembersShareTheDaysShopAndBuyEachSlotOnceADay) {
     // A new guild opens only its first slots; the others ignore the buyer.
     Grant(RewardType::GuildShopCoin, 10000);
     Play("popup Popup_GuildShop; wait 1");
-    const int last = static_cast<int>(anns.size());
+    const int last = static_cast<int>(GuildHelper::GetShopNeedLv().size());
     EXPECT_TRUE(IsVisible(fmt::format("Popup_GuildShop/slot#{}/oLock", last)));
     const std::int64_t coins = Held(RewardType::GuildShopCoin);
     Play(fmt::format("tap Popup_GuildShop/slot#{}/buy; wait 1", last));

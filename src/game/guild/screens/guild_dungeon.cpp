@@ -183,7 +183,10 @@ void UiGuildDungeon_1::Load(const Element& element) {
 }
 
 void UiGuildDungeon_1::Show() {
-    SetBan();
+    // The bans come from the guild's seed, which a player out of a guild does not have.
+    if (GuildCache::IsGuildJoined()) {
+        SetBan();
+    }
     UiGuildDungeon::Show();
 }
 
