@@ -203,8 +203,8 @@ void Popup_AbilitySelect::Load(const Element& element) {
     prev = node()->Find<UiAddAbility>("prev");
     next = node()->Find<UiAddAbility>("next");
     oPhase2 = node()->Find("oPhase2");
-    icon = node()->Find<Image>("icon");
-    grade = node()->Find<Image>("grade");
+    icon = node()->Find<Image>("objectIcon");
+    grade = node()->Find<Image>("objectGrade");
     tCount = node()->Find<Label>("tCount");
     Expose("OnClick_Draw", &Popup_AbilitySelect::OnClick_Draw);
     Expose("OnClick_New", &Popup_AbilitySelect::OnClick_New);
@@ -338,8 +338,8 @@ void Popup_AbilitySelect::OnClick_Previous() {
 void Popup_AbilityChange::Load(const Element& element) {
     UIPopUp::Load(element);
     prev = node()->Find<UiAddAbility>("prev");
-    icon = node()->Find<Image>("icon");
-    grade = node()->Find<Image>("grade");
+    icon = node()->Find<Image>("objectIcon");
+    grade = node()->Find<Image>("objectGrade");
     tCount = node()->Find<Label>("tCount");
     Expose("OnClick_Draw", &Popup_AbilityChange::OnClick_Draw);
 }
