@@ -25,6 +25,7 @@ admin commands:
   config KEY VALUE        set one of its values
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
+  notice TEXT             tell everyone in the public chat
 )";
 
 constexpr int kExitUsage = 2;
@@ -127,6 +128,8 @@ int Administer(const CommandLine& line) {
         open().Block(words[2], words[3]);
     } else if (is("unblock", 1)) {
         open().Unblock(words[2]);
+    } else if (is("notice", 1)) {
+        open().PostChatNotice("CH04", words[2]);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;
