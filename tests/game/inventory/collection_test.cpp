@@ -8,6 +8,7 @@
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/collection/shop/popup_reward_buy.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -68,6 +69,24 @@ TEST_F(Gear, AnEquipActionThatNeverRanIsGoneAtTheNextShowing) {
     Play("tap btnEquip; wait 0.5");
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_ItemInfo));
     EXPECT_EQ(inventory().GetEquipItems(HeroHelper::First_Hero).at(0).type, ItemType::Axe);
+}
+
+TEST_F(Gear, TicketsRaiseAnItemUpToTheLevelOfNewItems) {
+    Grant(RewardType::Exp, 40'000);
+    const int newItems = ItemHelper::GetItemLvByAccountLv();
+    ASSERT_GT(newItems, 3);
+    Give({AnItem(kSword, ItemGrade::Rare, newItems - 2),
+          Reward::GetReward(RewardType::ItemLvUp, std::int64_t{5})});
+    OpenGear();
+    Play("tap itemTab/ItemCard#1; wait 0.5; tap oBtn_LvUp; wait 0.5");
+    const auto* dialog = Shown<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Amount(), 2);  // no further than new items come, though five tickets are held
+    Play("tap Popup_RewardBuy/buy; wait 1");
+    EXPECT_EQ(Owned(kSword).GetLv(), newItems);
+    EXPECT_EQ(Held(RewardType::ItemLvUp), 3);
+    // At that level there is nothing more to raise.
+    EXPECT_FALSE(IsVisible("oBtn_LvUp"));
 }
 
 TEST_F(Gear, TheFilterStepsRoundBothWays) {
