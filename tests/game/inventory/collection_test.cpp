@@ -222,6 +222,21 @@ TEST_F(Gear, OnlyAnOwnedSkinCanBeWornAndWearingItAgainTakesItOff) {
     EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), 0);
 }
 
+TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
+    constexpr ShopID kPackage{50001};  // skin 10101 of the first hero
+    constexpr int kSkin = 10101;
+    EnterLobby();
+    PopUpManager::ShowPopUp<Popup_SkinBuyView>(PopUpState::Popup_SkinBuyView)->SetUi(kPackage);
+    Play("wait 0.3; tap oBtnBuy; wait 1");
+    EXPECT_TRUE(HeroData::info().IsSkin(kSkin));
+    EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), kSkin);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_SkinBuyView));
+    PopUpManager::HideAll();
+    PopUpManager::ShowPopUp<Popup_SkinBuyView>(PopUpState::Popup_SkinBuyView)->SetUi(kPackage);
+    Wait(0.3f);
+    EXPECT_FALSE(IsVisible("oBtnBuy"));
+}
+
 class Storage : public Gear {
 protected:
     // The sword in use, and stored swords of these grades, newest first.
