@@ -14,6 +14,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
 #include "game/player/brand_new.h"
 #include "game/player/pet_data.h"
@@ -237,6 +238,15 @@ TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
     EXPECT_FALSE(IsVisible("oBtnBuy"));
 }
 
+TEST_F(Gear, ASkinNotOwnedLeadsToWhereItIsSoldWithEveryPopupClosed) {
+    OpenGear();
+    auto* skins = PopUpManager::ShowPopUp<Popup_SkinSet>(PopUpState::Popup_SkinSet);
+    skins->SetUi(HeroHelper::First_Hero);
+    Play("wait 0.3; tap oNoHave; wait 1");  // skin 10101 is sold in the shop
+    EXPECT_EQ(PopUpManager::GetFrontPopup(), nullptr);
+    EXPECT_EQ(PageManager::pageType, PageType::Shop);
+}
+
 class Storage : public Gear {
 protected:
     // The sword in use, and stored swords of these grades, newest first.
@@ -310,6 +320,22 @@ TEST_F(Storage, HeritageKeepsTheOldAbilitiesAndDiscardAsksBeforeLosingABetterIte
     EXPECT_EQ(Owned(kSword).g, ItemGrade::Epic);
     ASSERT_EQ(Owned(kSword).l_ab.size(), old.size());
     EXPECT_EQ(Held(RewardType::ItemAbilityHeritage), 2);
+}
+
+TEST_F(Storage, DiscardingByGradeTakesThatGradeAndTheOnesBelow) {
+    Stored(ItemGrade::Normal, {ItemGrade::Normal, ItemGrade::Rare, ItemGrade::Epic});
+    OpenStorage();
+    Play("tap oBtnDiscard; wait 0.5");
+    // The picker remembers its grade; it is brought to Rare from wherever it stood.
+    for (int step = 0; step < 8 && TextOf("tDiscardGrade") != ItemHelper::GetItemGradeName(ItemGrade::Rare);
+         ++step) {
+        Play("tap Popup_StorageChuck/next; wait 0.1");
+    }
+    ASSERT_EQ(TextOf("tDiscardGrade"), ItemHelper::GetItemGradeName(ItemGrade::Rare));
+    Play("tap Popup_StorageChuck/confirm; wait 1");
+    ASSERT_EQ(ItemData::info().l_lamp.size(), 1);
+    EXPECT_EQ(ItemData::info().l_lamp.front().g, ItemGrade::Epic);
+    EXPECT_EQ(TextOf("Popup_ItemStorage/tCount"), "( 1 / 200 )");
 }
 
 class Rerolls : public Gear {
