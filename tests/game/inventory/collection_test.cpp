@@ -147,6 +147,23 @@ TEST_F(Gear, TheTowerPopupEquipsTheTowerItShowsAndLevelsItUp) {
     EXPECT_FALSE(IsVisible("oLvUp"));
 }
 
+TEST_F(Gear, ALevelUpThatIsNotSavedChangesNothingSaysSoAndCanBeTriedAgain) {
+    constexpr UnitType kFirst{601};
+    Give({Pieces(RewardType::Tower, 601, 2)});
+    OpenGear();
+    Play("tap tabTower; wait 0.3; tap towerTab/TowerCard#1; wait 0.5");
+    const std::string before = ServerData::ToJson(ServerManager::Get());
+    faults().Drop(services::FaultyTransport::kEveryCall);
+    Play("tap oLvUp; wait 3");
+    EXPECT_EQ(ServerData::ToJson(ServerManager::Get()), before);
+    EXPECT_EQ(TextOf("ToastManager/bubble"), Lan::Get("Network_Error"));
+    EXPECT_TRUE(IsVisible("oLvUp"));
+    faults().Heal();
+    Play("wait 3; tap oLvUp; wait 1");
+    EXPECT_EQ(TowerData::info().GetTower(kFirst)->lv, 2);
+    EXPECT_EQ(TowerData::info().GetTower(kFirst)->c, 0);
+}
+
 TEST_F(Gear, ChoosingAnotherHeroClosesTheSelectionAndRedressesThePage) {
     Give({Pieces(RewardType::Hero, 102, 3)});
     OpenGear();

@@ -197,6 +197,7 @@ void Popup_SkinBuyView::OnClick_Buy() {
     }
     Page_Shop::BuyInApp(shopID, this, [this](const ApiCallBack& result) {
         if (!result.success) {
+            ShopHelper::NetworkError();
             return;
         }
         ShopHelper::ShowRewardPopup(result.listRewards);
