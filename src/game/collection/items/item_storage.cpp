@@ -138,7 +138,7 @@ void Popup_ItemStorage::OnClick_Lamp() {
     };
     if (!owned) {
         PopUpManager::Network(true);
-        API::LampItem(waiting, std::nullopt, {this, [this, next](const ApiCallBack& result) {
+        API::LampItem(waiting, std::nullopt, {this, [next](const ApiCallBack& result) {
                                                   PopUpManager::Network(false);
                                                   if (!result.success) {
                                                       ShopHelper::NetworkError();
