@@ -28,7 +28,6 @@ namespace game {
 namespace {
 
 constexpr int kSword = 7011;
-constexpr int kAxe = 7021;  // the starting main weapon
 
 TEST_F(Gear, AnItemSeenFromElsewhereOffersNothingToActOn) {
     Give({Reward::GetReward(RewardType::Cube_Select, std::int64_t{3}),
@@ -267,7 +266,7 @@ TEST_F(Gear, ASkinNotOwnedLeadsToWhereItIsSoldWithEveryPopupClosed) {
 class Storage : public Gear {
 protected:
     // The sword in use, and stored swords of these grades, newest first.
-    void Stored(ItemGrade owned, std::vector<ItemGrade> stored) {
+    void Stored(ItemGrade owned, const std::vector<ItemGrade>& stored) {
         std::vector<Reward> rewards{AnItem(kSword, owned)};
         for (const ItemGrade grade : stored) {
             rewards.push_back(AnItem(kSword, grade));
