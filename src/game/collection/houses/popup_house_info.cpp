@@ -174,7 +174,7 @@ void Popup_HouseInfo::OnClick_Upgrade(int up) {
                                         return;
                                     }
                                     UpdateUi();
-                                    tBasic->node()->FindInChildren<Animator>()->Play("Up");
+                                    tBasic->node()->FindInParents<Animator>()->Play("Up");
                                     Sound_Manager::Play_Sound("UpgradeSuccess");
                                 }});
 }
