@@ -155,8 +155,6 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
     Templates::Define("Popup_GuildMain",
                       R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
                                 barCurrencies="GuildPoint GuildShopCoin"/>)");
-    Templates::Define("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
-                                                 barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     const auto shownIcons = [this] {
         std::vector<std::string> icons;
