@@ -1,10 +1,6 @@
 #include "driver/gallery.h"
-#include "engine/scene/templates.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/reward.h"
-#include "game/lobby/shell/page_manager.h"
-#include "game/lobby_pages/inventory_pets/inventory_sub_pet.h"
-#include "game/lobby_pages/inventory_pets/ui_pet_setting.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"
@@ -78,18 +74,6 @@ void Show(driver::Gallery& gallery, std::string_view script, const std::string& 
     gallery.Save(name);
 }
 
-// The pet tab where the Gear page shows it: below the hero's loadout, between the two bars.
-void ShowPetTab(driver::Gallery& gallery) {
-    Templates::Define("GalleryPetTab", R"(<Column bg="@bar" padding="0 168 0 200">
-                                              <Panel height="620"><Image sprite="Icon_Page_Inventory" size="300"/></Panel>
-                                              <Panel style="panel" radius="0" height="fill"><PetTab/></Panel>
-                                            </Column>)");
-    gallery.Run("open GalleryPetTab; wait 0.2");
-    const UnitType hero = PageManager::heroType();
-    gallery.Find("uiPetSetting")->Get<UiPetSetting>()->SetUi(hero, HeroData::info().GetHero(hero)->lv);
-    gallery.Find("inventorySubPet")->Get<InventorySub_Pet>()->Show();
-}
-
 }  // namespace
 
 GALLERY(camp) {
@@ -116,11 +100,11 @@ GALLERY(camp_pets) {
     gallery.SignIn();
     gallery.Run("scene 00.Lobby; wait 1");
     Furnish();
-    gallery.Run("scene 00.Lobby; wait 2");
-    ShowPetTab(gallery);
-    Show(gallery, "", "camp_pet_tab");
-    Show(gallery, "tap card#6", "camp_pet_info");
+    Show(gallery, "scene 00.Lobby; wait 2; tap btnInventory; wait 1; tap oBtnPet", "camp_pet_tab");
+    Show(gallery, "tap card#3", "camp_pet_info");
     PopUpManager::HideAll();
-    Show(gallery, "tap uiPetSetting/mix; tap card#5; tap card#6; tap card#7; tap card#8", "camp_pet_merge");
+    Show(gallery,
+         "tap uiPetSetting/mix; wheel tabBodies 4; wait 0.5; tap card#5; tap card#6; tap card#7; tap card#8",
+         "camp_pet_merge");
     PopUpManager::HideAll();
 }

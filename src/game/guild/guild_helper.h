@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+
+#include "services/backend/replies.h"
 
 namespace game {
 
@@ -46,8 +49,13 @@ public:
     // Updates the red dot of the guild quests.
     static void CheckTicker();
 
+    // One member's record as the backend lists it; a damaged record reads as a fresh one.
+    static MemberExtra ReadMember(const services::GuildMember& row);
     // Refills the cache's member list, and answers whether it could.
     static void ReadMembers(const Tracked* owner, std::function<void(bool)> callBack);
+    // The same, handing on the rows as the backend listed them; none when the read failed.
+    using MemberRows = std::optional<std::vector<services::GuildMember>>;
+    static void ReadMemberRows(const Tracked* owner, std::function<void(const MemberRows&)> callBack);
     // Changes the player's own member record. The backend takes it whole, so it is read afresh first; when
     // that fails nothing is written, lest a blank one wipe the guest book and the dungeon records.
     static void EditMyExtraData(const Tracked* owner, std::function<void(MemberExtra&)> change,

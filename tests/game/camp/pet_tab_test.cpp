@@ -1,4 +1,3 @@
-#include "engine/scene/templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/battle/control/out_game_data.h"
@@ -22,7 +21,7 @@ constexpr int kBunny = 903;
 constexpr int kCat = 904;
 constexpr int kPet16 = 916;  // asked about before a bulk sale
 
-// The pet tab alone, where the Gear page will show it, redrawn as the page redraws it.
+// The pet tab of the Gear page.
 class PetTab : public CampTest {
 protected:
     void SetHeroLv(int lv) {
@@ -33,26 +32,10 @@ protected:
     }
     void OpenTab(int heroLv) {
         SetHeroLv(heroLv);
-        // Templates outlive the tests of a run.
-        [[maybe_unused]] static const bool defined = [] {
-            Templates::Define("TestPetTab", R"(<Panel bg="@bar"><Column padding="0 700 0 200">
-                                                   <Panel style="panel" height="fill"><PetTab/></Panel>
-                                                 </Column></Panel>)");
-            return true;
-        }();
-        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
-        Instantiate("TestPetTab", driver().Find(SceneManager::kLobby));
-        Play("wait 0.2");
-        EventManager::Add_Event<UEventType::InventoryChanged>(&owner, [this] { Redraw(); });
-        EventManager::Add_Event<UEventType::ServerDataSaved>(&owner, [this] { Redraw(); });
-        Redraw();
+        Play(fmt::format("scene {}; wait 1; tap btnInventory; wait 1; tap oBtnPet; wait 0.5",
+                         SceneManager::kLobby));
     }
-    void Redraw() {
-        const UnitType hero = Hero();
-        driver().Find("uiPetSetting")->Get<UiPetSetting>()->SetUi(hero, HeroData::info().GetHero(hero)->lv);
-        driver().Find("inventorySubPet")->Get<InventorySub_Pet>()->Show();
-    }
-    const InventorySub_Pet& List() { return *driver().Find("inventorySubPet")->Get<InventorySub_Pet>(); }
+    const InventorySub_Pet& List() { return *driver().Find("petTab")->Get<InventorySub_Pet>(); }
     // The types of the shown cards, in order.
     std::vector<int> Shown() {
         std::vector<int> types;

@@ -100,6 +100,25 @@ TEST_F(GuildRules, DeletingAGuestBookEntryNeverTakesAnother) {
     EXPECT_THAT(KeysOf(member.l_b, &MemberExtra::Book::s), ElementsAre("a", "d"));
 }
 
+TEST_F(GuildRules, AFullGuestBookStaysSmallEnoughForTheBackend) {
+    MemberExtra member("someone");
+    // Posts of the longest kind, in a script of wide characters, for a year.
+    std::string post;
+    for (int i = 0; i < 400; ++i) {
+        post += "\u00EB\u20AC";
+    }
+    for (int day = 0; day < 365; ++day) {
+        member.AddBook(post, wednesday.AddDays(day));
+    }
+    ASSERT_EQ(member.l_b.size(), MemberExtra::kBookEntriesKept);
+    EXPECT_EQ(member.l_b.back().i, 364);
+    EXPECT_EQ(member.l_b.front().d, MainUiHelper::DateTimeToString(wednesday.AddDays(365 - 50)));
+    // Cut between characters, never inside one.
+    EXPECT_EQ(member.l_b.back().s, post.substr(0, 50 * (2 + 3)));
+    member.d1.SetRecord(wednesday, 999, 99999.f);
+    EXPECT_LT(member.ToJson().size(), 64u * 1024 / 2);
+}
+
 TEST_F(GuildRules, AMemberRecordThatCannotBeReadIsNotOverwritten) {
     driver().SignIn();
     ServerManager::instance().CreateGuild("Oaks", GuildExtra().ToJson(), 15, &driver(),

@@ -29,6 +29,7 @@
 #include "game/player/user_option.h"
 #include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
+#include "services/services.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
         Played(kFirstStage, 0, /*won=*/true);
     }
     const std::int64_t dia = Held(RewardType::Dia);
+    services::Services::Get().settings.communityUrl = "https://example.org/community";
     Play(fmt::format("scene {}; popup Popup_OptionCategory; wait-for oFeedbackBonus", SceneManager::kLobby));
     faults().Delay("storage.write", 2);
     Play("tap community; wait 0.1");
@@ -94,6 +96,7 @@ TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
     Play("wait-for Popup_AcquiredItem/ok 5; tap ok; wait 0.5");
     EXPECT_EQ(Held(RewardType::Dia), dia + 100);
     EXPECT_FALSE(IsVisible("oFeedbackBonus"));
+    services::Services::Get().settings.communityUrl.clear();
 }
 
 TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServersMidnight) {

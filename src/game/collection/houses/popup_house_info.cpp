@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/collection/rerolls/ui_add_ability.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -84,9 +85,7 @@ void Popup_HouseInfo::Load(const Element& element) {
     tName = node()->Find<Label>("tName");
     tBasic = node()->Find<Label>("tBasic");
     tExplain = node()->Find<Label>("tExplain");
-    for (const Node* row : node()->Find("abilities")->children()) {
-        abilities_.emplace_back(row->Find<Label>("tExplain"));
-    }
+    _uiAddAbility = node()->Find<UiAddAbility>("uiAddAbility");
     oLock = node()->Find<OnOff>("oLock");
     tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
     tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
@@ -140,14 +139,7 @@ void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
         StatHelper::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
-    for (size_t i = 0; i < abilities_.size(); ++i) {
-        const bool has = i < house.a.size();
-        abilities_[i]->node()->parent()->SetActive(has);
-        if (has) {
-            abilities_[i]->SetText(MainUiHelper::ConvertDigitToColor(
-                StatHelper::GetStatExplain(house.a[i].t, house.a[i].GetValueSum())));
-        }
-    }
+    _uiAddAbility->SetUi(house);
     LocalSaving::GetBrandNew().RemoveHouse(id_, HouseHelper::GetSort(house.t));
 }
 

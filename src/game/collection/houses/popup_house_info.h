@@ -11,6 +11,7 @@ class Label;
 namespace game {
 
 class OnOff;
+class UiAddAbility;
 enum class UnitType : int;
 
 // One house of the player's: what it gives, and its placing in the selected hero's camp, its lock, its
@@ -38,7 +39,7 @@ private:
     Handle<Label> tName;
     Handle<Label> tBasic;
     Handle<Label> tExplain;
-    std::vector<Handle<Label>> abilities_;
+    Handle<UiAddAbility> _uiAddAbility;
     Handle<OnOff> oLock;
     Handle<Label> tUpgrade_1_Count;
     Handle<Label> tUpgrade_1_Gold;

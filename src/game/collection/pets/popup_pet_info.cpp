@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/collection/rerolls/ability_rerolls.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -14,7 +15,6 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
@@ -257,17 +257,27 @@ void Popup_PetInfo::OnClick_Lock() {
 }
 
 void Popup_PetInfo::OnClick_Reroll_9() {
-    RedrawAfter(OpenPopup(PopUpState::Popup_PetAbilitySelect));
+    const PetData::Pet* saved = PetData::info().GetPet(petID_);
+    if (!saved) {
+        return;
+    }
+    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
+    select->SetPet(*saved);
+    RedrawAfter(select);
 }
 
 void Popup_PetInfo::OnClick_Reroll_10() {
-    RedrawAfter(OpenPopup(PopUpState::Popup_PetAbilityChange));
+    const PetData::Pet* saved = PetData::info().GetPet(petID_);
+    if (!saved) {
+        return;
+    }
+    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_PetAbilityChange);
+    change->SetPet(*saved, [id = petID_] { AbilityRerolls::DrawRandomPet(id); });
+    RedrawAfter(change);
 }
 
 void Popup_PetInfo::RedrawAfter(UIPopUp* reroll) {
-    if (reroll) {
-        reroll->AddCallBack(this, [this] { UpdateUi(); });
-    }
+    reroll->AddCallBack(this, [this] { UpdateUi(); });
 }
 
 }  // namespace game

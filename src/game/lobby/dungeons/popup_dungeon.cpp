@@ -103,6 +103,7 @@ void Popup_Dungeon::CountDown(const Refill& refill, TimerType clock, int minutes
 
 void Popup_Dungeon::OnClick_Sort(int tab) {
     sort = tab;
+    // The tabs' bodies are shown by their own Show, which refreshes one that was hidden.
     tabs_->SelectWithoutNotify(sort);
     for (const Handle<DungeonTap>& body : listDungeon) {
         if (body->Tap() == sort) {

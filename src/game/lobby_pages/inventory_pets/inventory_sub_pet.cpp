@@ -10,6 +10,7 @@
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/inventory_pets/pet_storage.h"
+#include "game/lobby_pages/inventory_pets/ui_pet_setting.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
@@ -101,6 +102,8 @@ bool UiPetCardElement::IsEquip() const {
 }
 
 void InventorySub_Pet::Load(const Element& element) {
+    InventoryTab::Load(element);
+    _uiPetSetting = node()->Find<UiPetSetting>("uiPetSetting");
     uiElement = node()->Find<UiPetCardElement>("card");
     listElements = {uiElement};
     trPlus = node()->Find("trPlus");
@@ -127,6 +130,10 @@ void InventorySub_Pet::Show() {
     }
     node()->SetActive(true);
     EventManager::Invoke_Event<UEventType::ShowPet>(EntryFilter{});
+}
+
+void InventorySub_Pet::SetHero(UnitType heroType, int heroLv) {
+    _uiPetSetting->SetUi(heroType, heroLv);
 }
 
 void InventorySub_Pet::Hide() {

@@ -5,6 +5,7 @@
 #include "engine/scene/component.h"
 #include "game/foundation/events.h"
 #include "game/foundation/prelude.h"
+#include "game/lobby_pages/inventory/inventory_tab.h"
 #include "game/player/pet_data.h"
 
 namespace engine {
@@ -44,16 +45,19 @@ private:
     PetData::Pet _data;
 };
 
-// The pet tab of the Gear page: the player's pets in the chosen order, and a tile that offers more room once
-// the storage is three quarters full. The merge popup narrows the list with ShowPet; the filter stays until
-// the next one, so that redrawing the page keeps a merge's choice of cards.
-class InventorySub_Pet : public Component {
+class UiPetSetting;
+
+// The pet tab of the Gear page: the hero's pet loadout above the player's pets in the chosen order, and a
+// tile that offers more room once the storage is three quarters full. The merge popup narrows the list with
+// ShowPet; the filter stays until the next one, so that redrawing the page keeps a merge's choice of cards.
+class InventorySub_Pet : public InventoryTab {
 public:
     // Opens the list unfiltered, or, while it is open, redraws it as it is filtered.
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     // Points at the first new card.
-    void ShowTuto();
+    void ShowTuto() override;
+    void SetHero(UnitType heroType, int heroLv) override;
     void OnClickEquip(UiPetCardElement* card);
     void OnClick_Add();
     const std::vector<Handle<UiPetCardElement>>& Cards() const { return listElements; }
@@ -67,6 +71,7 @@ private:
     void UpdateUi(const EntryFilter& condition);
     void HideAllSelect();
 
+    Handle<UiPetSetting> _uiPetSetting;
     Handle<UiPetCardElement> uiElement;
     std::vector<Handle<UiPetCardElement>> listElements;
     Handle<Node> trPlus;
