@@ -6,9 +6,12 @@
 #include "game/collection/houses/popup_mix_house.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/widgets/ui_reward_element.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/lobby_pages/camp/ui_camp_setting.h"
 #include "game/player/house_helper.h"
+#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -294,6 +297,63 @@ TEST_F(CampPage, MergeAllRunsFromTheChosenGradeDownAndIsRefusedWithoutAFullSet) 
     Play("wait 1");
     EXPECT_EQ(Grades(kTent), (std::vector{2}));
     EXPECT_EQ(Grades(kWoodshed), (std::vector{0, 0, 0})) << "the locked one spoils the set";
+}
+
+TEST_F(CampPage, TheDetailsNameWhoseKillsAQuestHouseCounts) {
+    struct Case {
+        int house;
+        std::string target;
+    };
+    Furnish({{101, 1}, {102, 1}, {103, 2}});
+    OpenCamp();
+    for (const Case& row : {Case{101, Lan::Get("Str_MeleeItem")}, Case{102, Lan::Get("Str_RangeItem")},
+                            Case{103, TowerHelper::GetTowerName(UnitType{602})}}) {
+        SCOPED_TRACE(row.house);
+        Play(fmt::format("tap {}; wait 0.5", CardOf(HousesOf(row.house).front())));
+        const std::string explain = TextOf("Popup_HouseInfo/tExplain");
+        EXPECT_NE(explain.find(row.target), std::string::npos) << explain;
+        EXPECT_NE(explain.find(fmt::format(
+                      "0/{}", ChartManager::GetDataInt(Chart::Chart_Housing, row.house, "Count"))),
+                  std::string::npos)
+            << explain;
+        Play("tap Popup_HouseInfo/close; wait 0.5");
+    }
+}
+
+TEST_F(CampPage, TheCatalogueHasOneRowPerUnlockLevelWithItsHousesInChartOrder) {
+    Furnish({{kTent, 0}});
+    OpenCamp();
+    Play("tap oBtnList; wait 0.5");
+    std::vector<int> levels;
+    for (const HouseType type : HouseHelper::GetAll()) {
+        if (std::ranges::find(levels, HouseHelper::GetNeedLv(type)) == levels.end()) {
+            levels.push_back(HouseHelper::GetNeedLv(type));
+        }
+    }
+    const Node* rows = driver().Find("Popup_HousingList/row")->parent();
+    std::vector<const Node*> shown;
+    std::ranges::copy_if(rows->children(), std::back_inserter(shown), &Node::IsActiveSelf);
+    ASSERT_EQ(shown.size(), levels.size());
+    // Tents and woodsheds both open at level 1: they share the first row, tent first.
+    EXPECT_EQ(TextOf("Popup_HousingList/row/tLv"), Lan::Format("Str_Lv", 1));
+    const Node* first = shown.front()->Find("cells");
+    EXPECT_EQ(first->children().at(0)->Get<UiRewardElement>()->GetReward().id, kTent);
+    EXPECT_EQ(first->children().at(1)->Get<UiRewardElement>()->GetReward().id, kWoodshed);
+}
+
+TEST_F(CampPage, ACampThatCannotBeDrawnResetsTheLoadoutsAndSendsThePlayerToTheGamePage) {
+    Furnish({{kTent, 0}});
+    OpenCamp();
+    Inventory& inventory = LocalSaving::GetInventory();
+    // A camp without its background slot.
+    inventory.AddHero(Hero()).GetPreset().e_house = {HousesOf(kTent).front()};
+    inventory.Save();
+    Play("wait 0.5");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common));
+    EXPECT_EQ(TextOf("Popup_Common/tMessage"), Lan::Get("Str_Error"));
+    Play("tap Popup_Common/btYes; wait 1");
+    EXPECT_EQ(PageManager::pageType, PageType::Game);
+    EXPECT_EQ(Camp(), Inventory::Slots(Inventory::HOUSE_SLOTS, Inventory::EMPTY));
 }
 
 }  // namespace
