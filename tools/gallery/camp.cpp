@@ -81,11 +81,11 @@ GALLERY(camp) {
     gallery.Run("scene 00.Lobby; wait 1");
     Furnish();
     Show(gallery, "scene 00.Lobby; wait 2; tap btnCamp", "camp_structures");
-    Show(gallery, "tap text:Ornament", "camp_ornaments");
+    Show(gallery, "tap tabOrnament", "camp_ornaments");
     Show(gallery, "tap card#1; wait 0.5", "camp_house_info");
     Show(gallery, "tap Popup_HouseInfo/oBtnEquip", "camp_equip_mode");
-    Show(gallery, "tap text:Scenery", "camp_scenery");
-    Show(gallery, "tap text:Structure; tap card#6", "camp_quest_house");
+    Show(gallery, "tap tabScenery", "camp_scenery");
+    Show(gallery, "tap tabStructure; tap card#6", "camp_quest_house");
     PopUpManager::HideAll();
     Show(gallery, "tap oBtnList", "camp_housing_list");
     PopUpManager::HideAll();

@@ -116,11 +116,11 @@ TEST_F(CampPage, ASlotShowsItsLockAndEmptyLotOnlyOnItsOwnTabAndALockedSlotTakesN
                          CardOf(HousesOf(kTent)[0])));
         EXPECT_EQ(Slot(1).GetBtnSet()->IsActive(), !row.secondStructureLocked);
 
-        Play("tap text:Ornament; wait 0.5");
+        Play("tap tabOrnament; wait 0.5");
         EXPECT_FALSE(Slot(1).IsLock());
         EXPECT_FALSE(Slot(0).node()->Find("oEmpty")->IsActive());
         EXPECT_TRUE(Slot(2).node()->Find("oEmpty")->IsActive());
-        Play("tap text:Structure; wait 0.5");
+        Play("tap tabStructure; wait 0.5");
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(CampPage, ABackgroundPlacedFromItsDetailsGoesToTheSceneryAndItsCardTakesI
     Furnish({{kTent, 0}, {kAutumn, 2}});
     const std::int64_t autumn = HousesOf(kAutumn).front();
     OpenCamp();
-    Play("tap text:Scenery; wait 0.5; tap picture; wait 0.5; tap Popup_HouseInfo/oBtnEquip; wait 0.5");
+    Play("tap tabScenery; wait 0.5; tap picture; wait 0.5; tap Popup_HouseInfo/oBtnEquip; wait 0.5");
     const Inventory::Slots placed = Camp();
     EXPECT_EQ(placed[Inventory::BG_SLOT], autumn);
     EXPECT_EQ(std::ranges::count(placed, autumn), 1) << "no structure slot holds the background";
@@ -297,6 +297,20 @@ TEST_F(CampPage, MergeAllRunsFromTheChosenGradeDownAndIsRefusedWithoutAFullSet) 
     Play("wait 1");
     EXPECT_EQ(Grades(kTent), (std::vector{2}));
     EXPECT_EQ(Grades(kWoodshed), (std::vector{0, 0, 0})) << "the locked one spoils the set";
+}
+
+TEST_F(CampPage, LeavingTheCampClearsTheNewMarksOfEverySortAndLeavesThePlacedHouses) {
+    Furnish({{kTent, 0}, {kBird, 0}, {kAutumn, 2}});
+    LocalSaving::GetInventory().EquipHouse(Hero(), HousesOf(kTent).front(), 0);
+    OpenCamp();
+    const BrandNew& badges = LocalSaving::GetBrandNew();
+    ASSERT_FALSE(badges.l_newStructure.empty());
+    Play("tap btnGame; wait 1");
+    EXPECT_TRUE(badges.l_newStructure.empty());
+    EXPECT_TRUE(badges.l_newConsumable.empty());
+    EXPECT_TRUE(badges.l_newBg.empty());
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common));
+    EXPECT_EQ(Camp()[0], HousesOf(kTent).front());
 }
 
 TEST_F(CampPage, TheDetailsNameWhoseKillsAQuestHouseCounts) {
