@@ -3,6 +3,7 @@
 #include "game/battle/units/unit_type.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/linked_screens.h"
+#include "game/player/cost_data.h"
 #include "game/player/fields.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
@@ -129,4 +130,18 @@ GALLERY(mail) {
     Show(gallery, "tap oBtnGetAll; wait 1", "mail_claimed");
     PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
     Show(gallery, "wait 0.5", "mail_empty");
+}
+
+GALLERY(invitations) {
+    gallery.SignIn();
+    CostData::info().AddReward(Reward::GetReward(RewardType::InviteFriend, std::int64_t{3}));
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    CostData::info().AddReward(Reward::GetReward(RewardType::InviteFriend, std::int64_t{3}));
+    CostData::info().DoEtc(EtcType::Friend_Reward_1, 1);
+    Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations");
+    Show(gallery, "tap inputCode; wait 0.5", "invitations_code");
+    CostData::info().DoTimer(TimerType::InviteFriend, ServerManager::GetServerTime(), 1);
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations_locked");
 }
