@@ -66,6 +66,8 @@ Services::Services(const Options& options)
       usesServer_(!options.serverUrl.empty()) {
     settings.Overlay(engine::Resources::Root() / "data" / "settings.json");
     settings.Overlay(Profile::folder() / "settings.json");
+    // The chat asks for new lines by itself while its bar is shown: no player asked for those.
+    transport.LeaveUncounted("chat.read");
 }
 
 }  // namespace services
