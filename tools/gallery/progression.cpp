@@ -5,6 +5,7 @@
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
 #include "game/player/fields.h"
+#include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
@@ -144,4 +145,25 @@ GALLERY(invitations) {
     CostData::info().DoTimer(TimerType::InviteFriend, ServerManager::GetServerTime(), 1);
     PopUpManager::HideAll();
     Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations_locked");
+}
+
+GALLERY(passes) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    QuestData::info().sp24.p.score = 180;
+    QuestData::info().sp24.p.isB = true;
+    Show(gallery, "popup Popup_BattlePass; wait 0.5", "passes_battle");
+    Show(gallery, "tap tabLevel", "passes_level");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonPass; wait 0.5", "passes_season");
+    Show(gallery, "popup Popup_SeasonPassQuest; wait 0.5", "passes_season_quests");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SPassBuyScore; wait 0.5", "passes_buy_points");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_PassNewbie; wait 0.5", "passes_newbie");
+    PopUpManager::HideAll();
+    HeroData::info().AddHero(UnitType{110}, 0);
+    HeroData::info().AddHero(UnitType{106}, 0);
+    Show(gallery, "popup Popup_HeroPass; wait 0.5", "passes_hero");
 }

@@ -42,7 +42,8 @@ std::vector<Handle<Toggle>> TabsIn(const Node* popup) {
 
 }  // namespace
 
-// The stage, level, event, Medusa and penguin passes, one tab each. A tab shows only once its dungeon is open.
+// The stage, level, event, Medusa and penguin passes, one tab each. A tab shows only once its dungeon is
+// open.
 class Popup_BattlePass : public UIPopUp {
 public:
     void Load(const Element& element) override {
@@ -156,7 +157,8 @@ public:
         if (end > now) {
             ShowLeft(end - now);
             const auto again = [this] { ShowUI(); };
-            timeFlow->SetTimer(this, end - now, [this](TimeSpan left) { ShowLeft(left); }, again, again);
+            timeFlow->SetTimer(
+                this, end - now, [this](TimeSpan left) { ShowLeft(left); }, again, again);
         }
     }
 
@@ -171,7 +173,8 @@ public:
 
 private:
     void ShowLeft(TimeSpan left) {
-        tLeftTime->SetText(Lan::Format("Str_EventLeft", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
+        tLeftTime->SetText(
+            Lan::Format("Str_EventLeft", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
     }
 
     std::vector<Handle<UiPassParent>> l_pages;

@@ -141,21 +141,23 @@ public:
         oBtnGetAll->SetActive(season.IsPassRewardAble());
         onClickGetAll = [this, score] {
             PopUpManager::Network(true);
-            API::GetAllPassReward(PassKind::Season, score, {this, [this](const ApiCallBack& result) {
-                                      PopUpManager::Network(false);
-                                      if (!result.success) {
-                                          ShopHelper::NetworkError();
-                                          return;
-                                      }
-                                      UpdateUi();
-                                      ShopHelper::ShowRewardPopup(result.listRewards);
-                                  }});
+            API::GetAllPassReward(PassKind::Season, score,
+                                  {this, [this](const ApiCallBack& result) {
+                                       PopUpManager::Network(false);
+                                       if (!result.success) {
+                                           ShopHelper::NetworkError();
+                                           return;
+                                       }
+                                       UpdateUi();
+                                       ShopHelper::ShowRewardPopup(result.listRewards);
+                                   }});
         };
     }
 
 private:
     static void ShowHero(UnitType hero) {
-        PopUpManager::Show<Popup_RewardInfo>()->SetReward(Reward::GetReward(RewardType::Hero, 1, ToInt(hero)));
+        PopUpManager::Show<Popup_RewardInfo>()->SetReward(
+            Reward::GetReward(RewardType::Hero, 1, ToInt(hero)));
     }
 
     void OnClick_GetExtraBox() {
@@ -279,7 +281,8 @@ public:
         ShowLeft(left);
         timeFlow->Dispose();
         const auto again = [this] { UpdateUi(); };
-        timeFlow->SetTimer(this, left, [this](TimeSpan rest) { ShowLeft(rest); }, again, again);
+        timeFlow->SetTimer(
+            this, left, [this](TimeSpan rest) { ShowLeft(rest); }, again, again);
     }
 
 private:
@@ -289,7 +292,8 @@ private:
 
     void OnClick_GetReward(const UiMissionElement* row) {
         PopUpManager::Network(true);
-        API::GetQuestElementReward(qSort, row->questType, {this, [this](const ApiCallBack& r) { Claimed(r); }});
+        API::GetQuestElementReward(qSort, row->questType,
+                                   {this, [this](const ApiCallBack& r) { Claimed(r); }});
     }
 
     void OnClick_GetRewardAll() {
@@ -348,13 +352,13 @@ public:
             }
             PopUpManager::Network(true);
             API::BuySeasonPassScore(needScore, needDia, {this, [this](const ApiCallBack& result) {
-                                        PopUpManager::Network(false);
-                                        if (!result.success) {
-                                            ShopHelper::NetworkError();
-                                            return;
-                                        }
-                                        HideUI();
-                                    }});
+                                                             PopUpManager::Network(false);
+                                                             if (!result.success) {
+                                                                 ShopHelper::NetworkError();
+                                                                 return;
+                                                             }
+                                                             HideUI();
+                                                         }});
         };
     }
 

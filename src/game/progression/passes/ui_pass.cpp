@@ -127,9 +127,8 @@ void UiPassElement::SetPass(const QuestData::Pass& pass, PassKind passKind, int 
         }
         const bool claimed = pass.IsClaimed(cell->sort, id);
         cell->SetLock(!unlocked);
-        cell->SetReward(!claimed && unlocked, claimed, [passKind](UiPassReward* claimedCell) {
-            Claim(claimedCell, passKind);
-        });
+        cell->SetReward(!claimed && unlocked, claimed,
+                        [passKind](UiPassReward* claimedCell) { Claim(claimedCell, passKind); });
     }
     if (lockBattle) {
         lockBattle->SetActive(!pass.isB);
@@ -163,14 +162,15 @@ void UiPassElement::UnLockSeasonPass() {
 
 void UiPassElement::Claim(UiPassReward* cell, PassKind passKind) {
     PopUpManager::Network(true);
-    API::GetPassReward(cell->sort, passKind, cell->PassID, {cell, [](const ApiCallBack& result) {
-                           PopUpManager::Network(false);
-                           if (!result.success) {
-                               ShopHelper::NetworkError();
-                               return;
-                           }
-                           ShopHelper::ShowRewardPopup(result.listRewards);
-                       }});
+    API::GetPassReward(cell->sort, passKind, cell->PassID,
+                       {cell, [](const ApiCallBack& result) {
+                            PopUpManager::Network(false);
+                            if (!result.success) {
+                                ShopHelper::NetworkError();
+                                return;
+                            }
+                            ShopHelper::ShowRewardPopup(result.listRewards);
+                        }});
 }
 
 // Pages.
@@ -228,14 +228,14 @@ void UiPassParent::UpdateUi() {
 void UiPassParent::OnClick_GetAllReward() {
     PopUpManager::Network(true);
     API::GetAllPassReward(passKind(), GetScore(), {this, [this](const ApiCallBack& result) {
-                              PopUpManager::Network(false);
-                              if (!result.success) {
-                                  ShopHelper::NetworkError();
-                                  return;
-                              }
-                              UpdateUi();
-                              ShopHelper::ShowRewardPopup(result.listRewards);
-                          }});
+                                                       PopUpManager::Network(false);
+                                                       if (!result.success) {
+                                                           ShopHelper::NetworkError();
+                                                           return;
+                                                       }
+                                                       UpdateUi();
+                                                       ShopHelper::ShowRewardPopup(result.listRewards);
+                                                   }});
 }
 
 void UiPassParent::BuyPass(ShopID id) {
@@ -286,7 +286,7 @@ REGISTER_COMPONENT(Pass_Hero);
 
 void Pass_Hero::Load(const Element& element) {
     UiPassParent::Load(element);
-    tName = node()->Find<Label>("tName");
+    tName = node()->Find<Label>("tTitle");
     hero = node()->Find<Image>("hero");
 }
 
