@@ -167,3 +167,25 @@ GALLERY(passes) {
     HeroData::info().AddHero(UnitType{106}, 0);
     Show(gallery, "popup Popup_HeroPass; wait 0.5", "passes_hero");
 }
+
+GALLERY(quest_events) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    QuestData::Quest& milestones = *QuestData::info().GetQuest(QuestSort::Event2M);
+    for (const QuestType row : QuestHelper::GetChartQuests(QuestSort::Event2M)) {
+        milestones.GetElement(row).c = 60;
+    }
+    milestones.GetElement(QuestHelper::GetChartQuests(QuestSort::Event2M).front()).g = true;
+    Show(gallery, "popup Popup_200Event; wait 0.5", "quest_events_milestones");
+    PopUpManager::HideAll();
+    QuestData::Quest& growth = *QuestData::info().GetQuest(QuestSort::HNewGrowth);
+    const std::vector<QuestType> missions = QuestHelper::GetChartQuests(QuestSort::HNewGrowth);
+    for (size_t i = 0; i < 5; ++i) {
+        QuestData::QuestElement& element = growth.GetElement(missions[i]);
+        element.c = growth.GetTargetValue(missions[i]);
+        element.g = i < 3;
+    }
+    growth.GetReward(0);
+    Show(gallery, "popup Popup_NewHeroGrowth; wait 0.5", "quest_events_growth");
+}
