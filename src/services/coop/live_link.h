@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/handle.h"
+#include "services/coop/coop_link.h"
 
 namespace services {
 
@@ -14,7 +15,7 @@ namespace services {
 // which the server matches two players into a room and relays what they send each other. It lives on a
 // thread of its own, so it keeps answering the server while the game is in the background and steps no
 // frames; what came in is handed over at the start of the next frame.
-class LiveLink : private engine::Tracked {
+class LiveLink : public CoopLink, private engine::Tracked {
 public:
     enum class State { Connecting, Open, Closed };
 
@@ -25,19 +26,13 @@ public:
     LiveLink(const LiveLink&) = delete;
     LiveLink& operator=(const LiveLink&) = delete;
 
-    // Queued while connecting; dropped once closed.
-    void Send(const nlohmann::json& frame);
+    void Send(const nlohmann::json& frame) override;
+    bool IsClosed() const override { return state_ == State::Closed; }
+    double RoundTripMs() const override { return roundTripMs_; }
     // Runs at the start of every frame; tests and tools call it themselves.
     void Pump();
 
     State state() const { return state_; }
-    // The last round trip of a ping, in milliseconds; negative before the first answer.
-    double RoundTripMs() const { return roundTripMs_; }
-
-    // Each frame from the server, on the main thread.
-    std::function<void(const nlohmann::json&)> onFrame;
-    // Once, when the link ends or cannot be made.
-    std::function<void(const std::string& reason)> onClosed;
 
 private:
     struct Worker;
