@@ -6,6 +6,9 @@
 #include "engine/scene/timers.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/coop/loading_pvp.h"
+#include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -396,6 +399,15 @@ void MatchMaking::PartnerLeft(int player) {
 
 void MatchMaking::LoadScene(const std::string& name) {
     leftLobby_ = true;
+    // Both devices build the battle's loadout from the same picks, whichever of them counted down first.
+    if (name == kBattleScene) {
+        const std::vector<PickInfo> picks = NetplayManager::GetPickInfos();
+        if (picks.size() != 2 || !std::ranges::all_of(picks, &PickInfo::IsEnd)) {
+            engine::Log::Warning("The co-op battle was asked for before both players had picked");
+            return;
+        }
+        GameManager::SetOutGameData(Loading_PvP::SettingInGame());
+    }
     SceneManager::Change_Scene_Sync(name == kBattleScene ? GameManager::SceneName : name);
 }
 
