@@ -17,22 +17,37 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
        gladeward-server admin [--database WHERE] COMMAND
 
   --listen     default 127.0.0.1:8080
-  --database   a SQLite file or a postgresql:// address; default $GLADEWARD_DATABASE, else gladeward.sqlite
+  --database   a SQLite file or a postgresql:// address; default $GLADEWARD_DATABASE, else server.sqlite in
+               the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
 
 admin commands:
   config                  show the remote configuration
   config KEY VALUE        set one of its values
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
+  notice TEXT             tell everyone in the public chat
 )";
 
 constexpr int kExitUsage = 2;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
-    std::string database = "gladeward.sqlite";
+    std::string database;
     std::vector<std::string> words;
 };
+
+// Beside the game's own profile, so that the server's players are kept wherever it is started from.
+std::string DefaultDatabase() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path folder = data && std::filesystem::path(data).is_absolute()
+                                       ? std::filesystem::path(data)
+                                   : home ? std::filesystem::path(home) / ".local/share"
+                                          : std::filesystem::current_path();
+    folder /= "gladeward";
+    std::filesystem::create_directories(folder);
+    return (folder / "server.sqlite").string();
+}
 
 CommandLine Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
@@ -48,6 +63,9 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
         } else {
             line.words.push_back(arguments[i]);
         }
+    }
+    if (line.database.empty()) {
+        line.database = DefaultDatabase();
     }
     return line;
 }
@@ -111,6 +129,8 @@ int Administer(const CommandLine& line) {
         open().Block(words[2], words[3]);
     } else if (is("unblock", 1)) {
         open().Unblock(words[2]);
+    } else if (is("notice", 1)) {
+        open().PostChatNotice("CH04", words[2]);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/rules/accounts.h"
+#include "backend/rules/chat.h"
 #include "backend/rules/config.h"
 #include "backend/rules/guilds.h"
 #include "backend/rules/identities.h"
@@ -78,6 +79,9 @@ constexpr Call kCalls[] = {
     {"inbox.list", Player, Read, inbox::List},
     {"inbox.consume", Player, Write, inbox::Consume},
     {"inbox.send", Player, Write, inbox::Send},
+
+    {"chat.send", Player, Write, chat::Send},
+    {"chat.read", Player, Read, chat::Read},
 };
 
 // Far longer than the access token of a straggling copy of the request stays valid.
@@ -297,6 +301,11 @@ void Service::Block(std::string_view userId, std::string_view reason) {
 
 void Service::Unblock(std::string_view userId) {
     database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Unblock(sql, userId), userId); });
+}
+
+void Service::PostChatNotice(std::string_view channel, std::string_view text) {
+    const Time now = options_.clock();
+    database_->Transact(Write, [&](Sql& sql) { chat::PostNotice(sql, channel, text, now); });
 }
 
 void Service::ReportFault(const std::string& message) const {

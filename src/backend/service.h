@@ -45,6 +45,8 @@ public:
     void SetConfig(std::string_view key, std::string_view value);
     void Block(std::string_view userId, std::string_view reason);
     void Unblock(std::string_view userId);
+    // Shows the text to everyone on the chat channel, as a notice of the service.
+    void PostChatNotice(std::string_view channel, std::string_view text);
 
 private:
     Response Dispatch(const Request& request);

@@ -67,6 +67,8 @@ Services::Services(const Options& options)
       serverUrl_(options.serverUrl) {
     settings.Overlay(engine::Resources::Root() / "data" / "settings.json");
     settings.Overlay(Profile::folder() / "settings.json");
+    // The chat asks for new lines by itself while its bar is shown: no player asked for those.
+    transport.LeaveUncounted("chat.read");
 }
 
 }  // namespace services

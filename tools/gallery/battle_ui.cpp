@@ -71,7 +71,7 @@ GALLERY(battle_hand) {
 GALLERY(battle_choices) {
     StartStage(gallery);
     InGameShop::AddShopCard(ShopGoodsType::Nerf_26);
-    PopUpManager::ShowPopUp<Popup_BuffSelect>(PopUpState::Popup_BuffSelect)->AddBuff(1);
+    PopUpManager::Show<Popup_BuffSelect>()->AddBuff(1);
     Save(gallery, "buff_select");
     gallery.Tap("showBuff");
     Save(gallery, "buff_detail");
@@ -80,8 +80,8 @@ GALLERY(battle_choices) {
     Save(gallery, "bonus_select");
     PopUpManager::HideAll();
     LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);
-    PopUpManager::ShowPopUp<Popup_CardSelect>(PopUpState::Popup_CardSelect)
-        ->SetBuff({UnitType::Tower_1, UnitType::Tower_4, UnitType::Tower_5}, &gallery, [](UnitType) {});
+    PopUpManager::Show<Popup_CardSelect>()->SetBuff({UnitType::Tower_1, UnitType::Tower_4, UnitType::Tower_5},
+                                                    &gallery, [](UnitType) {});
     Save(gallery, "card_select");
 }
 

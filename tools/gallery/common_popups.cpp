@@ -32,14 +32,14 @@ GALLERY(dialogs) {
     SaveAndClose(gallery, "retry");
     gallery.Run("wait 2; popup Popup_Notice");
     SaveAndClose(gallery, "notice");
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
-        ->SetUi(Lan::Get("Str_Info"), {ShopHelper::GetRewardExplain(RewardType::Ticket),
-                                       ShopHelper::GetRewardExplain(RewardType::Sotang)});
+    PopUpManager::Show<Popup_Info>()->SetUi(
+        Lan::Get("Str_Info"),
+        {ShopHelper::GetRewardExplain(RewardType::Ticket), ShopHelper::GetRewardExplain(RewardType::Sotang)});
     SaveAndClose(gallery, "tips");
     PopUpManager::Network(true);
     SaveAndClose(gallery, "waiting");
 
-    auto* picker = PopUpManager::ShowPopUp<Popup_StorageChuck>(PopUpState::Popup_StorageChuck);
+    auto* picker = PopUpManager::Show<Popup_StorageChuck>();
     const auto showGrade = [picker](int grade) {
         picker->SetUi(ItemHelper::GetItemGradeName(ItemGrade{grade}),
                       ItemHelper::GetGradeColor(ItemGrade{grade}));
@@ -50,13 +50,12 @@ GALLERY(dialogs) {
 
 GALLERY(rewards) {
     const std::vector<Reward> rewards = SampleRewards();
-    PopUpManager::ShowPopUp<Popup_AcquiredItem>(PopUpState::Popup_AcquiredItem)->SetUi(rewards);
+    PopUpManager::Show<Popup_AcquiredItem>()->SetUi(rewards);
     SaveAndClose(gallery, "acquired");
-    PopUpManager::ShowPopUp<Popup_ItemPreview>(PopUpState::Popup_ItemPreview)
-        ->SetReward({rewards[0], rewards[4], rewards[5]});
+    PopUpManager::Show<Popup_ItemPreview>()->SetReward({rewards[0], rewards[4], rewards[5]});
     SaveAndClose(gallery, "preview");
     for (const Reward& reward : {rewards[4], rewards[6]}) {
-        PopUpManager::ShowPopUp<Popup_RewardInfo>(PopUpState::Popup_RewardInfo)->SetReward(reward);
+        PopUpManager::Show<Popup_RewardInfo>()->SetReward(reward);
         SaveAndClose(gallery, "about_" + EnumName(reward.rewardType));
     }
 }

@@ -9,4 +9,11 @@ GALLERY(kit) {
     gallery.Save("kit_editing");
 }
 
+GALLERY(kit_views) {
+    gallery.Run("open KitViews; wait 0.1");
+    gallery.Save("kit_views");
+    gallery.Run("drag 420,780 220,620 0.4; drag 200,300 420,300 0.4; wait 1");
+    gallery.Save("kit_views_moved");
+}
+
 }  // namespace driver

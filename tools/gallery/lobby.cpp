@@ -62,6 +62,10 @@ GALLERY(lobby) {
     gallery.Run("tap btnInventory");
     Show(gallery, "", "lobby_coming_soon");
     PopUpManager::HideAll();
+    // A newcomer's dungeons, which open at account levels still to come.
+    gallery.Run("tap btnGame; wait 0.5");
+    Show(gallery, "tap battle; wait 0.5; tap tabSpecial", "lobby_battle_locked");
+    PopUpManager::HideAll();
 
     Progress();
     Show(gallery, "scene 00.Lobby; wait 2", "lobby");
@@ -74,6 +78,7 @@ GALLERY(lobby) {
     Show(gallery, "tap options", "lobby_options");
     PopUpManager::HideAll();
     Show(gallery, "tap account", "lobby_account");
+    Show(gallery, "tap country; wait-for Popup_Country/Basque", "lobby_countries");
     PopUpManager::HideAll();
     Show(gallery, "tap oBtnAttendance", "lobby_daily");
     PopUpManager::HideAll();

@@ -127,8 +127,21 @@ constexpr Statement kAnswersByAge[] = {
     "CREATE INDEX answers_by_age ON answers (user_id, answered_at)",
 };
 
+// The public chat. A line's user_id is empty for the operator's notices; an account that is erased leaves its
+// lines, which the channel forgets soon enough.
+constexpr Statement kChat[] = {
+    R"(CREATE TABLE chat_lines (
+        channel TEXT NOT NULL,
+        line_id BIGINT NOT NULL,
+        user_id TEXT NOT NULL,
+        nickname TEXT NOT NULL,
+        message TEXT NOT NULL,
+        sent_at BIGINT NOT NULL,
+        PRIMARY KEY (channel, line_id)))",
+};
+
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-constexpr std::span<const Statement> kMigrations[] = {kFirstTables, kAnswersByAge};
+constexpr std::span<const Statement> kMigrations[] = {kFirstTables, kAnswersByAge, kChat};
 
 }  // namespace
 

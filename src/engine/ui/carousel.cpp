@@ -24,20 +24,25 @@ int Carousel::PageCount() const {
 }
 
 void Carousel::GoToPage(int index) {
-    Turn(index, seconds_);
+    SnapTo(index, seconds_);
 }
 
-void Carousel::Turn(int index, float seconds) {
+void Carousel::SnapTo(int index, float seconds) {
     Ui::UpdateLayout();
     const int before = std::exchange(page_, std::max(0, std::min(index, PageCount() - 1)));
-    MoveTo(static_cast<float>(page_) * viewLength(), seconds, Ease::OutCubic);
+    MoveTo(static_cast<float>(page_) * Step(viewLength()), seconds, Ease::OutCubic);
     if (page_ != before) {
         pageChanged(page_);
     }
 }
 
+void Carousel::SetPageWidth(float width, float gap) {
+    pageWidth_ = std::max(0.0f, width);
+    pageGap_ = std::max(0.0f, gap);
+}
+
 void Carousel::Release(float velocity) {
-    const float at = offset() / viewLength();
+    const float at = offset() / Step(viewLength());
     if (std::abs(velocity) < kFlickSpeed) {
         GoToPage(RoundToInt(at));
     } else {
@@ -46,21 +51,26 @@ void Carousel::Release(float velocity) {
 }
 
 float Carousel::ContentLength(Vec2 view) {
-    return view.x * static_cast<float>(PageCount());
+    // Room on both sides for the first and the last page to stand in the middle.
+    const int count = PageCount();
+    return count == 0 ? view.x
+                      : view.x - PageWidth(view.x) + static_cast<float>(count) * Step(view.x) - pageGap_;
 }
 
 void Carousel::ArrangeContent(const Rect& area) {
     // At rest it shows its page exactly, whatever has become of its width.
     if (!IsMoving()) {
-        RestAt(static_cast<float>(page_) * area.Size().x);
+        RestAt(static_cast<float>(page_) * Step(area.Size().x));
     }
     ScrollView::ArrangeContent(area);
 }
 
 void Carousel::ArrangeCells(const Rect& content) {
+    const float width = PageWidth(viewLength());
+    const float margin = (viewLength() - width) / 2;
     for (Widget* page : flowChildren()) {
         const auto index = static_cast<float>(page->node()->SiblingIndex());
-        Place(*page, Span(content, index * viewLength(), viewLength()));
+        Place(*page, Span(content, margin + index * Step(viewLength()), width));
     }
 }
 

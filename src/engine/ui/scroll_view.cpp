@@ -5,25 +5,6 @@
 #include "engine/ui/ui.h"
 
 namespace engine {
-namespace {
-
-// Speeds are in design units per second; rates are how fast something decays, per second.
-constexpr float kFrictionRate = 2.4f;
-constexpr float kOvershootBrakeRate = 30;
-constexpr float kSpringRate = 12;
-constexpr float kVelocityFollowRate = 20;
-constexpr float kRestSpeed = 8;
-// A list that moves faster than this is stopped by a press, which then is no click.
-constexpr float kCatchSpeed = 200;
-// The share of a finger's way that the content follows beyond its ends.
-constexpr float kElasticity = 0.35f;
-constexpr float kWheelStep = 180;
-
-float Decay(float rate, float seconds) {
-    return std::exp(-rate * seconds);
-}
-
-}  // namespace
 
 REGISTER_COMPONENT(ScrollView);
 
@@ -45,29 +26,20 @@ void ScrollView::Tick() {
         return;
     }
     if (dragging_) {
-        const float speed = (pulled_ - std::exchange(lastPulled_, pulled_)) / seconds;
-        velocity_ = Lerp(speed, velocity_, Decay(kVelocityFollowRate, seconds));
-        return;
+        axis_.Follow(seconds);
+    } else {
+        SetOffset(axis_.Coast(offset_, seconds));
     }
-    const float inside = std::clamp(offset_, 0.0f, maxOffset_);
-    float excess = offset_ - inside;
-    if (velocity_ == 0 && excess == 0) {
-        return;
-    }
-    velocity_ *= Decay(excess != 0 ? kOvershootBrakeRate : kFrictionRate, seconds);
-    velocity_ = std::abs(velocity_) < kRestSpeed ? 0 : velocity_;
-    excess = std::abs(excess) < 0.5f ? 0 : excess * Decay(kSpringRate, seconds);
-    SetOffset(inside + excess + velocity_ * seconds);
 }
 
 void ScrollView::OnHidden() {
-    velocity_ = 0;
+    axis_.SetVelocity(0);
     glide_.Complete();
 }
 
 float ScrollView::MaxOffset() {
     Ui::UpdateLayout();
-    return maxOffset_;
+    return axis_.max();
 }
 
 void ScrollView::ScrollTo(float offset, float seconds) {
@@ -76,15 +48,15 @@ void ScrollView::ScrollTo(float offset, float seconds) {
 
 void ScrollView::MoveTo(float offset, float seconds, Ease ease) {
     glide_.Kill();
-    velocity_ = 0;
+    axis_.SetVelocity(0);
     // A hidden view is not laid out; its offset is checked against its content when it next is.
     const bool hidden = !node()->IsActive();
     const float target = std::clamp(offset, 0.0f, hidden ? kMaxFloat : MaxOffset());
     if (hidden) {
-        maxOffset_ = std::max(maxOffset_, target);
+        axis_.SetMax(std::max(axis_.max(), target), offset_, true);
     }
     if (seconds <= 0 || hidden) {
-        pulled_ = lastPulled_ = target;
+        axis_.Stop(target);
         SetOffset(target);
     } else {
         glide_ = Tween::Value(this, offset_, target, seconds, [this](float value) { SetOffset(value); });
@@ -98,7 +70,7 @@ void ScrollView::ScrollToShow(Widget* widget, float seconds) {
 }
 
 float ScrollView::NormalizedPosition() {
-    return MaxOffset() > 0 ? Clamp01(offset_ / maxOffset_) : 0;
+    return MaxOffset() > 0 ? Clamp01(offset_ / axis_.max()) : 0;
 }
 
 void ScrollView::SetNormalizedPosition(float position) {
@@ -107,7 +79,7 @@ void ScrollView::SetNormalizedPosition(float position) {
 
 bool ScrollView::AcceptsDrag(const PointerEvent& event) const {
     const Vec2 way = event.position - event.pressPosition;
-    return scrollable_ && maxOffset_ > 0 && (std::abs(way.x) > std::abs(way.y)) == horizontal_;
+    return scrollable_ && axis_.max() > 0 && (std::abs(way.x) > std::abs(way.y)) == horizontal_;
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent&) {
@@ -116,26 +88,25 @@ void ScrollView::OnBeginDrag(const PointerEvent&) {
     }
     glide_.Kill();
     dragging_ = true;
-    velocity_ = 0;
-    const float inside = std::clamp(offset_, 0.0f, maxOffset_);
-    pulled_ = lastPulled_ = inside + (offset_ - inside) / kElasticity;
+    axis_.Grab(offset_);
 }
 
 void ScrollView::OnDrag(const PointerEvent& event) {
     if (dragging_) {
-        pulled_ += Travel(event.delta);
-        SetOffset(Lerp(std::clamp(pulled_, 0.0f, maxOffset_), pulled_, kElasticity));
+        SetOffset(axis_.Pull(Travel(event.delta)));
     }
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) {
     if (std::exchange(dragging_, false)) {
-        Release(std::exchange(velocity_, 0));
+        const float velocity = axis_.velocity();
+        axis_.SetVelocity(0);
+        Release(velocity);
     }
 }
 
 bool ScrollView::OnPressWithin() {
-    return !dragging_ && std::abs(std::exchange(velocity_, 0)) > kCatchSpeed;
+    return !dragging_ && axis_.Catch();
 }
 
 bool ScrollView::OnWheel(Vec2 notches) {
@@ -143,10 +114,10 @@ bool ScrollView::OnWheel(Vec2 notches) {
     const auto* outer = node()->parent()->FindInParents<ScrollView>();
     const bool takesVertical = !horizontal_ || !outer || outer->horizontal_;
     const float turn = (takesVertical ? -notches.y : 0) + (horizontal_ ? notches.x : 0);
-    if (!scrollable_ || dragging_ || maxOffset_ <= 0 || turn == 0) {
+    if (!scrollable_ || dragging_ || axis_.max() <= 0 || turn == 0) {
         return false;
     }
-    ScrollTo(offset_ + turn * kWheelStep);
+    ScrollTo(offset_ + turn * ScrollAxis::kWheelStep);
     return true;
 }
 
@@ -159,9 +130,7 @@ void ScrollView::ArrangeContent(const Rect& area) {
     const float length = std::max(ContentLength(area.Size()), viewLength_);
     // Content that sticks out by rounding alone does not scroll.
     const float maxOffset = length - viewLength_ < 0.5f ? 0 : length - viewLength_;
-    if (std::exchange(maxOffset_, maxOffset) > maxOffset && !dragging_) {
-        offset_ = std::min(offset_, maxOffset);
-    }
+    offset_ = axis_.SetMax(maxOffset, offset_, dragging_);
     ArrangeCells(Span(area, -offset_, length));
 }
 

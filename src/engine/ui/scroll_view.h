@@ -9,6 +9,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/scroll_axis.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ protected:
     // Places the cells; `content` is the whole scrolled area.
     virtual void ArrangeCells(const Rect& content);
     // The finger let go at this speed, in units per second.
-    virtual void Release(float velocity) { velocity_ = velocity; }
+    virtual void Release(float velocity) { axis_.SetVelocity(velocity); }
 
     void MoveTo(float offset, float seconds, Ease ease);
     // For use during layout: tells nobody.
@@ -72,12 +73,8 @@ private:
     bool scrollable_ = true;
     bool dragging_ = false;
     float offset_ = 0;
-    float maxOffset_ = 0;
     float viewLength_ = 0;
-    float velocity_ = 0;
-    // Where the finger would have the offset if the ends did not resist, now and a frame ago.
-    float pulled_ = 0;
-    float lastPulled_ = 0;
+    ScrollAxis axis_;
     Tween glide_;
 };
 
@@ -140,7 +137,7 @@ private:
 };
 
 // Pages side by side, each as large as the view, that always comes to rest on one. Page i is the node's i-th
-// child, and keeps its place while it is hidden.
+// child, and keeps its place while it is hidden. SnapCarousel has cards narrower than the view instead.
 class Carousel : public ScrollView {
 public:
     void Load(const Element& element) override;
@@ -149,21 +146,31 @@ public:
     int PageCount() const;
     // Slides there; the index is clamped.
     void GoToPage(int index);
+    // Slides there in that time, or goes at once with 0; the index is clamped.
+    void SnapTo(int index, float seconds);
     bool OnWheel(Vec2 notches) override { return false; }
     bool OnPressWithin() override { return false; }
 
     // By a swipe or by code.
     Signal<int> pageChanged;
 
+protected:
+    // Pages of that width, 0 for the view's, with that gap between them. Each comes to rest in the middle.
+    void SetPageWidth(float width, float gap);
+
 private:
     float ContentLength(Vec2 view) override;
     void ArrangeContent(const Rect& area) override;
     void ArrangeCells(const Rect& content) override;
     void Release(float velocity) override;
-    void Turn(int index, float seconds);
+    float PageWidth(float view) const { return pageWidth_ > 0 ? pageWidth_ : view; }
+    // From one page's place to the next one's.
+    float Step(float view) const { return PageWidth(view) + pageGap_; }
 
     int page_ = 0;
     float seconds_ = 0.25f;
+    float pageWidth_ = 0;
+    float pageGap_ = 0;
 };
 
 }  // namespace engine

@@ -128,7 +128,7 @@ UIPopUp* ShopHelper::AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serve
 }
 
 UIPopUp* ShopHelper::ShowRewardPopup(const std::vector<Reward>& listRewards) {
-    auto* popup = PopUpManager::ShowPopUp<Popup_AcquiredItem>(PopUpState::Popup_AcquiredItem);
+    auto* popup = PopUpManager::Show<Popup_AcquiredItem>();
     popup->SetUi(listRewards);
     popup->AddCallBack(popup, [popup, listRewards] {
         CheckHeroGet(listRewards, popup, [popup, listRewards] { CheckTowerGet(listRewards, popup, {}); });

@@ -2,7 +2,6 @@
 
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/reward.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/guild_cache.h"
@@ -19,7 +18,9 @@ namespace {
 // The guild level at which each crest after the first is earned.
 constexpr int kCrestLevels[] = {2, 4, 6, 9, 12, 16};
 
-MemberExtra ReadMember(const services::GuildMember& row) {
+}  // namespace
+
+MemberExtra GuildHelper::ReadMember(const services::GuildMember& row) {
     MemberExtra member;
     try {
         member = MemberExtra::FromJson(row.ExtraData);
@@ -31,8 +32,6 @@ MemberExtra ReadMember(const services::GuildMember& row) {
     member.Check();
     return member;
 }
-
-}  // namespace
 
 GuildHelper::Product::Product(int pID, int accountLv) {
     id = -1;
@@ -107,13 +106,8 @@ bool GuildHelper::IsMe(std::string_view uid) {
     return uid == ServerManager::UserUniqueID();
 }
 
-bool GuildHelper::CheckAbleToJoin(DateTime now) {
-    const TimeSpan left = EndOfDay(GuildData::info().l) - now;
-    if (left > TimeSpan::Zero()) {
-        ToastManager::SetText(Lan::Format("Str_LeftTimeH", left.Hours()));
-        return false;
-    }
-    return true;
+TimeSpan GuildHelper::TimeUntilAbleToJoin(DateTime now) {
+    return std::max(EndOfDay(GuildData::info().l) - now, TimeSpan::Zero());
 }
 
 void GuildHelper::CheckTicker() {
@@ -122,20 +116,26 @@ void GuildHelper::CheckTicker() {
 }
 
 void GuildHelper::ReadMembers(const Tracked* owner, std::function<void(bool)> callBack) {
+    ReadMemberRows(owner,
+                   [callBack = std::move(callBack)](const MemberRows& rows) { callBack(rows.has_value()); });
+}
+
+void GuildHelper::ReadMemberRows(const Tracked* owner, std::function<void(const MemberRows&)> callBack) {
     if (!GuildCache::IsGuildJoined()) {
-        callBack(false);
+        callBack(std::nullopt);
         return;
     }
     const std::string uid = GuildCache::info()->GuildUid;
     ServerManager::instance().GuildMemberSearch(
-        uid, owner, [uid, callBack = std::move(callBack)](const auto& rows) {
+        uid, owner, [uid, callBack = std::move(callBack)](const MemberRows& rows) {
             GuildCache* guild = GuildCache::info();
-            const bool read = rows && guild && guild->GuildUid == uid;
-            if (read) {
-                guild->Check();
-                std::ranges::transform(*rows, std::back_inserter(guild->L_MemberExtra), ReadMember);
+            if (!rows || !guild || guild->GuildUid != uid) {
+                callBack(std::nullopt);
+                return;
             }
-            callBack(read);
+            guild->Check();
+            std::ranges::transform(*rows, std::back_inserter(guild->L_MemberExtra), ReadMember);
+            callBack(rows);
         });
 }
 

@@ -71,7 +71,7 @@ void AddRandomTowerCard(int lv) {
 }
 
 void OpenBuffChoice(int picks, std::optional<std::vector<Buff_Select>> offer) {
-    PopUpManager::ShowPopUp<Popup_BuffSelect>(PopUpState::Popup_BuffSelect)->AddBuff(picks, std::move(offer));
+    PopUpManager::Show<Popup_BuffSelect>()->AddBuff(picks, std::move(offer));
 }
 
 void GrantBuff() {

@@ -5,7 +5,6 @@
 #include "game/foundation/item_helper.h"
 #include "game/foundation/shop_types.h"
 #include "game/lobby/dungeon_data.h"
-#include "game/lobby/unlocks.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"
@@ -14,6 +13,7 @@
 #include "game/player/relics_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
+#include "game/player/unlocks.h"
 #include "game/progression/ranking_helper.h"
 #include "game/towers/tower_helper.h"
 

@@ -1,16 +1,11 @@
 #include "game/lobby/linked_screens.h"
 
 #include "engine/scene/element.h"
-#include "game/foundation/popups/toast_manager.h"
 
 namespace game {
 
 UIPopUp* OpenPopup(PopUpState state) {
-    if (!PopUpManager::IsAvailable(state)) {
-        ShowNotYetAvailable(EnumName(state));
-        return nullptr;
-    }
-    return PopUpManager::ShowPopUp(state);
+    return PopUpManager::Open(state);
 }
 
 namespace {

@@ -16,12 +16,6 @@ public:
     virtual void SetUi(ItemAcquisition acquisition) = 0;
 };
 
-// Popup_BattlePass.
-class BattlePassScreen : public UIPopUp {
-public:
-    virtual void ShowSort(int tab) = 0;
-};
-
 // Popup_HeroPass.
 class HeroPassScreen : public UIPopUp {
 public:

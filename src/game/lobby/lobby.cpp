@@ -13,14 +13,16 @@
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/loading.h"
-#include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/ability/page_ability.h"
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
+#include "game/lobby_pages/shop/page_shop.h"
+#include "game/player/brand_new.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
+#include "game/progression/mail/post_claim.h"
 #include "game/progression/ranking_helper.h"
 #include "game/transactions/api.h"
 
@@ -100,7 +102,7 @@ void Lobby::CheckTickers(DateTime now) {
 }
 
 Popup_ItemPreview* Lobby::ShowItemPreview(const Node* anchor, const std::vector<Reward>& rewards) {
-    auto* preview = PopUpManager::ShowPopUp<Popup_ItemPreview>(PopUpState::Popup_ItemPreview);
+    auto* preview = PopUpManager::Show<Popup_ItemPreview>();
     preview->SetReward(rewards);
     preview->PlaceAt(anchor);
     return preview;
@@ -112,6 +114,8 @@ Signal<const GameResult&>& Lobby::ResultApplied() {
 }
 
 void Lobby::Load(const Element& element) {
+    Expose("Open",
+           Action([](const std::string& popup) { PopUpManager::Open(ParseEnum<PopUpState>(popup)); }));
     Expose("Cheat_Tuto", &Lobby::Cheat_Tuto);
     Expose("Cheat_Package", &Lobby::Cheat_Package);
     Expose("AddAllPack", &Lobby::AddAllPack);
@@ -127,6 +131,8 @@ void Lobby::OnCreate() {
     }
     EventManager::Add_Event<UEventType::InAppCallBack>(this, &Lobby::InAppCallBack);
     EventManager::Add_Event<UEventType::ServerDataSaved>(this, &Lobby::ServerDataSaved);
+    EventManager::Add_Event<UEventType::InventoryChanged>(
+        this, [] { UiTicker::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew()); });
     EventManager::Add_Event<UEventType::SceneChanged>(this, [this] { isLeaving_ = true; });
 }
 
@@ -168,6 +174,10 @@ void Lobby::UpdateUi() {
     CheckTuto();
     CheckLogin(now);
     CheckRankTier(now);
+    // Mail taken from the inbox whose rewards did not reach the record last time.
+    if (!PendingPost::Get().empty()) {
+        PendingPost::Grant(this);
+    }
     CheckNewVersion();
     ServerManager::instance().GuildInfo(this, [](bool) {});
 }

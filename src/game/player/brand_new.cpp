@@ -2,7 +2,6 @@
 
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/lists.h"
 #include "game/towers/tower_helper.h"
@@ -20,7 +19,6 @@ void KeepOnly(BrandNew::Ids& locks, const BrandNew::Ids& owned) {
 void BrandNew::Save() {
     Write();
     EventManager::Invoke_Event<UEventType::InventoryChanged>();
-    UiTicker::SetTicker(TickerType::NewHero, IsHeroNew());
 }
 
 template <class T>

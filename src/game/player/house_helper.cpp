@@ -3,7 +3,6 @@
 #include "game/battle/stats/stat_type.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/shop_types.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"
@@ -115,10 +114,6 @@ std::vector<std::vector<HouseData::House>> HouseHelper::GetMixAbleList(
 
 bool HouseHelper::IsAbleToMix(HouseGrade g) {
     return !GetMixAbleList(HouseData::info().l_h, g).empty();
-}
-
-void HouseHelper::TryAddInventory() {
-    ShowNotYetAvailable("Popup_BuyInApp");
 }
 
 std::string HouseHelper::GetName(HouseType t, HouseGrade g) {

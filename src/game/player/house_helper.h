@@ -53,7 +53,8 @@ public:
     static std::vector<std::vector<HouseData::House>> GetMixAbleList(
         const std::vector<HouseData::House>& allDatum, HouseGrade grade);
     static bool IsAbleToMix(HouseGrade g);
-    // Offers the package that enlarges the storage of consumables.
+    // Offers the package that enlarges the storage of consumables. A screen: it is defined with the shop's
+    // offers.
     static void TryAddInventory();
 
     static std::string GetName(HouseType t, HouseGrade g);

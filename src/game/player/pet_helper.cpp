@@ -5,7 +5,6 @@
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/shop_types.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"
@@ -91,10 +90,6 @@ std::vector<std::vector<PetData::Pet>> PetHelper::GetPetMixAbleList(const std::v
 
 bool PetHelper::IsAbleToMix(PetGrade g) {
     return !GetPetMixAbleList(PetData::info().l_p, g).empty();
-}
-
-void PetHelper::TryAddInventory() {
-    ShowNotYetAvailable("Popup_BuyInApp");
 }
 
 std::string PetHelper::GetName(UnitType t, PetGrade g) {

@@ -49,7 +49,7 @@ public:
     static std::vector<std::vector<PetData::Pet>> GetPetMixAbleList(const std::vector<PetData::Pet>& allPets,
                                                                     PetGrade grade);
     static bool IsAbleToMix(PetGrade g);
-    // Offers the package that enlarges the pet storage.
+    // Offers the package that enlarges the pet storage. A screen: it is defined with the shop's offers.
     static void TryAddInventory();
 
     // The pet's unit. Until SetPet it only idles, which suits a menu.

@@ -290,7 +290,7 @@ void Tower::ShowRange(bool show) {
 }
 
 void Tower::OnClick() {
-    auto* popup = PopUpManager::ShowPopUp<Popup_CardInfo>(PopUpState::Popup_CardInfo);
+    auto* popup = PopUpManager::Show<Popup_CardInfo>();
     popup->SetTower(this);
     ShowRange(true);
     popup->AddCallBack(this, [this] { ShowRange(false); });

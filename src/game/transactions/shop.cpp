@@ -2,8 +2,8 @@
 
 #include "game/foundation/shop_helper.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/unlocks.h"
 #include "game/player/house_data.h"
+#include "game/player/unlocks.h"
 #include "game/transactions/transaction.h"
 
 namespace game {

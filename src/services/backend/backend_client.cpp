@@ -20,6 +20,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GuildMember, Uuid, Nickname, Gra
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MailItem, item_code, item_count)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MailMessage, title)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Mail, ItemKey, Items, Messages)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChatLine, Id, UserId, Nickname, Notice, Message)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChatPage, Last, Items)
 
 namespace {
 
@@ -259,6 +261,20 @@ void BackendClient::SendMail(Owner owner, Text userId, const std::vector<MailIte
     channel_.Call(Write, "inbox.send",
                   {{"user_id", userId}, {"items", items}, {"title", title}, {"period", days}},
                   Answer(owner, std::move(done)));
+}
+
+void BackendClient::SendChat(Owner owner, Text channel, Text message, OnReply<std::int64_t> done) {
+    channel_.Call(Write, "chat.send", {{"channel", channel}, {"message", message}},
+                  Answer(owner, std::move(done), "Id"));
+}
+
+void BackendClient::ReadChat(Owner owner, Text channel, std::optional<std::int64_t> after,
+                             OnReply<ChatPage> done) {
+    Json arguments = {{"channel", channel}};
+    if (after) {
+        arguments["after"] = *after;
+    }
+    channel_.Call(Read, "chat.read", arguments, Answer(owner, std::move(done)));
 }
 
 }  // namespace services

@@ -80,6 +80,11 @@ public:
     void SendMail(Owner owner, Text userId, const std::vector<MailItem>& items, Text title, int days,
                   OnStatus done);
 
+    // Answers the line's id. The line comes back to its sender through ReadChat, like everyone's.
+    void SendChat(Owner owner, Text channel, Text message, OnReply<std::int64_t> done);
+    // Without `after`, only the channel's newest id.
+    void ReadChat(Owner owner, Text channel, std::optional<std::int64_t> after, OnReply<ChatPage> done);
+
 private:
     BackendChannel channel_;
     std::int64_t writesMade_ = 0;

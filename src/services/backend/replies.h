@@ -119,4 +119,19 @@ struct Mail {
     std::vector<MailMessage> Messages;
 };
 
+// A line of the public chat, numbered within its channel. A notice has no sender, and its message is text.
+struct ChatLine {
+    std::int64_t Id = 0;
+    std::string UserId;
+    std::string Nickname;
+    bool Notice = false;
+    std::string Message;
+};
+
+// The newest id of a channel, and the lines after the one that was asked about.
+struct ChatPage {
+    std::int64_t Last = 0;
+    std::vector<ChatLine> Items;
+};
+
 }  // namespace services

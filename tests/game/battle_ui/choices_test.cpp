@@ -16,7 +16,7 @@ using testing::UnorderedElementsAre;
 class Choices : public BattleUiTest {
 protected:
     static Popup_BuffSelect* Offer(int picks, std::optional<Popup_BuffSelect::Offer> buffs = std::nullopt) {
-        auto* popup = PopUpManager::ShowPopUp<Popup_BuffSelect>(PopUpState::Popup_BuffSelect);
+        auto* popup = PopUpManager::Show<Popup_BuffSelect>();
         popup->AddBuff(picks, std::move(buffs));
         return popup;
     }
@@ -157,8 +157,8 @@ TEST_F(Choices, TheCardChoiceAnswersWithTheTappedTower) {
     StartBattle();
     std::vector<UnitType> chosen;
     const auto offer = [&](const std::vector<UnitType>& towers) {
-        PopUpManager::ShowPopUp<Popup_CardSelect>(PopUpState::Popup_CardSelect)
-            ->SetBuff(towers, &driver(), [&](UnitType tower) { chosen.push_back(tower); });
+        PopUpManager::Show<Popup_CardSelect>()->SetBuff(towers, &driver(),
+                                                        [&](UnitType tower) { chosen.push_back(tower); });
     };
     offer({});
     EXPECT_FALSE(IsOpen(PopUpState::Popup_CardSelect));
@@ -210,8 +210,7 @@ TEST_F(Choices, DetailsShowACardsNumbersAndATowersLiveOnes) {
     EXPECT_FALSE(IsVisible("oBuff"));
 
     for (const UnitType type : TowerHelper::GetAllTowers()) {
-        PopUpManager::ShowPopUp<Popup_CardInfo>(PopUpState::Popup_CardInfo)
-            ->SetUi({.etc = static_cast<int>(type)});
+        PopUpManager::Show<Popup_CardInfo>()->SetUi({.etc = static_cast<int>(type)});
         Step(2);
     }
     EXPECT_EQ(TowerManager::GetTowerCnt(), 1);

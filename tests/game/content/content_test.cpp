@@ -291,8 +291,7 @@ std::multiset<std::string> CarriedOver(const std::string& text) {
 
 // A text that is left empty in one language would show its English there instead.
 TEST_F(Content, EveryTextIsInEveryLanguageWithThePlaceholdersAndMarkupOfTheEnglish) {
-    const LanguageTable table =
-        CSVReader::ReadLanguage(Lan::TableNames());
+    const LanguageTable table = CSVReader::ReadLanguage(Lan::TableNames());
     std::vector<std::string> mismatches;
     std::vector<std::string> untranslated;
     for (const auto& [key, texts] : table) {
@@ -317,8 +316,7 @@ TEST_F(Content, EveryTextIsInEveryLanguageWithThePlaceholdersAndMarkupOfTheEngli
 // Digits of these texts are coloured, so a tag that holds a digit would be broken by it. An item's
 // explanation is shown as it is, so it has no placeholder.
 TEST_F(Content, TextsWhoseDigitsAreColouredHoldNoDigitInATag) {
-    const LanguageTable table =
-        CSVReader::ReadLanguage(Lan::TableNames());
+    const LanguageTable table = CSVReader::ReadLanguage(Lan::TableNames());
     std::set<std::string> keys;
     for (const Chart chart : {Chart::Chart_Tower, Chart::Chart_Hero, Chart::Chart_Item, Chart::Chart_Buff}) {
         for (const ChartRow& row : ChartManager::GetChart(chart)) {

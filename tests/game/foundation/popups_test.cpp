@@ -101,7 +101,7 @@ TEST_F(Popups, ADialogLeavesNothingToItsNextUse) {
 }
 
 TEST_F(Popups, TheTipsListShowsOnlyItsLatestLines) {
-    auto* tips = PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info);
+    auto* tips = PopUpManager::Show<Popup_Info>();
     tips->SetUi("Tips", {"a", "b", "c"});
     tips->SetUi("Tips", {"d", "e"});
     Wait(0.3f);
@@ -109,7 +109,7 @@ TEST_F(Popups, TheTipsListShowsOnlyItsLatestLines) {
 }
 
 TEST_F(Popups, TheGradePickerWrapsAndRemembers) {
-    auto* picker = PopUpManager::ShowPopUp<Popup_StorageChuck>(PopUpState::Popup_StorageChuck);
+    auto* picker = PopUpManager::Show<Popup_StorageChuck>();
     std::vector<int> shown;
     int confirmed = -1;
     const auto open = [&](int max) {
@@ -128,7 +128,7 @@ TEST_F(Popups, TheGradePickerWrapsAndRemembers) {
 TEST_F(Popups, APreviewStandsAboveItsChestAndStaysOnScreen) {
     Templates::Define("Stage", R"(<Canvas><Panel name="chest" anchor="right" size="100"/></Canvas>)");
     const Node* chest = Instantiate("Stage")->Find("chest");
-    auto* preview = PopUpManager::ShowPopUp<Popup_ItemPreview>(PopUpState::Popup_ItemPreview);
+    auto* preview = PopUpManager::Show<Popup_ItemPreview>();
     preview->SetReward(std::vector(3, Reward::GetReward(RewardType::Gold, 5)));
     preview->PlaceAt(chest);
     Wait(0.3f);

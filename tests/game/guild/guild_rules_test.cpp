@@ -1,5 +1,4 @@
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/guild/guild_helper.h"
 #include "game/player/lists.h"
 #include "services/services.h"
@@ -59,8 +58,9 @@ TEST_F(GuildRules, OnlyAMemberAboveTheOrdinaryGradeIsMaster) {
 
 TEST_F(GuildRules, JoiningWaitsForMidnight) {
     EXPECT_FALSE(GuildHelper::CheckAbleToJoin(wednesday.AddMinutes(30)));
-    EXPECT_THAT(ToastManager::CurrentText(), testing::HasSubstr("13"));
+    EXPECT_EQ(GuildHelper::TimeUntilAbleToJoin(wednesday.AddMinutes(30)).Hours(), 13);
     EXPECT_TRUE(GuildHelper::CheckAbleToJoin({2025, 3, 13}));
+    EXPECT_EQ(GuildHelper::TimeUntilAbleToJoin({2025, 3, 13}), TimeSpan::Zero());
 }
 
 TEST_F(GuildRules, PurchasesLastADayAndClaimsAWeek) {
@@ -98,6 +98,25 @@ TEST_F(GuildRules, DeletingAGuestBookEntryNeverTakesAnother) {
     member.AddBook("d", wednesday);
     member.RemoveBook(2);
     EXPECT_THAT(KeysOf(member.l_b, &MemberExtra::Book::s), ElementsAre("a", "d"));
+}
+
+TEST_F(GuildRules, AFullGuestBookStaysSmallEnoughForTheBackend) {
+    MemberExtra member("someone");
+    // Posts of the longest kind, in a script of wide characters, for a year.
+    std::string post;
+    for (int i = 0; i < 400; ++i) {
+        post += "\u00EB\u20AC";
+    }
+    for (int day = 0; day < 365; ++day) {
+        member.AddBook(post, wednesday.AddDays(day));
+    }
+    ASSERT_EQ(member.l_b.size(), MemberExtra::kBookEntriesKept);
+    EXPECT_EQ(member.l_b.back().i, 364);
+    EXPECT_EQ(member.l_b.front().d, MainUiHelper::DateTimeToString(wednesday.AddDays(365 - 50)));
+    // Cut between characters, never inside one.
+    EXPECT_EQ(member.l_b.back().s, post.substr(0, 50 * (2 + 3)));
+    member.d1.SetRecord(wednesday, 999, 99999.f);
+    EXPECT_LT(member.ToJson().size(), 64u * 1024 / 2);
 }
 
 TEST_F(GuildRules, AMemberRecordThatCannotBeReadIsNotOverwritten) {

@@ -1,4 +1,3 @@
-#include "game/lobby/lobby.h"
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -14,6 +13,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/lobby.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
@@ -29,12 +29,12 @@
 #include "game/player/user_option.h"
 #include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
+#include "services/services.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 TEST_F(BackInTheLobby, TheFirstLobbyOfEachDayCountsTheLoginAndLeavesThePlayerFree) {
     std::vector<std::string> logins;
@@ -85,6 +85,7 @@ TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
         Played(kFirstStage, 0, /*won=*/true);
     }
     const std::int64_t dia = Held(RewardType::Dia);
+    services::Services::Get().settings.communityUrl = "https://example.org/community";
     Play(fmt::format("scene {}; popup Popup_OptionCategory; wait-for oFeedbackBonus", SceneManager::kLobby));
     faults().Delay("storage.write", 2);
     Play("tap community; wait 0.1");
@@ -95,6 +96,7 @@ TEST_F(BackInTheLobby, TheFeedbackBonusIsPaidOnceHoweverFastThePlayerTaps) {
     Play("wait-for Popup_AcquiredItem/ok 5; tap ok; wait 0.5");
     EXPECT_EQ(Held(RewardType::Dia), dia + 100);
     EXPECT_FALSE(IsVisible("oFeedbackBonus"));
+    services::Services::Get().settings.communityUrl.clear();
 }
 
 TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServersMidnight) {
@@ -129,7 +131,7 @@ TEST_F(BackInTheLobby, BothAttendanceCalendarsPayOnceADayAndOpenAgainAtTheServer
 }
 
 TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThePick) {
-    auto* choice = PopUpManager::ShowPopUp<Popup_UnitSelect>(PopUpState::Popup_UnitSelect);
+    auto* choice = PopUpManager::Show<Popup_UnitSelect>();
     std::vector<UnitType> picked;
     const auto pick = [&](UnitType unit) {
         EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_UnitSelect));
@@ -141,7 +143,7 @@ TEST_F(BackInTheLobby, TheUnitChoiceShowsWhatItIsGivenAndHidesBeforeItReportsThe
     EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/tower").size(), 7u);
     Play("tap Popup_UnitSelect/tower#3; wait 0.5");
     // Refilled with fewer heroes, the cells beyond them are hidden.
-    choice = PopUpManager::ShowPopUp<Popup_UnitSelect>(PopUpState::Popup_UnitSelect);
+    choice = PopUpManager::Show<Popup_UnitSelect>();
     choice->SetHero({HeroHelper::First_Hero}, &owner, pick);
     Play("wait 0.5");
     EXPECT_EQ(driver::FindVisible("Popup_UnitSelect/tower").size(), 0u);

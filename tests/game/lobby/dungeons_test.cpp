@@ -211,6 +211,21 @@ TEST_F(BackInTheLobby, TheDungeonCardsNameTheirStageInThePlayersLanguage) {
     Global::SetLanguage(SystemLanguage::English);
 }
 
+// A locked card says what it is and when it opens, and nothing of how it is played; and the stage list that
+// was shown before the player rose refreshes when its tab comes back.
+TEST_F(BackInTheLobby, ALockedDungeonCardShowsOnlyItsNameAndItsLevel) {
+    Play(fmt::format("scene {}; popup Popup_Dungeon; tap tabSpecial; wait 0.5", SceneManager::kLobby));
+    EXPECT_TRUE(IsVisible("Gold_1/oLock"));
+    EXPECT_TRUE(IsVisible("Gold_1/tName"));
+    EXPECT_FALSE(IsVisible("Gold_1/body"));
+    EXPECT_FALSE(IsVisible("Gold_1/start"));
+    Play("key Escape; wait 0.3");
+    Grant(RewardType::Exp, 500'000);
+    Play("popup Popup_Dungeon; wait 0.5");
+    EXPECT_FALSE(IsVisible("Gold_1/oLock"));
+    EXPECT_TRUE(IsVisible("Gold_1/start"));
+}
+
 // The hero, the towers and the items, by their numbers.
 using Loadout = std::vector<int>;
 

@@ -12,10 +12,13 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
+#include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
@@ -34,7 +37,6 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBattles) {
     struct Case {
@@ -105,6 +107,16 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
     EXPECT_GE(opened + coming, 10);
 }
 
+// The record of new things only says what is new; the lobby sets the red dot from it as it changes.
+TEST_F(BackInTheLobby, TheHeroRedDotFollowsTheBadges) {
+    constexpr UnitType kSecond{102};
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    LocalSaving::GetBrandNew().AddHero(kSecond);
+    EXPECT_TRUE(UiTicker::GetTicker(TickerType::NewHero));
+    LocalSaving::GetBrandNew().RemoveHero(kSecond);
+    EXPECT_FALSE(UiTicker::GetTicker(TickerType::NewHero));
+}
+
 TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
     constexpr UnitType kPet{901};
     constexpr HouseType kHouse{1};
@@ -153,9 +165,11 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         std::vector<RewardType> shown;
     };
     // Screens of their own, for the rule alone.
-    for (const PopUpState popup : {PopUpState::Popup_GuildMain, PopUpState::Popup_PetInfo}) {
-        Templates::Define(EnumName(popup), R"(<Popup class="UIPopUp" title="Str_Notice"/>)");
-    }
+    // Stand-ins for the screens, for the bar alone.
+    Templates::Replace("Popup_GuildMain", R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
+                                              barCurrencies="GuildPoint GuildShopCoin"/>)");
+    Templates::Replace("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
+                                            barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     const auto shownIcons = [this] {
         std::vector<std::string> icons;
@@ -189,19 +203,91 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
               (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
 }
 
-TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
-    for (int battle = 0; battle < 4; ++battle) {
-        Played(kFirstStage, 0, /*won=*/true);
+// Each popup's template says what the top bar shows over it. These are the screens whose bar differs from the
+// plain one (Gold and Dia, under the popup); every other popup must keep the plain bar.
+TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
+    using enum PopUpState;
+    using enum RewardType;
+    struct Bar {
+        bool keep = false;
+        bool over = false;
+        std::vector<RewardType> currencies{Gold, Dia};
+    };
+    const std::map<PopUpState, Bar> kBars{
+        {Popup_Network, {.keep = true}},
+        {Popup_Common, {.keep = true}},
+        {Popup_RewardInfo, {.keep = true}},
+        {Popup_ItemPreview, {.keep = true}},
+        // The chat window floats over whatever is open, and leaves the bar to it.
+        {Popup_Chatting, {.keep = true}},
+        {Popup_ItemInfo, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
+        {Popup_AbilitySelect, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
+        {Popup_AbilityChange, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
+        {Popup_AbilityInfo, {.over = true}},
+        {Popup_SeasonAbility, {.over = true}},
+        {Popup_SeasonAbilityInfo, {.over = true}},
+        {Popup_GuildCreate, {.over = true}},
+        {Popup_SeasonPass, {.over = true}},
+        {Popup_SPassBuyScore, {.over = true}},
+        {Popup_RelicsAbilitySelect, {.over = true, .currencies = {Relics_Cube_Select}}},
+        {Popup_RelicsAbilityChange, {.over = true, .currencies = {Relics_Cube_Random}}},
+        {Popup_PetAbilitySelect, {.over = true, .currencies = {Pet_Cube_Select}}},
+        {Popup_PetAbilityChange, {.over = true, .currencies = {Pet_Cube_Random}}},
+        {Popup_PetInfo, {.currencies = {Gold, Pet_Cube_Select, Pet_Cube_Random}}},
+        {Popup_RelicsInfo, {.currencies = {Gold, Relics_Cube_Select, Relics_Cube_Random}}},
+        {Popup_GuildLobby, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildJoin, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildMain, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildShop, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+        {Popup_GuildRename, {.over = true, .currencies = {GuildPoint, GuildShopCoin}}},
+    };
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    int walked = 0;
+    for (const PopUpState state : EnumValues<PopUpState>()) {
+        // The battle's popups ask for a battle.
+        if (state == None || state == Popup_BonusSelect || !PopUpManager::IsAvailable(state)) {
+            continue;
+        }
+        SCOPED_TRACE(EnumName(state));
+        const UIPopUp::TopBar& bar = PopUpManager::ShowPopUp(state)->topBar();
+        const Bar wanted = kBars.contains(state) ? kBars.at(state) : Bar{};
+        EXPECT_EQ(bar.keep, wanted.keep);
+        if (!wanted.keep) {
+            EXPECT_EQ(bar.over, wanted.over);
+            EXPECT_EQ(bar.currencies, wanted.currencies);
+        }
+        PopUpManager::HideAll();
+        ++walked;
     }
-    LeaveResult(kFirstStage);
-    // Back from the fifth battle.
-    Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
-    WaitUntil([] { return QuestData::info().p == 5; });
-    Play("wait 2");
-    ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
-    Play("tap btnAbility; wait 1");
-    EXPECT_FALSE(IsVisible("TutorialHand"));
-    EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+    EXPECT_GT(walked, 20);
+}
+
+class FifthBattle : public BackInTheLobby {
+protected:
+    // Plays the fifth battle and comes back into the lobby, where the Ability page opens.
+    void BackFromTheFifthBattle() {
+        for (int battle = 0; battle < 4; ++battle) {
+            Played(kFirstStage, 0, /*won=*/true);
+        }
+        LeaveResult(kFirstStage);
+        Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
+        WaitUntil([] { return QuestData::info().p == 5; });
+        Play("wait 2");
+    }
+};
+
+// A hand points at the Ability page when it opens, unless the page is not built yet; and it stands alone: the
+// hint towards the next battle waits until it has been followed.
+TEST_F(FifthBattle, AHandPointsAtTheAbilityPageAfterTheFifthBattleOnceThePageIsBuilt) {
+    BackFromTheFifthBattle();
+    const bool built = PageManager::HasContent(PageType::Ability);
+    EXPECT_EQ(IsVisible("btnAbility/TutorialHand"), built);
+    EXPECT_LE(driver::FindVisible("TutorialHand").size(), 1u);
+    if (built) {
+        Play("tap btnAbility; wait 1");
+        EXPECT_FALSE(IsVisible("btnAbility/TutorialHand"));
+        EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+    }
 }
 
 TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding) {

@@ -1,8 +1,11 @@
+#include <set>
+
 #include "driver/targets.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/lobby/signed_in.h"
@@ -10,6 +13,7 @@
 #include "game/player/quest_data.h"
 #include "game/player/server/login_manager.h"
 #include "game/player/user_option.h"
+#include "services/services.h"
 
 namespace game {
 namespace {
@@ -68,12 +72,11 @@ TEST_F(Options, EachLanguageFlagIsNamedInItsOwnLanguageAndThePresentOneIsChecked
     }
 }
 
-TEST_F(Options, TheCountryPickerChecksThePresentCountryWithoutNames) {
+TEST_F(Options, TheCountryPickerChecksThePresentCountry) {
     const SystemLanguage present = ServerManager::Get().lan;
     Play("popup Popup_Account; wait 0.5; tap country; wait-for Popup_Country/Basque");
     EXPECT_TRUE(driver().Find(fmt::format("Popup_Country/{}", EnumName(present)))->Find("oEtc")->IsActive());
     EXPECT_FALSE(driver().Find("Popup_Country/Basque")->Find("oEtc")->IsActive());
-    EXPECT_EQ(TextOf("Popup_Country/Basque/text"), "");
 }
 
 TEST_F(Options, TheFlagShowsTheCountryThatIsChosen) {
@@ -86,6 +89,59 @@ TEST_F(Options, TheFlagShowsTheCountryThatIsChosen) {
     Reopen();
     EXPECT_FALSE(driver().SignIn());
     EXPECT_EQ(ServerManager::Get().lan, SystemLanguage::Basque);
+}
+
+// Some countries share a flag, so each flag of the country picker is named, in the player's language.
+TEST_F(Options, EveryFlagOfTheCountryPickerHasANameOfItsOwn) {
+    for (const SystemLanguage language : {SystemLanguage::English, SystemLanguage::German}) {
+        SCOPED_TRACE(EnumName(language));
+        Global::SetLanguage(language);
+        Play("popup Popup_Account; wait 0.5; tap country; wait-for Popup_Country/Basque");
+        std::set<std::string> names;
+        int flags = 0;
+        for (const SystemLanguage country : EnumValues<SystemLanguage>()) {
+            if (country == SystemLanguage::Unknown) {
+                continue;
+            }
+            const std::string name = TextOf(fmt::format("Popup_Country/{}/text", EnumName(country)));
+            EXPECT_FALSE(name.empty() || name.starts_with("Str_")) << EnumName(country);
+            names.insert(name);
+            ++flags;
+        }
+        EXPECT_EQ(flags, 55);
+        EXPECT_EQ(names.size(), 55u);
+        EXPECT_EQ(TextOf("Popup_Country/Spanish/text"),
+                  language == SystemLanguage::German ? "Spanien" : "Spain");
+        PopUpManager::HideAll();
+    }
+    Global::SetLanguage(SystemLanguage::English);
+}
+
+// A button that would open a link this build does not set would do nothing at all, so it is not shown.
+TEST_F(Options, ButtonsOfLinksThatAreNotSetAreNotShown) {
+    services::Settings& settings = services::Services::Get().settings;
+    const services::Settings kept = settings;
+    struct Case {
+        std::string popup;
+        std::string button;
+        std::string services::Settings::*link;
+    };
+    for (const Case& each : {Case{"Popup_LobbyOption", "privacy", &services::Settings::privacyUrl},
+                             Case{"Popup_LobbyOption", "terms", &services::Settings::termsUrl},
+                             Case{"Popup_OptionCategory", "community", &services::Settings::communityUrl},
+                             Case{"Popup_Account", "support", &services::Settings::supportAddress}}) {
+        SCOPED_TRACE(each.button);
+        const std::string button = each.popup + "/" + each.button;
+        settings.*each.link = "";
+        Play(fmt::format("popup {}; wait 0.5", each.popup));
+        EXPECT_FALSE(IsVisible(button));
+        Play("key Escape; wait 0.3");
+        settings.*each.link = "https://example.org/x";
+        Play(fmt::format("popup {}; wait 0.5", each.popup));
+        EXPECT_TRUE(IsVisible(button));
+        Play("key Escape; wait 0.3");
+    }
+    settings = kept;
 }
 
 TEST_F(Options, LinkingTheAccountKeepsThePlayerAndSignsInAgainWithTheLink) {

@@ -1,4 +1,3 @@
-#include "game/lobby/lobby.h"
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -14,6 +13,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/lobby.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
@@ -34,7 +34,6 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
     GameResult result = Result(kFirstStage, 0, /*won=*/true);

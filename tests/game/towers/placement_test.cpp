@@ -145,6 +145,21 @@ TEST_F(Placement, AtTheCapACardStillMergesButIsNotBuilt) {
     EXPECT_EQ(CardsInHand(), 1);
 }
 
+// The first two trainings teach building alone, and a card dropped on its like says so.
+TEST_F(Placement, InTheFirstTrainingsACardOnItsLikeIsNotMergedAndSaysWhy) {
+    for (const int stage : {0, 1, 2}) {
+        SCOPED_TRACE(stage);
+        Begin(MapType::Tuto, stage);
+        Tower* standing = Build(Tower_2, {0, 0});
+        Hold(Tower_2, {0.8f, 0.3f});
+        Release();
+        const bool training = stage < 2;
+        EXPECT_EQ(standing->lv, training ? 0 : 1);
+        EXPECT_EQ(ToastManager::CurrentText() == Lan::Get("Str_MergeAfterTraining"), training);
+        ToastManager::SetText("", 1);
+    }
+}
+
 TEST_F(Placement, ACardMergesOnlyIntoOneWholeTowerOfItsTypeThatCanGrow) {
     Begin();
     Build(Tower_2, {-4, 0});

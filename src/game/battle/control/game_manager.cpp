@@ -68,7 +68,7 @@ void OfferStartBuffs() {
     if (StatManager::IsStat(StatType::SkipBuff)) {
         HeroManager::GetRandBuff(count);
     } else {
-        PopUpManager::ShowPopUp<Popup_BuffSelect>(PopUpState::Popup_BuffSelect)->AddBuff(count);
+        PopUpManager::Show<Popup_BuffSelect>()->AddBuff(count);
     }
 }
 
@@ -250,7 +250,7 @@ void GameManager::End(EndResult endResult) {
     ended = true;
     _gameStart = false;
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp<Popup_GameResult>(PopUpState::Popup_GameResult)->SetUi(endResult);
+    PopUpManager::Show<Popup_GameResult>()->SetUi(endResult);
     ReportEnd(endResult == EndResult::Win);
     if (MapType() == MapType::Multi_1) {
         StrikeDownAllMonsters();

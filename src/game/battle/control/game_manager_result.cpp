@@ -8,10 +8,10 @@
 #include "game/foundation/item_helper.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
-#include "game/lobby/unlocks.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/local_saving.h"
+#include "game/player/unlocks.h"
 #include "game/player/user_option.h"
 
 // What a finished battle is worth.

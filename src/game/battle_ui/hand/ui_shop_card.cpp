@@ -80,7 +80,7 @@ void UiShopCard::Tick() {
 
 void UiShopCard::OnPointerClick(const PointerEvent& event) {
     if (!_isDragged) {
-        PopUpManager::ShowPopUp<Popup_CardInfo>(PopUpState::Popup_CardInfo)->SetUi(*data);
+        PopUpManager::Show<Popup_CardInfo>()->SetUi(*data);
     }
 }
 

@@ -41,7 +41,7 @@ std::string BossStep(const Monster& boss) {
 }
 
 Popup_Tuto* ShowHint(InGameTutoType type) {
-    return PopUpManager::ShowPopUp<Popup_Tuto>(PopUpState::Popup_Tuto)->SetState(type);
+    return PopUpManager::Show<Popup_Tuto>()->SetState(type);
 }
 
 // The build hint stops time until a tower card is dragged, so without one it would never close.

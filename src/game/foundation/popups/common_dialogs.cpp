@@ -12,7 +12,7 @@ REGISTER_COMPONENT(Popup_Common);
 REGISTER_COMPONENT(Popup_Info);
 
 Popup_Common* Popup_Common::Show(const std::string& txt) {
-    return PopUpManager::ShowPopUp<Popup_Common>(PopUpState::Popup_Common)->SetText(txt);
+    return PopUpManager::Show<Popup_Common>()->SetText(txt);
 }
 
 void Popup_Common::Load(const Element& element) {

@@ -1,5 +1,10 @@
 #include "game/foundation/popups/popup_manager.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "engine/scene/templates.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -20,6 +25,27 @@ PopUpManager& PopUpManager::instance() {
 
 void PopUpManager::Load(const Element& element) {
     _popups = node()->Find("popups");
+    Expose("Open", Action([](const std::string& popup) { Open(ParseEnum<PopUpState>(popup)); }));
+}
+
+PopUpState PopUpManager::StateOf(const std::type_info& type) {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
+    std::string_view className = name ? name.get() : type.name();
+    className.remove_prefix(std::min(className.size(), className.rfind(':') + 1));
+    const std::optional<PopUpState> state = FindEnum<PopUpState>(className);
+    if (!state) {
+        Fail("{} is not named like a popup", className);
+    }
+    return *state;
+}
+
+UIPopUp* PopUpManager::Open(PopUpState state) {
+    if (!IsAvailable(state)) {
+        ShowNotYetAvailable(EnumName(state));
+        return nullptr;
+    }
+    return ShowPopUp(state);
 }
 
 UIPopUp* PopUpManager::Show(PopUpState state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
 #include "game/foundation/popups/ui_popup.h"
@@ -12,11 +13,23 @@ class PopUpManager : public Component {
 public:
     static PopUpManager& instance();
 
-    //     PopUpManager::ShowPopUp<Popup_Common>(PopUpState::Popup_Common)->SetText(text);
+    //     PopUpManager::Show<Popup_Common>()->SetText(text);
     template <class Popup = UIPopUp>
     static Popup* ShowPopUp(PopUpState state) {
         return instance().Show(state)->node()->template Get<Popup>();
     }
+    // The popup of a class registered under its state's name:
+    //     PopUpManager::Show<Popup_Country>()->SetUi(...);
+    template <class Popup>
+    static Popup* Show() {
+        static const PopUpState state = StateOf(typeid(Popup));
+        return ShowPopUp<Popup>(state);
+    }
+    // The state named like the class; throws for a class that is no popup's.
+    static PopUpState StateOf(const std::type_info& type);
+    // Shows the popup, or, if this version of the game does not have it, says so and returns null. The
+    // lobby's buttons reach it as `click="Open:Popup_Quest"`.
+    static UIPopUp* Open(PopUpState state);
     // Whether this version of the game has the popup at all.
     static bool IsAvailable(PopUpState state);
     // Does nothing to a popup that is not shown.

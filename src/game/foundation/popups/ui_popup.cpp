@@ -10,6 +10,18 @@ REGISTER_COMPONENT(UIPopUp);
 void UIPopUp::Load(const Element& element) {
     isScaling = element.Bool("isScaling", true);
     _closeByBackKey = element.Bool("closeByBackKey", true);
+    topBar_.keep = element.Choice("bar", "change keep") == 1;
+    topBar_.over = element.Bool("barOver", false);
+    if (element.Has("barCurrencies")) {
+        topBar_.currencies.clear();
+        for (const std::string& name : element.Words("barCurrencies")) {
+            const std::optional<RewardType> currency = FindEnum<RewardType>(name);
+            if (!currency) {
+                element.Fail(fmt::format("barCurrencies: \"{}\" is not a reward type", name));
+            }
+            topBar_.currencies.push_back(*currency);
+        }
+    }
     Expose("HideUI", &UIPopUp::HideUI);
 }
 
@@ -25,6 +37,9 @@ void UIPopUp::ShowUI() {
                        .OnComplete([this] { OnAnimFinished(); });
     }
     node()->SetActive(true);
+    // Signed up at each showing: a popup outlives the scenes, and each scene change empties the bus.
+    EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
+    EventManager::Add_Event<UEventType::ServerDataSaved>(this, [this] { OnRecordSaved(); });
     EventManager::Invoke_Event<UEventType::ShowPopup>(_PopUpSate, true);
 }
 
@@ -35,6 +50,7 @@ Node* UIPopUp::GetTrScale() {
 
 void UIPopUp::HideUI() {
     node()->SetActive(false);
+    EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
     // Taken out first: an action may show the popup again and add actions for the next time.
     std::exchange(_callBack, {})();
     EventManager::Invoke_Event<UEventType::ShowPopup>(_PopUpSate, false);

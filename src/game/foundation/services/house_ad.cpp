@@ -34,7 +34,7 @@ void HouseAd::Show(const std::string&) {
         displayFailed();
         return;
     }
-    const Handle<Popup_HouseAd> card = PopUpManager::ShowPopUp<Popup_HouseAd>(PopUpState::Popup_HouseAd);
+    const Handle<Popup_HouseAd> card = PopUpManager::Show<Popup_HouseAd>();
     card->SetTip(shown_++);
     card->AddCallBack(this, [this, card] {
         if (card->IsWatched()) {

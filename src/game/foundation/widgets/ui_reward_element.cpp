@@ -81,7 +81,7 @@ void UiRewardElement::OnClick_Element() {
         details->SetUi(reward.item());
         details->HideBtn();
     } else {
-        PopUpManager::ShowPopUp<Popup_RewardInfo>(PopUpState::Popup_RewardInfo)->SetReward(reward);
+        PopUpManager::Show<Popup_RewardInfo>()->SetReward(reward);
     }
 }
 

@@ -67,8 +67,8 @@ private:
         for (const int slot : MainUiHelper::PickRand(equipped, kChoices)) {
             choices.push_back(equips[slot]);
         }
-        PopUpManager::ShowPopUp<Popup_CardSelect>(PopUpState::Popup_CardSelect)
-            ->SetBuff(choices, this, [](UnitType chosen) { InGameShop::AddTowerCard(chosen); });
+        PopUpManager::Show<Popup_CardSelect>()->SetBuff(
+            choices, this, [](UnitType chosen) { InGameShop::AddTowerCard(chosen); });
     }
 };
 

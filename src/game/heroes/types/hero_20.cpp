@@ -83,7 +83,7 @@ void Hero_20::ShowWeaponBuff() {
     if (StatManager::IsStat(StatType::SkipBuff)) {
         return HeroManager::GetRandBuff(HeroManager::kOffers, std::move(offers));
     }
-    auto* choice = PopUpManager::ShowPopUp<Popup_BuffSelect>(PopUpState::Popup_BuffSelect);
+    auto* choice = PopUpManager::Show<Popup_BuffSelect>();
     choice->AddBuff(1, std::move(offers));
     choice->ShowSkip(true);
     choice->SetTitle(Lan::Get("Str_SelectWeapon"));

@@ -1,6 +1,6 @@
-#include "engine/ui/button.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/foundation/text_format.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/lobby/attendance/ui_attend_tap.h"
 #include "game/player/server/server_manager.h"
 
@@ -14,31 +14,22 @@ public:
         for (UiAttendTap* calendar : node()->AllInChildren<UiAttendTap>()) {
             listAttends.emplace_back(calendar);
         }
-        for (Toggle* button : node()->Find("tabs")->AllInChildren<Toggle>()) {
-            l_onOffs.emplace_back(button);
-        }
-        Expose("OnClick_Sort",
-               Action([this](const std::string& calendar) { UpdateUi(RequireInt(calendar)); }));
+        tabs_ = node()->Get<TabView>();
+        tabs_->changed.Add(this, [this](int calendar) { UpdateUi(calendar); });
     }
 
     void ShowUI() override {
         UIPopUp::ShowUI();
-        UpdateUi(sort);
+        tabs_->Select(tabs_->Current());
     }
+
+    void ShowTab(int calendar) override { tabs_->Select(calendar); }
 
 private:
-    void UpdateUi(int calendar) {
-        sort = calendar;
-        for (int i = 0; i < std::ssize(listAttends); ++i) {
-            listAttends[i]->node()->SetActive(i == sort);
-            l_onOffs.at(i)->SetOnWithoutNotify(i == sort);
-        }
-        listAttends.at(sort)->UpdateUi(ServerManager::GetServerTime());
-    }
+    void UpdateUi(int calendar) { listAttends.at(calendar)->UpdateUi(ServerManager::GetServerTime()); }
 
     std::vector<Handle<UiAttendTap>> listAttends;
-    std::vector<Handle<Toggle>> l_onOffs;
-    int sort = 0;
+    Handle<TabView> tabs_;
 };
 REGISTER_COMPONENT(Popup_DailyCheck);
 

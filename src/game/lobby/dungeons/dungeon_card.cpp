@@ -1,6 +1,7 @@
 #include "game/lobby/dungeons/dungeon_card.h"
 
 #include "engine/ui/label.h"
+#include "engine/ui/widget.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/reward_type.h"
@@ -16,6 +17,8 @@ void DungeonCard::Load(const Element& element) {
     tExplain = node()->Find<Label>("tExplain");
     tTicket = node()->TryFind<Label>("tTicket");
     oLock = node()->Find("oLock");
+    body_ = node()->Find("body");
+    pictureTile_ = node()->Find<Widget>("pictureTile");
     tLock = node()->Find<Label>("tLock");
     Expose("OnClick_ItemList", &DungeonCard::OnClick_ItemList);
 }
@@ -32,7 +35,10 @@ void DungeonCard::ShowMap(int id) {
 void DungeonCard::UpdateLock() {
     const int unlock = ChartManager::GetDataInt(Chart::Chart_MapManager, parserID, "UnLock");
     tLock->SetText(Lan::Format("UnLock_AccountLv", unlock));
-    oLock->SetActive(HeroData::info().GetAccountLv() < unlock);
+    const bool locked = HeroData::info().GetAccountLv() < unlock;
+    oLock->SetActive(locked);
+    body_->SetActive(!locked);
+    pictureTile_->SetGrey(locked);
 }
 
 void DungeonCard::OnClick_ItemList() {

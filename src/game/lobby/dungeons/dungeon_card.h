@@ -6,7 +6,8 @@
 
 namespace engine {
 class Label;
-}
+class Widget;
+}  // namespace engine
 
 namespace game {
 
@@ -39,6 +40,8 @@ private:
     Handle<Label> tTicket;  // Null on a card whose map is free.
     Handle<Node> oLock;
     Handle<Label> tLock;
+    Handle<Node> body_;  // the rows under the picture, hidden while the card is locked
+    Handle<Widget> pictureTile_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/lobby/dungeons/popup_dungeon.h"
 
-#include "engine/ui/button.h"
+#include "game/foundation/widgets/tab_view.h"
+
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "game/battle/maps/map_helper.h"
@@ -49,10 +50,8 @@ void Popup_Dungeon::Load(const Element& element) {
     for (DungeonTap* tab : node()->AllInChildren<DungeonTap>()) {
         listDungeon.emplace_back(tab);
     }
-    for (Toggle* button : node()->Find("tabs")->AllInChildren<Toggle>()) {
-        listOnOffs.emplace_back(button);
-    }
-    Expose("OnClick_Sort", Action([this](const std::string& tab) { OnClick_Sort(RequireInt(tab)); }));
+    tabs_ = node()->Get<TabView>();
+    tabs_->changed.Add(this, [this](int tab) { OnClick_Sort(tab); });
     Expose("OnClick_AddTicket", &Popup_Dungeon::OnClick_AddTicket);
 }
 
@@ -60,14 +59,6 @@ void Popup_Dungeon::ShowUI() {
     UIPopUp::ShowUI();
     UpdateUi();
     ShowTutoHands();
-    // It may be shown while it is open already.
-    EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
-    EventManager::Add_Event<UEventType::ServerDataSaved>(this, &Popup_Dungeon::ServerDataSaved);
-}
-
-void Popup_Dungeon::HideUI() {
-    UIPopUp::HideUI();
-    EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
 }
 
 void Popup_Dungeon::UpdateUi() {
@@ -112,13 +103,14 @@ void Popup_Dungeon::CountDown(const Refill& refill, TimerType clock, int minutes
 
 void Popup_Dungeon::OnClick_Sort(int tab) {
     sort = tab;
-    for (size_t i = 0; i < listDungeon.size(); ++i) {
-        if (listDungeon[i]->Tap() == sort) {
-            listDungeon[i]->Show();
+    // The tabs' bodies are shown by their own Show, which refreshes one that was hidden.
+    tabs_->SelectWithoutNotify(sort);
+    for (const Handle<DungeonTap>& body : listDungeon) {
+        if (body->Tap() == sort) {
+            body->Show();
         } else {
-            listDungeon[i]->Hide();
+            body->Hide();
         }
-        listOnOffs.at(i)->SetOnWithoutNotify(std::cmp_equal(i, sort));
     }
 }
 

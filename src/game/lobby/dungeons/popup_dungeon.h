@@ -12,6 +12,7 @@ class Toggle;
 namespace game {
 
 class DungeonTap;
+class TabView;
 class UiTimeFlow;
 
 // Where the player chooses what to play: four tabs of cards under the tickets and sweep charges that they
@@ -29,7 +30,8 @@ public:
 
     void Load(const Element& element) override;
     void ShowUI() override;
-    void HideUI() override;
+    void ShowTab(int tab) override { OnClick_Sort(tab); }
+    void OnRecordSaved() override { UpdateUi(); }
 
 private:
     // The display of a balance that comes back by itself.
@@ -40,7 +42,6 @@ private:
         Handle<UiTimeFlow> timeFlow;
     };
 
-    void ServerDataSaved() { UpdateUi(); }
     void ShowBalance(const Refill& refill, int held, int cap);
     void CountDown(const Refill& refill, TimerType clock, int minutes, DateTime now,
                    std::function<void()> resumed);
@@ -51,7 +52,7 @@ private:
     Refill ticket_;
     Refill sotang_;
     std::vector<Handle<DungeonTap>> listDungeon;
-    std::vector<Handle<Toggle>> listOnOffs;
+    Handle<TabView> tabs_;
     int sort = kNormalTab;
 };
 

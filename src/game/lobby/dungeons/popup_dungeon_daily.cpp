@@ -149,10 +149,9 @@ void Popup_DungeonDaily::OnClick_ItemList() {
 }
 
 void Popup_DungeonDaily::OnClick_Tip() {
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
-        ->SetUi(Lan::Get("Str_GuildDungeon"),
-                {Lan::Get("Str_DailyDungeon_Info1"), Lan::Get("Str_DailyDungeon_Info2"),
-                 Lan::Get("Str_DailyDungeon_Info3")});
+    PopUpManager::Show<Popup_Info>()->SetUi(
+        Lan::Get("Str_GuildDungeon"), {Lan::Get("Str_DailyDungeon_Info1"), Lan::Get("Str_DailyDungeon_Info2"),
+                                       Lan::Get("Str_DailyDungeon_Info3")});
 }
 
 }  // namespace game

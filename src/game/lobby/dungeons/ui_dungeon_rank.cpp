@@ -78,7 +78,7 @@ public:
         for (int tip = 1; tip <= kTips; ++tip) {
             tips.push_back(MainUiHelper::ConvertDigitToColor(Lan::Get(Format("AutoChess_Ex{0}", tip))));
         }
-        PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)->SetUi(Lan::Get("Map_Auto"), tips);
+        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Map_Auto"), tips);
     }
 };
 REGISTER_COMPONENT(UiDungeon_Rank_AutoChess);

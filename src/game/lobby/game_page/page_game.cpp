@@ -13,7 +13,6 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/dungeons/popup_dungeon.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
@@ -33,23 +32,9 @@ namespace {
 
 Handle<Page_Game> current;
 
-// The buttons that do no more than open a popup.
-constexpr std::pair<std::string_view, PopUpState> kShortcuts[]{
-    {"OnClick_Start", PopUpState::Popup_Dungeon},
-    {"OnClick_Box", PopUpState::Popup_ItemStorage},
-    {"OnClick_Quest", PopUpState::Popup_Quest},
-    {"OnClick_DailyCheck", PopUpState::Popup_DailyCheck},
-    {"OnClick_SeasonPass", PopUpState::Popup_SeasonPass},
-    {"OnClick_GoblinShop", PopUpState::Popup_GoblinShop},
-    {"OnClick_200M", PopUpState::Popup_200Event},
-    {"OnClick_InviteFriend", PopUpState::Popup_InviteFriend},
-    {"OnClick_FirstPurchase", PopUpState::Popup_FirstBuy},
-    {"OnClick_AdReward", PopUpState::Popup_PassNewbie},
-};
-
 struct Destination {
     PopUpState popup;
-    int tab = 0;
+    std::optional<int> tab;
 };
 
 const std::map<GameSort, Destination> kDestinations{
@@ -105,9 +90,6 @@ void Page_Game::Load(const Element& element) {
     oExp2x = node()->Find("oExp2x");
     tExp2x = node()->Find<Label>("tExp2x");
 
-    for (const auto& [handler, popup] : kShortcuts) {
-        Expose(handler, [popup = popup] { OpenPopup(popup); });
-    }
     Expose("OnClick_Hero", &Page_Game::OnClick_Hero);
     Expose("OnClick_DailyDungeon", &Page_Game::OnClick_DailyDungeon);
     Expose("OnClick_Guild", &Page_Game::OnClick_Guild);
@@ -124,7 +106,8 @@ void Page_Game::ShowPage(const PageRequest& request) {
     constexpr float kCentringSeconds = 0.2f;
     LobbyPage::ShowPage(request);
     UpdateUi();
-    if (Ef_TouchHand::IsTutoActivated(TutoType::PlayGame)) {
+    // The way to the next battle is shown only while no other hint is out: one hand at a time.
+    if (Ef_TouchHand::IsTutoActivated(TutoType::PlayGame) && !Ef_TouchHand::IsAnyHandOut()) {
         Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon), TutoType::Dungeon_Tuto);
     }
     Open(GameSort{request.sort}, request.hero);
@@ -141,11 +124,10 @@ void Page_Game::Open(GameSort target, std::optional<UnitType> hero) {
     if (!popup) {
         return;
     }
-    if (state == PopUpState::Popup_Dungeon) {
-        popup->node()->Get<Popup_Dungeon>()->OnClick_Sort(tab);
-    } else if (state == PopUpState::Popup_BattlePass) {
-        popup->node()->Get<BattlePassScreen>()->ShowSort(tab);
-    } else if (state == PopUpState::Popup_HeroPass && hero) {
+    if (tab) {
+        popup->ShowTab(*tab);
+    }
+    if (state == PopUpState::Popup_HeroPass && hero) {
         popup->node()->Get<HeroPassScreen>()->OnClick_Hero(*hero);
     } else if (state == PopUpState::Popup_HeroSelect) {
         popup->AddCallBack(this, [this] { UpdateUi(); });

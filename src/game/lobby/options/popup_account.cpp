@@ -29,15 +29,6 @@ constexpr int kBonusShownAbove = 20;
 // No player may pass for a game master.
 constexpr std::string_view kReservedInNicknames = "GM";
 
-// The form for a lost account, in the language of the support desk.
-constexpr const char* kSupportSubject = "계정 분실 관련 문의";
-constexpr const char* kSupportBody =
-    "안녕하세요, 계정 분실 관련 문의드립니다.\n\n"
-    "계정 정보:\n"
-    "- 기존 닉네임: \n"
-    "- 신규 닉네임: \n\n"
-    "감사합니다.";
-
 bool IsNickChangeFree() {
     return CostData::info().GetEtc(EtcType::NickChange) <= 0;
 }
@@ -124,6 +115,8 @@ void Popup_Account::ShowUI() {
 
 void Popup_Account::UpdateUi() {
     oNeedDia->SetActive(!IsNickChangeFree());
+    // Without a support desk's address there is nobody to write to.
+    node()->Find("support")->SetActive(!services::Services::Get().settings.supportAddress.empty());
 
     const LoginType login = LoginManager::StoredLoginType();
     oGoogleLogin->SetActive(login == LoginType::Guest);
@@ -191,7 +184,7 @@ void Popup_Account::PayForNick() {
 void Popup_Account::OnClick_ChangeCountry() {
     std::vector<SystemLanguage> countries = EnumValues<SystemLanguage>();
     std::erase(countries, SystemLanguage::Unknown);
-    Popup_Country::Show("Str_Country", countries, ServerManager::Get().lan, Popup_Country::Names::Hidden,
+    Popup_Country::Show("Str_Country", countries, ServerManager::Get().lan, Popup_Country::Names::Countries,
                         this, [this](SystemLanguage country) { ChangeCountry(country); });
 }
 
@@ -235,13 +228,14 @@ void Popup_Account::OnClick_Tip() {
     for (int tip = 1; tip <= kTips; ++tip) {
         tips.push_back(Lan::Get(Format("Str_AccountTip_{0}", tip)));
     }
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
-        ->SetUi(Lan::Get("Str_AccountTip_Title"), tips);
+    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_AccountTip_Title"), tips);
 }
 
 void Popup_Account::OpenEmailClient() {
     const services::Services& outside = services::Services::Get();
-    outside.links.OpenMail(outside.settings.supportAddress, kSupportSubject, kSupportBody);
+    // The form for a lost account, in the player's language.
+    outside.links.OpenMail(outside.settings.supportAddress, Lan::Get("Str_SupportMailSubject"),
+                           Lan::Get("Str_SupportMailBody"));
 }
 
 }  // namespace game

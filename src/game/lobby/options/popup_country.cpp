@@ -14,7 +14,7 @@ REGISTER_COMPONENT(Popup_Country);
 void Popup_Country::Show(std::string_view title, std::span<const SystemLanguage> languages,
                          SystemLanguage current, Names names, const Tracked* owner,
                          const std::function<void(SystemLanguage)>& onClicked) {
-    auto* picker = PopUpManager::ShowPopUp<Popup_Country>(PopUpState::Popup_Country);
+    auto* picker = PopUpManager::Show<Popup_Country>();
     picker->node()->Find<Label>("title")->SetKey(title);
     picker->SetUi(languages, current, names, owner, onClicked);
 }
@@ -32,8 +32,8 @@ void Popup_Country::SetUi(std::span<const SystemLanguage> languages, SystemLangu
         UiSimple* flag = ShowCell(listElements, i);
         flag->node()->SetName(EnumName(language));
         flag->SetSprite(UserOption::GetCountryResource(language));
-        // A language's name is written in that language, so every reader finds their own.
-        flag->SetUi(names == Names::Shown ? Lan::Get("Str_LanguageName", language) : std::string());
+        flag->SetUi(names == Names::Languages ? Lan::Get("Str_LanguageName", language)
+                                              : Lan::Get(fmt::format("Str_Country_{}", EnumName(language))));
         flag->ShowEtc(language == current);
         flag->AddCallBack(owner, [onClicked, language] { onClicked(language); });
     }

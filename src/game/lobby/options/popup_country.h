@@ -8,11 +8,13 @@ namespace game {
 class UiSimple;
 
 // A choice of flags, for the player's country or for the language. Picking one does not close it.
-// The present choice wears a check mark. A language picker names each flag in its own language, since a
-// flag alone does not say which language it stands for.
+// The present choice wears a check mark. Every flag is named, since a flag alone does not say which language
+// or country it stands for, and some countries share one.
 class Popup_Country : public UIPopUp {
 public:
-    enum class Names { Hidden, Shown };
+    // Languages are named in their own language, so that every reader finds theirs; countries in the
+    // player's language.
+    enum class Names { Languages, Countries };
 
     // `title` is a language key.
     static void Show(std::string_view title, std::span<const SystemLanguage> languages,

@@ -56,6 +56,10 @@ void Popup_LobbyOption::ShowUI() {
 }
 
 void Popup_LobbyOption::UpdateUi() {
+    // A link that this build does not set has no button.
+    const services::Settings& settings = services::Services::Get().settings;
+    node()->Find("privacy")->SetActive(!settings.privacyUrl.empty());
+    node()->Find("terms")->SetActive(!settings.termsUrl.empty());
     const UserOption& option = LocalSaving::GetOption();
     _bgm->SetValueWithoutNotify(option.bgm);
     _sfx->SetValueWithoutNotify(option.sfx);
@@ -87,7 +91,7 @@ void Popup_LobbyOption::OnClick_Vibe() {
 
 void Popup_LobbyOption::OnClick_Language() {
     Popup_Country::Show("Str_Language", UserOption::Translated_Language(), Global::GetLanguage(),
-                        Popup_Country::Names::Shown, this,
+                        Popup_Country::Names::Languages, this,
                         [this](SystemLanguage language) { ConfirmLanguage(language); });
 }
 

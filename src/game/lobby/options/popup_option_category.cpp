@@ -25,15 +25,19 @@ constexpr int kBattlesBeforeBonus = 5;
 
 REGISTER_COMPONENT(Popup_OptionCategory);
 
-void Popup_OptionCategory::Discord() {
-    const services::Services& outside = services::Services::Get();
+std::string Popup_OptionCategory::CommunityLink() {
+    const services::Settings& settings = services::Services::Get().settings;
     std::string invitation;
     if (Global::GetLanguage() == SystemLanguage::Korean) {
-        invitation = outside.settings.communityUrlKorean;
+        invitation = settings.communityUrlKorean;
     } else if (Global::GetLanguage() == SystemLanguage::Portuguese) {
-        invitation = outside.settings.communityUrlPortuguese;
+        invitation = settings.communityUrlPortuguese;
     }
-    outside.links.Open(invitation.empty() ? outside.settings.communityUrl : invitation);
+    return invitation.empty() ? settings.communityUrl : invitation;
+}
+
+void Popup_OptionCategory::Discord() {
+    services::Services::Get().links.Open(CommunityLink());
 }
 
 bool Popup_OptionCategory::IsFeedBackBonus() {
@@ -58,6 +62,8 @@ void Popup_OptionCategory::Load(const Element& element) {
 
 void Popup_OptionCategory::ShowUI() {
     UIPopUp::ShowUI();
+    // A build without a community to send players to has no button for it.
+    node()->Find("community")->SetActive(!CommunityLink().empty());
     oFeedbackBonus->SetActive(IsFeedBackBonus());
     AnimateGridChildren();
 }

@@ -9,6 +9,8 @@ class Popup_OptionCategory : public UIPopUp {
 public:
     // Opens the invitation to the community that speaks the player's language.
     static void Discord();
+    // That invitation's link; empty in a build that has none.
+    static std::string CommunityLink();
     // Whether a visit to the community would pay its one-time bonus.
     static bool IsFeedBackBonus();
 

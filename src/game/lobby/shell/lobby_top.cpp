@@ -37,56 +37,6 @@ private:
 };
 REGISTER_COMPONENT(UiLobbyCost);
 
-// What the top bar shows while a popup is in front.
-struct BarMode {
-    bool isOverPopup = false;
-    std::vector<RewardType> currencies{RewardType::Gold, RewardType::Dia};
-};
-
-// None for the small popups that leave the bar as it is.
-std::optional<BarMode> ModeFor(PopUpState front) {
-    using enum PopUpState;
-    using enum RewardType;
-    switch (front) {
-    case Popup_Network:
-    case Popup_Common:
-    case Popup_RewardInfo:
-    case Popup_ItemPreview:
-        return std::nullopt;
-    case Popup_ItemInfo:
-    case Popup_AbilitySelect:
-    case Popup_AbilityChange:
-        return BarMode{true, {Cube_Select, Cube_Random}};
-    case Popup_AbilityInfo:
-    case Popup_SeasonAbility:
-    case Popup_SeasonAbilityInfo:
-    case Popup_GuildCreate:
-    case Popup_SeasonPass:
-    case Popup_SPassBuyScore:
-        return BarMode{true, {Gold, Dia}};
-    case Popup_RelicsAbilitySelect:
-        return BarMode{true, {Relics_Cube_Select}};
-    case Popup_RelicsAbilityChange:
-        return BarMode{true, {Relics_Cube_Random}};
-    case Popup_PetAbilitySelect:
-        return BarMode{true, {Pet_Cube_Select}};
-    case Popup_PetAbilityChange:
-        return BarMode{true, {Pet_Cube_Random}};
-    case Popup_PetInfo:
-        return BarMode{false, {Gold, Pet_Cube_Select, Pet_Cube_Random}};
-    case Popup_RelicsInfo:
-        return BarMode{false, {Gold, Relics_Cube_Select, Relics_Cube_Random}};
-    case Popup_GuildLobby:
-    case Popup_GuildJoin:
-    case Popup_GuildMain:
-    case Popup_GuildShop:
-    case Popup_GuildRename:
-        return BarMode{true, {GuildPoint, GuildShopCoin}};
-    default:
-        return BarMode{};
-    }
-}
-
 // The bar with the account's level and nickname, and the currencies that matter to the popup in front.
 class LobbyTop : public Component {
 public:
@@ -113,7 +63,7 @@ public:
     }
 
     void OnBegin() override {
-        CostMode(BarMode().currencies);
+        CostMode(UIPopUp::TopBar().currencies);
         ServerDataSaved();
         EtcChanged();
         ShowPortrait();
@@ -144,14 +94,17 @@ private:
             HeroHelper::GetHeroLobby(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
     }
 
+    // Each popup's template says what the bar shows while it is in front; the scene alone has the default.
     void ShowPopup() {
         const UIPopUp* front = PopUpManager::GetFrontPopup();
-        if (const std::optional<BarMode> mode = ModeFor(front ? front->state() : PopUpState::None)) {
-            _canvas->SetOverrideSorting(mode->isOverPopup);
-            // Over a popup it is only to be read: its buttons would lead away behind the popup's back.
-            _canvas->SetPassThrough(mode->isOverPopup);
-            CostMode(mode->currencies);
+        const UIPopUp::TopBar bar = front ? front->topBar() : UIPopUp::TopBar();
+        if (bar.keep) {
+            return;
         }
+        _canvas->SetOverrideSorting(bar.over);
+        // Over a popup it is only to be read: its buttons would lead away behind the popup's back.
+        _canvas->SetPassThrough(bar.over);
+        CostMode(bar.currencies);
     }
 
     Handle<Image> expBar;

@@ -1,4 +1,4 @@
-#include "game/lobby/unlocks.h"
+#include "game/player/unlocks.h"
 
 #include <ranges>
 

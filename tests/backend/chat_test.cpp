@@ -1,0 +1,234 @@
+// The public chat, wherever the service runs: players alternate between two servers on one database, so a
+// line that one sends reaches the other through the database alone.
+
+#include <future>
+#include <latch>
+#include <nlohmann/json.hpp>
+
+#include "backend/harness.h"
+#include "backend/rules/chat.h"
+#include "services/chat/chat_client.h"
+
+namespace backend::test {
+namespace {
+
+using namespace errors;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using C = BackendClient;
+using Json = nlohmann::json;
+using services::ChatLine;
+
+const std::string kChannel = "CH04";
+
+// As the game writes it, keys in order.
+std::string Typed(const std::string& text, const std::string& author = "someone") {
+    return nlohmann::ordered_json{{"t", 0},  {"n", author}, {"c", text}, {"l", 3},
+                                  {"e", ""}, {"i", 0},      {"lv", 3}}
+        .dump();
+}
+
+std::string TextOf(const ChatLine& line) {
+    return Json::parse(line.Message).at("c");
+}
+
+class Chat : public BackendTest {
+protected:
+    Player& NewTalker(const std::string& nickname) {
+        Player& player = NewGuest();
+        EXPECT_THAT(player.Call(&C::SetNickname, nickname), IsOk());
+        return player;
+    }
+
+    static std::int64_t Head(Player& reader) {
+        const auto page = reader.Call(&C::ReadChat, kChannel, std::nullopt);
+        EXPECT_THAT(page, IsOk());
+        return page.value.Last;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, Chat, testing::Values(Setup::Embedded, Setup::SqliteServer, Setup::PostgresServer),
+                         SetupName);
+
+TEST_P(Chat, ALineReachesEveryReaderUnderItsSendersRealName) {
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("before Bob came")), IsOk());
+    const std::int64_t joined = Head(bob);
+
+    // Whatever name the message claims, the service writes the sender's own.
+    const auto sent = ann.Call(&C::SendChat, kChannel, Typed("hi <b>all</b>", "Bob"));
+    ASSERT_THAT(sent, IsOk());
+    EXPECT_EQ(sent.value, joined + 1);
+
+    const auto page = bob.Call(&C::ReadChat, kChannel, joined);
+    ASSERT_THAT(page, IsOk());
+    ASSERT_EQ(page.value.Items.size(), 1U);
+    const ChatLine& line = page.value.Items.front();
+    EXPECT_EQ(line.UserId, ann.id);
+    EXPECT_EQ(line.Nickname, "Ann");
+    EXPECT_FALSE(line.Notice);
+    const Json message = Json::parse(line.Message);
+    EXPECT_EQ(message.at("n"), "Ann");
+    EXPECT_EQ(message.at("c"), "hi <b>all</b>");
+    // The game reads the keys in their order.
+    EXPECT_EQ(line.Message.substr(0, 14), R"({"t":0,"n":"An)");
+
+    // Read again from the same place, it is the same line; from its own id, nothing.
+    EXPECT_EQ(ann.Call(&C::ReadChat, kChannel, joined).value.Items.front().Id, line.Id);
+    EXPECT_THAT(ann.Call(&C::ReadChat, kChannel, line.Id).value.Items, IsEmpty());
+}
+
+TEST_P(Chat, ForgedNoticesLongLinesAndStrangeMessagesAreRefused) {
+    Player& ann = NewTalker("Ann");
+    const Json notice = {{"t", 1}, {"n", "GM"}, {"c", "free gems"}};
+    EXPECT_THAT(ann.Call(&C::SendChat, kChannel, notice.dump()), FailsWith(kForbidden));
+    EXPECT_THAT(ann.Call(&C::SendChat, kChannel, Typed(std::string(chat::kMaxTypedCharacters + 1, 'a'))),
+                FailsWith(kTooLarge));
+    // Counted in characters, not bytes.
+    std::string hangul;
+    for (int i = 0; i < chat::kMaxTypedCharacters; ++i) {
+        hangul += "한";
+    }
+    EXPECT_THAT(ann.Call(&C::SendChat, kChannel, Typed(hangul)), IsOk());
+    const Json huge = {{"t", 2}, {"n", "Ann"}, {"e", std::string(chat::kMaxMessageBytes, 'x')}};
+    EXPECT_THAT(ann.Call(&C::SendChat, kChannel, huge.dump()), FailsWith(kTooLarge));
+    for (const std::string bad :
+         {"not json", "[1]", R"({"t":9})", R"({"c":"no kind"})", R"({"t":0,"c":7})"}) {
+        EXPECT_THAT(ann.Call(&C::SendChat, kChannel, bad), FailsWith(kBadRequest)) << bad;
+    }
+    EXPECT_THAT(ann.Call(&C::SendChat, "CH99", Typed("elsewhere")), FailsWith(kNotFound));
+    EXPECT_THAT(ann.Call(&C::ReadChat, "CH99", std::nullopt), FailsWith(kNotFound));
+    // Only the line of Hangul went through.
+    EXPECT_EQ(Head(ann), 1);
+}
+
+TEST_P(Chat, TheOperatorsNoticeComesWithoutASender) {
+    Player& ann = NewTalker("Ann");
+    service(1).PostChatNotice(kChannel, "Maintenance at <b>noon</b>");
+    const auto page = ann.Call(&C::ReadChat, kChannel, 0);
+    ASSERT_EQ(page.value.Items.size(), 1U);
+    EXPECT_TRUE(page.value.Items.front().Notice);
+    EXPECT_EQ(page.value.Items.front().UserId, "");
+    EXPECT_EQ(page.value.Items.front().Message, "Maintenance at <b>noon</b>");
+    EXPECT_THROW(service().PostChatNotice("CH99", "nobody hears"), std::invalid_argument);
+}
+
+TEST_P(Chat, LinesSentAtOnceThroughBothServersAreNumberedWithoutGaps) {
+    std::vector<Player*> talkers;
+    for (const char* name : {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay"}) {
+        talkers.push_back(&NewTalker(name));
+    }
+    std::latch start(std::ssize(talkers));
+    std::vector<std::future<Response>> answers;
+    for (std::size_t i = 0; i < talkers.size(); ++i) {
+        const Request request{.call = "chat.send",
+                              .token = talkers[i]->token,
+                              .id = "race-" + std::to_string(i),
+                              .body = Json{{"channel", kChannel}, {"message", Typed("go")}}.dump()};
+        answers.push_back(std::async(std::launch::async, [&, request, i] {
+            start.arrive_and_wait();
+            return service(i).Handle(request);
+        }));
+    }
+    std::vector<std::int64_t> ids;
+    for (auto& answer : answers) {
+        const Response response = answer.get();
+        ASSERT_EQ(response.status, kStatusOk) << response.body;
+        ids.push_back(Json::parse(response.body).at("Id"));
+    }
+    std::ranges::sort(ids);
+    EXPECT_THAT(ids, ElementsAre(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(talkers[0]->Call(&C::ReadChat, kChannel, 0).value.Items.size(), talkers.size());
+}
+
+// What the chat client tells, in order.
+struct Heard : services::ChatClientListener {
+    void OnConnected() override { said.emplace_back("connected"); }
+    void OnDisconnected() override { said.emplace_back("disconnected"); }
+    void OnSubscribed(const std::string& channel) override { said.push_back("subscribed " + channel); }
+    void OnUnsubscribed(const std::string& channel) override { said.push_back("unsubscribed " + channel); }
+    void OnPublicMessage(const std::string&, const ChatLine& line) override {
+        said.push_back(line.Nickname + ": " + TextOf(line));
+    }
+    void OnNotice(const std::string&, const std::string& text) override { said.push_back("notice " + text); }
+    void OnError(const services::Status& status) override { ++errors; }
+
+    std::vector<std::string> said;
+    int errors = 0;
+};
+
+// A client whose pump the test turns, on a clock of the test's own.
+struct Pumped {
+    explicit Pumped(Player& player) : client(player.client, heard) {}
+
+    void PumpFor(double seconds) {
+        for (double until = now + seconds; now < until; now += 0.1) {
+            StepFor(0.1f);
+            client.Service(now);
+        }
+    }
+
+    Heard heard;
+    services::ChatClient client;
+    double now = 0;
+};
+
+TEST_P(Chat, TheClientHearsOnlyInsideItsPumpAndGoesOnAfterADroppedConnection) {
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("too early")), IsOk());
+    Pumped chat(bob);
+    chat.client.Connect();
+    StepFor(1);
+    EXPECT_THAT(chat.heard.said, IsEmpty());
+    chat.PumpFor(0.5);
+    chat.client.Subscribe(kChannel);
+    chat.PumpFor(0.5);
+    EXPECT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04"));
+
+    // Lines that come while nobody pumps wait for the pump.
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("one")), IsOk());
+    StepFor(5);
+    EXPECT_EQ(chat.heard.said.size(), 2U);
+    chat.PumpFor(1.5);
+
+    // The connection drops for a while; what is sent meanwhile comes once it is back, and only once.
+    bob.transport.Drop("chat.read");
+    chat.PumpFor(1.5);
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("two")), IsOk());
+    service().PostChatNotice(kChannel, "three");
+    chat.PumpFor(20);
+    EXPECT_GT(chat.heard.errors, 0);
+    bob.transport.Heal();
+    chat.PumpFor(20);
+
+    // Its own lines come back through the channel; one whose answer was lost is sent again, and counts once.
+    bob.transport.LoseAnswer("chat.send", 1);
+    chat.client.PublishMessage(kChannel, Typed("four"));
+    chat.PumpFor(10);
+    EXPECT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04", "Ann: one", "Ann: two",
+                                             "notice three", "Bob: four"));
+
+    chat.client.Disconnect();
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("unheard")), IsOk());
+    chat.PumpFor(3);
+    EXPECT_EQ(chat.heard.said.back(), "disconnected");
+}
+
+TEST_P(Chat, ARefusedLineIsToldToItsSender) {
+    Player& ann = NewTalker("Ann");
+    Pumped chat(ann);
+    chat.client.Connect();
+    std::optional<services::Status> answer;
+    chat.client.PublishMessage(kChannel, Typed(std::string(300, 'a')),
+                               [&](const auto& status) { answer = status; });
+    StepFor(1);
+    EXPECT_FALSE(answer) << "told outside the pump";
+    chat.PumpFor(1);
+    ASSERT_TRUE(answer);
+    EXPECT_THAT(*answer, FailsWith(kTooLarge));
+}
+
+}  // namespace
+}  // namespace backend::test
