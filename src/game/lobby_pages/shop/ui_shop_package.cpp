@@ -33,7 +33,7 @@ void UiShopPackage::Load(const Element& element) {
     uiTimeFlow = node()->TryFind<UiTimeFlow>("tLeftTime");
     edge = node()->TryFind<Image>("edge");
     oEtc = node()->TryFind("oEtc");
-    for (UiRewardElement* cell : node()->AllInChildren<UiRewardElement>(/*inactive=*/true)) {
+    for (UiRewardElement* cell : node()->AllInChildren<UiRewardElement>(/*includeInactive=*/true)) {
         _listElements.emplace_back(cell);
     }
     Expose("OnClick_Purchase", [this] { OnClick_Purchase(); });
