@@ -151,6 +151,12 @@ TEST_F(ChatInTheLobby, ATypedLineComesBackOnceOnTheRightExactlyAsTyped) {
     EXPECT_EQ(field(), "again and again");
     Play("wait 4; tap send; wait 2");
     EXPECT_EQ(History().size(), 2U);
+
+    // A line longer than the service takes, as a field without its limit would send, is refused in words.
+    Window().node()->Find<engine::InputField>("_inputField")->SetText(std::string(201, 'a'));
+    Play("wait 6; tap send; wait 0.3");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_ChatTooLong"));
+    EXPECT_EQ(History().size(), 2U);
 }
 
 TEST_F(ChatInTheLobby, OthersLinesCarryTheirRealNameAndCanBeMuted) {
