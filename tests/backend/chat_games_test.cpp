@@ -40,6 +40,7 @@ public:
             throw std::runtime_error(program + " is not built");
         }
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
