@@ -23,29 +23,23 @@ int PriceAt(const std::vector<int>& prices, int lv) {
 
 }  // namespace
 
-const std::vector<int>& AbilityHelper::Price_Gold() {
-    static const std::vector<int> table = [] {
-        std::vector<int> prices{kFirstSeasonGold};
-        for (const Band& band : kSeasonGoldBands) {
-            while (std::ssize(prices) <= band.last) {
-                prices.push_back(prices.back() + band.step);
-            }
+std::vector<int> AbilityHelper::Price_Gold() {
+    std::vector<int> prices{kFirstSeasonGold};
+    for (const Band& band : kSeasonGoldBands) {
+        while (std::ssize(prices) <= band.last) {
+            prices.push_back(prices.back() + band.step);
         }
-        return prices;
-    }();
-    return table;
+    }
+    return prices;
 }
 
-const std::vector<int>& AbilityHelper::Price_Nugget() {
-    static const std::vector<int> table = [] {
-        std::vector<int> prices;
-        int nuggets = 0;
-        for (const int last : kLastLevelAtNuggets) {
-            prices.resize(last + 1, ++nuggets);
-        }
-        return prices;
-    }();
-    return table;
+std::vector<int> AbilityHelper::Price_Nugget() {
+    std::vector<int> prices;
+    int nuggets = 0;
+    for (const int last : kLastLevelAtNuggets) {
+        prices.resize(last + 1, ++nuggets);
+    }
+    return prices;
 }
 
 int AbilityHelper::GetSeasonNeedGold(int lv) {

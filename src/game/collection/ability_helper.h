@@ -15,10 +15,11 @@ public:
     // Gold and ability points that a grid node costs, by its level.
     static constexpr std::array<int, 7> Price_Level{120, 450, 1800, 6400, 25600, 76800, 250000};
     static constexpr std::array<int, 7> Cost_Level{1, 1, 1, 1, 2, 3, 4};
-    // Gold for the next season point, by points already learned.
-    static const std::vector<int>& Price_Gold();
+    // Gold for the next season point, by points already learned. Each read is a fresh copy, which a caller
+    // may change without touching the prices.
+    static std::vector<int> Price_Gold();
     // Gold nuggets for the next season-growth level, by level.
-    static const std::vector<int>& Price_Nugget();
+    static std::vector<int> Price_Nugget();
 
     // Past the end of its table, each keeps the last price.
     static int GetSeasonNeedGold(int lv);

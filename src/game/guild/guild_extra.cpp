@@ -99,12 +99,28 @@ void MemberExtra::SetUi(std::string uuid, std::string nickname) {
     n = std::move(nickname);
 }
 
+std::string MemberExtra::CapPost(std::string text) {
+    size_t characters = 0;
+    for (size_t byte = 0; byte < text.size(); ++byte) {
+        // A character starts at every byte that does not continue one.
+        const bool starts = (static_cast<unsigned char>(text[byte]) & 0xC0) != 0x80;
+        if (starts && characters++ == kBookPostLength) {
+            text.resize(byte);
+            break;
+        }
+    }
+    return text;
+}
+
 void MemberExtra::AddBook(std::string text, DateTime now) {
     int index = 0;
     for (const Book& entry : l_b) {
         index = std::max(index, entry.i + 1);
     }
-    l_b.push_back({std::move(text), MainUiHelper::DateTimeToString(now), index});
+    l_b.push_back({CapPost(std::move(text)), MainUiHelper::DateTimeToString(now), index});
+    if (l_b.size() > kBookEntriesKept) {
+        l_b.erase(l_b.begin(), l_b.end() - kBookEntriesKept);
+    }
 }
 
 void MemberExtra::RemoveBook(int i) {

@@ -63,6 +63,13 @@ struct MemberExtra {
         void Describe(Fields& f);
     };
 
+    // The backend keeps at most 64 KB of a member's record, and one too large fails every later write of
+    // it: posts, deletions, dungeon records and donations alike. So the book keeps its newest entries only,
+    // and a post is cut to a length that keeps the whole book well under that size.
+    static constexpr size_t kBookEntriesKept = 50;
+    static constexpr size_t kBookPostLength = 100;  // characters
+    static std::string CapPost(std::string text);
+
     MemberExtra() = default;
     explicit MemberExtra(std::string userID) : uid(std::move(userID)) {}
 
@@ -74,6 +81,7 @@ struct MemberExtra {
     void Check();
     // Takes id and nickname from the member's row in the backend's list.
     void SetUi(std::string uuid, std::string nickname);
+    // Numbers the entry after the largest; the oldest entries go once the book is full.
     void AddBook(std::string text, DateTime now);
     void RemoveBook(int i);
     bool IsMe() const;

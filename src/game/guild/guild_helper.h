@@ -3,11 +3,17 @@
 #include "game/foundation/prelude.h"
 #include "game/guild/guild_extra.h"
 #include "game/player/shop_offer.h"
+#include "game/progression/ranking_helper.h"
 
 #include <functional>
 #include <map>
+#include <optional>
+
+#include "services/backend/replies.h"
 
 namespace game {
+
+class GuildCache;
 
 // The rules of guild life: levels and what they unlock, the wait between guilds, and the shop's offers.
 class GuildHelper {
@@ -46,8 +52,18 @@ public:
     // Updates the red dot of the guild quests.
     static void CheckTicker();
 
+    // What the master records of the guild on its leaderboards, as of now. The dungeon boards go by the
+    // members read, so none of them is recorded before a member read, and the averages only for more than
+    // four members.
+    static std::vector<GuildRankData> GetRankRecords(GuildCache& guild, DateTime now);
+
+    // One member's record as the backend lists it; a damaged record reads as a fresh one.
+    static MemberExtra ReadMember(const services::GuildMember& row);
     // Refills the cache's member list, and answers whether it could.
     static void ReadMembers(const Tracked* owner, std::function<void(bool)> callBack);
+    // The same, handing on the rows as the backend listed them; none when the read failed.
+    using MemberRows = std::optional<std::vector<services::GuildMember>>;
+    static void ReadMemberRows(const Tracked* owner, std::function<void(const MemberRows&)> callBack);
     // Changes the player's own member record. The backend takes it whole, so it is read afresh first; when
     // that fails nothing is written, lest a blank one wipe the guest book and the dungeon records.
     static void EditMyExtraData(const Tracked* owner, std::function<void(MemberExtra&)> change,

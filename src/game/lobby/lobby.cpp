@@ -22,6 +22,7 @@
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
+#include "game/progression/mail/post_claim.h"
 #include "game/progression/ranking_helper.h"
 #include "game/transactions/api.h"
 
@@ -173,6 +174,10 @@ void Lobby::UpdateUi() {
     CheckTuto();
     CheckLogin(now);
     CheckRankTier(now);
+    // Mail taken from the inbox whose rewards did not reach the record last time.
+    if (!PendingPost::Get().empty()) {
+        PendingPost::Grant(this);
+    }
     CheckNewVersion();
     ServerManager::instance().GuildInfo(this, [](bool) {});
 }

@@ -81,6 +81,8 @@ private:
     // Pointers to what has just opened: lobby_tutorials.cpp.
     void CheckTuto();
     void Tutorial(TutoType type);
+    // A pointing hand at the way to the feature, unless the way is not built yet.
+    void ShowHint(TutoType type);
     void Announce(TutoType type, Node* button);
     void CheckReview();
 

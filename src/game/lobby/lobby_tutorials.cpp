@@ -9,6 +9,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/lobby.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
@@ -53,6 +54,42 @@ TutoType AnchorOf(TutoType type) {
         return Dungeon;
     default:
         return None;
+    }
+}
+
+// The page whose button is the anchor; none for other anchors.
+std::optional<PageType> PageOf(TutoType anchor) {
+    switch (anchor) {
+    case TutoType::Inventory:
+        return PageType::Inventory;
+    case TutoType::Ability:
+        return PageType::Ability;
+    case TutoType::Page_Camp:
+        return PageType::Camp;
+    case TutoType::Shop:
+        return PageType::Shop;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The screen that an announced feature opens; none where it opens no one screen.
+std::optional<PopUpState> ScreenOf(TutoType feature) {
+    switch (feature) {
+    case TutoType::Lobby_Quest:
+        return PopUpState::Popup_Quest;
+    case TutoType::Lobby_Attendance:
+        return PopUpState::Popup_DailyCheck;
+    case TutoType::SeasonPass:
+        return PopUpState::Popup_SeasonPass;
+    case TutoType::BattlePass:
+        return PopUpState::Popup_BattlePass;
+    case TutoType::InviteFriend:
+        return PopUpState::Popup_InviteFriend;
+    case TutoType::Event:
+        return PopUpState::Popup_Bingo;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -107,11 +144,30 @@ void Lobby::Tutorial(TutoType type) {
     case TutoType::Event:
         return Announce(type, Page_Game::GetBtnEv());
     default:
-        ShowTutoHand(TrTuto::GetTr(AnchorOf(type)), type);
+        ShowHint(type);
     }
 }
 
+void Lobby::ShowHint(TutoType type) {
+    const TutoType anchor = AnchorOf(type);
+    if (anchor == TutoType::None || !TrTuto::GetTr(anchor)) {
+        return;
+    }
+    // A hand must not lead to a page that is not built yet.
+    if (const std::optional<PageType> page = PageOf(anchor); page && !PageManager::HasContent(*page)) {
+        return;
+    }
+    // The standing hint towards the next battle makes way, and comes back with the game page.
+    Ef_TouchHand::TakeBack(TutoType::Dungeon_Tuto);
+    ShowTutoHand(TrTuto::GetTr(anchor), type);
+}
+
 void Lobby::Announce(TutoType type, Node* button) {
+    // A feature whose screen is not built yet is not announced as open.
+    if (const std::optional<PopUpState> screen = ScreenOf(type);
+        screen && !PopUpManager::IsAvailable(*screen)) {
+        return;
+    }
     auto* notice = PopUpManager::Show<Popup_ContentsOpen>()->SetUi({type});
     if (button) {
         notice->AddCallBack(button, [button] { FlyInFromTheMiddle(button); });

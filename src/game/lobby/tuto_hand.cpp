@@ -13,6 +13,8 @@ namespace {
 std::map<TutoType, Handle<Node>> trs;
 // The hands that each tutorial has out.
 std::map<TutoType, int> dictActivated;
+// Every hand there is, in the order of their making.
+std::vector<Handle<Ef_TouchHand>> liveHands;
 
 Ef_TouchHand* FindLiveHand(const Node* anchor) {
     for (Ef_TouchHand* hand : anchor->AllInChildren<Ef_TouchHand>()) {
@@ -62,6 +64,19 @@ void Ef_TouchHand::EndTuto(TutoType type) {
     dictActivated.erase(type);
 }
 
+bool Ef_TouchHand::IsAnyHandOut() {
+    return std::ranges::any_of(
+        liveHands, [](const Handle<Ef_TouchHand>& hand) { return hand && !hand->node()->IsDestroyed(); });
+}
+
+void Ef_TouchHand::TakeBack(TutoType type) {
+    for (const Handle<Ef_TouchHand>& hand : std::vector(liveHands)) {
+        if (hand && !hand->node()->IsDestroyed() && hand->tutoType == type) {
+            hand->End();
+        }
+    }
+}
+
 void Ef_TouchHand::SetTuto(TutoType type) {
     tutoType = type;
     ++dictActivated[type];
@@ -77,6 +92,8 @@ void Ef_TouchHand::End() {
 
 // It listens from its creation on: a hand inside a hidden popup must also go with the scene.
 void Ef_TouchHand::OnCreate() {
+    std::erase_if(liveHands, [](const Handle<Ef_TouchHand>& hand) { return !hand; });
+    liveHands.emplace_back(this);
     EventManager::Add_Event<UEventType::ButtonClicked>(this, &Ef_TouchHand::ButtonClicked);
     EventManager::Add_Event<UEventType::SceneChanged>(this, [this] {
         // There is nothing left to lead on to.
@@ -104,6 +121,7 @@ void Ef_TouchHand::ButtonClicked(Button& button) {
 }
 
 void Ef_TouchHand::OnRemove() {
+    std::erase_if(liveHands, [this](const Handle<Ef_TouchHand>& hand) { return !hand || &*hand == this; });
     if (!App::IsQuitting()) {
         std::exchange(callBack, {})();
     }

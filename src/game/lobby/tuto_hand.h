@@ -32,6 +32,10 @@ public:
     static bool IsTutoActivated(TutoType type);
     // Forgets the tutorial, whatever hands it still has.
     static void EndTuto(TutoType type);
+    // Whether any hand points anywhere, so that a hint waits rather than stand beside another.
+    static bool IsAnyHandOut();
+    // Takes back the hands of the tutorial, which will be shown again when their screen next asks.
+    static void TakeBack(TutoType type);
 
     // Every call counts, but a hand that goes takes back only one count, of its last tutorial.
     void SetTuto(TutoType type);

@@ -69,6 +69,7 @@ public:
     virtual void Build();
     // Builds, merges or refuses where the tower hangs. Only the first two use the card up.
     void OnTryBuiltTower();
+    bool IsMergeHeldBackByTraining() const;
     bool CancelBuild() const { return _isDragging; }
     TowerPreview* GetTowerPreview() const;
     Animator* GetAnimator() const;

@@ -11,6 +11,7 @@
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -151,9 +152,18 @@ void Tower::OnTryBuiltTower() {
     } else {
         if (full) {
             ToastManager::SetText(Lan::Get("StrWarning_TowerFull"), 2);
+        } else if (IsMergeHeldBackByTraining()) {
+            ToastManager::SetText(Lan::Get("Str_MergeAfterTraining"), 2);
         }
         MyDestroyed();
     }
+}
+
+// The first trainings teach building alone: a tower dropped on its like is not merged there, and says why.
+bool Tower::IsMergeHeldBackByTraining() const {
+    const Tower* below = TileManager::RayCastTower(GetPos());
+    return below && below != this && below->unitType == unitType && TutoManager::IsTuto({0, 1}) &&
+           below->lv < below->GetMaxLv() - 1;
 }
 
 void Tower::Merge(Tower& target, int levels) {

@@ -39,7 +39,9 @@ void FaultyTransport::AnswerInstead(std::string call, std::optional<backend::Res
 
 void FaultyTransport::Send(const Request& request, Done done) {
     ++inFlight_;
-    ++sent_;
+    if (std::ranges::count(uncounted_, request.call) == 0) {
+        ++sent_;
+    }
     Done answered = [this, done = std::move(done)](const std::optional<backend::Response>& response) {
         --inFlight_;
         done(response);

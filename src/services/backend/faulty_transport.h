@@ -31,8 +31,10 @@ public:
     void Heal() { faults_.clear(); }
     // Requests sent and not yet answered, faulty or not: what a wait on the network is waiting for.
     int InFlight() const { return inFlight_; }
-    // Requests sent so far, answered or not.
+    // Requests sent so far, answered or not, but for those of the calls that a client makes by itself, as
+    // the chat reads new lines: what a player's action has asked for.
     std::int64_t Sent() const { return sent_; }
+    void LeaveUncounted(std::string call) { uncounted_.push_back(std::move(call)); }
 
     void Send(const backend::Request& request, Done done) override;
 
@@ -49,6 +51,7 @@ private:
     std::vector<Fault> faults_;
     int inFlight_ = 0;
     std::int64_t sent_ = 0;
+    std::vector<std::string> uncounted_;
 };
 
 }  // namespace services

@@ -24,6 +24,13 @@ TEST(AbilityPrices, SeasonPricesFollowTheirBandsAndThenStay) {
         EXPECT_EQ(AbilityHelper::GetSeasonNeedNugget(lv), nuggets) << lv;
     }
     EXPECT_ANY_THROW(AbilityHelper::GetSeasonNeedGold(-1));
+    // One price for each point up to the last band, and for each level up to ten nuggets.
+    EXPECT_EQ(AbilityHelper::Price_Gold().size(), 381u);
+    EXPECT_EQ(AbilityHelper::Price_Nugget().size(), 93u);
+    // A caller's copy is its own.
+    std::vector<int> prices = AbilityHelper::Price_Gold();
+    prices[0] = 0;
+    EXPECT_EQ(AbilityHelper::GetSeasonNeedGold(0), 1000);
 }
 
 TEST(AbilityPrices, ANodeCostsWhatItsFirstCellSays) {

@@ -95,7 +95,7 @@ TEST_F(Rewards, TextsKeepOnlyTheIdsThatTheirTypeUses) {
 }
 
 TEST_F(Rewards, AppearOneByOneAndExplainThemselves) {
-    Templates::Define("Popup_ItemList", R"(<Overlay class="FakeContents"/>)");
+    Templates::Replace("Popup_ItemList", R"(<Overlay class="FakeContents"/>)");
     ShopHelper::ShowRewardPopup(Parse({"1/1", "1/2", "1/3", "1/4", "1/5"}));
     ShopHelper::ShowRewardPopup(Parse({"1/300", "20/1/7011/3/15", "14/2/4"}));
     const Node* popup = PopUpManager::GetFrontPopup()->node();
@@ -112,7 +112,7 @@ TEST_F(Rewards, AppearOneByOneAndExplainThemselves) {
 }
 
 TEST_F(Rewards, ANewLegendOffersItsPackageOnceHeroesFirst) {
-    Templates::Define("Popup_NewPackage", R"(<Overlay class="FakeOffer"/>)");
+    Templates::Replace("Popup_NewPackage", R"(<Overlay class="FakeOffer"/>)");
     const int tower = ToInt(TowerHelper::GetGradeTowers(TowerGrade::Legend).at(0));
     ChartManager::UseText(
         Chart::Chart_Shop,
@@ -134,7 +134,7 @@ TEST_F(Rewards, ANewLegendOffersItsPackageOnceHeroesFirst) {
 }
 
 TEST_F(Rewards, APackageAsksForEveryPickAndStoresThem) {
-    Templates::Define("Popup_SelectReward", R"(<Overlay class="FakeChoice"/>)");
+    Templates::Replace("Popup_SelectReward", R"(<Overlay class="FakeChoice"/>)");
     const Tracked owner;
     int finished = 0;
     ShopHelper::CheckSelectionPackage(

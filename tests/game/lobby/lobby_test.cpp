@@ -12,10 +12,13 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby/tuto_hand.h"
+#include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
@@ -104,6 +107,16 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
     EXPECT_GE(opened + coming, 10);
 }
 
+// The record of new things only says what is new; the lobby sets the red dot from it as it changes.
+TEST_F(BackInTheLobby, TheHeroRedDotFollowsTheBadges) {
+    constexpr UnitType kSecond{102};
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    LocalSaving::GetBrandNew().AddHero(kSecond);
+    EXPECT_TRUE(UiTicker::GetTicker(TickerType::NewHero));
+    LocalSaving::GetBrandNew().RemoveHero(kSecond);
+    EXPECT_FALSE(UiTicker::GetTicker(TickerType::NewHero));
+}
+
 TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
     constexpr UnitType kPet{901};
     constexpr HouseType kHouse{1};
@@ -152,11 +165,11 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         std::vector<RewardType> shown;
     };
     // Screens of their own, for the rule alone.
-    Templates::Define("Popup_GuildMain",
-                      R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
-                                barCurrencies="GuildPoint GuildShopCoin"/>)");
-    Templates::Define("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
-                                                 barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
+    // Stand-ins for the screens, for the bar alone.
+    Templates::Replace("Popup_GuildMain", R"(<Popup class="UIPopUp" title="Str_Notice" barOver="true"
+                                              barCurrencies="GuildPoint GuildShopCoin"/>)");
+    Templates::Replace("Popup_PetInfo", R"(<Popup class="UIPopUp" title="Str_Notice"
+                                            barCurrencies="Gold Pet_Cube_Select Pet_Cube_Random"/>)");
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     const auto shownIcons = [this] {
         std::vector<std::string> icons;
@@ -205,6 +218,8 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
         {Popup_Common, {.keep = true}},
         {Popup_RewardInfo, {.keep = true}},
         {Popup_ItemPreview, {.keep = true}},
+        // The chat window floats over whatever is open, and leaves the bar to it.
+        {Popup_Chatting, {.keep = true}},
         {Popup_ItemInfo, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilitySelect, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilityChange, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
@@ -247,19 +262,32 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
     EXPECT_GT(walked, 20);
 }
 
-TEST_F(BackInTheLobby, AHandPointsAtTheAbilityPageAfterTheFifthBattle) {
-    for (int battle = 0; battle < 4; ++battle) {
-        Played(kFirstStage, 0, /*won=*/true);
+class FifthBattle : public BackInTheLobby {
+protected:
+    // Plays the fifth battle and comes back into the lobby, where the Ability page opens.
+    void BackFromTheFifthBattle() {
+        for (int battle = 0; battle < 4; ++battle) {
+            Played(kFirstStage, 0, /*won=*/true);
+        }
+        LeaveResult(kFirstStage);
+        Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
+        WaitUntil([] { return QuestData::info().p == 5; });
+        Play("wait 2");
     }
-    LeaveResult(kFirstStage);
-    // Back from the fifth battle.
-    Play(fmt::format("battle Stage_1:0; wait 1; scene {}", SceneManager::kLobby));
-    WaitUntil([] { return QuestData::info().p == 5; });
-    Play("wait 2");
-    ASSERT_TRUE(IsVisible("btnAbility/TutorialHand"));
-    Play("tap btnAbility; wait 1");
-    EXPECT_FALSE(IsVisible("TutorialHand"));
-    EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+};
+
+// A hand points at the Ability page when it opens, unless the page is not built yet; and it stands alone: the
+// hint towards the next battle waits until it has been followed.
+TEST_F(FifthBattle, AHandPointsAtTheAbilityPageAfterTheFifthBattleOnceThePageIsBuilt) {
+    BackFromTheFifthBattle();
+    const bool built = PageManager::HasContent(PageType::Ability);
+    EXPECT_EQ(IsVisible("btnAbility/TutorialHand"), built);
+    EXPECT_LE(driver::FindVisible("TutorialHand").size(), 1u);
+    if (built) {
+        Play("tap btnAbility; wait 1");
+        EXPECT_FALSE(IsVisible("btnAbility/TutorialHand"));
+        EXPECT_EQ(driver::ScreenRectOf(*driver().Find("Page_Ability")).min.x, 0);
+    }
 }
 
 TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding) {

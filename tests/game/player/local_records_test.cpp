@@ -2,7 +2,6 @@
 #include "engine/platform/preferences.h"
 #include "game/foundation/item_types.h"
 #include "game/foundation/system_language.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
 #include "game/player/lists.h"
@@ -150,13 +149,6 @@ TEST_F(LocalRecords, TheGameStartsInTheDevicesLanguageIfItSpeaksIt) {
          {std::pair{10, "us"}, {42, "in"}, {43, "DefaultFlag"}, {55, "au"}, {56, "DefaultFlag"}}) {
         EXPECT_EQ(UserOption::GetCountryResource(SystemLanguage{country}), flag);
     }
-}
-
-TEST_F(LocalRecords, TheHeroRedDotFollowsTheBadges) {
-    badges().AddHero(kSecond);
-    EXPECT_TRUE(UiTicker::GetTicker(TickerType::NewHero));
-    badges().RemoveHero(kSecond);
-    EXPECT_FALSE(UiTicker::GetTicker(TickerType::NewHero));
 }
 
 TEST_F(LocalRecords, ATimedOfferEndsWithItsHoursOrItsLevel) {

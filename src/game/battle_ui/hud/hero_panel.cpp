@@ -4,8 +4,9 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/collection/heroes/hero_screens.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero_helper.h"
 
@@ -35,7 +36,9 @@ public:
     }
 
 private:
-    void OnClick_HeroInfo() { ShowNotYetAvailable("Popup_HeroDetailInfo"); }
+    void OnClick_HeroInfo() {
+        PopUpManager::ShowPopUp<Popup_HeroDetailInfo>(PopUpState::Popup_HeroDetailInfo)->SetInGame();
+    }
 
     void ExpChanged(int level, float fill) {
         constexpr float kPopSeconds = 0.4f;

@@ -106,7 +106,8 @@ void Page_Game::ShowPage(const PageRequest& request) {
     constexpr float kCentringSeconds = 0.2f;
     LobbyPage::ShowPage(request);
     UpdateUi();
-    if (Ef_TouchHand::IsTutoActivated(TutoType::PlayGame)) {
+    // The way to the next battle is shown only while no other hint is out: one hand at a time.
+    if (Ef_TouchHand::IsTutoActivated(TutoType::PlayGame) && !Ef_TouchHand::IsAnyHandOut()) {
         Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon), TutoType::Dungeon_Tuto);
     }
     Open(GameSort{request.sort}, request.hero);

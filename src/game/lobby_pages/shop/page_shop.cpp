@@ -1,6 +1,7 @@
 #include "game/lobby_pages/shop/page_shop.h"
 
 #include "engine/platform/device.h"
+#include "engine/ui/scroll_view.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -9,7 +10,10 @@
 #include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/services/brevanto.h"
 #include "game/foundation/shop_helper.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
+#include "game/lobby/lobby.h"
+#include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -45,6 +49,44 @@ void Grant(ShopID shopID, const ApiListener& buyer) {
 }  // namespace
 
 REGISTER_COMPONENT(Page_Shop);
+
+void Page_Shop::Load(const Element& element) {
+    LobbyPage::Load(element);
+    for (UiShopSub* sub : node()->Find("subs")->AllInChildren<UiShopSub>()) {
+        listSubs.emplace_back(sub);
+    }
+    tabs = node()->Get<TabView>();
+    tabs->changed.Add(this, [this](int tab) { GoSort(tab, -1); });
+    _scrollRect = node()->Find<ScrollView>("_scrollRect");
+    sort = ToInt(ShopSub::Box);
+}
+
+// Tab i of the row is ShopSub i.
+void Page_Shop::GoSort(int tab, float scrollPosition) {
+    sort = tab;
+    for (const Handle<UiShopSub>& sub : listSubs) {
+        if (ToInt(sub->GetShopSub()) == sort) {
+            sub->Show();
+        } else {
+            sub->Hide();
+        }
+    }
+    tabs->SelectWithoutNotify(sort);
+    if (scrollPosition >= 0) {
+        _scrollRect->ScrollTo(scrollPosition * _scrollRect->MaxOffset(), 0.2f);
+    }
+}
+
+void Page_Shop::ShowPage(const PageRequest& request) {
+    LobbyPage::ShowPage(request);
+    tabs->Tab(kSkinTab)->SetActive(Lobby::IsOpen(TutoType::Skin));
+    GoSort(request.sort >= 0 ? request.sort : sort, request.scroll);
+}
+
+void Page_Shop::DataSaved() {
+    LobbyPage::DataSaved();
+    GoSort(sort, -1);
+}
 
 void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner,
                          std::function<void(const ApiCallBack&)> callBack) {

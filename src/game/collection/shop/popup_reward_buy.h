@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/foundation/popups/ui_popup.h"
+#include "game/foundation/reward.h"
+
+namespace engine {
+class Image;
+class InputField;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class FillAmountController;
+
+// The quantity dialog: how many to buy or spend, by slider, by typing, or in steps. It checks no balance and
+// asks nothing of the server; the caller's action does both. Every opening sets both halves, since the last
+// opening's amount and action stay until then.
+class Popup_RewardBuy : public UIPopUp {
+public:
+    Popup_RewardBuy* SetUi(const std::string& title, const std::string& explain, std::string_view sprite);
+    // Starts at `max`; `tick` is the step of plus and minus.
+    Popup_RewardBuy* SetUi(int max, int price, int tick, RewardType priceType,
+                           std::function<void(int)> onClicked);
+
+    int Amount() const { return cur; }
+    void Load(const Element& element) override;
+
+private:
+    void HandleFillAmountChanged(float fill);
+    void InputFieldEndEdit(const std::string& text);
+    void OnClick_Plus();
+    void OnClick_Minus();
+    void OnClick_Purchase();
+    void SetPrice();
+
+    Handle<Label> tTitle;
+    Handle<Label> tExplain;
+    Handle<Image> iconReward;
+    Handle<Image> iconPrice;
+    Handle<InputField> _inputField;
+    Handle<Image> gauge;
+    Handle<Label> tCost;
+    int max = 0;
+    int price = 0;
+    int cur = 0;
+    int tick = 1;
+    std::function<void(int)> onClicked;
+};
+
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "driver/gallery.h"
+#include "game/battle/battle_types.h"
+#include "game/battle/units/unit_type.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/lobby/linked_screens.h"
+#include "game/player/cost_data.h"
+#include "game/player/fields.h"
+#include "game/player/hero_data.h"
+#include "game/player/quest_data.h"
+#include "game/player/quest_helper.h"
+#include "game/player/server/server_manager.h"
+#include "game/progression/ranking/popup_rank_profile.h"
+#include "game/progression/ranking_helper.h"
+#include "services/services.h"
+
+namespace {
+
+using namespace game;
+
+// Other players on the same boards: each signs in as a guest of their own and records a game.
+struct Rival {
+    const char* nick;
+    SystemLanguage flag;
+    UnitType hero;
+    std::int64_t score;
+    const char* partner = "";
+};
+
+void RecordRivals(driver::Gallery& gallery, RankType type, MapType map, const std::vector<Rival>& rivals) {
+    auto& secrets = services::Services::Get().secrets;
+    const std::optional<std::string> own = secrets.Read("Guest");
+    const Tracked owner;
+    for (const Rival& rival : rivals) {
+        secrets.Delete("Guest");
+        secrets.Delete("Guest_spare");
+        gallery.SignIn();
+        RankData data;
+        data.t = map;
+        data.h = rival.hero;
+        data.n = rival.nick;
+        data.la = rival.flag;
+        data.l = 10 + static_cast<int>(rival.score % 37);
+        data.r = rival.score;
+        data.l_p = {UnitType::Pet_1, UnitType::Pet_4};
+        data.l_h = {HouseType{3}, HouseType{201}, HouseType{302}};
+        if (*rival.partner) {
+            RankData::Multi partner;
+            partner.n = rival.partner;
+            partner.la = SystemLanguage::Japanese;
+            data.e = ToJson(partner);
+        }
+        bool done = false;
+        ServerManager::instance().LeaderboardPlayerRecord(type, QuestData::info().GetTier(type), data.r,
+                                                          data.ToJson(), &owner, [&](bool) { done = true; });
+        gallery.WaitUntil([&] { return done; }, 10, "a record");
+    }
+    secrets.Write("Guest", *own);
+    secrets.Write("Guest_spare", *own);
+    gallery.SignIn();
+}
+
+void Show(driver::Gallery& gallery, std::string_view script, const std::string& name) {
+    gallery.Run(script);
+    gallery.Wait(0.8f);
+    gallery.Save(name);
+}
+
+}  // namespace
+
+GALLERY(ranking) {
+    gallery.SignIn();
+    RecordRivals(gallery, RankType::Rank_4Way, MapType::Rank_4Way,
+                 {{"Bramblewick", SystemLanguage::Korean, UnitType::Hero_3, 9120},
+                  {"<b>Lumen</b>", SystemLanguage::German, UnitType::Hero_1, 8450},
+                  {"Pip the Brave", SystemLanguage::Unknown, UnitType::Hero_5, 7310},
+                  {"Marigold", SystemLanguage::French, UnitType::Hero_2, 5020}});
+    RecordRivals(gallery, RankType::Multi_1, MapType::Multi_1,
+                 {{"Thistle", SystemLanguage::Spanish, UnitType::Hero_4, 3300, "Fennel"},
+                  {"Solo Sage", SystemLanguage::Polish, UnitType::Hero_2, 2100}});
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Rank_4Way);
+    Show(gallery, "wait 1", "ranking_board");
+    Show(gallery, "tap info#2", "ranking_profile");
+    Show(gallery, "tap chatOnOff", "ranking_profile_muted");
+    gallery.Run("tap chatOnOff; tap Popup_RankProfile/close");
+    Show(gallery, "tap text:Rewards", "ranking_rewards");
+    gallery.Run("tap Popup_RankingReward/close");
+    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Multi_1);
+    Show(gallery, "wait 1", "ranking_coop");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_RankingDailyDungeon; wait 1", "ranking_daily");
+    PopUpManager::HideAll();
+    PopUpManager::ShowPopUp<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby)
+        ->SetUi(RankType::Rank_BossDeal, RankTier::Iridium, 7, 3);
+    Show(gallery, "", "ranking_season_reward");
+}
+
+GALLERY(quests) {
+    gallery.SignIn();
+    QuestData::Quest& daily = *QuestData::info().GetQuest(QuestSort::Daily);
+    daily.CheckTimer(ServerManager::GetServerTime());
+    const std::vector<QuestType> rows = QuestHelper::GetChartQuests(QuestSort::Daily);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QuestData::QuestElement& element = daily.GetElement(rows[i]);
+        const int target = daily.GetTargetValue(rows[i]);
+        element.c = i < 3 ? target : static_cast<int>(target * i / 10);
+        element.g = i == 1;
+    }
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_Quest; wait 0.5", "quests_daily");
+    Show(gallery, "tap tabWeekly", "quests_weekly");
+    Show(gallery, "tap tabAchievement", "quests_achievements");
+}
+
+GALLERY(mail) {
+    gallery.SignIn();
+    const Tracked owner;
+    int sent = 0;
+    const std::vector<services::MailItem> items[] = {{{"2", 50}}, {{"150", 1}}, {{"1", 3000}}, {{"11", 1}}};
+    const char* titles[] = {"Str_AttendClaim", "Marigold", "Str_Rewards", "Str_Post"};
+    for (int i = 0; i < 4; ++i) {
+        services::Services::Get().backend.SendMail(&owner, ServerManager::UserUniqueID(), items[i], titles[i],
+                                                   7, [&](const services::Status&) { ++sent; });
+    }
+    gallery.WaitUntil([&] { return sent == 4; }, 10, "the mail");
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_Post; wait 1", "mail");
+    Show(gallery, "tap oBtnGetAll; wait 1", "mail_claimed");
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    Show(gallery, "wait 0.5", "mail_empty");
+}
+
+GALLERY(invitations) {
+    gallery.SignIn();
+    CostData::info().AddReward(Reward::GetReward(RewardType::InviteFriend, std::int64_t{3}));
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    CostData::info().AddReward(Reward::GetReward(RewardType::InviteFriend, std::int64_t{3}));
+    CostData::info().DoEtc(EtcType::Friend_Reward_1, 1);
+    Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations");
+    Show(gallery, "tap inputCode; wait 0.5", "invitations_code");
+    CostData::info().DoTimer(TimerType::InviteFriend, ServerManager::GetServerTime(), 1);
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations_locked");
+}
+
+GALLERY(passes) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    QuestData::info().sp24.p.score = 180;
+    QuestData::info().sp24.p.isB = true;
+    Show(gallery, "popup Popup_BattlePass; wait 0.5", "passes_battle");
+    Show(gallery, "tap tabLevel", "passes_level");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonPass; wait 0.5", "passes_season");
+    Show(gallery, "popup Popup_SeasonPassQuest; wait 0.5", "passes_season_quests");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SPassBuyScore; wait 0.5", "passes_buy_points");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_PassNewbie; wait 0.5", "passes_newbie");
+    PopUpManager::HideAll();
+    HeroData::info().AddHero(UnitType{110}, 0);
+    HeroData::info().AddHero(UnitType{106}, 0);
+    Show(gallery, "popup Popup_HeroPass; wait 0.5", "passes_hero");
+}
+
+GALLERY(quest_events) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    QuestData::Quest& milestones = *QuestData::info().GetQuest(QuestSort::Event2M);
+    for (const QuestType row : QuestHelper::GetChartQuests(QuestSort::Event2M)) {
+        milestones.GetElement(row).c = 60;
+    }
+    milestones.GetElement(QuestHelper::GetChartQuests(QuestSort::Event2M).front()).g = true;
+    Show(gallery, "popup Popup_200Event; wait 0.5", "quest_events_milestones");
+    PopUpManager::HideAll();
+    QuestData::Quest& growth = *QuestData::info().GetQuest(QuestSort::HNewGrowth);
+    const std::vector<QuestType> missions = QuestHelper::GetChartQuests(QuestSort::HNewGrowth);
+    for (size_t i = 0; i < 5; ++i) {
+        QuestData::QuestElement& element = growth.GetElement(missions[i]);
+        element.c = growth.GetTargetValue(missions[i]);
+        element.g = i < 3;
+    }
+    growth.GetReward(0);
+    Show(gallery, "popup Popup_NewHeroGrowth; wait 0.5", "quest_events_growth");
+}
