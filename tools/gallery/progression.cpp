@@ -1,6 +1,8 @@
 #include "driver/gallery.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/units/unit_type.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
@@ -11,6 +13,7 @@
 #include "game/player/server/server_manager.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking_helper.h"
+#include "game/transactions/api.h"
 #include "services/services.h"
 
 namespace {
@@ -188,4 +191,25 @@ GALLERY(quest_events) {
     }
     growth.GetReward(0);
     Show(gallery, "popup Popup_NewHeroGrowth; wait 0.5", "quest_events_growth");
+}
+
+GALLERY(bingo) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    AssetManager::GetConfig().ev_bingo_end =
+        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(12));
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards({Reward::GetReward(RewardType::BingoTicket, std::int64_t{14}),
+                         Reward::GetReward(RewardType::BingoFlower, std::int64_t{120})},
+                        {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, "the tickets");
+    gallery.Run(
+        "popup Popup_Bingo; wait 0.5; tap Popup_Bingo/draw; wait 0.5; tap Popup_Common/btYes; wait 1");
+    gallery.Run("tap Popup_Bingo/draw; wait 1; tap Popup_Bingo/draw; wait 1; tap Popup_Bingo/draw; wait 1");
+    Show(gallery, "", "bingo_card");
+    Show(gallery, "tap tabMission", "bingo_missions");
+    Show(gallery, "tap tabShop", "bingo_shop");
+    Show(gallery, "tap tabCard; tap Popup_Bingo/addTicket; wait 0.5", "bingo_tickets");
 }
