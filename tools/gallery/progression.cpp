@@ -213,3 +213,21 @@ GALLERY(bingo) {
     Show(gallery, "tap tabShop", "bingo_shop");
     Show(gallery, "tap tabCard; tap Popup_Bingo/addTicket; wait 0.5", "bingo_tickets");
 }
+
+GALLERY(roulette) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards({Reward::GetReward(RewardType::RouletteTicket, std::int64_t{8})},
+                        {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, "the tickets");
+    Show(gallery, "popup Popup_Roulette; wait 0.5", "roulette");
+    gallery.Run("tap Popup_Roulette/spinAll; wait 0.5");
+    Show(gallery, "", "roulette_spinning");
+    Show(gallery, "wait 2", "roulette_won");
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    Show(gallery, "wait 0.5", "roulette_after");
+    Show(gallery, "tap tabMission", "roulette_missions");
+}
