@@ -231,3 +231,16 @@ GALLERY(roulette) {
     Show(gallery, "wait 0.5", "roulette_after");
     Show(gallery, "tap tabMission", "roulette_missions");
 }
+
+GALLERY(event_shops) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    const Tracked owner;
+    bool bought = false;
+    API::InApp(ShopID{96002}, {&owner, [&](const ApiCallBack&) { bought = true; }});
+    gallery.WaitUntil([&] { return bought; }, 10, "a purchase");
+    Show(gallery, "popup Popup_EventShop; wait 0.5", "event_shop");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonShop; wait 0.5", "season_shop");
+}
