@@ -244,3 +244,23 @@ GALLERY(event_shops) {
     PopUpManager::HideAll();
     Show(gallery, "popup Popup_SeasonShop; wait 0.5", "season_shop");
 }
+
+GALLERY(board) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    AssetManager::GetConfig().ev_bingo_end =
+        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(5));
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards({Reward::GetReward(RewardType::BoardDice, std::int64_t{4}),
+                         Reward::GetReward(RewardType::BoardStar, std::int64_t{30})},
+                        {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, "the dice");
+    Show(gallery, "popup Popup_Board; wait 0.5", "board");
+    gallery.Run("tap Popup_Board/roll; wait 0.5");
+    Show(gallery, "", "board_die");
+    gallery.Run("wait 2.5");
+    Show(gallery, "wait 0.4", "board_walk");
+    Show(gallery, "wait 3", "board_after");
+}
