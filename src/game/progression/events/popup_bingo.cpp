@@ -30,7 +30,6 @@ namespace game {
 
 namespace {
 
-constexpr int kCells = 25;
 constexpr int kLinesToCollect = 3;
 constexpr int kManyTickets = 10;
 constexpr std::string_view kTipShown = "Str_EventTip";

@@ -345,7 +345,7 @@ private:
              }});
     }
 
-    void Walk(std::vector<int> path, size_t step, std::vector<Reward> granted) {
+    void Walk(const std::vector<int>& path, size_t step, const std::vector<Reward>& granted) {
         _isPlaying = true;
         if (step >= path.size()) {
             _isPlaying = false;
