@@ -18,6 +18,20 @@ namespace game {
 namespace {
 
 constexpr size_t kShownLines = 12;
+// A stored record runs to many thousand characters: the screen shows its start, the log all of it.
+constexpr size_t kShownCharacters = 600;
+
+// Cut where no letter of several bytes is split.
+std::string Shortened(const std::string& line) {
+    if (line.size() <= kShownCharacters) {
+        return line;
+    }
+    size_t cut = kShownCharacters;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return line.substr(0, cut) + "…";
+}
 
 std::vector<std::string_view> Pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
@@ -130,7 +144,7 @@ void ClientServer::Report(std::string line) {
     const size_t from = lines_.size() > kShownLines ? lines_.size() - kShownLines : 0;
     std::string shown;
     for (size_t index = from; index < lines_.size(); ++index) {
-        shown += lines_[index] + "\n";
+        shown += Shortened(lines_[index]) + "\n";
     }
     tLog->SetText(shown);
 }
