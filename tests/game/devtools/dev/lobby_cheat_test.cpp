@@ -13,9 +13,12 @@
 #include "game/lobby/dungeon_data.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
+#include "game/player/guild_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
+#include "game/player/pet_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/tower_data.h"
 
 namespace game {
 namespace {
@@ -158,6 +161,74 @@ TEST_F(LobbyCheat, AResetTimerTakesItsTypeByNameOrNumber) {
         Fill("_timerType", type);
         Press("resetTimer");
         EXPECT_EQ(CostData::info().GetTimerCount(TimerType::AD_Dia, ServerManager::GetServerTime()), 0);
+    }
+}
+
+TEST_F(LobbyCheat, EveryOtherButtonDoesWhatItSays) {
+    // Before the experience below, which ends the offers meant for low levels.
+    // Every package that has hours on offer, for ten times as long.
+    Press("showAllPack");
+    for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Shop)) {
+        if (row.Int("Pack_Limit") > 0) {
+            const auto* offer = LocalSaving::GetEtc().localShop.GetP2(ShopID{row.id()});
+            ASSERT_NE(offer, nullptr) << row.id();
+            EXPECT_EQ(offer->hour, row.Int("Pack_Limit") * 10) << row.id();
+        }
+    }
+
+    const auto pets = [] { return PetData::info().l_p.size(); };
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* button;
+        std::function<std::int64_t()> measure;
+        std::int64_t change;
+    } cases[] = {
+        {"_towerID", "Tower_7", "tower10",
+         [] {
+             const auto* tower = TowerData::info().GetTower(UnitType::Tower_7);
+             return tower ? std::int64_t{tower->c} : -1;
+         },
+         // Tower_7 is in the starting deck: the copies are its spare pieces.
+         10},
+        {"_petID", "Pet_1", "getPet", pets, 1},
+        {"_petID", "Pet_Nobody", "getPet", pets, 0},
+        {"", "", "exp2", [] { return HeroData::info().exp; }, 100'000},
+        {"", "", "gold2", [] { return Held(RewardType::Gold); }, 1'000'000},
+        {"", "", "dia2", [] { return Held(RewardType::Dia); }, 100'000},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.button);
+        const std::int64_t before = entry.measure();
+        if (*entry.field) {
+            Fill(entry.field, entry.typed);
+        }
+        Press(entry.button);
+        EXPECT_EQ(entry.measure() - before, entry.change);
+    }
+
+    // The join date moves a day back, so the newcomer's wait is over.
+    Press("guildCheat");
+    EXPECT_NEAR(
+        (ServerManager::GetServerTime() - MainUiHelper::StringToDateTime(ServerManager::Get().guild.l))
+            .TotalHours(),
+        24, 0.1);
+
+    // Any screen by its number; a number that is no screen opens nothing.
+    Fill("_popupID", "123456");
+    Press("showPopup");
+    EXPECT_FALSE(IsVisible("Popup_Info"));
+    Fill("_popupID", std::to_string(static_cast<int>(PopUpState::Popup_Info)));
+    Press("showPopup");
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Info));
+    PopUpManager::HideAll();
+
+    for (const auto& [button, scene] :
+         {std::pair{"testScript", "90.TestScript"}, {"clientServer", "91.ClientServer"}}) {
+        Play(fmt::format("scene {}; wait 1; tap UiFPS; wait 0.5", SceneManager::kLobby));
+        Press(button);
+        Wait(1);
+        EXPECT_EQ(World::SceneName(), scene);
     }
 }
 
