@@ -95,7 +95,8 @@ int Serve(const CommandLine& line) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const backend::HttpServer::Options options = ListenAt(line.listen);
+    backend::HttpServer::Options options = ListenAt(line.listen);
+    options.log = LogLine;
     backend::Service service({.database = line.database, .reportFault = LogLine});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));

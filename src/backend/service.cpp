@@ -273,6 +273,23 @@ bool Service::IsHealthy() {
     }
 }
 
+std::optional<std::string> Service::AccountOf(std::string_view accessToken) {
+    std::optional<std::string> account;
+    try {
+        database_->Transact(Read, [&](Sql& sql) {
+            const sessions::Session session = sessions::Authenticate(sql, accessToken, options_.clock());
+            session.RequireActive();
+            account = session.userId;
+        });
+    } catch (const CallError&) {
+        return std::nullopt;
+    } catch (const std::exception& fault) {
+        ReportFault(fmt::format("checking a live link failed: {}", fault.what()));
+        return std::nullopt;
+    }
+    return account;
+}
+
 void Service::SetConfig(std::string_view key, std::string_view value) {
     database_->Transact(Write, [&](Sql& sql) { config::Set(sql, key, value); });
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ public:
 
     // Whether the database answers.
     bool IsHealthy();
+
+    // The account whose active session this access token belongs to; nothing for an unknown, expired or
+    // replaced one. The live link proves who is talking with it.
+    std::optional<std::string> AccountOf(std::string_view accessToken);
 
     // The operator's side. Each throws std::invalid_argument when it is given nonsense.
     void SetConfig(std::string_view key, std::string_view value);

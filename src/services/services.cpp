@@ -63,7 +63,8 @@ Services::Services(const Options& options)
       userCheck(settings, PaceOf(options)),
       review(std::make_unique<LinkReviewPrompt>(settings, links)),
       pace_(PaceOf(options)),
-      usesServer_(!options.serverUrl.empty()) {
+      usesServer_(!options.serverUrl.empty()),
+      serverUrl_(options.serverUrl) {
     settings.Overlay(engine::Resources::Root() / "data" / "settings.json");
     settings.Overlay(Profile::folder() / "settings.json");
     // The chat asks for new lines by itself while its bar is shown: no player asked for those.

@@ -41,6 +41,8 @@ public:
     Pace pace() const { return pace_; }
     // Whether playing needs a network at all.
     bool UsesServer() const { return usesServer_; }
+    // Empty for the backend inside the game's own process.
+    const std::string& ServerUrl() const { return serverUrl_; }
     // The game's own sign-in stands in for every provider.
     IdentityProvider& IdentityOf(Provider) { return localIdentity; }
 
@@ -61,6 +63,7 @@ public:
 private:
     Pace pace_;
     bool usesServer_;
+    std::string serverUrl_;
 };
 
 }  // namespace services

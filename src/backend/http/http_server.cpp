@@ -11,7 +11,10 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
+#include "backend/live/link.h"
+#include "backend/live/rooms.h"
 #include "backend/service.h"
 
 namespace backend {
@@ -50,9 +53,13 @@ Response Route(Service& service, HttpRequest request) {
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Service& service, asio::thread_pool& workers,
+    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, asio::thread_pool& workers,
                std::chrono::milliseconds timeout)
-        : stream_(std::move(socket)), service_(service), workers_(workers), timeout_(timeout) {}
+        : stream_(std::move(socket)),
+          service_(service),
+          rooms_(rooms),
+          workers_(workers),
+          timeout_(timeout) {}
 
     void Read() {
         parser_.emplace();
@@ -90,11 +97,38 @@ private:
         answering_ = true;
         // While this executor exists the connections' thread keeps running, so the answer finds its way back.
         auto home = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
+        if (beast::websocket::is_upgrade(parser_->get())) {
+            Upgrade(std::move(home));
+            return;
+        }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const bool keepAlive = self->parser_->keep_alive();
             Response response = Route(self->service_, self->parser_->release());
             asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
                 self->Write(response, keepAlive);
+            });
+        });
+    }
+
+    // The live link of the co-op rooms. Its access token is checked first, as a call's would be.
+    template <class Home>
+    void Upgrade(Home home) {
+        asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
+            const auto& request = self->parser_->get();
+            std::optional<std::string> account;
+            if (request.target() == live::kPath) {
+                account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
+            }
+            asio::post(home, [self = std::move(self), account = std::move(account)]() mutable {
+                if (!account || self->stopping_) {
+                    self->Write(
+                        FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
+                        false);
+                    return;
+                }
+                self->stream_.expires_never();
+                live::Serve(self->stream_.release_socket(), self->parser_->release(), self->rooms_,
+                            std::move(*account));
             });
         });
     }
@@ -144,6 +178,7 @@ private:
 
     beast::tcp_stream stream_;
     Service& service_;
+    live::Rooms& rooms_;
     asio::thread_pool& workers_;
     const std::chrono::milliseconds timeout_;
     beast::flat_buffer buffer_{kMaxBodyBytes};
@@ -160,6 +195,7 @@ public:
     Listener(Service& service, const Options& options)
         : service_(service),
           options_(options),
+          rooms_(options.log),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {
@@ -170,6 +206,7 @@ public:
     ~Listener() {
         asio::post(io_, [this] {
             acceptor_.close();
+            rooms_.CloseAll();
             for (const auto& entry : connections_) {
                 if (const auto connection = entry.lock()) {
                     connection->Stop();
@@ -179,6 +216,7 @@ public:
     }
 
     std::uint16_t port() const { return port_; }
+    live::Rooms& rooms() { return rooms_; }
 
 private:
     void Accept() {
@@ -198,7 +236,7 @@ private:
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
             const auto connection =
-                std::make_shared<Connection>(std::move(socket), service_, workers_, options_.timeout);
+                std::make_shared<Connection>(std::move(socket), service_, rooms_, workers_, options_.timeout);
             connections_.push_back(connection);
             connection->Read();
             Accept();
@@ -213,6 +251,7 @@ private:
 
     Service& service_;
     const Options options_;
+    live::Rooms rooms_;
     asio::io_context io_{1};
     asio::thread_pool workers_;
     Tcp::acceptor acceptor_;
@@ -229,6 +268,10 @@ HttpServer::~HttpServer() = default;
 
 std::uint16_t HttpServer::port() const {
     return listener_->port();
+}
+
+live::Rooms& HttpServer::rooms() {
+    return listener_->rooms();
 }
 
 }  // namespace backend

@@ -2,14 +2,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace backend {
 
 class Service;
+namespace live {
+class Rooms;
+}
 
-// Offers the service as JSON over HTTP: "POST /v1/<call>" and "GET /health". One thread minds all the
+// Offers the service as JSON over HTTP: "POST /v1/<call>" and "GET /health", and the co-op rooms to a
+// WebSocket at "/v1/live". One thread minds all the
 // connections and a few more do the calls, so a slow client holds up nobody.
 class HttpServer {
 public:
@@ -23,6 +28,8 @@ public:
         int maxConnections = 900;
         // For a whole request to arrive, and for its answer to be taken.
         std::chrono::milliseconds timeout = std::chrono::seconds(15);
+        // Hears of the co-op frames that were dropped, and why.
+        std::function<void(const std::string&)> log = {};
     };
 
     // Serves from now on, on threads of its own. Throws when it cannot listen.
@@ -31,6 +38,7 @@ public:
     ~HttpServer();
 
     std::uint16_t port() const;
+    live::Rooms& rooms();
 
 private:
     class Listener;

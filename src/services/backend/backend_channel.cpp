@@ -55,6 +55,10 @@ struct BackendChannel::Pending {
     std::size_t retries = 0;
 };
 
+std::string BackendChannel::AccessToken() const {
+    return session_ ? session_->accessToken : "";
+}
+
 BackendChannel::BackendChannel(Transport& transport)
     : transport_(transport), session_(std::make_shared<Session>()) {
     engine::Timer::Every(

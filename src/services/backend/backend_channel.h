@@ -26,6 +26,9 @@ public:
     void Call(Kind kind, std::string name, const nlohmann::json& arguments, Done done);
     void RefreshToken(Done done);
 
+    // The session's current access token; empty before sign-in. The co-op link proves who it is with it.
+    std::string AccessToken() const;
+
     // True once for each time that another device ended this session.
     bool TakeDuplicateConnection() { return std::exchange(duplicate_, false); }
 

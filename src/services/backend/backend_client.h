@@ -25,6 +25,7 @@ public:
     void RemoteConfig(Owner owner, OnReply<ConfigValues> done);
     // True once for each time that another device signed in to this account.
     bool TakeDuplicateConnection() { return channel_.TakeDuplicateConnection(); }
+    std::string AccessToken() const { return channel_.AccessToken(); }
 
     void RegisterIdentity(Owner owner, Text name, Text passphrase, OnReply<IdentityValues> done);
     void SignInIdentity(Owner owner, Text name, Text passphrase, OnReply<IdentityValues> done);

@@ -10,6 +10,7 @@
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/towers/tower_manager.h"
 
 namespace game {
 namespace {
@@ -165,12 +166,17 @@ private:
 // session's clock, so that both players see the same battle.
 class Map_Multi_1 : public SurvivalMap {
 public:
+    // Each player's towers travel to the partner as one list, of about 56 characters a tower in at most
+    // 4096: a field of 60 keeps any list within it.
+    static constexpr int kTowerMax = 60;
+
     void OnCreate() override {
         SurvivalMap::OnCreate();
         CreateTiles("Square_Tiles");
     }
 
     void OnBegin() override {
+        TowerManager::SetTowerMax(kTowerMax);
         const int seed = NetplayManager::GetSeed();
         rng = Random(seed);
         Create_Obstruction(ObstructionCnt, area, seed, CentrePoints());

@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/coop/match_making.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -152,10 +153,16 @@ void UiDungeon_Coop::Load(const Element& element) {
     Expose("OnClick_Enter", &UiDungeon_Coop::OnClick_Enter);
 }
 
+// Playing together needs a server that both players reach; the backend inside the game has nobody to meet.
 void UiDungeon_Coop::OnClick_Enter() {
-    if (!IsLocked()) {
-        OpenPopup(PopUpState::Popup_MultiDungeon);
+    if (IsLocked()) {
+        return;
     }
+    if (!MatchMaking::IsAvailable()) {
+        Popup_Common::Show(Lan::Get("Str_CoopNeedsServer"))->SetBtn(true, false);
+        return;
+    }
+    OpenPopup(PopUpState::Popup_MultiDungeon);
 }
 
 }  // namespace game

@@ -1,0 +1,255 @@
+// The co-op rooms: matching, codes, and what a player may send a partner.
+
+#include <nlohmann/json.hpp>
+
+#include "backend/harness.h"
+#include "backend/live/rooms.h"
+#include "services/coop/live_link.h"
+
+namespace backend::test {
+namespace {
+
+using live::Rooms;
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+// A device as the rooms see it: it keeps what it was sent.
+class FakePeer : public live::Peer {
+public:
+    void Deliver(std::string text) override { got.push_back(json::parse(text)); }
+    void Close() override { closed = true; }
+
+    // The frames of this operation, taken out.
+    std::vector<json> Take(std::string_view op) {
+        std::vector<json> taken;
+        std::erase_if(got, [&](const json& frame) {
+            if (frame["op"] != op) {
+                return false;
+            }
+            taken.push_back(frame);
+            return true;
+        });
+        return taken;
+    }
+
+    std::vector<json> got;
+    bool closed = false;
+};
+
+class LiveRooms : public testing::Test {
+protected:
+    FakePeer& Connect(const std::string& account) {
+        auto& peer = peers_.emplace_back(std::make_shared<FakePeer>());
+        rooms_.Join(peer, account);
+        return *peer;
+    }
+    void Send(FakePeer& peer, const json& frame) { rooms_.Receive(peer, frame.dump()); }
+
+    // Two players in one random room, their greetings taken.
+    std::pair<FakePeer*, FakePeer*> Pair() {
+        FakePeer& first = Connect("A");
+        FakePeer& second = Connect("B");
+        Send(first, {{"op", "match"}});
+        Send(second, {{"op", "match"}});
+        first.got.clear();
+        second.got.clear();
+        return {&first, &second};
+    }
+
+    std::vector<std::string> log_;
+    Rooms rooms_{[this](const std::string& line) { log_.push_back(line); }};
+    std::vector<std::shared_ptr<FakePeer>> peers_;
+};
+
+TEST_F(LiveRooms, RandomMatchingPairsTwoAccountsAndSkipsCodedRooms) {
+    FakePeer& host = Connect("host");
+    Send(host, {{"op", "create"}, {"code", "4321"}});
+    FakePeer& a = Connect("A");
+    FakePeer& aAgain = Connect("A");
+    FakePeer& b = Connect("B");
+    Send(a, {{"op", "match"}});
+    Send(aAgain, {{"op", "match"}});  // the same account on another device is not its own partner
+    Send(b, {{"op", "match"}});
+
+    EXPECT_THAT(host.Take("joined"), IsEmpty());
+    const json room = a.Take("room").at(0);
+    EXPECT_EQ(room["first"], true);
+    EXPECT_EQ(room["player"], 1);
+    const json joinedB = b.Take("room").at(0);
+    EXPECT_EQ(joinedB["player"], 2);
+    EXPECT_EQ(joinedB["first"], false);
+    EXPECT_EQ(joinedB["players"], json::array({1, 2}));
+    EXPECT_THAT(a.Take("joined"), ElementsAre(json{{"op", "joined"}, {"player", 2}}));
+    EXPECT_EQ(aAgain.Take("room").at(0)["player"], 1);  // alone in a room of its own
+    EXPECT_EQ(rooms_.RoomCount(), 3u);
+}
+
+TEST_F(LiveRooms, ACodeInUseIsRefusedAndAJoinFindsOnlyOpenRooms) {
+    FakePeer& host = Connect("host");
+    Send(host, {{"op", "create"}, {"code", "1234"}});
+    EXPECT_EQ(host.Take("room").at(0)["code"], "1234");
+
+    FakePeer& rival = Connect("rival");
+    Send(rival, {{"op", "create"}, {"code", "1234"}});
+    EXPECT_THAT(rival.Take("refused"),
+                ElementsAre(json{{"op", "refused"}, {"to", "create"}, {"reason", "CodeInUse"}}));
+    EXPECT_THAT(rival.Take("room"), IsEmpty());
+
+    FakePeer& stranger = Connect("stranger");
+    Send(stranger, {{"op", "join"}, {"code", "9999"}});
+    EXPECT_EQ(stranger.Take("refused").at(0)["reason"], "NoRoom");
+
+    FakePeer& guest = Connect("guest");
+    Send(guest, {{"op", "join"}, {"code", "1234"}});
+    EXPECT_EQ(guest.Take("room").at(0)["player"], 2);
+    // Full, and then moved on to the pick scene, which frees the code.
+    Send(stranger, {{"op", "join"}, {"code", "1234"}});
+    EXPECT_EQ(stranger.Take("refused").at(0)["reason"], "NoRoom");
+    Send(host, {{"op", "scene"}, {"name", "05.Loading_PvP"}});
+    EXPECT_EQ(guest.Take("scene").at(0)["name"], "05.Loading_PvP");
+    Send(rival, {{"op", "create"}, {"code", "1234"}});
+    EXPECT_THAT(rival.Take("room"), SizeIs(1));
+
+    for (const char* code : {"0123", "123", "12345", "12a4", " 123"}) {
+        FakePeer& odd = Connect("odd");
+        Send(odd, {{"op", "create"}, {"code", code}});
+        EXPECT_THAT(odd.Take("room"), IsEmpty()) << code;
+    }
+}
+
+TEST_F(LiveRooms, ThePartnerGetsWhatWasSentWithTheSenderFilledInByTheServer) {
+    auto [a, b] = Pair();
+    Send(*a, {{"op", "spawn"},
+              {"obj", 7},
+              {"kind", "Player"},
+              {"props", {{"seed", -5}, {"tower", "{\"t\":[]}"}}}});
+    Send(*a, {{"op", "rpc"}, {"kind", 1}, {"json", ""}, {"from", 2}});
+    Send(*a, {{"op", "set"}, {"obj", 7}, {"props", {{"pick", "{}"}}}, {"from", 2}});
+
+    EXPECT_THAT(b->Take("spawn"), ElementsAre(json{{"op", "spawn"},
+                                                   {"from", 1},
+                                                   {"obj", 7},
+                                                   {"kind", "Player"},
+                                                   {"props", {{"seed", -5}, {"tower", "{\"t\":[]}"}}}}));
+    EXPECT_THAT(b->Take("rpc"), ElementsAre(json{{"op", "rpc"}, {"from", 1}, {"kind", 1}, {"json", ""}}));
+    EXPECT_EQ(b->Take("set").at(0)["from"], 1);
+    EXPECT_THAT(a->got, IsEmpty()) << "nothing comes back to the sender";
+
+    // A newcomer would see the objects as they are now; one who leaves is announced.
+    Send(*a, {{"op", "leave"}});
+    EXPECT_THAT(b->Take("left"), ElementsAre(json{{"op", "left"}, {"player", 1}}));
+    rooms_.Leave(*b);
+    EXPECT_EQ(rooms_.RoomCount(), 0u);
+}
+
+TEST_F(LiveRooms, ForgedOutOfRangeAndOversizedFramesAreDroppedAndLogged) {
+    auto [a, b] = Pair();
+    Send(*a, {{"op", "spawn"}, {"obj", 1}, {"kind", "Player"}, {"props", json::object()}});
+    b->got.clear();
+    const std::string longest(492, 'x');
+    struct Case {
+        const char* what;
+        json frame;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"a change of the partner's object",
+         {{"op", "set"}, {"obj", 1}, {"props", {{"pick", "{}"}}}},
+         "no such object"},
+        {"a message over 492 bytes", {{"op", "rpc"}, {"kind", 0}, {"json", longest + "x"}}, "493 bytes"},
+        {"a message without a kind", {{"op", "rpc"}, {"json", "{}"}}, "no kind"},
+        {"an unknown object", {{"op", "spawn"}, {"obj", 2}, {"kind", "Dragon"}}, "no such kind"},
+        {"a property it lacks",
+         {{"op", "spawn"}, {"obj", 2}, {"kind", "Player"}, {"props", {{"gold", 1}}}},
+         "no property"},
+        {"a tower list over 4096",
+         {{"op", "spawn"}, {"obj", 2}, {"kind", "Player"}, {"props", {{"tower", std::string(4097, 'x')}}}},
+         "longer than 4096"},
+        {"a seed that is no integer",
+         {{"op", "spawn"}, {"obj", 2}, {"kind", "Player"}, {"props", {{"seed", "1"}}}},
+         "wrong type"},
+        {"a negative object id", {{"op", "despawn"}, {"obj", -1}}, "no object id"},
+        {"a scene moved by the second player", {{"op", "scene"}, {"name", "11.PvE"}}, "first player"},
+        {"an unknown operation", {{"op", "teleport\nnow"}}, "teleport?now"},
+    };
+    for (const Case& example : cases) {
+        log_.clear();
+        Send(*b, example.frame);
+        EXPECT_THAT(a->got, IsEmpty()) << example.what;
+        ASSERT_THAT(log_, SizeIs(1)) << example.what;
+        EXPECT_THAT(log_[0], HasSubstr(example.logged)) << example.what;
+        EXPECT_THAT(log_[0], HasSubstr("account B")) << example.what;
+    }
+    log_.clear();
+    rooms_.Receive(*b, "{not json");
+    EXPECT_THAT(log_, ElementsAre(HasSubstr("malformed JSON")));
+
+    Send(*b, {{"op", "rpc"}, {"kind", 0}, {"json", longest}});
+    EXPECT_THAT(a->Take("rpc"), SizeIs(1)) << "492 bytes still go";
+    Send(*b, {{"op", "spawn"}, {"obj", 2}, {"kind", "Player"}});
+    Send(*b, {{"op", "spawn"}, {"obj", 3}, {"kind", "Player"}});
+    EXPECT_THAT(a->Take("spawn"), SizeIs(1));
+    EXPECT_THAT(log_, ElementsAre(HasSubstr("malformed JSON"), HasSubstr("a second Player")));
+}
+
+// The real link, to a real server, with the session's token.
+class LiveLinks : public BackendTest {
+protected:
+    std::unique_ptr<services::LiveLink> LinkOf(const std::string& token) {
+        auto link = std::make_unique<services::LiveLink>(
+            "http://127.0.0.1:" + std::to_string(servers_.at(0)->port()), token);
+        link->onFrame = [this, raw = link.get()](const json& frame) { frames_[raw].push_back(frame); };
+        link->onClosed = [this, raw = link.get()](const std::string& reason) { closed_[raw] = reason; };
+        return link;
+    }
+    json Next(services::LiveLink& link, std::string_view op) {
+        std::optional<json> found;
+        StepUntil([&] {
+            auto& frames = frames_[&link];
+            const auto at =
+                std::ranges::find_if(frames, [&](const json& frame) { return frame["op"] == op; });
+            if (at != frames.end()) {
+                found = *at;
+                frames.erase(at);
+            }
+            return found.has_value() || closed_.contains(&link);
+        });
+        return found.value_or(json());
+    }
+
+    std::map<services::LiveLink*, std::vector<json>> frames_;
+    std::map<services::LiveLink*, std::string> closed_;
+};
+
+TEST_P(LiveLinks, TwoSignedInPlayersMeetAndTalkAndAnUnknownTokenIsTurnedAway) {
+    Player& first = NewGuest();
+    Player& second = NewGuest();
+    auto a = LinkOf(first.token);
+    auto b = LinkOf(second.token);
+    a->Send({{"op", "match"}});
+    EXPECT_EQ(Next(*a, "room")["player"], 1);
+    b->Send({{"op", "match"}});
+    EXPECT_EQ(Next(*b, "room")["player"], 2);
+    EXPECT_EQ(Next(*a, "joined")["player"], 2);
+
+    b->Send({{"op", "rpc"}, {"kind", 4}, {"json", R"({"p":true})"}, {"from", 1}});
+    EXPECT_EQ(Next(*a, "rpc"), (json{{"op", "rpc"}, {"from", 2}, {"kind", 4}, {"json", R"({"p":true})"}}));
+    StepUntil([&] { return a->RoundTripMs() >= 0; });
+
+    // A device that goes away without a word leaves the room all the same.
+    b.reset();
+    EXPECT_EQ(Next(*a, "left")["player"], 2);
+
+    auto stranger = LinkOf("not a token");
+    StepUntil([&] { return closed_.contains(stranger.get()); });
+    EXPECT_EQ(stranger->state(), services::LiveLink::State::Closed);
+    EXPECT_EQ(servers_.at(0)->rooms().LinkCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LiveLinks, testing::Values(Setup::SqliteServer), SetupName);
+
+}  // namespace
+}  // namespace backend::test

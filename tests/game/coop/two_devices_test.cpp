@@ -1,0 +1,304 @@
+// Two real game processes meet on a real server and play one co-op battle. The second device is this same
+// test program, started again to play the partner's half; the two share nothing but the server and a folder
+// of notes, and run at the pace of play, since two processes cannot share a virtual clock.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <ranges>
+#include <sstream>
+#include <thread>
+
+#include "driver/targets.h"
+#include "engine/scene/world.h"
+#include "game/battle/control/game_manager.h"
+#include "game/battle/maps/map.h"
+#include "game/battle/maps/map_manager.h"
+#include "game/battle/objects/obstruction.h"
+#include "game/coop/match_making.h"
+#include "game/coop/netplay_manager.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/scene_manager.h"
+#include "game/towers/tower_manager.h"
+#include "support/game_test.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kPartnerServer = "GLADEWARD_COOP_PARTNER_SERVER";
+constexpr const char* kPartnerNotes = "GLADEWARD_COOP_PARTNER_NOTES";
+// "random", or "code": join the room whose code the other device notes.
+constexpr const char* kPartnerPlan = "GLADEWARD_COOP_PARTNER_PLAN";
+constexpr Vec2 kTowerPlace{1, -3};
+
+std::string ReadFile(const fs::path& path) {
+    return (std::ostringstream() << std::ifstream(path).rdbuf()).str();
+}
+
+void WriteNote(const fs::path& path, const std::string& text) {
+    const fs::path partial = path.string() + ".part";
+    std::ofstream(partial) << text;
+    fs::rename(partial, path);
+}
+
+// A program of its own, with its standard error in a file.
+class Process {
+public:
+    Process(std::vector<std::string> arguments, const fs::path& log,
+            std::vector<std::string> environment = {}) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            environment.emplace_back(*variable);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        const int failure = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failure != 0) {
+            throw std::runtime_error("cannot start " + arguments[0]);
+        }
+    }
+    ~Process() { Kill(); }
+
+    void Kill() {
+        if (pid_ != 0) {
+            kill(pid_, SIGKILL);
+            waitpid(std::exchange(pid_, 0), nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+fs::path Here() {
+    return fs::canonical("/proc/self/exe");
+}
+
+std::string Layout() {
+    std::vector<std::string> places;
+    for (const Obstruction* block : MapManager::GetMap()->GetAllObstructions()) {
+        const Vec2 place = block->node()->position();
+        places.push_back(fmt::format("{:.3f},{:.3f}", place.x, place.y));
+    }
+    std::ranges::sort(places);
+    return fmt::format("{}", fmt::join(places, " "));
+}
+
+// One of the two devices, at the pace of play, on the server that the test started.
+class Device : public GameTest {
+protected:
+    void WaitReal(const std::function<bool()>& condition, std::chrono::seconds patience,
+                  std::string_view what) {
+        for (const auto deadline = std::chrono::steady_clock::now() + patience; !condition();) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error(fmt::format("waited {} s in vain for {}", patience.count(), what));
+            }
+            std::this_thread::sleep_for(16ms);
+            Step();
+        }
+    }
+    // Into a room, through the co-op popup, and on to the battle after five picks of its own.
+    void MeetAndPick(const std::function<void()>& enter) {
+        ASSERT_TRUE(driver().SignIn());
+        Play("scene 00.Lobby; wait 0.5; popup Popup_MultiDungeon");
+        enter();
+        WaitReal([] { return SceneManager::sceneType() == SceneType::Loading_PvP; }, 60s, "the pick scene");
+        for (const char* round : {"heroes", "towers", "towers", "weapons", "weapons"}) {
+            const std::string choice = fmt::format("menu/{}/PickChoice#2", round);
+            Step(2);
+            WaitReal([&] { return IsVisible(choice); }, 10s, "the round");
+            Play("tap " + choice);
+        }
+    }
+    void EnterBattle() {
+        WaitReal([] { return SceneManager::sceneType() == SceneType::InGame && GameManager::_gameStart; },
+                 40s, "the battle");
+    }
+    std::string AwaitNote(const std::string& name) {
+        WaitReal([&] { return fs::exists(notes / name); }, 40s, name);
+        return ReadFile(notes / name);
+    }
+
+    const fs::path notes = [] {
+        const char* given = std::getenv(kPartnerNotes);
+        return given ? fs::path(given)
+                     : fs::temp_directory_path() / ("gladeward coop " + std::to_string(getpid()));
+    }();
+};
+
+// The partner's half. It runs only when the other device starts it.
+class PartnerDevice : public Device {
+protected:
+    PartnerDevice() {
+        if (const char* server = std::getenv(kPartnerServer)) {
+            options.game.server = server;
+            options.game.pace = services::Pace::WhenReady;
+        }
+    }
+};
+
+TEST_F(PartnerDevice, PlaysThePartnersHalf) {
+    if (std::getenv(kPartnerServer) == nullptr) {
+        GTEST_SKIP() << "played by TwoDevices";
+    }
+    const std::string plan = std::getenv(kPartnerPlan);
+    MeetAndPick([&] {
+        if (plan == "code") {
+            const std::string code = AwaitNote("code");
+            Play("tap _inputField; type " + code + "; tap join");
+        } else {
+            Play("tap random");
+        }
+    });
+    EnterBattle();
+    if (plan == "code") {
+        std::vector<EndResult> ends;
+        const Tracked listener;
+        EventManager::Add_Event<UEventType::GameStateChanged>(&listener,
+                                                              [&](GameState state, GameStateDetail detail) {
+                                                                  if (state == GameState::End) {
+                                                                      ends.push_back(detail.result);
+                                                                  }
+                                                              });
+        // In the background, as a minimised game: nothing steps, but the link stays.
+        World::NotifyPause(true);
+        while (!fs::exists(notes / "saw_wait")) {
+            std::this_thread::sleep_for(16ms);
+        }
+        World::NotifyPause(false);
+        WaitReal([&] { return !ends.empty(); }, 40s, "the other's defeat");
+        Wait(2);
+        WriteNote(notes / "partner_end",
+                  fmt::format("{}", fmt::join(ends | std::views::transform(EnumName<EndResult>), " ")));
+        WaitReal([] { return false; }, 90s, "the end");
+    }
+    WriteNote(notes / "partner_layout", Layout());
+    WaitReal([] { return TowerManager::FindTower(UnitType::Tower_2, kTowerPlace) != nullptr; }, 30s,
+             "the partner's tower");
+    WriteNote(notes / "partner_saw_tower", "yes");
+    // Until it is killed, as a device that dies in the middle of the battle.
+    WaitReal([] { return false; }, 90s, "the end");
+}
+
+class TwoDevices : public Device {
+protected:
+    TwoDevices() {
+        fs::create_directories(notes);
+        server_.emplace(
+            std::vector<std::string>{(Here().parent_path() / "gladeward-server").string(), "--listen",
+                                     "127.0.0.1:0", "--database", (notes / "server.sqlite").string()},
+            notes / "server.log");
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        std::string log;
+        while ((log = ReadFile(notes / "server.log")).find("listening") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error("the server did not start: " + log);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        url_ = "http://127.0.0.1:" + std::to_string(std::stoi(log.substr(log.rfind(':') + 1)));
+        options.game.server = url_;
+        options.game.pace = services::Pace::WhenReady;
+    }
+    ~TwoDevices() override {
+        partner_.reset();
+        server_.reset();
+        fs::remove_all(notes);
+    }
+
+    void StartPartner(const std::string& plan) {
+        partner_.emplace(std::vector<std::string>{Here().string(), "--gtest_filter=PartnerDevice.*"},
+                         notes / "partner.log",
+                         std::vector<std::string>{std::string(kPartnerServer) + "=" + url_,
+                                                  std::string(kPartnerNotes) + "=" + notes.string(),
+                                                  std::string(kPartnerPlan) + "=" + plan});
+    }
+    std::string PartnerLog() { return "\nthe partner's log:\n" + ReadFile(notes / "partner.log"); }
+    std::string url_;
+    std::optional<Process> server_;
+    std::optional<Process> partner_;
+};
+
+TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
+    StartPartner("random");
+    try {
+        MeetAndPick([&] { Play("tap random"); });
+        // Each sees the other's five picks.
+        WaitReal([&] { return !IsVisible("other/oLoading") && !IsVisible("me/oLoading"); }, 20s,
+                 "both picks");
+        EnterBattle();
+    } catch (const std::exception& fault) {
+        FAIL() << fault.what() << PartnerLog();
+    }
+    EXPECT_NE(Layout(), "");
+    EXPECT_EQ(AwaitNote("partner_layout"), Layout()) << "both enter the same obstruction layout";
+    EXPECT_THAT(NetplayManager::GetDict(), testing::SizeIs(2));
+
+    // A tower built here stands on the partner's field.
+    Tower* tower = TowerManager::BuildTower(UnitType::Tower_2, kTowerPlace, 0);
+    EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*tower);
+    EXPECT_EQ(AwaitNote("partner_saw_tower"), "yes");
+
+    std::vector<EndResult> ends;
+    const Tracked listener;
+    EventManager::Add_Event<UEventType::GameStateChanged>(&listener,
+                                                          [&](GameState state, GameStateDetail detail) {
+                                                              if (state == GameState::End) {
+                                                                  ends.push_back(detail.result);
+                                                              }
+                                                          });
+    partner_->Kill();
+    WaitReal([] { return PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult); }, 20s, "the result");
+    EXPECT_EQ(ends, std::vector{EndResult::Defeat});
+}
+
+TEST_F(TwoDevices, MeetByCodeWaitForAPausedPartnerAndOneDefeatEndsBoth) {
+    StartPartner("code");
+    try {
+        MeetAndPick([&] {
+            Play("tap create");
+            WaitReal([&] { return TextOf("Popup_CreateRoom/tCode").size() == 4; }, 10s, "the code");
+            WriteNote(notes / "code", TextOf("Popup_CreateRoom/tCode"));
+        });
+        EnterBattle();
+        WaitReal([] { return PopUpManager::IsPopupShowing(PopUpState::Popup_MultiGameWaitUser); }, 20s,
+                 "the wait");
+    } catch (const std::exception& fault) {
+        FAIL() << fault.what() << PartnerLog();
+    }
+    EXPECT_THAT(TextOf("Popup_MultiGameWaitUser/tExplain"), testing::HasSubstr("2"));
+    WriteNote(notes / "saw_wait", "yes");
+    WaitReal([] { return !PopUpManager::IsPopupShowing(PopUpState::Popup_MultiGameWaitUser); }, 20s,
+             "the partner's return");
+
+    // This nexus falls: both battles end, once each.
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    EXPECT_EQ(AwaitNote("partner_end"), "DefeatByOther") << PartnerLog();
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult));
+}
+
+}  // namespace
+}  // namespace game

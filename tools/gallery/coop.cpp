@@ -1,0 +1,80 @@
+#include <nlohmann/json.hpp>
+
+#include "backend/live/rooms.h"
+#include "driver/gallery.h"
+#include "game/coop/match_making.h"
+#include "game/coop/netplay_network.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/scene_manager.h"
+#include "game/player/fields.h"
+#include "services/coop/room_link.h"
+
+namespace {
+
+using namespace game;
+
+// Rooms of this process, with a friend who waits in a room with a code of their own.
+// A partner's device, as the rooms see it.
+struct Partner : backend::live::Peer {
+    void Deliver(std::string) override {}
+    void Close() override {}
+};
+
+struct Rooms {
+    Rooms() {
+        MatchMaking::SetConnector([this] { return std::make_unique<services::RoomLink>(rooms, "player"); });
+    }
+    ~Rooms() { MatchMaking::SetConnector({}); }
+    mutable backend::live::Rooms rooms{{}};
+};
+
+GALLERY(coop) {
+    const Rooms rooms;
+    gallery.Run(
+        "sign-in; scene 00.Lobby; wait 1; popup Popup_MultiDungeon; tap _inputField; type 4821; wait 0.5");
+    gallery.Save("coop_dungeon");
+    gallery.Run("tap random; wait 3.4");
+    gallery.Save("coop_matching");
+    PopUpManager::HideAll();
+    MatchMaking::ShutDown();
+    gallery.Run("wait 0.2; popup Popup_MultiDungeon; tap create; wait 1");
+    gallery.Save("coop_room");
+    PopUpManager::HideAll();
+    gallery.Run("wait 0.2; popup Popup_MultiGameWaitUser; wait 3.5");
+    gallery.Save("coop_wait");
+    // The session's link goes before the rooms it is in.
+    PopUpManager::HideAll();
+    MatchMaking::ShutDown();
+    gallery.Run("wait 0.2");
+}
+
+// The pick phase, with the partner two picks ahead.
+GALLERY(coop_pick) {
+    const Rooms rooms;
+    const auto partner = std::make_shared<Partner>();
+    const auto send = [&](const nlohmann::json& frame) { rooms.rooms.Receive(*partner, frame.dump()); };
+    rooms.rooms.Join(partner, "partner");
+    send({{"op", "match"}});
+    gallery.Run("sign-in; scene 00.Lobby; wait 0.5");
+    MatchMaking::instance().StartGame(MatchMode::Random, "", [](const StartGameResult&) {});
+    gallery.Run("wait 0.5");
+    NetplayPlayerInfo card = NetplayNetwork::GetMyInfo();
+    card.id = 1;
+    card.n = "Rowan";
+    card.l = 23;
+    send({{"op", "spawn"},
+          {"obj", 1},
+          {"kind", "Player"},
+          {"props", {{"seed", 7}, {"Info", ToJson(card)}, {"tower", ToJson(InGameTowers{})}}}});
+    send({{"op", "scene"}, {"name", "05.Loading_PvP"}});
+    gallery.Run("wait 1; tap menu/heroes/PickChoice#2; wait 0.5");
+    PickInfo picks{1, {{PickPhase::Hero, 1, 0}, {PickPhase::Tower_1, 1, 2}}};
+    send({{"op", "set"}, {"obj", 1}, {"props", {{"pick", ToJson(picks)}}}});
+    gallery.Run("wait 1.2");
+    gallery.Save("coop_pick");
+    MatchMaking::ShutDown();
+    gallery.Run("scene 00.Lobby; wait 0.2");
+    rooms.rooms.Leave(*partner);
+}
+
+}  // namespace
