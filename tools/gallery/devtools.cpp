@@ -32,6 +32,11 @@ GALLERY(devtools) {
     gallery.Run("scene 91.ClientServer; wait 1; tap copy; wait 1");
     gallery.Save("devtools_record_inspector");
 
+    // With no co-op server to reach, it says why it could not match.
+    gallery.Run("scene 92.TestScene; wait 2");
+    gallery.Save("devtools_test_scene");
+    gallery.Run("tap back; wait 1");
+
     gallery.Run("battle Stage_1; wait 2");
     // The buffs that the battle opens with come first.
     while (!driver::FindVisible("buffCard").empty()) {

@@ -93,6 +93,44 @@ void TestScript::Show(const std::string& result) {
     tResult->SetText(result);
 }
 
+REGISTER_COMPONENT(TestScene);
+
+void TestScene::Load(const Element& element) {
+    BaseComponent::Load(element);
+    mode = element.Enum("mode", mode);
+    tState = node()->Find<Label>("tState");
+    Expose("OnClick_Back", [] {
+        MatchMaking::ShutDown();
+        SceneManager::Change_Scene_Sync(SceneManager::kLobby);
+    });
+}
+
+void TestScene::OnCreate() {
+    BaseComponent::OnCreate();
+    ServerManager::Create();
+    // Whatever the sign-in says, the stored record decides whether the test goes on.
+    LoginManager::AccountSocialSignIn(
+        LoginType::Guest, this, [this](bool, const std::string&, const std::string&) {
+            ServerManager::instance().StorageLoad(this, [this](const CallBack_Load& load) {
+                if (!load.success) {
+                    Report("Fail");
+                    return;
+                }
+                Report("Matching");
+                MatchMaking::instance().StartGame(mode, "", [this](const StartGameResult& result) {
+                    Report(result.ok ? Format("Player {0} of {1}", MatchMaking::GetLocalPlayer(),
+                                              MatchMaking::instance().Players().size())
+                                     : "Fail : " + result.reason);
+                });
+            });
+        });
+}
+
+void TestScene::Report(const std::string& line) {
+    Log::Info("{}", line);
+    tState->SetText(line);
+}
+
 REGISTER_COMPONENT(ClientServer);
 
 void ClientServer::Load(const Element& element) {

@@ -5,6 +5,7 @@
 
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/coop/match_making.h"
 #include "game/foundation/base_component.h"
 
 namespace game {
@@ -30,6 +31,21 @@ private:
 
     Handle<InputField> field;
     Handle<Label> tResult;
+};
+
+// Starts a co-op session straight from its scene, without the title and the lobby: signs in as a guest, loads
+// the record and enters a room of the scene's `mode`. What happens shows on the scene.
+class TestScene : public BaseComponent {
+public:
+    void Load(const Element& element) override;
+    void OnCreate() override;
+
+    MatchMode mode = MatchMode::Random;
+
+private:
+    void Report(const std::string& line);
+
+    Handle<Label> tState;
 };
 
 // A bench for the backend, as the signed-in player: mails an item to a player and reads back the player's own

@@ -12,7 +12,7 @@ TEST_F(GameTest, AnOrdinaryBuildHasNoDeveloperTools) {
     for (const PopUpState state : {PopUpState::Popup_Cheat_OutGame, PopUpState::Popup_Cheat_InGame}) {
         EXPECT_FALSE(PopUpManager::IsAvailable(state)) << EnumName(state);
     }
-    for (const char* scene : {"90.TestScript", "91.ClientServer"}) {
+    for (const char* scene : {"90.TestScript", "91.ClientServer", "92.TestScene"}) {
         EXPECT_FALSE(engine::Templates::Exists(scene)) << scene;
     }
     Play("sign-in; scene 00.Lobby; wait 1");

@@ -1,5 +1,6 @@
 #include "backend/protocol.h"
 #include "driver/targets.h"
+#include "game/coop/coop_test.h"
 #include "game/devtools/test_benches.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
@@ -59,6 +60,18 @@ TEST_F(RecordInspector, ARefusedReadEndsAsAFailure) {
     Play("tap copy; wait 1");
     EXPECT_THAT(TextOf("tLog"), testing::HasSubstr("Fail"));
     EXPECT_THAT(TextOf("tLog"), testing::Not(testing::HasSubstr("StorageValue")));
+}
+
+using CoopTestScene = CoopTest;
+
+TEST_F(CoopTestScene, SignsInLoadsTheRecordAndMeetsAPartner) {
+    partner.Send({{"op", "match"}});
+    Play("scene 92.TestScene");
+    WaitUntil([] { return MatchMaking::GetLocalPlayer() != 0; });
+    Step(2);
+    EXPECT_TRUE(ServerManager::HasRecord());
+    EXPECT_EQ(MatchMaking::instance().Players().size(), 2u);
+    EXPECT_EQ(TextOf("tState"), "Player 2 of 2");
 }
 
 }  // namespace
