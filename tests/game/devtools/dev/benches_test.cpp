@@ -62,6 +62,19 @@ TEST_F(RecordInspector, ARefusedReadEndsAsAFailure) {
     EXPECT_THAT(TextOf("tLog"), testing::Not(testing::HasSubstr("StorageValue")));
 }
 
+TEST_F(RecordInspector, MailsTheItemOfTheSceneToThePlayerItNames) {
+    auto* bench = driver().Find("ClientServer")->Get<ClientServer>();
+    bench->playerId = ServerManager::UserUniqueID();
+    Play("tap send; wait 1");
+    EXPECT_THAT(TextOf("tLog"), testing::HasSubstr("Sent"));
+    const auto mails = Await<std::optional<std::vector<services::Mail>>>(
+        [&](auto done) { server().InboxItems(&owner, done); });
+    ASSERT_TRUE(mails.has_value());
+    ASSERT_EQ(mails->size(), 1u);
+    // As the scene sets it: a hundred diamonds.
+    EXPECT_EQ(mails->front().Items, (std::vector<services::MailItem>{{"2", 100}}));
+}
+
 using CoopTestScene = CoopTest;
 
 TEST_F(CoopTestScene, SignsInLoadsTheRecordAndMeetsAPartner) {
