@@ -32,10 +32,9 @@ public:
     void OnClick_GetGold(const std::string& count);
     void OnClick_GetDia(const std::string& count);
 
+private:
     // The reward that the free reward fields describe, when the type and the count are readable.
     std::optional<Reward> TypedReward() const;
-
-private:
     std::string Text(std::string_view field) const;
     // Grants through the ordinary reward transaction; with `show`, the reward popup lists what came.
     void Grant(const Reward& reward, bool show = false);
