@@ -146,8 +146,7 @@ TEST_F(LobbyCheat, SeedsOffersAndTheEventsAreReachable) {
         Press(event);
         const PopUpState state =
             std::string_view(event) == "roulette" ? PopUpState::Popup_Roulette : PopUpState::Popup_Board;
-        // The event itself, or the notice that this version does not have it yet.
-        EXPECT_TRUE(PopUpManager::IsPopupShowing(state) || IsVisible("ToastManager/bubble"));
+        EXPECT_TRUE(PopUpManager::IsPopupShowing(state));
     }
 }
 
