@@ -50,6 +50,9 @@ constexpr Call kCalls[] = {
     {"session.refresh", Anyone, Write, sessions::Refresh},
     {"session.check", Player, Read, sessions::Check},
 
+    // Signing out ends the session that asks.
+    {"session.end", Player, Write, sessions::End},
+
     {"storage.read", Player, Read, storage::Read},
     {"storage.write", Player, Write, storage::Write},
     {"push.register", Player, Write, storage::RegisterPush},
