@@ -45,9 +45,27 @@ std::optional<Identity> BeginAttempt(Database& database, const std::string& name
     return identity;
 }
 
+// Names were once folded only in their ASCII letters. A name that came to clash with another under the
+// fuller key kept its old one, and is found by it.
+std::string StoredKey(Database& database, const std::string& name) {
+    std::string key = NameKey(name);
+    std::string old = name;
+    std::ranges::transform(old, old.begin(), [](char letter) {
+        return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    });
+    if (old != key) {
+        database.Transact(Database::Access::Read, [&](Sql& sql) {
+            if (sql.Cell<int>("SELECT 1 FROM identities WHERE name_key = ?", old)) {
+                key = old;
+            }
+        });
+    }
+    return key;
+}
+
 Values Admit(Database& database, const Arguments& arguments, Time now, const CallError& refusal) {
     const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
-    const auto identity = BeginAttempt(database, NameKey(arguments.Name("name")), now);
+    const auto identity = BeginAttempt(database, StoredKey(database, arguments.Name("name")), now);
     if (!identity || !VerifyPassphrase(identity->passphraseHash, passphrase)) {
         throw refusal;
     }
