@@ -66,7 +66,7 @@ constexpr Call kCalls[] = {
     {"leaderboard.recordGuild", Player, Write, leaderboards::RecordForGuild},
 
     {"guild.membership", Player, Read, guilds::Membership},
-    {"guild.search", Player, Read, guilds::Search},
+    {"guild.search", Player, Browse, guilds::Search},
     {"guild.members", Player, Read, guilds::Members},
     {"guild.create", Player, Write, guilds::Create},
     {"guild.join", Player, Write, guilds::Join},
