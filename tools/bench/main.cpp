@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/field.h"
+#include "bench/guild_search.h"
 #include "bench/server.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
@@ -464,6 +465,7 @@ int Run(int count, char** arguments) {
     Print("peak_memory_mb", PeakMemoryMb());
     if (wanted("server")) {
         MeasureServer();
+        MeasureGuildSearch();
     }
     return 0;
 }
