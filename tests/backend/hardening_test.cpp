@@ -1,5 +1,10 @@
 // Limits and promises of the server that were found wanting by trying them as a careless or hostile user.
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "backend/harness.h"
@@ -13,6 +18,7 @@ namespace {
 
 using namespace errors;
 using C = BackendClient;
+using testing::HasSubstr;
 
 class RealServer : public BackendTest {
 protected:
@@ -119,6 +125,146 @@ TEST_P(RealServer, SigningOutRevokesTheSessionsTokens) {
     EXPECT_THAT(player.Call(&C::EndSession), IsOk());
     EXPECT_THAT(player.Send({"session.check", before, "", "{}"}), IsRefusal(kNoSession));
     EXPECT_THAT(player.Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
+}
+
+// A connection that writes raw HTTP and reads what has come back.
+class RawClient {
+public:
+    explicit RawClient(int port) {
+        sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {inet_addr("127.0.0.1")}, {}};
+        EXPECT_EQ(connect(file_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    RawClient(const RawClient&) = delete;
+    ~RawClient() { close(file_); }
+
+    void Send(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t sent = send(file_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) {
+                return;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+    }
+    // What has arrived so far, without waiting.
+    std::string Arrived() const {
+        std::string text;
+        std::array<char, 4096> buffer;
+        for (ssize_t count; (count = recv(file_, buffer.data(), buffer.size(), MSG_DONTWAIT)) > 0;) {
+            text.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+    // The whole answer to one request.
+    std::string Answer() const {
+        std::string text;
+        std::array<char, 4096> buffer;
+        for (ssize_t count; (count = recv(file_, buffer.data(), buffer.size(), 0)) > 0;) {
+            text.append(buffer.data(), static_cast<std::size_t>(count));
+            if (const auto end = text.find("\r\n\r\n"); end != std::string::npos) {
+                const auto length = text.find("Content-Length: ");
+                if (length != std::string::npos &&
+                    text.size() >= end + 4 + std::stoul(text.substr(length + 16))) {
+                    break;
+                }
+            }
+        }
+        return text;
+    }
+
+private:
+    int file_ = socket(AF_INET, SOCK_STREAM, 0);
+};
+
+std::string Post(std::string_view call, std::string_view body, std::size_t length) {
+    return fmt::format(
+        "POST /v1/{} HTTP/1.1\r\nHost: test\r\nContent-Type: application/json\r\n"
+        "Idempotency-Key: {}\r\nContent-Length: {}\r\n\r\n{}",
+        call, RandomHex(8), length, body);
+}
+
+// The most that the server holds at once for request bodies and passphrase hashes, with room for the rest.
+constexpr double kResidentBoundMiB = 512;
+
+// Samples the server's resident memory until it is destroyed, and keeps the largest.
+class MemoryWatch {
+public:
+    explicit MemoryWatch(const ServerProcess& server)
+        : sampler_([this, &server] {
+              while (!done_) {
+                  double now = server.ResidentMiB();
+                  double was = most_.load();
+                  while (now > was && !most_.compare_exchange_weak(was, now)) {
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
+    ~MemoryWatch() { Stop(); }
+    double Stop() {
+        done_ = true;
+        if (sampler_.joinable()) {
+            sampler_.join();
+        }
+        return most_;
+    }
+
+private:
+    std::atomic<bool> done_ = false;
+    std::atomic<double> most_ = 0;
+    std::thread sampler_;
+};
+
+TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
+    constexpr std::size_t kAlmostAll = 4'000'000 - 1'000;
+    constexpr int kHolders = 150;
+    constexpr int kSignUps = 64;
+    MemoryWatch watch(*process_);
+    // Each of these sends nearly all of a 4 MB body, and never the rest.
+    std::vector<std::unique_ptr<RawClient>> holders;
+    const std::string filler(kAlmostAll, 'x');
+    for (int i = 0; i < kHolders; ++i) {
+        holders.push_back(std::make_unique<RawClient>(port_));
+        holders.back()->Send(Post("storage.write", "", 4'000'000));
+        holders.back()->Send(filler);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int busy = 0;
+    for (const auto& holder : holders) {
+        const std::string answer = holder->Arrived();
+        if (answer.starts_with("HTTP/1.1 503")) {
+            ++busy;
+            EXPECT_THAT(answer, HasSubstr("Retry-After: 1")) << answer;
+        }
+    }
+    EXPECT_GT(busy, kHolders / 2) << "bodies turned away";
+
+    // Many sign-ups at once, each a passphrase hash of 64 MiB.
+    std::vector<std::future<std::string>> signUps;
+    for (int i = 0; i < kSignUps; ++i) {
+        signUps.push_back(std::async(std::launch::async, [this, i] {
+            const RawClient client(port_);
+            const std::string body =
+                nlohmann::json{{"name", fmt::format("Player {}", i)}, {"passphrase", "correct horse"}}.dump();
+            client.Send(Post("identity.register", body, body.size()));
+            return client.Answer();
+        }));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const RawClient clock(port_);
+    clock.Send(Post("time", "{}", 2));
+    EXPECT_THAT(clock.Answer(), testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "for the time of day";
+    int registered = 0;
+    for (auto& signUp : signUps) {
+        const std::string answer = signUp.get();
+        registered += answer.starts_with("HTTP/1.1 200") ? 1 : 0;
+        if (!answer.starts_with("HTTP/1.1 200")) {
+            EXPECT_THAT(answer,
+                        testing::AllOf(testing::StartsWith("HTTP/1.1 503"), HasSubstr("Retry-After: 1")));
+        }
+    }
+    EXPECT_GT(registered, 0);
+    EXPECT_LT(watch.Stop(), kResidentBoundMiB);
 }
 
 }  // namespace

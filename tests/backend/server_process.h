@@ -61,6 +61,19 @@ public:
         throw std::runtime_error("the server did not start: " + ReadFile(log_));
     }
 
+    pid_t pid() const { return pid_; }
+
+    // Its resident memory, in MiB.
+    double ResidentMiB() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmRSS:")) {
+                return std::stod(line.substr(6)) / 1024;
+            }
+        }
+        return 0;
+    }
+
     // Returns its wait status. With signal 0 it only waits.
     int Stop(int signal) {
         kill(pid_, signal);
