@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,8 +34,13 @@ public:
     // Never throws. A success is on disk by the time it is answered.
     Response Handle(const Request& request);
 
-    // Whether the database answers.
-    bool IsHealthy();
+    // Why the database does not answer as it should: it is damaged, locked or out of reach. Empty while it
+    // answers.
+    std::string Trouble();
+    bool IsHealthy() { return Trouble().empty(); }
+    // Whether a call has found the file damaged since the service opened it. Nothing it holds can be trusted
+    // then: the file is for setting aside.
+    bool IsDamaged() const { return damaged_; }
 
     // The operator's side. Each throws std::invalid_argument when it is given nonsense.
     void SetConfig(std::string_view key, std::string_view value);
@@ -49,6 +55,7 @@ private:
 
     Options options_;
     std::unique_ptr<Database> database_;
+    std::atomic<bool> damaged_ = false;
 };
 
 }  // namespace backend

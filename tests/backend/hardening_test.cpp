@@ -1,6 +1,7 @@
 // Limits and promises of the server that were found wanting by trying them as a careless or hostile user.
 
 #include <arpa/inet.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include "backend/secrets.h"
 #include "backend/server_process.h"
 #include "backend/sql/database.h"
+#include "engine/core/log.h"
+#include "services/backend/embedded_transport.h"
 #include "services/backend/http_transport.h"
 
 namespace backend::test {
@@ -265,6 +268,91 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
     }
     EXPECT_GT(registered, 0);
     EXPECT_LT(watch.Stop(), kResidentBoundMiB);
+}
+
+// What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.
+// The journal is first folded into the file, so that the pages read are the file's own.
+void GarbleRecords(const std::filesystem::path& database) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    // Only a connection that has read the schema knows that the file has a journal to fold in.
+    sqlite3_exec(connection, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(connection);
+    const auto size = std::filesystem::file_size(database);
+    {
+        std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(size / 4));
+        file << std::string(size / 2, 'x');
+    }
+    // A write of another connection, in a table near the start, so that the service's connections read
+    // the pages again rather than keep what they have seen.
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(connection, "INSERT INTO used_ids VALUES ('a later write')", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(connection);
+}
+
+const std::string kLargeRecord(2'000'000, 'r');
+
+class DamagedLater : public BackendTest {};
+INSTANTIATE_TEST_SUITE_P(, DamagedLater, testing::Values(Setup::Embedded), SetupName);
+
+TEST_P(DamagedLater, TheGameSetsTheFileAsideAndGoesOnWithANewOne) {
+    const std::filesystem::path file = folder_ / "game.sqlite";
+    auto player = std::make_unique<Player>(
+        std::make_unique<services::EmbeddedTransport>(file, services::Pace::NextFrame));
+    player->secret = NewSecret();
+    ASSERT_THAT(player->SignIn(), IsOk());
+    const std::string id = player->id;
+    ASSERT_THAT(player->Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    const engine::Tracked listener;
+    std::string logged;
+    engine::Log::Listen(&listener, [&](engine::LogLevel, const std::string& message) { logged += message; });
+
+    GarbleRecords(file);
+    // The client tries again, on the new file, where the session is unknown.
+    EXPECT_THAT(player->Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
+    EXPECT_THAT(logged, HasSubstr("game.sqlite.damaged-1"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "game.sqlite.damaged-1"));
+    // The title's retry signs in again, finds no record on the new file, and the device's copy is saved.
+    ASSERT_THAT(player->SignIn(), IsOk());
+    EXPECT_EQ(player->id, id);
+    EXPECT_THAT(player->Call(&C::ReadStorage, "Data"), FailsWith(kNotFound));
+    EXPECT_THAT(player->Call(&C::WriteStorage, "Data", "the device's copy"), IsOk());
+    EXPECT_EQ(player->Call(&C::ReadStorage, "Data").value, "the device's copy");
+}
+
+TEST_P(RealServer, ReportsALockedDatabaseAndDamageFoundAfterOpeningOnItsHealth) {
+    Player& player = Guest();
+    ASSERT_THAT(player.Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    const RawClient healthy(port_);
+    healthy.Send("GET /health HTTP/1.1\r\nHost: test\r\n\r\n");
+    EXPECT_THAT(healthy.Answer(), testing::StartsWith("HTTP/1.1 200"));
+    {
+        // Another program holding the file for writing, for longer than the server waits.
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(database_.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const RawClient locked(port_);
+        locked.Send("GET /health HTTP/1.1\r\nHost: test\r\n\r\n");
+        const std::string answer = locked.Answer();
+        EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 503"));
+        EXPECT_THAT(answer, HasSubstr("locked"));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+
+    GarbleRecords(database_);
+    EXPECT_THAT(player.Call(&C::ReadStorage, "Data"), FailsWith(kUnavailable));
+    const RawClient health(port_);
+    health.Send("GET /health HTTP/1.1\r\nHost: test\r\n\r\n");
+    const std::string answer = health.Answer();
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 503"));
+    EXPECT_THAT(answer, HasSubstr("damaged"));
+    EXPECT_THAT(ReadFile(folder_ / "log"), HasSubstr("damaged"));
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ std::string After(beast::string_view prefix, beast::string_view text) {
 
 Response Route(Service& service, HttpRequest request) {
     if (request.method() == http::verb::get && request.target() == "/health") {
-        return service.IsHealthy() ? Response{kStatusOk, R"({"status":"ok"})"}
-                                   : FailureResponse(errors::kUnavailable, "the database does not answer");
+        const std::string trouble = service.Trouble();
+        return trouble.empty() ? Response{kStatusOk, R"({"status":"ok"})"}
+                               : FailureResponse(errors::kUnavailable, trouble);
     }
     std::string call = After("/v1/", request.target());
     if (request.method() != http::verb::post || call.empty()) {
