@@ -3,8 +3,12 @@
 #include "engine/physics/collider_state.h"
 #include "engine/physics/solver.h"
 
+#include <chrono>
+
 namespace engine {
 namespace {
+
+Physics::Cost stepCost;
 
 // A layer's triggers, or its solid colliders, sorted by their left ends.
 struct Sweep {
@@ -156,7 +160,12 @@ std::optional<RayHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distan
     return hits.empty() ? std::nullopt : std::optional(hits.front());
 }
 
+const Physics::Cost& Physics::StepCost() {
+    return stepCost;
+}
+
 void Physics::Step() {
+    const auto start = std::chrono::steady_clock::now();
     static std::vector<ColliderTouch> before;
     static std::vector<ColliderTouch> now;
     before.swap(now);
@@ -175,6 +184,8 @@ void Physics::Step() {
         const Collision hit{a.collider, b.collider, touch.point, touch.normal};
         ColliderState::BeginContact(a, b, touch.solid ? std::optional(hit) : std::nullopt);
     });
+    ++stepCost.steps;
+    stepCost.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Physics::Interpolate(float progress) {

@@ -9,10 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr int kVelocityIterations = 4;
-constexpr int kPositionIterations = 2;
-// Anything slower cannot pass through a wall in one step, and the search for times of impact is costly.
-constexpr float kTunnellingSpeed = 10;
 // Shapes that differ by less are the same but for rounding.
 constexpr float kShapeTolerance = 0.005f;
 
@@ -202,6 +198,10 @@ void Solver::Step(std::vector<ColliderTouch>& touches) {
                                FromBox2d(a < b ? -manifold.normal : manifold.normal)});
         }
     }
+}
+
+const b2World& Solver::Box2dWorld() {
+    return TheSimulation().world;
 }
 
 void Solver::Interpolate(float progress) {

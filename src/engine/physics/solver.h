@@ -5,6 +5,8 @@
 
 #include "engine/core/math.h"
 
+class b2World;
+
 namespace engine {
 
 class Body;
@@ -25,6 +27,12 @@ struct ColliderTouch {
 // between motionless things and at once, which a solver does not offer.
 class Solver {
 public:
+    // Anything slower cannot pass through a wall in one step, and the search for times of impact is costly:
+    // it runs only in the steps where something is faster.
+    static constexpr float kTunnellingSpeed = 10;
+    static constexpr int kVelocityIterations = 4;
+    static constexpr int kPositionIterations = 2;
+
     static void Add(Body& body);
     static void Remove(Body& body);
     static void RemoveFixtures(ColliderState& collider);
@@ -32,6 +40,9 @@ public:
     // Moves the bodies by one step, and adds the solid colliders that touch then.
     static void Step(std::vector<ColliderTouch>& touches);
     static void Interpolate(float progress);
+
+    // The simulation itself, for measuring it against a bare one.
+    static const b2World& Box2dWorld();
 
 private:
     static void SyncFixtures(ColliderState& collider);

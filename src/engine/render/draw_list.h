@@ -102,6 +102,7 @@ public:
     // The pixels per local unit at which to rasterise under the current transform.
     float RasterScale() const;
 
+    Vec2 screenSize() const { return screenSize_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Batch>& batches() const { return batches_; }
