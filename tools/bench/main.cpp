@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "bench/field.h"
 #include "bench/fill.h"
 #include "bench/server.h"
+#include "bench/window.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
 #include "driver/targets.h"
@@ -45,6 +47,7 @@
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/lobby/startup/title.h"
 #include "game/player/etc.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
@@ -72,13 +75,7 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 void Print(std::string_view name, double value) {
-    std::cout << fmt::format("{} {:.3g}\n", name, value) << std::flush;
-}
-
-double PeakMemoryMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+    std::cout << fmt::format("{} {:.4g}\n", name, value) << std::flush;
 }
 
 struct Frames {
@@ -552,34 +549,55 @@ void MeasureTransaction(driver::Driver& driver) {
     driver.Run("sign-in; scene 00.Lobby; wait 2");
 }
 
-// Runs this program again up to the first frame of the title, and times it from outside.
-void MeasureStart(const char* program) {
-    const Clock::time_point start = Clock::now();
-    FILE* child = popen(fmt::format("'{}' --first-frame", program).c_str(), "r");
-    std::array<char, 64> line{};
-    const bool ready =
-        child && fgets(line.data(), line.size(), child) && std::string_view(line.data()) == "ready\n";
-    const double ms = MillisecondsSince(start);
-    if (!child || pclose(child) != 0 || !ready) {
-        Fail("the game did not reach its first frame");
-    }
-    Print("start_ms", ms);
+// The folder of the build's programs, where this one is.
+std::filesystem::path Programs() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
-int FirstFrame() {
-    driver::Driver::Options options;
-    driver::Driver driver(options);
-    driver.Start();
-    driver.app().BuildDrawList();
-    std::cout << "ready\n" << std::flush;
-    return 0;
+// The real game, started cold a few times in a window on a virtual display of the phone's size, for a
+// returning player: the time from starting the process to the beginning of the lobby's first frame that takes
+// a tap, timed from outside, less the title's deliberate wait for a tap (printed apart), and the game's
+// resident memory in the lobby a few seconds later.
+void MeasureStart() {
+    constexpr int kStarts = 3;
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / fmt::format("gladeward-bench-start-{}", getpid());
+    std::filesystem::create_directories(profile);
+    const std::filesystem::path script = profile.string() + ".txt";
+    std::ofstream(script) << "sign-in\nwait 1\n";
+    // A first start signs the player up, so that the starts measured are a returning player's.
+    if (!Child(Programs() / "gladeward-drive", {"--profile", profile, "--scene", "none", script}).Wait()) {
+        Fail("the driver could not sign a player up");
+    }
+    std::filesystem::remove(script);
+    std::vector<double> starts;
+    double residentMb = 0;
+    {
+        const VirtualDisplay display(540, 960);
+        for (int start = 0; start < kStarts; ++start) {
+            const Clock::time_point began = Clock::now();
+            Child game(Programs() / "gladeward",
+                       {"--profile", profile, "--size", "540x960", "--report-start"},
+                       {"DISPLAY=" + display.name()});
+            if (game.ReadLine(30) != "lobby") {
+                Fail("the game said something else than that the lobby is up");
+            }
+            starts.push_back(MillisecondsSince(began));
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            residentMb = std::max(residentMb, game.ResidentMb());
+        }
+    }
+    std::filesystem::remove_all(profile);
+    std::ranges::sort(starts);
+    const double wait = Title::kSecondsToLobby * 1000;
+    Print("start_to_lobby_ms", starts[kStarts / 2]);
+    Print("start_title_wait_ms", wait);
+    Print("start_ms", starts[kStarts / 2] - wait);
+    Print("game_memory_mb", residentMb);
 }
 
 int Run(int count, char** arguments) {
     CommandLine commandLine(count, arguments);
-    if (commandLine.TakeFlag("--first-frame")) {
-        return FirstFrame();
-    }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
     // One part alone, for a profiler: start, popups, transaction, battle, route, memory, server, chat or
@@ -587,7 +605,7 @@ int Run(int count, char** arguments) {
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     if (wanted("start")) {
-        MeasureStart(arguments[0]);
+        MeasureStart();
     }
     driver::Driver::Options options;
     options.scene = "none";
@@ -609,8 +627,6 @@ int Run(int count, char** arguments) {
     if (wanted("memory")) {
         MeasureBattleMemory(driver);
     }
-    // Before the server's figures, whose clients and records are no part of the game's memory.
-    Print("peak_memory_mb", PeakMemoryMb());
     if (wanted("server")) {
         MeasureServer();
     }
