@@ -96,10 +96,14 @@ void BarePhysics::Step() {
     }
     world_.SetContinuousPhysics(anyFast);
     const auto start = std::chrono::steady_clock::now();
-    world_.Step(engine::Time::kFixedDelta, engine::Solver::kVelocityIterations,
-                engine::Solver::kPositionIterations);
+    StepWorld();
     stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++steps_;
+}
+
+void BarePhysics::StepWorld() {
+    world_.Step(engine::Time::kFixedDelta, engine::Solver::kVelocityIterations,
+                engine::Solver::kPositionIterations);
 }
 
 }  // namespace bench

@@ -39,6 +39,8 @@ private:
     };
 
     void Step();
+    // Apart, so that a profiler can tell Box2D's step from the steering.
+    [[gnu::noinline]] void StepWorld();
 
     std::function<engine::Vec2()> gate_;
     std::unique_ptr<b2ContactFilter> filter_;

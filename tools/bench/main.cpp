@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "bench/bare_physics.h"
@@ -76,6 +77,11 @@ double MillisecondsSince(Clock::time_point start) {
 
 void Print(std::string_view name, double value) {
     std::cout << fmt::format("{} {:.4g}\n", name, value) << std::flush;
+}
+
+// The folder of the build's programs, where this one is.
+std::filesystem::path Programs() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 struct Frames {
@@ -304,6 +310,112 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     Print("battle_draw_calls", usual.drawCalls);
     Print("battle_vertices", usual.vertices);
     Print("fill_ratio_battle", usual.fillRatio);
+}
+
+// Instructions, which unlike wall time a busy machine does not change: the battle's frames and steps and the
+// bare world's at 300 monsters, counted by callgrind in a run of this program of their own (`--counted`).
+// Each counted frame is a call of its own, which callgrind's counting follows in and out.
+[[gnu::noinline]] void CountedBattleFrame(driver::Driver& driver) {
+    driver.app().Step(driver::Driver::kFrame);
+    driver.app().BuildDrawList();
+}
+
+[[gnu::noinline]] void CountedBareFrame(BarePhysics& bare, double stepsPerFrame) {
+    bare.Frame(stepsPerFrame);
+}
+
+constexpr int kCountedWarmUp = 60;
+constexpr int kCountedFrames = 30;
+
+// Under callgrind: plays the frames to count, and says how many steps they took.
+void PlayCounted(driver::Driver& driver) {
+    HeavyBattle battle(driver);
+    battle.Start();
+    for (int frame = 0; frame < kCountedWarmUp; ++frame) {
+        battle.Fill(kUsualMonsters);
+        driver.app().Step(driver::Driver::kFrame);
+        driver.app().BuildDrawList();
+    }
+    const int64_t before = engine::Physics::StepCost().steps;
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        battle.Fill(kUsualMonsters);
+        CountedBattleFrame(driver);
+    }
+    const int64_t steps = engine::Physics::StepCost().steps - before;
+    Map& map = *MapManager::GetMap();
+    BarePhysics bare([&map] { return map.GetRandSummonPos(); });
+    const double stepsPerFrame = static_cast<double>(steps) / kCountedFrames;
+    for (int frame = 0; frame < kCountedWarmUp; ++frame) {
+        bare.Frame(stepsPerFrame);
+    }
+    const int64_t bareBefore = bare.steps();
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        CountedBareFrame(bare, stepsPerFrame);
+    }
+    std::cout << fmt::format("steps {} {}\n", steps, bare.steps() - bareBefore) << std::flush;
+}
+
+// The inclusive instructions of the first function whose name holds `name`, from callgrind's annotation.
+double InclusiveInstructions(const std::string& annotation, std::string_view name) {
+    std::istringstream lines(annotation);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(name) == std::string::npos) {
+            continue;
+        }
+        std::string digits;
+        for (const char c : line.substr(0, line.find_first_of("(/[", line.find_first_not_of(' ')))) {
+            if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+                digits += c;
+            }
+        }
+        if (!digits.empty()) {
+            return std::stod(digits);
+        }
+    }
+    Fail("callgrind counted nothing for {}", name);
+}
+
+std::string Output(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        Fail("cannot run {}", command);
+    }
+    std::string output;
+    std::array<char, 4096> bytes{};
+    while (const size_t read = fread(bytes.data(), 1, bytes.size(), pipe)) {
+        output.append(bytes.data(), read);
+    }
+    if (pclose(pipe) != 0) {
+        Fail("{} failed", command);
+    }
+    return output;
+}
+
+void MeasureInstructions() {
+    const std::filesystem::path counts =
+        std::filesystem::temp_directory_path() / fmt::format("gladeward-bench-{}.callgrind", getpid());
+    const std::string steps = Output(fmt::format(
+        "valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*CountedBattleFrame*' "
+        "--toggle-collect='*CountedBareFrame*' --callgrind-out-file='{}' '{}' --counted 2>/dev/null",
+        counts.string(), (Programs() / "gladeward-bench").string()));
+    const std::string annotation =
+        Output(fmt::format("callgrind_annotate --inclusive=yes --threshold=100 '{}'", counts.string()));
+    std::filesystem::remove(counts);
+    int64_t battleSteps = 0;
+    int64_t bareSteps = 0;
+    if (std::sscanf(steps.c_str(), "steps %ld %ld", &battleSteps, &bareSteps) != 2) {
+        Fail("the counted run did not say its steps");
+    }
+    const double frame = InclusiveInstructions(annotation, "CountedBattleFrame") / kCountedFrames;
+    const double step = InclusiveInstructions(annotation, "engine::Physics::Step()") / battleSteps;
+    const double bareFrame = InclusiveInstructions(annotation, "CountedBareFrame") / kCountedFrames;
+    const double bareStep = InclusiveInstructions(annotation, "bench::BarePhysics::StepWorld()") / bareSteps;
+    Print("battle_frame_instructions", frame);
+    Print("battle_step_instructions", step);
+    Print("bare_physics_frame_instructions", bareFrame);
+    Print("bare_physics_step_instructions", bareStep);
+    Print("battle_vs_physics_step_instructions", step / bareStep);
+    Print("battle_vs_physics_frame_instructions", frame / bareFrame);
 }
 
 // On the long shaft, where the route is longest.
@@ -549,11 +661,6 @@ void MeasureTransaction(driver::Driver& driver) {
     driver.Run("sign-in; scene 00.Lobby; wait 2");
 }
 
-// The folder of the build's programs, where this one is.
-std::filesystem::path Programs() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
 // The real game, started cold a few times in a window on a virtual display of the phone's size, for a
 // returning player: the time from starting the process to the beginning of the lobby's first frame that takes
 // a tap, timed from outside, less the title's deliberate wait for a tap (printed apart), and the game's
@@ -600,11 +707,12 @@ int Run(int count, char** arguments) {
     CommandLine commandLine(count, arguments);
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, popups, transaction, battle, route, memory, server, chat or
-    // coop.
+    // One part alone, for a profiler: start, lobby, popups, transaction, battle, instructions, route, memory,
+    // server, chat or coop.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
-    if (wanted("start")) {
+    const bool counted = commandLine.TakeFlag("--counted");
+    if (!counted && wanted("start")) {
         MeasureStart();
     }
     driver::Driver::Options options;
@@ -612,6 +720,13 @@ int Run(int count, char** arguments) {
     driver::Driver driver(options);
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
+    if (counted) {
+        PlayCounted(driver);
+        return 0;
+    }
+    if (wanted("lobby")) {
+        Print("fill_ratio_lobby", FillRatio(driver.app().BuildDrawList()));
+    }
     if (wanted("popups")) {
         MeasurePopups(driver);
     }
@@ -620,6 +735,9 @@ int Run(int count, char** arguments) {
     }
     if (wanted("battle")) {
         MeasureBattle(driver, shot);
+    }
+    if (wanted("instructions")) {
+        MeasureInstructions();
     }
     if (wanted("route")) {
         MeasureRouteCheck(driver);
