@@ -9,6 +9,7 @@
 #include "engine/render/figure.h"
 #include "engine/render/rasters.h"
 #include "engine/render/scene_drawing.h"
+#include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
 #include "world_fixture.h"
 
@@ -60,6 +61,21 @@ TEST_F(Drawing, SortsByLayerOrderAndHeightAndKeepsGroupsTogether) {
         <Canvas><Shape color="#FF0000"/></Canvas>
       </Node>)");
     EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 4, 5, 6, 7, 8, 9));
+}
+
+// Drawing keeps a note of each node's components: it must follow them as they come and go.
+TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
+    Make("<Camera/>");
+    Node* shape = Make(R"(<Shape color="#030000"/>)");
+    Node* plain = Make("<Node/>");
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3));
+    plain->Add<ShapeRenderer>();
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3, 255));
+    ScreenSpace* away = shape->Add<ScreenSpace>();
+    EXPECT_THAT(RedsDrawn(), ElementsAre(255));
+    away->Destroy();
+    Play(1.0f / 60);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3, 255));
 }
 
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {

@@ -325,7 +325,7 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
 }
 
 constexpr int kCountedWarmUp = 60;
-constexpr int kCountedFrames = 30;
+constexpr int kCountedFrames = 120;
 
 // Under callgrind: plays the frames to count, and says how many steps they took.
 void PlayCounted(driver::Driver& driver) {

@@ -176,6 +176,17 @@ void Physics::Step() {
     std::ranges::sort(now, {}, key);
     const auto same = [&](const ColliderTouch& a, const ColliderTouch& b) { return key(a) == key(b); };
     now.erase(std::unique(now.begin(), now.end(), same), now.end());
+    // Most touches go on from the last step, and only those that begin need a point and a normal. They are
+    // worked out before any event, which may destroy the contacts.
+    auto old = before.cbegin();
+    for (ColliderTouch& touch : now) {
+        while (old != before.cend() && old->Key() < touch.Key()) {
+            ++old;
+        }
+        if (touch.contact && (old == before.cend() || old->Key() != touch.Key())) {
+            Solver::FindPoint(touch);
+        }
+    }
 
     ForEachNotIn(before, now, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
         ColliderState::EndContact(a, b);
