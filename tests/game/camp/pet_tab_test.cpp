@@ -125,6 +125,43 @@ TEST_F(PetTab, SlotsOpenWithTheHerosLevelAndTheDetailsEquipIntoTheFirstFreeOne) 
     EXPECT_EQ(Pets(), (Inventory::Slots{biscuit, Inventory::EMPTY, cat}));
 }
 
+TEST_F(PetTab, TheDetailsShowAndPriceAStoredLevelAboveTheCapAsTheCap) {
+    Furnish({}, {{kBiscuit, 7}});
+    const std::int64_t id = PetsOf(kBiscuit).front();
+    ASSERT_TRUE(Await<CallBack_Change>([&](auto done) {
+                    server().StorageChange([&] { PetData::info().GetPet(id)->l = 20; }, &owner, done);
+                }).success);
+    OpenTab(1);
+    Play(fmt::format("tap {}; wait 0.5", CardOf(id)));
+    EXPECT_EQ(driver().Find("Popup_PetInfo/tName")->Get<Label>()->text(),
+              fmt::format("[+15] {}", PetHelper::GetName(UnitType{kBiscuit}, PetGrade::God)));
+    EXPECT_EQ(TextOf("Popup_PetInfo/tSell"), fmt::format("+{}", PetHelper::GetSellGold(PetGrade::God, 15)));
+    EXPECT_TRUE(IsVisible("Popup_PetInfo/oUpgrade_x1_lock"));
+    EXPECT_TRUE(IsVisible("Popup_PetInfo/oUpgrade_xn_lock"));
+    // A God pet asks before it goes, and a locked one does not go at all.
+    Play("tap Popup_PetInfo/sell; wait 0.5");
+    EXPECT_TRUE(IsVisible("Popup_Common"));
+    Play("tap Popup_Common/btNo; wait 0.5; tap Popup_PetInfo/lockButton; tap Popup_PetInfo/sell; wait 0.5");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_Warning_Lock"));
+    EXPECT_FALSE(IsVisible("Popup_Common"));
+    EXPECT_NE(PetData::info().GetPet(id), nullptr);
+}
+
+TEST_F(PetTab, TheTripleUpgradeRaisesThreeLevelsForItsPrice) {
+    Furnish({}, {{kTurtle, 1, 0}});
+    const std::int64_t id = PetsOf(kTurtle).front();
+    const std::int64_t gold = Held(RewardType::Gold);
+    OpenTab(1);
+    Play(fmt::format("tap {}; wait 0.5; tap Popup_PetInfo/upgrade3", CardOf(id)));
+    WaitUntil([&] { return PetData::info().GetPet(id)->_l() == 3; });
+    Play("wait 0.5");
+    EXPECT_EQ(Held(RewardType::Gold), gold - PetHelper::GetUpgradeGold(PetGrade::Rare, 0, 3));
+    EXPECT_EQ(driver().Find("Popup_PetInfo/tName")->Get<Label>()->text(),
+              fmt::format("[+3] {}", PetHelper::GetName(UnitType{kTurtle}, PetGrade::Rare)));
+    // Level 3 brings the first ability.
+    EXPECT_TRUE(IsVisible("Popup_PetInfo/abilities/PetAbilityRow"));
+}
+
 TEST_F(PetTab, ASlotWhosePetIsGoneIsEmptyAndOpensNothing) {
     Furnish({}, {{kBiscuit, 0}});
     constexpr std::int64_t kGone = 9'999;

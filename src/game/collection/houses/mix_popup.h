@@ -47,7 +47,7 @@ public:
     Card* cell() const { return ui ? &*ui : nullptr; }
 
     void Load(const Element& element) override {
-        _uiRewardElement = node()->FindInChildren<UiRewardElement>();
+        _uiRewardElement = node()->template FindInChildren<UiRewardElement>();
         _uiRewardElement->node()->SetActive(false);
     }
 

@@ -64,6 +64,7 @@ std::string UiPetAbElement::ValueText(const PetData::Pet::Ab& ability) {
         return fmt::format("{}", Tidy(values.front()));
     }
     std::vector<std::string> parts;
+    parts.reserve(values.size());
     for (const float value : values) {
         parts.push_back(fmt::format("{}", Tidy(value)));
     }
