@@ -325,14 +325,13 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     bare.Frame(stepsPerFrame);
 }
 
-constexpr int kCountedWarmUp = 60;
 constexpr int kCountedFrames = 120;
 
 // Under callgrind: plays the frames to count, and says how many steps they took.
 void PlayCounted(driver::Driver& driver) {
     HeavyBattle battle(driver);
     battle.Start();
-    for (int frame = 0; frame < kCountedWarmUp; ++frame) {
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         battle.Fill(kUsualMonsters);
         driver.app().Step(driver::Driver::kFrame);
         driver.app().BuildDrawList();
@@ -346,7 +345,7 @@ void PlayCounted(driver::Driver& driver) {
     Map& map = *MapManager::GetMap();
     BarePhysics bare([&map] { return map.GetRandSummonPos(); });
     const double stepsPerFrame = static_cast<double>(steps) / kCountedFrames;
-    for (int frame = 0; frame < kCountedWarmUp; ++frame) {
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         bare.Frame(stepsPerFrame);
     }
     const int64_t bareBefore = bare.steps();
