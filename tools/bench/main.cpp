@@ -12,6 +12,7 @@
 #include <iostream>
 #include <thread>
 
+#include "bench/ability_pan.h"
 #include "bench/chat.h"
 #include "bench/coop.h"
 #include "bench/field.h"
@@ -436,12 +437,15 @@ int Run(int count, char** arguments) {
     }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, popups, transaction, battle, route, memory, server, chat or
-    // coop.
+    // One part alone, for a profiler: start, ability_pan, popups, transaction, battle, route, memory, server,
+    // chat or coop.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     if (wanted("start")) {
         MeasureStart(arguments[0]);
+    }
+    if (wanted("ability_pan")) {
+        MeasureAbilityPan();
     }
     driver::Driver::Options options;
     options.scene = "none";
