@@ -84,6 +84,10 @@ public:
         int frames = 0;
         double seconds = 0;
         std::vector<double> workMs;
+        // The same work in its three parts.
+        std::vector<double> stepMs;
+        std::vector<double> listMs;
+        std::vector<double> pictureMs;
     };
 
     Run Play(driver::Driver& driver, std::chrono::duration<double> length,
@@ -99,12 +103,18 @@ public:
             move(std::chrono::duration<double>(frame - start).count());
             driver.app().Step(std::min(
                 std::chrono::duration<float>(frame - std::exchange(last, frame)).count(), kLongestFrame));
+            const Clock::time_point stepped = Clock::now();
             list_.Begin(Screen::size());
             DrawWorld(list_);
             Ui::Draw(list_);
+            const Clock::time_point listed = Clock::now();
             const Camera* camera = Camera::Main();
             graphics_.Present(list_, camera ? camera->background() : Color::Black(), window_.corner());
-            run.workMs.push_back(Milliseconds(Clock::now() - frame));
+            const Clock::time_point shown = Clock::now();
+            run.workMs.push_back(Milliseconds(shown - frame));
+            run.stepMs.push_back(Milliseconds(stepped - frame));
+            run.listMs.push_back(Milliseconds(listed - stepped));
+            run.pictureMs.push_back(Milliseconds(shown - listed));
             ++run.frames;
             driver.CheckLog();
             due =
@@ -149,7 +159,7 @@ void Measure() {
 
     const Vec2 centre = driver::ScreenRectOf(*pan->node()).Centre();
     std::vector<double> framesPerSecond;
-    std::vector<double> workMs;
+    WindowedLoop::Run all;
     for (int direction = 0; direction < 8; ++direction) {
         const float angle = static_cast<float>(direction) * std::numbers::pi_v<float> / 4;
         const Vec2 along{std::cos(angle), std::sin(angle)};
@@ -169,10 +179,16 @@ void Measure() {
             Fail("the drag at {} degrees did not pan the board ({:.0f} units)", direction * 45, farthest);
         }
         framesPerSecond.push_back(run.frames / run.seconds);
-        workMs.insert(workMs.end(), run.workMs.begin(), run.workMs.end());
+        for (const auto part : {&WindowedLoop::Run::workMs, &WindowedLoop::Run::stepMs,
+                                &WindowedLoop::Run::listMs, &WindowedLoop::Run::pictureMs}) {
+            (all.*part).insert((all.*part).end(), (run.*part).begin(), (run.*part).end());
+        }
     }
-    std::cout << fmt::format("ability_pan_fps {:.3g}\nability_pan_frame_ms {:.3g} {:.3g}\n",
-                             Median(framesPerSecond), Median(workMs), P99(workMs))
+    std::cout << fmt::format(
+                     "ability_pan_fps {:.3g}\nability_pan_frame_ms {:.3g} {:.3g}\n"
+                     "ability_pan_step_list_picture_ms {:.3g} {:.3g} {:.3g}\n",
+                     Median(framesPerSecond), Median(all.workMs), P99(all.workMs), Median(all.stepMs),
+                     Median(all.listMs), Median(all.pictureMs))
               << std::flush;
 }
 
