@@ -103,9 +103,7 @@ void NetplayTimer::OnBegin() {
     soloSeed.reset();
     MatchMaking* session = MatchMaking::Current();
     if (session != nullptr && session->IsStarted() && session->IsSceneAuthority()) {
-        SharedClock& clock = session->Spawn<SharedClock>();
-        clock.Set({{"timer", timer}});
-        shared = &clock;
+        shared = &session->Spawn<SharedClock>({{"timer", timer}});
     }
 }
 

@@ -152,6 +152,12 @@ protected:
                 }
             });
     }
+    // The changes of my tower list that the partner was sent.
+    std::vector<json> TowerChanges() {
+        std::vector<json> changes = partner.Take("set");
+        std::erase_if(changes, [](const json& change) { return !change["props"].contains("tower"); });
+        return changes;
+    }
     Tracked counter;
     std::vector<EndResult> ends;
 };
@@ -223,7 +229,7 @@ TEST_F(CoopBattle, TheFieldShowsBothListsAndKeepsTheTowerBeingDragged) {
     Tower* built = Build(UnitType::Tower_3, {-2, 1});
     EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*built);
     Step(2);
-    const std::vector<json> changes = partner.Take("set");
+    const std::vector<json> changes = TowerChanges();
     ASSERT_THAT(changes, SizeIs(1));
     EXPECT_THAT(FromJson<InGameTowers>(changes[0]["props"]["tower"].get<std::string>()).t, SizeIs(1));
 
@@ -244,7 +250,7 @@ TEST_F(CoopBattle, ALevelUpOrARemovalFromThePartnerChangesTheOwnersList) {
     Tower* built = Build(UnitType::Tower_3, {-2, 1});
     EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*built);
     Step(2);
-    partner.Take("set");
+    TowerChanges();
     partner.Rpc(RPCType::LvUpTower, RpcLvUp{UnitType::Tower_3, -2, 1, 4});
     Step(2);
     EXPECT_EQ(MyPlayer().GetTowers().t.at(0).l, 4);

@@ -21,6 +21,7 @@
 #include "game/battle/objects/obstruction.h"
 #include "game/coop/match_making.h"
 #include "game/coop/netplay_manager.h"
+#include "game/coop/netplay_previews.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -256,6 +257,17 @@ TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
     EXPECT_NE(Layout(), "");
     EXPECT_EQ(AwaitNote("partner_layout"), Layout()) << "both enter the same obstruction layout";
     EXPECT_THAT(NetplayManager::GetDict(), testing::SizeIs(2));
+    // The partner's hero shows here as a figure, where the partner's hero stands.
+    const auto partnersHero = [] {
+        for (NetObject* object : MatchMaking::Current()->ObjectsOf(NetplayHeroPreview::kKind)) {
+            if (!object->IsMine() && static_cast<NetplayPreview*>(object)->figure() != nullptr) {
+                return static_cast<NetplayPreview*>(object)->figure();
+            }
+        }
+        return static_cast<Node*>(nullptr);
+    };
+    WaitReal([&] { return partnersHero() != nullptr && partnersHero()->position().x < 100; }, 20s,
+             "the partner's hero");
 
     // A tower built here stands on the partner's field.
     Tower* tower = TowerManager::BuildTower(UnitType::Tower_2, kTowerPlace, 0);
