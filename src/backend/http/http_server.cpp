@@ -1,5 +1,7 @@
 #include "backend/http/http_server.h"
 
+#include <fmt/format.h>
+
 #include <list>
 #include <optional>
 #include <thread>
@@ -13,6 +15,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include "backend/live/hub.h"
 #include "backend/live/link.h"
 #include "backend/live/rooms.h"
 #include "backend/service.h"
@@ -29,6 +32,7 @@ using HttpRequest = http::request<http::string_body>;
 constexpr std::uint32_t kMaxHeaderBytes = 8192;
 constexpr std::size_t kDiscardBytes = 65536;
 constexpr unsigned kHttp11 = 11;
+constexpr int kStatusTemporaryRedirect = 307;
 
 // What follows the prefix; empty when the text does not start with it.
 std::string After(beast::string_view prefix, beast::string_view text) {
@@ -53,11 +57,12 @@ Response Route(Service& service, HttpRequest request) {
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, asio::thread_pool& workers,
-               std::chrono::milliseconds timeout)
+    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub,
+               asio::thread_pool& workers, std::chrono::milliseconds timeout)
         : stream_(std::move(socket)),
           service_(service),
           rooms_(rooms),
+          hub_(hub),
           workers_(workers),
           timeout_(timeout) {}
 
@@ -119,10 +124,20 @@ private:
             if (request.target() == live::kPath) {
                 account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
             }
-            asio::post(home, [self = std::move(self), account = std::move(account)]() mutable {
+            std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
+            asio::post(home, [self = std::move(self), account = std::move(account),
+                              elsewhere = std::move(elsewhere)]() mutable {
                 if (!account || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
+                        false);
+                    return;
+                }
+                // Another server keeps the rooms of this database: both players must meet there.
+                if (!elsewhere.empty()) {
+                    self->location_ = elsewhere;
+                    self->Write(
+                        {kStatusTemporaryRedirect, R"({"Message":"the co-op rooms are kept elsewhere"})"},
                         false);
                     return;
                 }
@@ -147,6 +162,9 @@ private:
         response_ = {static_cast<http::status>(response.status), kHttp11};
         response_.set(http::field::content_type, "application/json");
         response_.set(http::field::cache_control, "no-store");
+        if (!location_.empty()) {
+            response_.set(http::field::location, location_);
+        }
         response_.keep_alive(keepAlive && !stopping_);
         response_.body() = response.body;
         response_.prepare_payload();
@@ -179,8 +197,10 @@ private:
     beast::tcp_stream stream_;
     Service& service_;
     live::Rooms& rooms_;
+    live::Hub* hub_;
     asio::thread_pool& workers_;
     const std::chrono::milliseconds timeout_;
+    std::string location_;
     beast::flat_buffer buffer_{kMaxBodyBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
@@ -199,6 +219,12 @@ public:
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {
+        if (options.roomsDatabase.starts_with("postgresql://")) {
+            const std::string own = options.liveAddress.empty()
+                                        ? fmt::format("ws://{}:{}{}", options.address, port_, live::kPath)
+                                        : options.liveAddress;
+            hub_.emplace(options.roomsDatabase, own, options.log);
+        }
         Accept();
         thread_ = std::jthread([this] { io_.run(); });
     }
@@ -235,8 +261,8 @@ private:
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
-            const auto connection =
-                std::make_shared<Connection>(std::move(socket), service_, rooms_, workers_, options_.timeout);
+            const auto connection = std::make_shared<Connection>(
+                std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr, workers_, options_.timeout);
             connections_.push_back(connection);
             connection->Read();
             Accept();
@@ -252,6 +278,7 @@ private:
     Service& service_;
     const Options options_;
     live::Rooms rooms_;
+    std::optional<live::Hub> hub_;
     asio::io_context io_{1};
     asio::thread_pool workers_;
     Tcp::acceptor acceptor_;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+
 #include <chrono>
 #include <fstream>
 #include <ranges>
@@ -206,44 +208,88 @@ TEST_F(PartnerDevice, PlaysThePartnersHalf) {
 
 class TwoDevices : public Device {
 protected:
-    TwoDevices() {
+    void SetUp() override {
         fs::create_directories(notes);
-        server_.emplace(
-            std::vector<std::string>{(Here().parent_path() / "gladeward-server").string(), "--listen",
-                                     "127.0.0.1:0", "--database", (notes / "server.sqlite").string()},
-            notes / "server.log");
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        std::string log;
-        while ((log = ReadFile(notes / "server.log")).find("listening") == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                throw std::runtime_error("the server did not start: " + log);
-            }
-            std::this_thread::sleep_for(5ms);
+        StartServers();
+        if (urls_.empty()) {
+            return;
         }
-        url_ = "http://127.0.0.1:" + std::to_string(std::stoi(log.substr(log.rfind(':') + 1)));
-        options.game.server = url_;
+        options.game.server = urls_.front();
         options.game.pace = services::Pace::WhenReady;
+        Device::SetUp();
     }
-    ~TwoDevices() override {
+    void TearDown() override {
+        if (!urls_.empty()) {
+            Device::TearDown();
+        }
         partner_.reset();
-        server_.reset();
+        servers_.clear();
         fs::remove_all(notes);
     }
 
+    // One server on its own SQLite file.
+    virtual void StartServers() { StartServer({"--database", (notes / "server.sqlite").string()}); }
+
+    void StartServer(std::vector<std::string> arguments) {
+        const fs::path log = notes / fmt::format("server{}.log", servers_.size());
+        arguments.insert(arguments.begin(),
+                         {(Here().parent_path() / "gladeward-server").string(), "--listen", "127.0.0.1:0"});
+        servers_.push_back(std::make_unique<Process>(arguments, log));
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        std::string text;
+        while ((text = ReadFile(log)).find("listening") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error("the server did not start: " + text);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        urls_.push_back("http://127.0.0.1:" + std::to_string(std::stoi(text.substr(text.rfind(':') + 1))));
+    }
+
+    // The partner plays on the last server started.
     void StartPartner(const std::string& plan) {
         partner_.emplace(std::vector<std::string>{Here().string(), "--gtest_filter=PartnerDevice.*"},
                          notes / "partner.log",
-                         std::vector<std::string>{std::string(kPartnerServer) + "=" + url_,
+                         std::vector<std::string>{std::string(kPartnerServer) + "=" + urls_.back(),
                                                   std::string(kPartnerNotes) + "=" + notes.string(),
                                                   std::string(kPartnerPlan) + "=" + plan});
     }
     std::string PartnerLog() { return "\nthe partner's log:\n" + ReadFile(notes / "partner.log"); }
-    std::string url_;
-    std::optional<Process> server_;
+
+    void MeetDefendAndLoseThePartner();
+
+    std::vector<std::string> urls_;
+    std::vector<std::unique_ptr<Process>> servers_;
     std::optional<Process> partner_;
 };
 
+// Two servers on one PostgreSQL database, each device on its own.
+class TwoDevicesOnTwoServers : public TwoDevices {
+protected:
+    void StartServers() override {
+        const char* cluster = std::getenv("GLADEWARD_TEST_POSTGRES");
+        if (cluster == nullptr) {
+            GTEST_SKIP() << "needs the cluster of ./dev test";
+        }
+        const std::string schema = fmt::format("coop_{}", getpid());
+        PGconn* connection = PQconnectdb(cluster);
+        PQclear(PQexec(connection, ("CREATE SCHEMA " + schema).c_str()));
+        PQfinish(connection);
+        const std::string database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
+        StartServer({"--database", database});
+        StartServer({"--database", database});
+    }
+};
+
 TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
+    MeetDefendAndLoseThePartner();
+}
+
+TEST_F(TwoDevicesOnTwoServers, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
+    MeetDefendAndLoseThePartner();
+}
+
+void TwoDevices::MeetDefendAndLoseThePartner() {
     StartPartner("random");
     try {
         MeetAndPick([&] { Play("tap random"); });
