@@ -1,5 +1,8 @@
 // The state that two devices share in a co-op session, and what a partner may not make of it.
 
+#include "game/battle/grid/tile_manager.h"
+#include "game/battle/grid/tile_walk.h"
+#include "game/battle_ui/effects/ef_type.h"
 #include "game/coop/coop_test.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
@@ -259,6 +262,15 @@ TEST_F(CoopBattle, ALevelUpOrARemovalFromThePartnerChangesTheOwnersList) {
     Step(2);
     EXPECT_THAT(MyPlayer().GetTowers().t, IsEmpty());
     EXPECT_EQ(TowerManager::FindTower(UnitType::Tower_3, {-2, 1}), nullptr);
+}
+
+TEST_F(CoopBattle, ATileThatThePartnersHeroBlessesIsBlessedHereTooAndNoOtherIs) {
+    partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{5});
+    partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{100000});
+    partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{-1});
+    Step(2);
+    EXPECT_TRUE(TileManager::GetTile(5)->IsEf(Ef_Type::Ef_TileUp));
+    EXPECT_FALSE(TileManager::GetTile(6)->IsEf(Ef_Type::Ef_TileUp));
 }
 
 }  // namespace
