@@ -198,6 +198,19 @@ TEST_F(LiveRooms, ForgedOutOfRangeAndOversizedFramesAreDroppedAndLogged) {
     EXPECT_THAT(log_, ElementsAre(HasSubstr("malformed JSON"), HasSubstr("a second Player")));
 }
 
+TEST_F(LiveRooms, OneAccountHoldsAFewLinksAtOnceAndNoMore) {
+    std::vector<FakePeer*> links;
+    for (int i = 0; i < 5; ++i) {
+        links.push_back(&Connect("A"));
+    }
+    EXPECT_FALSE(links[3]->closed);
+    EXPECT_TRUE(links[4]->closed);
+    EXPECT_EQ(rooms_.LinkCount(), 4u);
+    EXPECT_THAT(log_, ElementsAre(HasSubstr("too many links")));
+    Send(*links[4], {{"op", "match"}});
+    EXPECT_THAT(links[4]->got, IsEmpty());
+}
+
 // The real link, to a real server, with the session's token.
 class LiveLinks : public BackendTest {
 protected:
