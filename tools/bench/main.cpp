@@ -12,6 +12,7 @@
 #include <iostream>
 #include <thread>
 
+#include "bench/chat.h"
 #include "bench/coop.h"
 #include "bench/field.h"
 #include "bench/server.h"
@@ -435,7 +436,8 @@ int Run(int count, char** arguments) {
     }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, popups, transaction, battle, route, memory, server or coop.
+    // One part alone, for a profiler: start, popups, transaction, battle, route, memory, server, chat or
+    // coop.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     if (wanted("start")) {
@@ -465,6 +467,9 @@ int Run(int count, char** arguments) {
     Print("peak_memory_mb", PeakMemoryMb());
     if (wanted("server")) {
         MeasureServer();
+    }
+    if (wanted("chat")) {
+        MeasureChat(driver);
     }
     if (wanted("coop")) {
         MeasureCoop();

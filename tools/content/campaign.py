@@ -14,6 +14,7 @@ ROOT = Path(__file__).resolve().parents[2]
  ASHWING, ELDER_ROT, KRAKEN, PHARAOH, ROC) = range(502, 518)
 COLOSSUS = 551
 DAILY_BOSSES = range(5413, 5418)
+GUILD_WEEK_BOSSES = range(5513, 5517)  # the second guild dungeon's, one a week
 COUSIN = 100  # added to an ordinary monster's id, gives its tougher cousin
 
 

@@ -185,8 +185,9 @@ def main():
     # Three crystals, each nearer to the edges than the one crystal of the other square fields.
     survival(REGION["Ice"], 0, speed=0.3).write("Map_306")
     survival(REGION["Cave"], 3, speed=0.5).write("Map_Guild_1")
-    for week, look in enumerate(("Swamp", "Desert", "Ice", "Volcano")):
-        survival(REGION[look], week, speed=0.8).write(f"Map_Guild_2_{week + 1}")
+    # Each week one boss, with its own ability, comes at every boss wave.
+    for week, (look, boss) in enumerate(zip(("Swamp", "Desert", "Ice", "Volcano"), GUILD_WEEK_BOSSES)):
+        survival(REGION[look], week, [boss] * 4, speed=0.8).write(f"Map_Guild_2_{week + 1}")
     daily_first_hp = 0.65 * FIRST_WAVE_HP * SURVIVAL_FIRST_SHARE
     for day, (look, boss) in enumerate(zip(("Meadow", "Desert", "Swamp", "Cave", "Ice"), DAILY_BOSSES)):
         survival(REGION[look], day, [boss] * 4, first_hp=daily_first_hp, speed=0.7).write(f"Map_Daily_{day + 1}")

@@ -10,6 +10,7 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
+#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace {
@@ -66,6 +67,14 @@ GALLERY(battle_hand) {
     Save(gallery, "full_hand");
     gallery.Tap(fmt::format("card#{}", InGameShop::GetCardCount()));
     Save(gallery, "curse_info");
+    gallery.Tap("close");
+
+    // A long daily trial's hand of many kinds, in two rows.
+    const std::vector<UnitType> towers = TowerHelper::GetGradeTowers(TowerGrade::Normal);
+    for (size_t kind = 0; InGameShop::GetList().size() < 20; ++kind) {
+        InGameShop::AddTowerCard(towers.at(kind % towers.size()), 1 + static_cast<int>(kind / towers.size()));
+    }
+    Save(gallery, "large_hand");
 }
 
 GALLERY(battle_choices) {

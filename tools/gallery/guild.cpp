@@ -40,4 +40,21 @@ GALLERY(guild) {
     Show(gallery, "tap Popup_GuildPost/post; wait 2", "guild_guestbook");
     PopUpManager::HideAll();
     Show(gallery, "popup Popup_GuildQuest", "guild_quest");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_GuildShop", "guild_shop");
+    PopUpManager::HideAll();
+    gallery.Run(
+        "popup Popup_GuildLobby; wait 1; tap Popup_GuildLobby/ranking; wait 1; tap "
+        "Popup_GuildRanking/record");
+    Show(gallery, "wait 1", "guild_ranking");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_GuildDungeon; wait 1", "guild_dungeon_1");
+    Show(gallery, "tap Popup_GuildDungeon/tab2; wait 1", "guild_dungeon_2");
+    Show(gallery, "tap Popup_GuildDungeon/dungeon2/rank; wait 1", "guild_dungeon_ranking");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_GuildDungeonSelect; wait 0.5", "guild_draft_hero");
+    Show(gallery,
+         "tap Popup_GuildDungeonSelect/heroOptions/DraftOption; wait 0.5; tap "
+         "Popup_GuildDungeonSelect/itemOptions/DraftOption; wait 0.5",
+         "guild_draft_item");
 }

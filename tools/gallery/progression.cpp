@@ -3,7 +3,9 @@
 #include "game/battle/units/unit_type.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/linked_screens.h"
+#include "game/player/cost_data.h"
 #include "game/player/fields.h"
+#include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
@@ -129,4 +131,61 @@ GALLERY(mail) {
     Show(gallery, "tap oBtnGetAll; wait 1", "mail_claimed");
     PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
     Show(gallery, "wait 0.5", "mail_empty");
+}
+
+GALLERY(invitations) {
+    gallery.SignIn();
+    CostData::info().AddReward(Reward::GetReward(RewardType::InviteFriend, std::int64_t{3}));
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    CostData::info().AddReward(Reward::GetReward(RewardType::InviteFriend, std::int64_t{3}));
+    CostData::info().DoEtc(EtcType::Friend_Reward_1, 1);
+    Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations");
+    Show(gallery, "tap inputCode; wait 0.5", "invitations_code");
+    CostData::info().DoTimer(TimerType::InviteFriend, ServerManager::GetServerTime(), 1);
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_InviteFriend; wait 0.5", "invitations_locked");
+}
+
+GALLERY(passes) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    QuestData::info().sp24.p.score = 180;
+    QuestData::info().sp24.p.isB = true;
+    Show(gallery, "popup Popup_BattlePass; wait 0.5", "passes_battle");
+    Show(gallery, "tap tabLevel", "passes_level");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonPass; wait 0.5", "passes_season");
+    Show(gallery, "popup Popup_SeasonPassQuest; wait 0.5", "passes_season_quests");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SPassBuyScore; wait 0.5", "passes_buy_points");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_PassNewbie; wait 0.5", "passes_newbie");
+    PopUpManager::HideAll();
+    HeroData::info().AddHero(UnitType{110}, 0);
+    HeroData::info().AddHero(UnitType{106}, 0);
+    Show(gallery, "popup Popup_HeroPass; wait 0.5", "passes_hero");
+}
+
+GALLERY(quest_events) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    QuestData::Quest& milestones = *QuestData::info().GetQuest(QuestSort::Event2M);
+    for (const QuestType row : QuestHelper::GetChartQuests(QuestSort::Event2M)) {
+        milestones.GetElement(row).c = 60;
+    }
+    milestones.GetElement(QuestHelper::GetChartQuests(QuestSort::Event2M).front()).g = true;
+    Show(gallery, "popup Popup_200Event; wait 0.5", "quest_events_milestones");
+    PopUpManager::HideAll();
+    QuestData::Quest& growth = *QuestData::info().GetQuest(QuestSort::HNewGrowth);
+    const std::vector<QuestType> missions = QuestHelper::GetChartQuests(QuestSort::HNewGrowth);
+    for (size_t i = 0; i < 5; ++i) {
+        QuestData::QuestElement& element = growth.GetElement(missions[i]);
+        element.c = growth.GetTargetValue(missions[i]);
+        element.g = i < 3;
+    }
+    growth.GetReward(0);
+    Show(gallery, "popup Popup_NewHeroGrowth; wait 0.5", "quest_events_growth");
 }

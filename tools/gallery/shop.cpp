@@ -1,6 +1,9 @@
 #include "driver/gallery.h"
+#include "game/collection/shop/popup_reward_buy.h"
+#include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/reward.h"
+#include "game/foundation/shop_helper.h"
 #include "game/foundation/shop_types.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
@@ -60,4 +63,30 @@ GALLERY(shop) {
     Show(gallery, "wait 2", "shop_box_rewards");
     PopUpManager::HideAll();
     Show(gallery, "tap tabDaily; wait 1", "shop_daily");
+    Show(gallery, "tap tabPack; wait 1", "shop_packages");
+    Show(gallery, "tap tabEtc; wait 1", "shop_currencies");
+    Show(gallery, "wheel _scrollRect 10", "shop_currencies_below");
+    gallery.Run("popup Popup_GoblinShop");
+    Show(gallery, "", "shop_goblin");
+    PopUpManager::HideAll();
+    Show(gallery, "tap tabSkin; wait 1", "shop_skins");
+    Show(gallery, "popup Popup_FirstBuy", "shop_first_purchase_gift");
+    PopUpManager::HideAll();
+    ShopHelper::AddHotDealAndShowPackagePopup(ShopID{20001}, ServerManager::GetServerTime());
+    Show(gallery, "", "shop_new_offer");
+    PopUpManager::HideAll();
+    ShopHelper::AddHotDealAndShowPackagePopup(ShopID{10001}, ServerManager::GetServerTime(), true);
+    Show(gallery, "popup Popup_HotDeal", "shop_offers");
+    PopUpManager::HideAll();
+    // A choose-one reward, as a package that holds one is taken.
+    ShopHelper::CheckSelectionPackage({Reward::GetReward(RewardType::SelectTower, 1, 2)}, &gallery, [] {});
+    Show(gallery, "", "shop_choose_one");
+    Show(gallery, "tap Popup_SelectReward/uiElement#2", "shop_choose_one_marked");
+    PopUpManager::HideAll();
+    // As the item box asks it of a player with 150 keys, who has taken some off.
+    PopUpManager::Show<Popup_RewardBuy>()
+        ->SetUi(Lan::Get("Str_ItemBox"), Lan::Get("Str_InputNumber"), "LobbyBg_6")
+        ->SetUi(150, 1, 1, RewardType::ItemKeyA, [](int) {});
+    Show(gallery, "tap Popup_RewardBuy/minus; tap Popup_RewardBuy/minus", "shop_quantity");
+    PopUpManager::HideAll();
 }

@@ -20,6 +20,40 @@ constexpr int kCrestLevels[] = {2, 4, 6, 9, 12, 16};
 
 }  // namespace
 
+std::vector<GuildRankData> GuildHelper::GetRankRecords(GuildCache& guild, DateTime now) {
+    constexpr size_t kAveragedFrom = 5;
+    const int point = static_cast<int>(guild.GuildPoint);
+    const auto record = [&](RankType type, int score) {
+        return GuildRankData{
+            .t = type, .n = guild.GuildName, .la = guild.GuildExtra.la, .s = score, .p = point};
+    };
+    std::vector<GuildRankData> records{record(RankType::Guild_Lv, point)};
+    std::vector<MemberExtra>& members = guild.L_MemberExtra;
+    if (members.empty()) {
+        return records;
+    }
+    float sum1 = 0;
+    float best1 = 0;
+    int sum2 = 0;
+    for (MemberExtra& member : members) {
+        member.d1.CheckTimer(now);
+        member.d2.CheckTimer(now);
+        sum1 += member.d1.r;
+        best1 = std::max(best1, member.d1.r);
+        sum2 += member.d2.r;
+    }
+    const int count = static_cast<int>(members.size());
+    if (members.size() >= kAveragedFrom) {
+        records.push_back(
+            record(RankType::Guild_Dungeon_1_Average, static_cast<int>(sum1 / static_cast<float>(count))));
+    }
+    records.push_back(record(RankType::Guild_Dungeon_1_Max, static_cast<int>(best1)));
+    if (members.size() >= kAveragedFrom) {
+        records.push_back(record(RankType::Guild_Dungeon_2_Average, sum2 / count));
+    }
+    return records;
+}
+
 MemberExtra GuildHelper::ReadMember(const services::GuildMember& row) {
     MemberExtra member;
     try {

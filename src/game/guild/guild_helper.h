@@ -3,6 +3,7 @@
 #include "game/foundation/prelude.h"
 #include "game/guild/guild_extra.h"
 #include "game/player/shop_offer.h"
+#include "game/progression/ranking_helper.h"
 
 #include <functional>
 #include <map>
@@ -11,6 +12,8 @@
 #include "services/backend/replies.h"
 
 namespace game {
+
+class GuildCache;
 
 // The rules of guild life: levels and what they unlock, the wait between guilds, and the shop's offers.
 class GuildHelper {
@@ -48,6 +51,11 @@ public:
     static bool CheckAbleToJoin(DateTime now) { return TimeUntilAbleToJoin(now) <= TimeSpan::Zero(); }
     // Updates the red dot of the guild quests.
     static void CheckTicker();
+
+    // What the master records of the guild on its leaderboards, as of now. The dungeon boards go by the
+    // members read, so none of them is recorded before a member read, and the averages only for more than
+    // four members.
+    static std::vector<GuildRankData> GetRankRecords(GuildCache& guild, DateTime now);
 
     // One member's record as the backend lists it; a damaged record reads as a fresh one.
     static MemberExtra ReadMember(const services::GuildMember& row);

@@ -123,6 +123,7 @@ void HeroManager::OnCreate() {
     EventManager::Add_Event<UEventType::EatMapObj>(this, &HeroManager::EatMapObj);
     EventManager::Add_Event<UEventType::HeroDead>(this, &HeroManager::HeroDead);
     EventManager::Add_Event<UEventType::ReviveHero>(this, &HeroManager::ReviveHero);
+    EventManager::Add_Event<UEventType::GameStateChanged>(this, &HeroManager::CardHeld);
     EventManager::Add_Event<UEventType::CardAction>(this, &HeroManager::CardAction);
 }
 
@@ -182,11 +183,25 @@ void HeroManager::AddExp(float amount) {
     if (after > before) {
         if (SkipsBuffChoice()) {
             GetRandBuff(kOffers);
+        } else if (cardHeld_) {
+            picksAfterDrop_ += after - before;
         } else {
             OpenBuffChoice(after - before);
         }
     }
     lv = after;
+}
+
+// A level gained while a card is held waits for the card to be dropped, so that the choice does not snatch it
+// out of the player's fingers.
+void HeroManager::CardHeld(GameState state, GameStateDetail detail) {
+    if (state != GameState::TowerBuild && state != GameState::CardAction) {
+        return;
+    }
+    cardHeld_ = detail.begins;
+    if (!cardHeld_ && picksAfterDrop_ > 0 && GameManager::_gameStart) {
+        OpenBuffChoice(std::exchange(picksAfterDrop_, 0));
+    }
 }
 
 void HeroManager::HeroStatChanged() {

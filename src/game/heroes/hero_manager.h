@@ -11,6 +11,8 @@
 namespace game {
 
 class MapObj;
+enum class GameState : int;
+struct GameStateDetail;
 struct StructShopCard;
 
 // Owns the battle's hero: creates it from the loadout, keeps its experience and level, and revives it.
@@ -60,6 +62,7 @@ private:
     void LvUp() { AddExp(GetNextNeedExp(lv)); }
     void BuffChanged() { HeroStatChanged(); }
     void HeroStatChanged();
+    void CardHeld(GameState state, GameStateDetail detail);
     void EatMapObj(const MapObj& object);
     void HeroDead();
     void ReviveHero();
@@ -71,6 +74,8 @@ private:
     std::vector<int> l_StackExp;  // and the total at which it ends.
     float exp = 0;
     int lv = 0;
+    bool cardHeld_ = false;
+    int picksAfterDrop_ = 0;  // buff choices owed for levels gained while a card was held
     Timer _heroRevive;
     std::map<UnitType, Data> _dictData;
 };

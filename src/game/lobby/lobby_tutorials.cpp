@@ -73,6 +73,26 @@ std::optional<PageType> PageOf(TutoType anchor) {
     }
 }
 
+// The screen that an announced feature opens; none where it opens no one screen.
+std::optional<PopUpState> ScreenOf(TutoType feature) {
+    switch (feature) {
+    case TutoType::Lobby_Quest:
+        return PopUpState::Popup_Quest;
+    case TutoType::Lobby_Attendance:
+        return PopUpState::Popup_DailyCheck;
+    case TutoType::SeasonPass:
+        return PopUpState::Popup_SeasonPass;
+    case TutoType::BattlePass:
+        return PopUpState::Popup_BattlePass;
+    case TutoType::InviteFriend:
+        return PopUpState::Popup_InviteFriend;
+    case TutoType::Event:
+        return PopUpState::Popup_Bingo;
+    default:
+        return std::nullopt;
+    }
+}
+
 // This hand comes back at every start until an item has been taken out, so there must be a way to do that.
 bool NeedsStorageHint() {
     return CostData::info().GetEtc(EtcType::Lamp) == 0 && !ItemData::info().l_lamp.empty() &&
@@ -143,6 +163,11 @@ void Lobby::ShowHint(TutoType type) {
 }
 
 void Lobby::Announce(TutoType type, Node* button) {
+    // A feature whose screen is not built yet is not announced as open.
+    if (const std::optional<PopUpState> screen = ScreenOf(type);
+        screen && !PopUpManager::IsAvailable(*screen)) {
+        return;
+    }
     auto* notice = PopUpManager::Show<Popup_ContentsOpen>()->SetUi({type});
     if (button) {
         notice->AddCallBack(button, [button] { FlyInFromTheMiddle(button); });

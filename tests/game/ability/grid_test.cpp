@@ -1,9 +1,15 @@
 #include "ability_page.h"
+#include "driver/targets.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pan_view.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/stats/stat_manager.h"
 #include "game/collection/ability_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/lobby/battle_input.h"
+#include "game/lobby/lobby.h"
+#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/ability/ability_growth.h"
 
 namespace game {
@@ -49,6 +55,11 @@ TEST_F(AbilityPage, ANodeIsLearnedForItsPointsAndGoldAndThenOffersNoLearnButton)
     // Learned, and so open: the next one along is the frontier now.
     EXPECT_TRUE(IsVisible(Node(kFarLeft, "oSelect")));
     EXPECT_TRUE(IsVisible("oBtnReset"));
+    // The next battle brings it along.
+    const OutGameData loadout = MakeBattleInput(kFirstStage, 0, ServerManager::GetServerTime());
+    EXPECT_EQ(loadout.l_ab.size(), 1u);
+    const HeroData::Ability learned{.id = kLeft};
+    EXPECT_GE(StatManager::GetStat(loadout).GetStat(learned.GetStatType()), learned.GetValue());
 
     // A learned node next to an open one still shows its frame when tapped, but cannot be learned again.
     TapNode(kLeft);
@@ -75,10 +86,10 @@ TEST_F(AbilityPage, ANodeThatCostsMoreThanIsHeldIsRefusedBeforeAnythingIsSent) {
         std::int64_t gold;
         int spent;  // points spent already
     };
-    for (const auto& [gold, spent] : {Case{119, 0}, Case{120, points}}) {
-        SCOPED_TRACE(spent);
-        SetHeld(RewardType::Gold, gold);
-        Change([spent] {
+    for (const Case& held : {Case{119, 0}, Case{120, points}}) {
+        SCOPED_TRACE(held.spent);
+        SetHeld(RewardType::Gold, held.gold);
+        Change([spent = held.spent] {
             // Nodes far from the start, which cost one point each.
             HeroData::info().ResetAbility();
             for (int id = 0; id < spent; ++id) {
@@ -245,6 +256,48 @@ TEST_F(AbilityPage, EveryNodeOfTheBoardReachesTheStartThroughItsNeighbours) {
                                            fmt::format("Value_{}", AbilityHelper::Price_Level.size())));
         }
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, TheFirstStepsHandLeadsFromThePageToTheFirstNodeAndItsLearnButton) {
+    SetHeld(RewardType::Gold, 1000);
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Ability), TutoType::Ability);
+    Play("wait 0.3; tap btnAbility; wait 1");
+    EXPECT_FALSE(IsVisible("btnAbility/TutorialHand"));
+    EXPECT_TRUE(IsVisible(Node(kLeft, "TutorialHand")));
+    TapNode(kLeft);
+    EXPECT_TRUE(IsVisible("Popup_AbilityInfo/oBtnLearn/TutorialHand"));
+    Play("tap oBtnLearn; wait 0.5");
+    EXPECT_TRUE(Learned(kLeft));
+    EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(TutoType::Ability));
+    EXPECT_TRUE(driver::FindVisible("TutorialHand").empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, TheBoardOpensOnItsStartAndKeepsWhereThePlayerPannedIt) {
+    OpenGrid();
+    const Rect view = driver::ScreenRectOf(*driver().Find("pan"));
+    EXPECT_TRUE(view.Contains(driver::ScreenRectOf(*driver().Find("Start")).Centre()));
+    const auto offset = [this] { return driver().Find("pan")->Get<PanView>()->offset(); };
+    const Vec2 opened = offset();
+    // Left to coast to a stop.
+    Play("drag pan 100,300 0.3; wait 4");
+    const Vec2 panned = offset();
+    EXPECT_NE(panned, opened);
+    Play("tap tabRelics; wait 0.3; tap tabGrowth; wait 0.3");
+    EXPECT_NEAR(offset().x, panned.x, 1);
+    EXPECT_NEAR(offset().y, panned.y, 1);
 }
 
 }  // namespace

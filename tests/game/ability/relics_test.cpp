@@ -7,6 +7,7 @@
 #include "game/collection/relics/relics_order.h"
 #include "game/collection/relics/relics_screens.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/lobby/battle_input.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
@@ -63,11 +64,8 @@ TEST_F(AbilityPage, WornRelicsGiveTheirSetBonusesTypesFirstAndAllFourTheSecondLi
     Play("tap set; wait 0.3");
     EXPECT_EQ(TextOf("Popup_RelicsSetInfo/content/text"), SetText(kGray, 4));
     // What is worn counts in battle, set bonus and all.
-    OutGameData loadout;
-    loadout._hero = HeroData::Hero(HeroHelper::First_Hero, 0);
-    for (const std::optional<RelicsData::Relics>& worn : RelicsHelper::GetEquips()) {
-        loadout.l_relics.push_back(worn.value());
-    }
+    const OutGameData loadout = MakeBattleInput(kFirstStage, 0, ServerManager::GetServerTime());
+    EXPECT_EQ(loadout.l_relics.size(), 4u);
     const RelicsHelper::SetValue set = RelicsHelper::GetSetValue(kGray);
     EXPECT_GE(StatManager::GetStat(loadout).GetStat(set.stat), set.four.at(0));
 }
@@ -221,6 +219,60 @@ TEST_F(AbilityPage, PresetsWearTheirOwnRelicsAndLeavingThePageClearsTheNewMarks)
     EXPECT_FALSE(LocalSaving::GetBrandNew().l_newRelics.empty());
     Play("tap btnGame; wait 0.5");
     EXPECT_TRUE(LocalSaving::GetBrandNew().l_newRelics.empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, TheRandomCubeRerollsARelicOnceTheWarningIsPassedAndTheDetailsFollow) {
+    const std::int64_t id = AddRelics({{kGray, RuneType{1}, Epic, 0}}).front();
+    SetHeld(RewardType::Relics_Cube_Random, 1);
+    OpenRelics();
+    Play("tap relic/reward; wait 0.3");
+    EXPECT_FALSE(IsVisible("oBtnReroll_9"));
+    Play("tap oBtnReroll_10; wait 0.3");
+    ASSERT_TRUE(IsVisible("Popup_RelicsAbilityChange"));
+    Play("tap Popup_RelicsAbilityChange/btnDraw; wait 0.3");
+    EXPECT_EQ(TextOf("Popup_Common/tMessage"), Lan::Get("Warning_Reset"));
+    Play("tap btYes; wait 0.5");
+    EXPECT_EQ(Held(RewardType::Relics_Cube_Random), 0);
+    EXPECT_EQ(RelicsData::info().GetRelics(id)->l_ab.size(), 3u);
+    // Back in the details, there is no cube left to reroll with.
+    Play("tap Popup_RelicsAbilityChange/close; wait 0.3");
+    EXPECT_TRUE(IsVisible("Popup_RelicsInfo"));
+    EXPECT_FALSE(IsVisible("oBtnReroll_10"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AbilityPage, AnUpgradeOrSaleWhoseSaveFailsLeavesTheRelicAndTheGoldAsTheyWere) {
+    const std::int64_t id = AddRelics({{kGray, RuneType{1}, Normal, 0}}).front();
+    SetHeld(RewardType::Gold, 1000);
+    OpenRelics();
+    Play("tap relic/reward; wait 0.3");
+    faults().Drop("storage.write");
+    for (const char* button : {"upgrade1", "Popup_RelicsInfo/sell"}) {
+        SCOPED_TRACE(button);
+        Play(fmt::format("tap {}", button));
+        WaitUntil([this] { return Toast() == Lan::Get("Network_Error"); }, 60);
+        EXPECT_TRUE(IsVisible("Popup_RelicsInfo"));
+        Play("wait 3");
+    }
+    faults().Heal();
+    ASSERT_TRUE(RelicsData::info().IsRelics(id));
+    EXPECT_EQ(RelicsData::info().GetRelics(id)->l, 0);
+    EXPECT_EQ(Held(RewardType::Gold), 1000);
+    // Tried again, the upgrade is paid once.
+    Play("tap upgrade1; wait 0.5");
+    EXPECT_EQ(RelicsData::info().GetRelics(id)->l, 1);
+    EXPECT_EQ(Held(RewardType::Gold), 1000 - RelicsHelper::GetUpgradeGold(Normal, 0, 1));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/collection/growth/season_popups.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/popup_manager.h"
 
 namespace game {
 namespace {
@@ -120,6 +121,31 @@ TEST_F(SeasonGrowth, AResetOnceTheMonthIsOverRefundsWhatThePointsCost) {
     EXPECT_EQ(Growth().GetLvSum(), 0);
     EXPECT_EQ(Growth().l, 3);
     EXPECT_TRUE(IsVisible("Popup_AcquiredItem"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(SeasonGrowth, ARequestWhoseSaveFailsLeavesTheScreenAsItWasWithoutAWord) {
+    Preferences::SetInt(Popup_SeasonAbility::kTipSeen, 1);
+    SetHeld(RewardType::Gold, 5000);
+    SetHeld(RewardType::GoldNugget, 1);
+    Open();
+    faults().Drop("storage.write");
+    for (const char* button : {"learnOne", "oLvUp"}) {
+        SCOPED_TRACE(button);
+        Play(fmt::format("tap {}", button));
+        WaitUntil([] { return !PopUpManager::IsPopupShowing(PopUpState::Popup_Network); }, 60);
+        Play("wait 0.3");
+        EXPECT_EQ(Toast(), "");
+        EXPECT_EQ(TextOf("Popup_SeasonAbility/tLv"), "1");
+        EXPECT_EQ(TextOf("tNeedGold"), "-1000");
+    }
+    EXPECT_EQ(Growth().GetLvSum(), 0);
+    EXPECT_EQ(Held(RewardType::Gold), 5000);
 }
 
 }  // namespace

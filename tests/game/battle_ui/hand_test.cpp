@@ -1,4 +1,6 @@
 #include "battle_ui_test.h"
+#include "driver/targets.h"
+#include "engine/platform/screen.h"
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle_ui/auto_chess/in_game_shop_auto_chess.h"
 #include "game/foundation/lan.h"
@@ -109,6 +111,34 @@ TEST_F(Hand, AHeldCardExplainsItselfAndIsBuiltOrPutBack) {
     EXPECT_TRUE(hand().empty());
     EXPECT_EQ(TowerManager::GetTowerCnt(), 1);
     EXPECT_FLOAT_EQ(Time::scale(), 1);
+}
+
+// However many kinds of card the hand holds, each stays wide enough to be read, whole on the screen, and
+// can be dragged out.
+TEST_F(Hand, ALargeHandTakesASecondRowAndEveryCardStaysReadable) {
+    StartBattle();
+    const std::vector<UnitType> towers = TowerHelper::GetGradeTowers(TowerGrade::Normal);
+    for (const size_t kinds : {size_t{4}, size_t{20}}) {
+        SCOPED_TRACE(kinds);
+        for (size_t kind = hand().size(); kind < kinds; ++kind) {
+            InGameShop::AddTowerCard(towers.at(kind % towers.size()), static_cast<int>(kind / towers.size()));
+        }
+        Play("wait 0.5");
+        ASSERT_EQ(hand().size(), kinds);
+        const std::vector<Node*> cards = driver::FindVisible("card");
+        ASSERT_EQ(cards.size(), kinds);
+        const Rect screen{{0, 0}, Screen::size()};
+        for (const Node* card : cards) {
+            const Rect place = driver::ScreenRectOf(*card);
+            EXPECT_GE(place.Size().x, screen.Size().x / 12) << card->Path();
+            EXPECT_TRUE(screen.Contains(place.min) && screen.Contains(place.max)) << card->Path();
+        }
+        EXPECT_EQ(IsVisible("row2"), kinds > 8);
+    }
+    // The last card, in the second row, is built by a drag like any other.
+    Play(fmt::format("drag {} world:2,0; wait 0.1", driver::FindVisible("card").back()->Path()));
+    EXPECT_EQ(TowerManager::GetTowerCnt(), 1);
+    EXPECT_EQ(hand().size(), 19);
 }
 
 TEST_F(Hand, TheCardsComeBackWhenTheBarWasRefilledDuringADrag) {

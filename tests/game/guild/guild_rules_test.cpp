@@ -114,9 +114,49 @@ TEST_F(GuildRules, AFullGuestBookStaysSmallEnoughForTheBackend) {
     EXPECT_EQ(member.l_b.back().i, 364);
     EXPECT_EQ(member.l_b.front().d, MainUiHelper::DateTimeToString(wednesday.AddDays(365 - 50)));
     // Cut between characters, never inside one.
-    EXPECT_EQ(member.l_b.back().s, post.substr(0, 50 * (2 + 3)));
+    EXPECT_EQ(member.l_b.back().s, post.substr(0, size_t{50} * (2 + 3)));
     member.d1.SetRecord(wednesday, 999, 99999.f);
     EXPECT_LT(member.ToJson().size(), 64u * 1024 / 2);
+}
+
+TEST_F(GuildRules, TheMasterRecordsTheDungeonBoardsOnlyFromTheMembersRead) {
+    struct Case {
+        std::vector<std::pair<float, int>> members;  // each one's weekly bests of the two dungeons
+        std::vector<std::pair<RankType, int>> recorded;
+    };
+    using enum RankType;
+    const Case cases[] = {
+        // Before the members are read there is nothing to take a best of.
+        {{}, {{Guild_Lv, 1234}}},
+        {{{40, 7}, {95, 9}, {10, 0}, {0, 0}}, {{Guild_Lv, 1234}, {Guild_Dungeon_1_Max, 95}}},
+        {{{100, 100}, {100, 100}, {100, 100}, {100, 100}, {101, 101}},
+         {{Guild_Lv, 1234},
+          {Guild_Dungeon_1_Average, 100},
+          {Guild_Dungeon_1_Max, 101},
+          {Guild_Dungeon_2_Average, 100}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.members.size());
+        GuildCache& guild = ServerManager::guild.emplace();
+        guild.SetData("g", "Oaks", 15, "{}");
+        // The count the backend gave last may differ from the members read since.
+        guild.GuildMemberCount = 30;
+        guild.GuildPoint = 1234.9;
+        for (const auto& [first, second] : test.members) {
+            MemberExtra& member = guild.L_MemberExtra.emplace_back("m");
+            member.d1.SetRecord(wednesday, 1, first);
+            member.d2.SetRecord(wednesday, second);
+        }
+        std::vector<std::pair<RankType, int>> recorded;
+        for (const GuildRankData& record : GuildHelper::GetRankRecords(guild, wednesday)) {
+            recorded.emplace_back(record.t, record.s);
+            EXPECT_EQ(record.p, 1234);
+        }
+        EXPECT_EQ(recorded, test.recorded);
+    }
+    // Last week's bests count for nothing.
+    ServerManager::guild->L_MemberExtra.at(4).d1.SetRecord(wednesday.AddDays(-7), 1, 500);
+    EXPECT_EQ(GuildHelper::GetRankRecords(*ServerManager::guild, wednesday).at(2).s, 100);
 }
 
 TEST_F(GuildRules, AMemberRecordThatCannotBeReadIsNotOverwritten) {

@@ -1,10 +1,15 @@
 #include "backend/http/http_server.h"
 #include "backend/secrets.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/maps/map_helper.h"
+#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/guild/screens/guild_book.h"
+#include "game/guild/screens/guild_dungeon.h"
 #include "game/guild/screens/guild_entry.h"
 #include "game/guild/screens/guild_lobby.h"
 #include "game/guild/screens/guild_pending.h"
@@ -24,11 +29,18 @@ protected:
 
     void SetUp() override {
         BackInTheLobby::SetUp();
+        ann_ = Profile::folder();
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     }
 
     void MoveTo(const std::filesystem::path& device) {
         SignInOnAnotherDevice(device);
+        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    }
+    // To a device whose player has signed in before.
+    void SwitchTo(const std::filesystem::path& device) {
+        Reopen(device);
+        driver().SignIn();
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     }
 
@@ -62,9 +74,10 @@ protected:
     }();
     backend::Service service_{{.database = folder_ / "server.sqlite"}};
     backend::HttpServer http_{service_, {}};
+    std::filesystem::path ann_;
 };
 
-TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsItAndTheNamesAreDrawnAsWritten) {
+TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsAndTheMasterRenamesHandsOverAndExpels) {
     const std::int64_t dia = Held(RewardType::Dia);
     Found("<b>Oaks</b>");
     ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildMain));
@@ -89,7 +102,7 @@ TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsItAndTheNamesAreDrawnAsWritten) 
     EXPECT_EQ(GuildCache::info()->GuildUid, guild);
     // A player who has just joined waits a day for the shop.
     Play("tap Popup_GuildMain/shop; wait 0.2");
-    EXPECT_EQ(Toast(), Lan::Format("Str_LeftTimeH", 24));
+    EXPECT_EQ(Toast(), Lan::Format("Str_GuildWaitH", 24));
 
     OpenLobby();
     EXPECT_EQ(GuildCache::info()->L_MemberExtra.size(), 2u);
@@ -98,7 +111,51 @@ TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsItAndTheNamesAreDrawnAsWritten) 
     EXPECT_THAT(TextOf("Popup_GuildLobby/member/tName"), testing::HasSubstr(Lan::Get("Str_Me")));
     EXPECT_TRUE(driver().Find("Popup_GuildLobby/member")->Get<UiGuildMemberElement>()->isMe);
 
+    // Back on the founder's device: the master renames the guild and hands it over.
+    const std::filesystem::path bobs = Profile::folder();
+    SwitchTo(ann_);
+    OpenLobby();
+    EXPECT_TRUE(IsVisible("Popup_GuildLobby/manage"));
+    Play("tap Popup_GuildLobby/manage; wait 0.5; tap Popup_GuildManage/rename; wait 0.5");
+    Play("tap Popup_GuildRename/inputField; type Old Oaks; key Enter; tap Popup_GuildRename/change; wait 1");
+    EXPECT_EQ(Drawn("Popup_GuildLobby/tName"), "Old Oaks");
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildRename);
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildManage);
+    Play("tap Popup_GuildLobby/member#2; wait 0.5; tap Popup_GuildMemberInfo/master; wait 0.3");
+    Play("tap Popup_Common/btYes; wait 2");
+    EXPECT_FALSE(GuildCache::info()->IsGuildMaster());
+    EXPECT_FALSE(IsVisible("Popup_GuildLobby/manage"));
     // An ordinary member may only leave, from the own card.
+    Play("tap Popup_GuildLobby/member; wait 0.5");
+    EXPECT_TRUE(IsVisible("Popup_GuildMemberInfo/exit"));
+    EXPECT_FALSE(IsVisible("Popup_GuildMemberInfo/ban"));
+
+    // The new master sees the new name, and expels the founder.
+    SwitchTo(bobs);
+    Play("popup Popup_GuildMain; wait 1");
+    OpenLobby();
+    EXPECT_EQ(Drawn("Popup_GuildMain/tName"), "Old Oaks");
+    ASSERT_TRUE(IsVisible("Popup_GuildLobby/manage"));
+    Play("tap Popup_GuildLobby/member#2; wait 0.5; tap Popup_GuildMemberInfo/ban; wait 0.3");
+    Play("tap Popup_Common/btYes; wait 2");
+    EXPECT_EQ(GuildCache::info()->L_MemberExtra.size(), 1u);
+
+    // And the founder, out of the guild, finds its hall closed.
+    SwitchTo(ann_);
+    Play("popup Popup_GuildMain; wait 0.5; popup Popup_GuildLobby; wait-gone Popup_GuildLobby 30");
+    EXPECT_FALSE(GuildCache::IsGuildJoined());
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildMain));
+}
+
+TEST_F(Guilds, AMemberLeavesFromTheOwnCard) {
+    Found("Limes");
+    const std::string guild = GuildCache::info()->GuildUid;
+    MoveTo(folder_ / "bob");
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                    API::GuildCheat(ServerManager::GetServerTime(), {&owner, done});
+                }).success);
+    Play("popup Popup_GuildJoin; wait 1; tap Popup_GuildJoin/guild/join; wait 2");
+    OpenLobby();
     Play("tap Popup_GuildLobby/member; wait 0.5");
     EXPECT_FALSE(IsVisible("Popup_GuildMemberInfo/ban"));
     EXPECT_FALSE(IsVisible("Popup_GuildMemberInfo/master"));
@@ -135,11 +192,14 @@ TEST_F(Guilds, DonationsSpendOnlyWhatTheGuildGets) {
     Found("Ashes");
     Grant(RewardType::GuildPoint, 100);
     Popup_GuildLobby* lobby = OpenLobby();
+    // Through the quantity dialog, which starts at all that is held and steps by ten.
     const auto donate = [&](int n) {
-        lobby->Donate(n);
-        Play("wait 0.3; tap Popup_Common/btYes; wait 2");
+        Play("tap Popup_GuildLobby/donate; wait 0.5");
+        for (std::int64_t amount = Held(RewardType::GuildPoint); amount > n; amount -= 10) {
+            Play("tap Popup_RewardBuy/minus");
+        }
+        Play("tap Popup_RewardBuy/buy; wait 0.3; tap Popup_Common/btYes; wait 2");
     };
-
     // Without the member's own record nothing is sent, so nothing is spent.
     faults().Drop("guild.members");
     lobby->Donate(50);
@@ -147,7 +207,8 @@ TEST_F(Guilds, DonationsSpendOnlyWhatTheGuildGets) {
     faults().Heal();
     EXPECT_EQ(Held(RewardType::GuildPoint), 100);
     // More than is held spends nothing, and the guild gets nothing.
-    donate(500);
+    lobby->Donate(500);
+    Play("wait 0.3; tap Popup_Common/btYes; wait 2");
     EXPECT_EQ(Held(RewardType::GuildPoint), 100);
     EXPECT_EQ(GuildPoint(), 0);
 
@@ -250,6 +311,172 @@ TEST_F(Guilds, TheGuildQuestsListTheChartsQuestsAndClaimAllOnlyWhileSomeAreDone)
         Play("tap Popup_GuildQuest/getAll; wait 2; key Escape; wait 0.5");
         EXPECT_FALSE(IsVisible("Popup_GuildQuest/getAll"));
     }
+}
+
+TEST_F(Guilds, MembersShareTheDaysShopAndBansAndBuyEachSlotOnceADay) {
+    Found("Firs");
+    const auto goods = [&] {
+        Play("popup Popup_GuildShop; wait 1");
+        std::vector<std::string> shown;
+        for (int slot = 1; IsVisible(fmt::format("Popup_GuildShop/slot#{}", slot)); ++slot) {
+            const std::string cell = fmt::format("Popup_GuildShop/slot#{}", slot);
+            shown.push_back(TextOf(cell + "/tCount") + " " + TextOf(cell + "/price") + " " +
+                            driver().Find(cell + "/reward/icon")->Get<Image>()->sprite().name());
+        }
+        // The first dungeon's bans of the day are the guild's too.
+        Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab1; wait 1");
+        for (const char* ban : {"banHero", "banTower"}) {
+            shown.push_back(driver()
+                                .Find(fmt::format("Popup_GuildDungeon/dungeon1/{}", ban))
+                                ->Get<Image>()
+                                ->sprite()
+                                .name());
+        }
+        PopUpManager::HideAll();
+        return shown;
+    };
+    const std::vector<std::string> anns = goods();
+    ASSERT_EQ(anns.size(), GuildHelper::GetShopNeedLv().size() + 2);
+
+    MoveTo(folder_ / "bob");
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                    API::GuildCheat(ServerManager::GetServerTime(), {&owner, done});
+                }).success);
+    Play("popup Popup_GuildJoin; wait 1; tap Popup_GuildJoin/guild/join; wait 2");
+    ASSERT_TRUE(GuildCache::IsGuildJoined());
+    EXPECT_EQ(goods(), anns);
+
+    // A new guild opens only its first slots; the others ignore the buyer.
+    Grant(RewardType::GuildShopCoin, 10000);
+    Play("popup Popup_GuildShop; wait 1");
+    const int last = static_cast<int>(GuildHelper::GetShopNeedLv().size());
+    EXPECT_TRUE(IsVisible(fmt::format("Popup_GuildShop/slot#{}/oLock", last)));
+    const std::int64_t coins = Held(RewardType::GuildShopCoin);
+    Play(fmt::format("tap Popup_GuildShop/slot#{}/buy; wait 1", last));
+    EXPECT_EQ(Held(RewardType::GuildShopCoin), coins);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
+
+    Play("tap Popup_GuildShop/slot#1/buy; wait 2");
+    EXPECT_LT(Held(RewardType::GuildShopCoin), coins);
+    for (int popup = 0;
+         popup < 5 && PopUpManager::GetFrontPopup() != PopUpManager::GetPopup(PopUpState::Popup_GuildShop);
+         ++popup) {
+        Play("key Escape; wait 0.5");
+    }
+    EXPECT_TRUE(IsVisible("Popup_GuildShop/slot#1/oBought"));
+    const std::int64_t spent = Held(RewardType::GuildShopCoin);
+    Play("tap Popup_GuildShop/slot#1/buy; wait 1");
+    EXPECT_EQ(Held(RewardType::GuildShopCoin), spent);
+
+    // At midnight the shop turns over, for everyone at once.
+    PopUpManager::HideAll();
+    Play("clock +86400");
+    EXPECT_NE(goods(), anns);
+    Play("popup Popup_GuildShop; wait 1");
+    EXPECT_FALSE(IsVisible("Popup_GuildShop/slot#1/oBought"));
+}
+
+TEST_F(Guilds, TheMasterRecordsTheGuildOnItsBoardsAndEveryTabReadsAgain) {
+    Found("Larches");
+    OpenLobby();
+    Play("tap Popup_GuildLobby/ranking; wait 1");
+    EXPECT_TRUE(IsVisible("Popup_GuildRanking/oEmpty"));
+    Play("tap Popup_GuildRanking/record; wait 2");
+    EXPECT_EQ(Drawn("Popup_GuildRanking/guild/tName"), "Larches");
+    EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), Lan::Format("Str_GuildPoint", 0));
+    // A guild of one has no averages, but a best.
+    Play("tap Popup_GuildRanking/tabAverage1; wait 1");
+    EXPECT_TRUE(IsVisible("Popup_GuildRanking/oEmpty"));
+    Play("tap Popup_GuildRanking/tabBest1; wait 1");
+    EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), MainUiHelper::GetTimeString(0));
+}
+
+TEST_F(Guilds, TheDraftCannotBeClosedAndOnlyAFullOneStartsTheSecondDungeon) {
+    Found("Yews");
+    const auto entries = [] {
+        return CostData::info().GetTimerCount(TimerType::Dungeon_Guild_2, ServerManager::GetServerTime());
+    };
+    Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab2; wait 1");
+    Play("tap Popup_GuildDungeon/dungeon2/start; wait 1");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
+    EXPECT_EQ(entries(), 1);
+    // A scene change hides every popup; a draft hidden so starts nothing.
+    PopUpManager::HideAll();
+    Play("wait 1");
+    EXPECT_FALSE(InBattle());
+
+    Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab2; wait 1");
+    Play("tap Popup_GuildDungeon/dungeon2/start; wait 1; key Escape; wait 0.5");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
+    EXPECT_EQ(entries(), 2);
+    // Left alone, the draft picks for the player when its time is up.
+    Play("wait 15");
+    auto* draft =
+        PopUpManager::GetPopup(PopUpState::Popup_GuildDungeonSelect)->node()->Get<Popup_GuildDungeonSelect>();
+    EXPECT_NE(draft->hero, UnitType{});
+    for (int pick = 0; pick < 8; ++pick) {
+        Play("tap Popup_GuildDungeonSelect/DraftOption; wait 0.2");
+    }
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
+    Play("tap Popup_GuildDungeonSelect/DraftOption; wait 2");
+    EXPECT_TRUE(InBattle());
+    const Loading::Guild2Data& loadout = Loading::guild2Data;
+    ASSERT_EQ(loadout.l_items.size(), 4u);
+    for (size_t i = 0; i < loadout.l_items.size(); ++i) {
+        EXPECT_EQ(ItemHelper::GetItemSort(loadout.l_items[i]), ItemSort{static_cast<int>(i) + 1});
+    }
+    EXPECT_EQ(loadout.l_towers.size(), 5u);
+}
+
+TEST_F(Guilds, TheDungeonRankingCountsLastWeeksResultsAsNothingInEitherDungeon) {
+    Found("Cedars");
+    const DateTime now = ServerManager::GetServerTime();
+    GuildCache& guild = *GuildCache::info();
+    guild.L_MemberExtra.clear();
+    for (const int seconds : {300, 200}) {
+        MemberExtra& member = guild.L_MemberExtra.emplace_back(std::to_string(seconds));
+        member.n = fmt::format("Seconds{}", seconds);
+        member.d2.SetRecord(seconds == 300 ? now.AddDays(-7) : now, seconds);
+        member.Check();
+    }
+    Play("popup Popup_GuildDungeonRanking; wait 0.5");
+    PopUpManager::GetPopup(PopUpState::Popup_GuildDungeonRanking)
+        ->node()
+        ->Get<Popup_GuildDungeonRanking>()
+        ->Show(MapType::Guild_2);
+    Play("wait 0.2");
+    EXPECT_EQ(Drawn("Popup_GuildDungeonRanking/list2/member/tName"), "Seconds200");
+    EXPECT_EQ(TextOf("Popup_GuildDungeonRanking/list2/member#2/tRecord"),
+              MapHelper::GetRankRecord(MapType::Guild_2, 0));
+}
+
+TEST_F(Guilds, TheGuildsBossKillsOfTheWeekOpenItsTrackAndEachStepIsClaimedOnce) {
+    Found("Alders");
+    ASSERT_TRUE(Await<bool>([&](auto done) {
+        GuildHelper::EditMyExtraData(
+            &owner, [](MemberExtra& mine) { mine.d1.SetRecord(ServerManager::GetServerTime(), 120, 75); },
+            done);
+    }));
+    Play("popup Popup_GuildDungeon; wait 1; tap Popup_GuildDungeon/tab1; wait 1");
+    EXPECT_EQ(TextOf("Popup_GuildDungeon/dungeon1/tBossKill"), "120");
+    const auto claimable = [&] {
+        std::vector<bool> shown;
+        shown.reserve(UiGuildDungeon::kSteps);
+        for (int k = 0; k < UiGuildDungeon::kSteps; ++k) {
+            shown.push_back(IsVisible(fmt::format("Popup_GuildDungeon/dungeon1/step{}/claim", k)));
+        }
+        return shown;
+    };
+    EXPECT_EQ(claimable(), (std::vector{true, true, false, false, false}));
+    EXPECT_NEAR(driver().Find("Popup_GuildDungeon/dungeon1/gauge")->Get<Image>()->fill(), 0.4f, 0.001f);
+
+    Play("tap Popup_GuildDungeon/dungeon1/step0/claim; wait 2");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    // Reopened, the step claimed stays closed for the rest of the week.
+    Play("tap Popup_GuildDungeon/tab2; wait 1; tap Popup_GuildDungeon/tab1; wait 1");
+    EXPECT_EQ(claimable(), (std::vector{false, true, false, false, false}));
+    EXPECT_EQ(GuildData::info().d.l_r, std::vector<int>{0});
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/collection/shop/popup_reward_buy.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero.h"
+#include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
 #include "game/player/brand_new.h"
 #include "game/player/pet_data.h"
@@ -26,7 +28,6 @@ namespace game {
 namespace {
 
 constexpr int kSword = 7011;
-constexpr int kAxe = 7021;  // the starting main weapon
 
 TEST_F(Gear, AnItemSeenFromElsewhereOffersNothingToActOn) {
     Give({Reward::GetReward(RewardType::Cube_Select, std::int64_t{3}),
@@ -68,6 +69,24 @@ TEST_F(Gear, AnEquipActionThatNeverRanIsGoneAtTheNextShowing) {
     Play("tap btnEquip; wait 0.5");
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_ItemInfo));
     EXPECT_EQ(inventory().GetEquipItems(HeroHelper::First_Hero).at(0).type, ItemType::Axe);
+}
+
+TEST_F(Gear, TicketsRaiseAnItemUpToTheLevelOfNewItems) {
+    Grant(RewardType::Exp, 40'000);
+    const int newItems = ItemHelper::GetItemLvByAccountLv();
+    ASSERT_GT(newItems, 3);
+    Give({AnItem(kSword, ItemGrade::Rare, newItems - 2),
+          Reward::GetReward(RewardType::ItemLvUp, std::int64_t{5})});
+    OpenGear();
+    Play("tap itemTab/ItemCard#1; wait 0.5; tap oBtn_LvUp; wait 0.5");
+    const auto* dialog = Shown<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Amount(), 2);  // no further than new items come, though five tickets are held
+    Play("tap Popup_RewardBuy/buy; wait 1");
+    EXPECT_EQ(Owned(kSword).GetLv(), newItems);
+    EXPECT_EQ(Held(RewardType::ItemLvUp), 3);
+    // At that level there is nothing more to raise.
+    EXPECT_FALSE(IsVisible("oBtn_LvUp"));
 }
 
 TEST_F(Gear, TheFilterStepsRoundBothWays) {
@@ -125,6 +144,23 @@ TEST_F(Gear, TheTowerPopupEquipsTheTowerItShowsAndLevelsItUp) {
     Wait(0.3f);
     EXPECT_EQ(TextOf("tExp"), Lan::Get("Str_Max"));
     EXPECT_FALSE(IsVisible("oLvUp"));
+}
+
+TEST_F(Gear, ALevelUpThatIsNotSavedChangesNothingSaysSoAndCanBeTriedAgain) {
+    constexpr UnitType kFirst{601};
+    Give({Pieces(RewardType::Tower, 601, 2)});
+    OpenGear();
+    Play("tap tabTower; wait 0.3; tap towerTab/TowerCard#1; wait 0.5");
+    const std::string before = ServerData::ToJson(ServerManager::Get());
+    faults().Drop(services::FaultyTransport::kEveryCall);
+    Play("tap oLvUp; wait 3");
+    EXPECT_EQ(ServerData::ToJson(ServerManager::Get()), before);
+    EXPECT_EQ(TextOf("ToastManager/bubble"), Lan::Get("Network_Error"));
+    EXPECT_TRUE(IsVisible("oLvUp"));
+    faults().Heal();
+    Play("wait 3; tap oLvUp; wait 1");
+    EXPECT_EQ(TowerData::info().GetTower(kFirst)->lv, 2);
+    EXPECT_EQ(TowerData::info().GetTower(kFirst)->c, 0);
 }
 
 TEST_F(Gear, ChoosingAnotherHeroClosesTheSelectionAndRedressesThePage) {
@@ -203,10 +239,34 @@ TEST_F(Gear, OnlyAnOwnedSkinCanBeWornAndWearingItAgainTakesItOff) {
     EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), 0);
 }
 
+TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
+    constexpr ShopID kPackage{50001};  // skin 10101 of the first hero
+    constexpr int kSkin = 10101;
+    EnterLobby();
+    PopUpManager::ShowPopUp<Popup_SkinBuyView>(PopUpState::Popup_SkinBuyView)->SetUi(kPackage);
+    Play("wait 0.3; tap oBtnBuy; wait 1");
+    EXPECT_TRUE(HeroData::info().IsSkin(kSkin));
+    EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), kSkin);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_SkinBuyView));
+    PopUpManager::HideAll();
+    PopUpManager::ShowPopUp<Popup_SkinBuyView>(PopUpState::Popup_SkinBuyView)->SetUi(kPackage);
+    Wait(0.3f);
+    EXPECT_FALSE(IsVisible("oBtnBuy"));
+}
+
+TEST_F(Gear, ASkinNotOwnedLeadsToWhereItIsSoldWithEveryPopupClosed) {
+    OpenGear();
+    auto* skins = PopUpManager::ShowPopUp<Popup_SkinSet>(PopUpState::Popup_SkinSet);
+    skins->SetUi(HeroHelper::First_Hero);
+    Play("wait 0.3; tap oNoHave; wait 1");  // skin 10101 is sold in the shop
+    EXPECT_EQ(PopUpManager::GetFrontPopup(), nullptr);
+    EXPECT_EQ(PageManager::pageType, PageType::Shop);
+}
+
 class Storage : public Gear {
 protected:
     // The sword in use, and stored swords of these grades, newest first.
-    void Stored(ItemGrade owned, std::vector<ItemGrade> stored) {
+    void Stored(ItemGrade owned, const std::vector<ItemGrade>& stored) {
         std::vector<Reward> rewards{AnItem(kSword, owned)};
         for (const ItemGrade grade : stored) {
             rewards.push_back(AnItem(kSword, grade));
@@ -276,6 +336,22 @@ TEST_F(Storage, HeritageKeepsTheOldAbilitiesAndDiscardAsksBeforeLosingABetterIte
     EXPECT_EQ(Owned(kSword).g, ItemGrade::Epic);
     ASSERT_EQ(Owned(kSword).l_ab.size(), old.size());
     EXPECT_EQ(Held(RewardType::ItemAbilityHeritage), 2);
+}
+
+TEST_F(Storage, DiscardingByGradeTakesThatGradeAndTheOnesBelow) {
+    Stored(ItemGrade::Normal, {ItemGrade::Normal, ItemGrade::Rare, ItemGrade::Epic});
+    OpenStorage();
+    Play("tap oBtnDiscard; wait 0.5");
+    // The picker remembers its grade; it is brought to Rare from wherever it stood.
+    for (int step = 0; step < 8 && TextOf("tDiscardGrade") != ItemHelper::GetItemGradeName(ItemGrade::Rare);
+         ++step) {
+        Play("tap Popup_StorageChuck/next; wait 0.1");
+    }
+    ASSERT_EQ(TextOf("tDiscardGrade"), ItemHelper::GetItemGradeName(ItemGrade::Rare));
+    Play("tap Popup_StorageChuck/confirm; wait 1");
+    ASSERT_EQ(ItemData::info().l_lamp.size(), 1);
+    EXPECT_EQ(ItemData::info().l_lamp.front().g, ItemGrade::Epic);
+    EXPECT_EQ(TextOf("Popup_ItemStorage/tCount"), "( 1 / 200 )");
 }
 
 class Rerolls : public Gear {

@@ -42,6 +42,16 @@ TEST_F(Gear, EquippingAnItemFliesItsIconToTheSlotAndRedressesTheHero) {
     EXPECT_THAT(worn, testing::Not(testing::Contains(ItemType::Axe)));
 }
 
+TEST_F(Gear, TheHeroAndTheChestInTheCampOpenTheHeroesAndTheStorage) {
+    Give({AnItem(kSword), AnItem(kSword, ItemGrade::Rare)});
+    EnterLobby();
+    Play("tap hero; wait 0.5");
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_HeroSelect));
+    Play("key Escape; wait 0.5; tap oBtnStorage; wait 0.5");
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_ItemStorage));
+    EXPECT_TRUE(IsVisible("StorageCell"));
+}
+
 TEST_F(Gear, ThePresetsAndTheDeckSurviveAQuitAndGoIntoTheBattle) {
     Grant(RewardType::Exp, 400'000);  // presets open past account level 20
     Give({Pieces(RewardType::Tower, 606, 1)});

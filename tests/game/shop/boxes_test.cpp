@@ -78,6 +78,45 @@ TEST_F(Boxes, TheSingleButtonSpendsEveryKeyAndTheOthersPayGemsForTheirOwnCount) 
     EXPECT_EQ(TextOf("boxItem/_btn_1/tCost"), std::to_string(ShopHelper::GetPrice(ShopID::Box_Item)));
 }
 
+TEST_F(Boxes, TheMaxButtonStopsAtTheStorageAndTheNextLevel) {
+    struct Case {
+        int stored, bought, gems;
+        bool shown;
+        int count;
+    };
+    // At 40 bought a box costs 48 gems and the next level is 20 boxes away. The storage's five free places
+    // bring the count down to that of the bulk button, which then stands alone.
+    constexpr int kBoxes40 = 40 * 48;
+    for (const Case& row : {Case{195, 40, kBoxes40, false, 5}, Case{0, 40, kBoxes40, true, 20},
+                            Case{190, 40, kBoxes40, true, 10}, Case{0, 40, 0, false, 0}}) {
+        SCOPED_TRACE(row.stored);
+        SCOPED_TRACE(row.gems);
+        Change([&] {
+            CostData& wallet = CostData::info();
+            wallet.AddShop(ShopID::Box_Item, row.bought - wallet.GetShopBuyCount(ShopID::Box_Item));
+            wallet.SetReward(Reward::GetReward(RewardType::Dia, std::int64_t{row.gems}));
+            ItemData::info().l_lamp.assign(static_cast<size_t>(row.stored),
+                                           ItemData::Item(ItemType{1001}, ItemGrade{0}, 1));
+        });
+        OpenShop();
+        ASSERT_EQ(IsVisible("boxItem/_btn_max"), row.shown);
+        if (row.shown) {
+            EXPECT_EQ(TextOf("boxItem/_btn_max/tCount"), Lan::Format("Str_BuyAble", row.count));
+        }
+    }
+}
+
+TEST_F(Boxes, AnAdvertisementOpensOneBoxForNothing) {
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) { API::InApp(ShopID::NoAds, {&owner, done}); }).success);
+    const std::int64_t gems = Held(RewardType::Dia);
+    OpenShop();
+    EXPECT_EQ(TextOf("boxTower/_uiShopAd/tAdCount"), "2/2");
+    OpenAndCollect("boxTower/_uiShopAd");
+    EXPECT_EQ(Bought(ShopID::Box_Tower), 1);
+    EXPECT_EQ(Held(RewardType::Dia), gems);
+    EXPECT_EQ(TextOf("boxTower/_uiShopAd/tAdCount"), "1/2");
+}
+
 TEST_F(Boxes, AHundredKeysOrMoreAskHowManyAndSpendOnlyThose) {
     struct Case {
         int keys;
@@ -128,6 +167,18 @@ TEST_F(Boxes, TheQuantityDialogKeepsItsAmountWithinBounds) {
         "type 40; wait 0.1");
     Play("tap Popup_RewardBuy/tExplain");
     EXPECT_EQ(TextOf("Popup_RewardBuy/tCost"), "40");
+    // The slider sets the amount by where it is touched: half way along is half the keys.
+    Play("tap Popup_RewardBuy/gauge");
+    EXPECT_NEAR(std::stoi(TextOf("Popup_RewardBuy/tCost")), 60, 1);
+    // Nothing cannot be bought: the dialog stays and no key is spent.
+    Play(
+        "tap Popup_RewardBuy/_inputField; key End; key Backspace; key Backspace; key Backspace; wait 0.1; "
+        "type 1; "
+        "wait 0.1; tap Popup_RewardBuy/tExplain; tap Popup_RewardBuy/minus");
+    EXPECT_EQ(TextOf("Popup_RewardBuy/tCost"), "0");
+    Play("tap Popup_RewardBuy/buy; wait 0.3");
+    EXPECT_TRUE(IsVisible("Popup_RewardBuy"));
+    EXPECT_EQ(Held(RewardType::ItemKeyA), 120);
 }
 
 TEST_F(Boxes, TheOpeningCannotBeCutShortAndAFailedOneOffersARetryThatGrantsOnce) {

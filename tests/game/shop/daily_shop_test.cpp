@@ -1,3 +1,4 @@
+#include "backend/protocol.h"
 #include "driver/targets.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -78,6 +79,24 @@ TEST_F(DailyShop, TheLastSlotsUnlockInOrderAndRerollsStopAtTheirLimit) {
     Play("tap btnReset; wait 1");
     EXPECT_EQ(Shop().r_c, 2);
     EXPECT_EQ(Shop().l_p.front().p_id, rows.front());
+}
+
+TEST_F(DailyShop, AFailedPurchaseSaysSoAndLeavesTheSlotForSale) {
+    Grant(RewardType::Gold, 100'000);
+    Grant(RewardType::Dia, 10'000);
+    OpenShop("tabDaily");
+    const CostData::DailyShop::Product second = Shop().l_p[1];
+    const std::int64_t before = Held(second.GetPriceType());
+    faults().Refuse("storage.write", backend::errors::kForbidden);
+    Play("tap DailySlot#2/oBuy; wait 2");
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    EXPECT_EQ(TextOf("ToastManager/bubble"), Lan::Get("Network_Error"));
+    EXPECT_EQ(Shop().l_p[1].b, 0);
+    EXPECT_EQ(Held(second.GetPriceType()), before);
+    faults().Heal();
+    Play("tap DailySlot#2/oBuy; wait 1");
+    EXPECT_EQ(Shop().l_p[1].b, 1);
+    EXPECT_EQ(Held(second.GetPriceType()), before - second.GetPrice());
 }
 
 }  // namespace

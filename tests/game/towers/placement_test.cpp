@@ -2,7 +2,9 @@
 #include "game/battle/control/main_camera.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
+#include "game/heroes/hero_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_preview.h"
@@ -158,6 +160,18 @@ TEST_F(Placement, InTheFirstTrainingsACardOnItsLikeIsNotMergedAndSaysWhy) {
         EXPECT_EQ(ToastManager::CurrentText() == Lan::Get("Str_MergeAfterTraining"), training);
         ToastManager::SetText("", 1);
     }
+}
+
+// A level gained while a card is held does not snatch it away: the buff choice waits for the drop.
+TEST_F(Placement, ALevelGainedWhileACardIsHeldOpensTheBuffChoiceAfterTheDrop) {
+    Begin();
+    Hold(Tower_2, {0, 0});
+    EventManager::Invoke_Event<UEventType::LvUp>();
+    EXPECT_EQ(HeroManager::GetLv(), 1);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect));
+    Release();
+    EXPECT_EQ(TowerManager::GetTowerCnt(), 1);
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect));
 }
 
 TEST_F(Placement, ACardMergesOnlyIntoOneWholeTowerOfItsTypeThatCanGrow) {

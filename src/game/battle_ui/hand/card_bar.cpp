@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/element.h"
 #include "engine/scene/timers.h"
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
@@ -17,6 +18,8 @@ namespace game {
 namespace {
 
 constexpr size_t kMostNamedCards = 5;
+// Beyond this many kinds of card a hand takes two rows, so that every card stays wide enough to be read.
+constexpr size_t kMostInOneRow = 8;
 
 float ScreenX(const UiShopCard& view) {
     return view.node()->Get<Widget>()->ScreenRect().Centre().x;
@@ -27,6 +30,29 @@ float ScreenX(const UiShopCard& view) {
 void InGameShop_Parent::Load(const Element& element) {
     _canvasGroup = node()->Find<Widget>("cards");
     listCards = {node()->Find<UiShopCard>("card")};
+    if (Node* second = node()->TryFind("row2")) {
+        rows_ = {listCards.front()->node()->parent(), second};
+        heights_ = {element.Float("oneRow"), element.Float("twoRows")};
+    }
+}
+
+void InGameShop_Parent::ArrangeRows(size_t cards) {
+    if (!rows_) {
+        return;
+    }
+    const bool twoRows = cards > kMostInOneRow;
+    const size_t inFirstRow = twoRows ? (cards + 1) / 2 : cards;
+    // In the order of the hand, row by row.
+    for (size_t i = 0; i < cards; ++i) {
+        Node* view = listCards[i]->node();
+        Node* row = i < inFirstRow ? &*rows_->first : &*rows_->second;
+        if (view->parent() != row) {
+            view->SetParent(row);
+        }
+        view->SetAsLastSibling();
+    }
+    rows_->second->SetActive(twoRows);
+    node()->Get<Widget>()->SetHeight(twoRows ? heights_.second : heights_.first);
 }
 
 void InGameShop_Parent::OnShown() {
@@ -53,6 +79,7 @@ void InGameShop_Parent::ShowHand() {
         view->SetUi(hand[i], [this](const Card& card, bool down) { OnPointerCard(card, down); });
         view->ShowName(hand.size() <= kMostNamedCards);
     }
+    ArrangeRows(hand.size());
 
     // A new card rises from below, and the others make way.
     for (size_t i = 0; i < hand.size(); ++i) {

@@ -27,9 +27,13 @@ private:
     void ShopCardModified(const Card& card, bool add);
     void AutoPlay();
     void OnPointerCard(const Card& card, bool down);
+    // Puts the cards in one row, or in two when there are too many for one.
+    void ArrangeRows(size_t cards);
 
     std::vector<Handle<UiShopCard>> listCards;
-    Handle<Widget> _canvasGroup;  // the cards, which vanish while one is held
+    Handle<Widget> _canvasGroup;                                 // the cards, which vanish while one is held
+    std::optional<std::pair<Handle<Node>, Handle<Node>>> rows_;  // on a bar that may take two rows
+    std::pair<float, float> heights_;                            // of the bar, with one row and with two
 };
 
 }  // namespace game

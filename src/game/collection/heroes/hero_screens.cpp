@@ -315,6 +315,8 @@ void Popup_HeroInfo::OnClick_LvUp() {
         type, {this, [this, type](const ApiCallBack& result) {
                    PopUpManager::Network(false);
                    if (!result.success) {
+                       // Nothing was spent: the player may try again.
+                       ShopHelper::NetworkError();
                        return;
                    }
                    const HeroData::Hero* hero = HeroData::info().GetHero(type);

@@ -178,8 +178,12 @@ void Popup_SkinBuyView::SetUi(ShopID id) {
     _heroPreview->SetUi(heroType, skinID, ItemHelper::GetEquipItemDatum(heroType));
     tPrice->SetText(ShopHelper::GetInAppPrice(id));
     const std::vector<Reward> rewards = ShopHelper::GetPackageRewards(id);
-    for (size_t i = 0; i < std::min(rewards.size(), listRewardElements.size()); ++i) {
-        listRewardElements[i]->SetReward(rewards[i]);
+    // A cell past the package's last reward would be an empty frame.
+    for (size_t i = 0; i < listRewardElements.size(); ++i) {
+        listRewardElements[i]->node()->SetActive(i < rewards.size());
+        if (i < rewards.size()) {
+            listRewardElements[i]->SetReward(rewards[i]);
+        }
     }
     tAbility->SetText(
         Lan::Get(Format("OutGame_Stat_{0}", ChartManager::GetDataInt(Chart::Chart_Skin, skinID, "Stat"))));
@@ -193,6 +197,7 @@ void Popup_SkinBuyView::OnClick_Buy() {
     }
     Page_Shop::BuyInApp(shopID, this, [this](const ApiCallBack& result) {
         if (!result.success) {
+            ShopHelper::NetworkError();
             return;
         }
         ShopHelper::ShowRewardPopup(result.listRewards);

@@ -113,10 +113,12 @@ void Popup_ItemStorage::OnClick_StorageElement(UiItemStorageElement* cell) {
     PopUpManager::Network(true);
     API::LampItem(*waiting, std::nullopt, {this, [this](const ApiCallBack& result) {
                                                PopUpManager::Network(false);
-                                               if (result.success) {
-                                                   ShowGranted(result.listRewards);
-                                                   UpdateUi();
+                                               if (!result.success) {
+                                                   ShopHelper::NetworkError();
+                                                   return;
                                                }
+                                               ShowGranted(result.listRewards);
+                                               UpdateUi();
                                            }});
 }
 
@@ -136,12 +138,14 @@ void Popup_ItemStorage::OnClick_Lamp() {
     };
     if (!owned) {
         PopUpManager::Network(true);
-        API::LampItem(waiting, std::nullopt, {this, [this, next](const ApiCallBack& result) {
+        API::LampItem(waiting, std::nullopt, {this, [next](const ApiCallBack& result) {
                                                   PopUpManager::Network(false);
-                                                  if (result.success) {
-                                                      ShowGranted(result.listRewards);
-                                                      next();
+                                                  if (!result.success) {
+                                                      ShopHelper::NetworkError();
+                                                      return;
                                                   }
+                                                  ShowGranted(result.listRewards);
+                                                  next();
                                               }});
         return;
     }
@@ -163,10 +167,12 @@ void Popup_ItemStorage::Discard(int grade) {
     PopUpManager::Network(true);
     API::DiscardUnderGradeItems(static_cast<ItemGrade>(grade), {this, [this](const ApiCallBack& result) {
                                                                     PopUpManager::Network(false);
-                                                                    if (result.success) {
-                                                                        UpdateUi();
-                                                                        ShowGranted(result.listRewards);
+                                                                    if (!result.success) {
+                                                                        ShopHelper::NetworkError();
+                                                                        return;
                                                                     }
+                                                                    UpdateUi();
+                                                                    ShowGranted(result.listRewards);
                                                                 }});
 }
 

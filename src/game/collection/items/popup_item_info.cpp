@@ -6,9 +6,11 @@
 #include "game/battle/stats/stat_type.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
@@ -20,6 +22,7 @@
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
+#include "game/transactions/api.h"
 
 namespace game {
 
@@ -180,8 +183,30 @@ void Popup_ItemInfo::OnClick_Reroll_10() {
 }
 
 void Popup_ItemInfo::OnClick_LvUp() {
-    // The quantity dialog is shared with the shop's and the events' purchases.
-    OpenPopup(PopUpState::Popup_RewardBuy);
+    const ItemData::Item* owned = ItemData::info().GetItem(item_.t);
+    if (viewOnly_ || !owned) {
+        return;
+    }
+    const int tickets = static_cast<int>(CostData::info().GetReward(RewardType::ItemLvUp));
+    const int levels = std::min(ItemHelper::GetItemLvByAccountLv() - owned->GetLv(), tickets);
+    if (levels <= 0) {
+        return;
+    }
+    const ItemType type = item_.t;
+    PopUpManager::Show<Popup_RewardBuy>()
+        ->SetUi(Lan::Get("Reward_ItemAbilityInheritance"),
+                Lan::Format("Str_ItemLvUp_Explain", ItemHelper::GetName(type)), ItemHelper::GetItemIcon(type))
+        ->SetUi(levels, 1, 1, RewardType::ItemLvUp, Owned(this, [this, type](int amount) {
+                    PopUpManager::Network(true);
+                    API::LevelUpItem(type, amount, {this, [this](const ApiCallBack& result) {
+                                                        PopUpManager::Network(false);
+                                                        if (!result.success) {
+                                                            ShopHelper::NetworkError();
+                                                            return;
+                                                        }
+                                                        Redraw();
+                                                    }});
+                }));
 }
 
 void Popup_ItemFilter::Load(const Element& element) {

@@ -1,9 +1,9 @@
 #include "game/collection/relics/relics_screens.h"
 
-#include "engine/platform/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/collection/rerolls/ability_rerolls.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -16,7 +16,6 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/lobby/linked_screens.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/inventory.h"
@@ -28,8 +27,6 @@ namespace game {
 
 namespace {
 
-// Passed once the random cube's warning has been read on this device.
-constexpr std::string_view kRerollWarned = "Popup_RelicsAbilityChange";
 // From this grade on, a sale asks first.
 constexpr RelicsGrade kSellAsksFrom = RelicsGrade::Epic;
 
@@ -253,41 +250,18 @@ void Popup_RelicsInfo::OnClick_Lock() {
     UpdateUi();
 }
 
-// The cube screens are shared with items and pets; they tell the relic which abilities it now has.
+// The cube screens are shared with items and pets.
 void Popup_RelicsInfo::OnClick_Reroll_9() {
-    if (UIPopUp* select = OpenPopup(PopUpState::Popup_RelicsAbilitySelect)) {
-        select->AddCallBack(this, [this] { UpdateUi(); });
-    }
+    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_RelicsAbilitySelect);
+    select->SetRelics(ReRead());
+    select->AddCallBack(this, [this] { UpdateUi(); });
 }
 
 void Popup_RelicsInfo::OnClick_Reroll_10() {
-    if (UIPopUp* change = OpenPopup(PopUpState::Popup_RelicsAbilityChange)) {
-        change->AddCallBack(this, [this] { UpdateUi(); });
-    }
-}
-
-void Popup_RelicsInfo::DrawRandomCube() {
-    if (!CostData::info().IsCost(RewardType::Relics_Cube_Random, 1)) {
-        ShopHelper::NoCost();
-        return;
-    }
-    const auto request = [this] {
-        PopUpManager::Network(true);
-        Preferences::SetInt(kRerollWarned, 1);
-        API::ResetRelicsAD(relicsID, {this, [this](const ApiCallBack& result) {
-                                          PopUpManager::Network(false);
-                                          if (!result.success) {
-                                              ShopHelper::NetworkError();
-                                              return;
-                                          }
-                                          relics = ReRead();
-                                      }});
-    };
-    if (Preferences::HasKey(kRerollWarned)) {
-        request();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Warning_Reset"))->SetCallBack(this, request);
+    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_RelicsAbilityChange);
+    const std::int64_t id = relicsID;
+    change->SetRelics(ReRead(), [id] { AbilityRerolls::DrawRandomRelics(id); });
+    change->AddCallBack(this, [this] { UpdateUi(); });
 }
 
 void Popup_RuneExplan::Load(const Element& element) {

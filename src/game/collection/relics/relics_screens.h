@@ -62,9 +62,6 @@ public:
     void OnClick_Lock();
     void OnClick_Reroll_9();
     void OnClick_Reroll_10();
-    // The draw of the random cube's screen: one cube for new abilities, after a warning the first time on
-    // this device.
-    void DrawRandomCube();
 
     void Load(const Element& element) override;
 

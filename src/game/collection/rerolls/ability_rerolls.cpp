@@ -203,8 +203,8 @@ void Popup_AbilitySelect::Load(const Element& element) {
     prev = node()->Find<UiAddAbility>("prev");
     next = node()->Find<UiAddAbility>("next");
     oPhase2 = node()->Find("oPhase2");
-    icon = node()->Find<Image>("icon");
-    grade = node()->Find<Image>("grade");
+    icon = node()->Find<Image>("objectIcon");
+    grade = node()->Find<Image>("objectGrade");
     tCount = node()->Find<Label>("tCount");
     Expose("OnClick_Draw", &Popup_AbilitySelect::OnClick_Draw);
     Expose("OnClick_New", &Popup_AbilitySelect::OnClick_New);
@@ -213,6 +213,7 @@ void Popup_AbilitySelect::Load(const Element& element) {
 
 void Popup_AbilitySelect::ShowUI() {
     UIPopUp::ShowUI();
+    target_.reset();
     drawn_ = std::monostate{};
     oPhase2->SetActive(false);
 }
@@ -244,12 +245,15 @@ bool Popup_AbilitySelect::IsComparing() const {
 }
 
 void Popup_AbilitySelect::ShowCount() {
-    node()->Find<Image>("cube")->SetSprite(ShopHelper::GetRewardIcon(target_.SelectCube()));
-    tCount->SetText(Format("{0} / 1", Held(target_.SelectCube())));
+    node()->Find<Image>("cube")->SetSprite(ShopHelper::GetRewardIcon(target_->SelectCube()));
+    tCount->SetText(Format("{0} / 1", Held(target_->SelectCube())));
 }
 
 void Popup_AbilitySelect::OnClick_Draw() {
-    const RewardType cube = target_.SelectCube();
+    if (!target_) {
+        return;
+    }
+    const RewardType cube = target_->SelectCube();
     if (Held(cube) <= 0) {
         ShopHelper::NoCost();
         return;
@@ -262,10 +266,13 @@ void Popup_AbilitySelect::OnClick_Draw() {
                                  ShopHelper::NetworkError();
                                  return;
                              }
+                             if (!target_) {
+                                 return;
+                             }
                              // The draw starts from the record's object.
-                             switch (target_.kind) {
+                             switch (target_->kind) {
                              case Kind::Item:
-                                 if (const auto* item = ItemData::info().GetItem(target_.itemType)) {
+                                 if (const auto* item = ItemData::info().GetItem(target_->itemType)) {
                                      auto copy = MainUiHelper::DeepCopy(*item);
                                      prev->SetUi(copy);
                                      copy.ResetAD();
@@ -274,7 +281,7 @@ void Popup_AbilitySelect::OnClick_Draw() {
                                  }
                                  break;
                              case Kind::Pet:
-                                 if (const auto* pet = PetData::info().GetPet(target_.id)) {
+                                 if (const auto* pet = PetData::info().GetPet(target_->id)) {
                                      auto copy = MainUiHelper::DeepCopy(*pet);
                                      prev->SetUi(copy);
                                      copy.ResetAD();
@@ -283,7 +290,7 @@ void Popup_AbilitySelect::OnClick_Draw() {
                                  }
                                  break;
                              case Kind::Relics:
-                                 if (const auto* relics = RelicsData::info().GetRelics(target_.id)) {
+                                 if (const auto* relics = RelicsData::info().GetRelics(target_->id)) {
                                      auto copy = MainUiHelper::DeepCopy(*relics);
                                      prev->SetUi(copy);
                                      copy.ResetAD();
@@ -332,16 +339,24 @@ void Popup_AbilitySelect::OnClick_Previous() {
     // The drawn copy is dropped; the cube stays spent.
     drawn_ = std::monostate{};
     oPhase2->SetActive(false);
-    target_.ShowAbilities(*prev);
+    if (target_) {
+        target_->ShowAbilities(*prev);
+    }
 }
 
 void Popup_AbilityChange::Load(const Element& element) {
     UIPopUp::Load(element);
     prev = node()->Find<UiAddAbility>("prev");
-    icon = node()->Find<Image>("icon");
-    grade = node()->Find<Image>("grade");
+    icon = node()->Find<Image>("objectIcon");
+    grade = node()->Find<Image>("objectGrade");
     tCount = node()->Find<Label>("tCount");
     Expose("OnClick_Draw", &Popup_AbilityChange::OnClick_Draw);
+}
+
+void Popup_AbilityChange::ShowUI() {
+    UIPopUp::ShowUI();
+    target_.reset();
+    onClicked = {};
 }
 
 void Popup_AbilityChange::SetItem(ItemType type, Draw draw) {
@@ -363,11 +378,14 @@ void Popup_AbilityChange::Set(const RerollTarget& target, Draw draw) {
 }
 
 void Popup_AbilityChange::Refresh() {
-    target_.ShowAbilities(*prev);
-    icon->SetSprite(target_.Icon());
-    grade->SetSprite(target_.Frame());
-    node()->Find<Image>("cube")->SetSprite(ShopHelper::GetRewardIcon(target_.RandomCube()));
-    tCount->SetText(Format("{0} / 1", Held(target_.RandomCube())));
+    if (!target_) {
+        return;
+    }
+    target_->ShowAbilities(*prev);
+    icon->SetSprite(target_->Icon());
+    grade->SetSprite(target_->Frame());
+    node()->Find<Image>("cube")->SetSprite(ShopHelper::GetRewardIcon(target_->RandomCube()));
+    tCount->SetText(Format("{0} / 1", Held(target_->RandomCube())));
 }
 
 void Popup_AbilityChange::OnClick_Draw() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "game/foundation/popups/ui_popup.h"
@@ -76,7 +77,8 @@ private:
     Handle<Image> icon;
     Handle<Image> grade;
     Handle<Label> tCount;
-    RerollTarget target_;
+    // Set after each showing; an opener that sets none leaves nothing to draw for.
+    std::optional<RerollTarget> target_;
     // The drawn copy, until it is kept or dropped.
     std::variant<std::monostate, ItemData::Item, PetData::Pet, RelicsData::Relics> drawn_;
 };
@@ -88,6 +90,7 @@ public:
     using Draw = std::function<void()>;
 
     void Load(const Element& element) override;
+    void ShowUI() override;
 
     void SetItem(ItemType type, Draw draw);
     void SetPet(const PetData::Pet& pet, Draw draw);
@@ -103,7 +106,7 @@ private:
     Handle<Image> icon;
     Handle<Image> grade;
     Handle<Label> tCount;
-    RerollTarget target_;
+    std::optional<RerollTarget> target_;
     Draw onClicked;
 };
 

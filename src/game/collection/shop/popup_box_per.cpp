@@ -48,7 +48,7 @@ void ShowGradeShares(std::vector<Handle<Label>>& texts, const std::vector<float>
     }
 }
 
-void ShowInfoOnTap(UiSimple& cell, const Tracked* owner, Reward reward) {
+void ShowInfoOnTap(UiSimple& cell, const Tracked* owner, const Reward& reward) {
     cell.AddCallBack(owner, [reward] { PopUpManager::Show<Popup_RewardInfo>()->SetReward(reward); });
 }
 
@@ -186,6 +186,7 @@ void Popup_BoxPetList::Refill() {
     if (pets > 0) {
         const std::vector<UnitType> all = PetHelper::GetAllPets(ItemAcquisition::Box);
         std::vector<int> minGrades;
+        minGrades.reserve(all.size());
         for (const UnitType pet : all) {
             minGrades.push_back(ToInt(PetHelper::GetMinimumPetGrade(pet)));
         }
@@ -201,6 +202,7 @@ void Popup_BoxPetList::Refill() {
         std::vector<HouseType> all = HouseHelper::GetAll(ItemAcquisition::All, accountLv);
         std::erase_if(all, [](HouseType house) { return HouseHelper::GetSort(house) == HouseSort::Bg; });
         std::vector<int> minGrades;
+        minGrades.reserve(all.size());
         for (const HouseType house : all) {
             minGrades.push_back(ToInt(HouseHelper::GetMinimumGrade(house)));
         }

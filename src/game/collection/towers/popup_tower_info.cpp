@@ -203,6 +203,8 @@ void Popup_TowerInfo::OnClick_LvUp() {
     API::TowerLvUp(t, {this, [this, t](const ApiCallBack& result) {
                            PopUpManager::Network(false);
                            if (!result.success) {
+                               // Nothing was spent: the player may try again.
+                               ShopHelper::NetworkError();
                                return;
                            }
                            const TowerData::Tower* owned = TowerData::info().GetTower(t);

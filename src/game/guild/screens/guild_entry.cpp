@@ -345,7 +345,7 @@ bool Popup_GuildMain::CheckDay(DateTime now) {
     const double hours = (now - MainUiHelper::StringToDateTime(GuildData::info().l)).TotalHours();
     if (hours <= kNewcomerHours) {
         ToastManager::SetText(
-            Lan::Format("Str_LeftTimeH", static_cast<int>(kNewcomerHours) - static_cast<int>(hours)));
+            Lan::Format("Str_GuildWaitH", static_cast<int>(kNewcomerHours) - static_cast<int>(hours)));
         return false;
     }
     return true;

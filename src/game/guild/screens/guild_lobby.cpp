@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -295,8 +296,12 @@ void Popup_GuildLobby::Exit() {
 }
 
 void Popup_GuildLobby::OnClick_Donate() {
-    // The quantity dialog of the shop answers with Donate.
-    OpenPopup(PopUpState::Popup_RewardBuy);
+    const int held = static_cast<int>(CostData::info().GetReward(RewardType::GuildPoint));
+    const Reward point = Reward::GetReward(RewardType::GuildPoint, std::int64_t{0});
+    if (auto* dialog = OpenPopup<Popup_RewardBuy>(PopUpState::Popup_RewardBuy)) {
+        dialog->SetUi(point.GetName(), point.GetExplain(), point.GetIcon())
+            ->SetUi(held, 1, 10, RewardType::GuildPoint, [this](int n) { Donate(n); });
+    }
 }
 
 void Popup_GuildLobby::Donate(int n) {

@@ -90,8 +90,9 @@ public:
     void UpdateUi();
     void UpdateMemberUi();
 
+    // Asks how many of the held guild points to give.
     void OnClick_Donate();
-    // What the quantity dialog answers: asks, then spends the points and hands them to the guild.
+    // The amount chosen: asks again, then spends the points and hands them to the guild.
     void Donate(int n);
     void OnEndEdit(const std::string& text);
     void OnClick_Copy();

@@ -35,6 +35,7 @@ constexpr int kRareStat = 3;
 
 std::vector<int> IdsOf(const std::vector<Handle<UiAbility>>& nodes) {
     std::vector<int> ids;
+    ids.reserve(nodes.size());
     for (const UiAbility* node : nodes) {
         ids.push_back(node->id);
     }
@@ -165,8 +166,10 @@ UiAbility* Ability_Growth::GetNode(int abilityId) const {
 
 void Ability_Growth::Show() {
     node()->SetActive(true);
-    // The board opens on its start, in the middle.
-    pan_->SetNormalizedPosition({0.5f, 0.5f});
+    // The board opens on its start, in the middle, and later where the player left it.
+    if (!std::exchange(centred_, true)) {
+        pan_->SetNormalizedPosition({0.5f, 0.5f});
+    }
     if (Ef_TouchHand::IsTutoActivated(TutoType::Ability)) {
         if (UiAbility* first = GetNode(kTutorialNode)) {
             Lobby::ShowTutoHand(first->node(), TutoType::Ability);

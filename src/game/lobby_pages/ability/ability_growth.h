@@ -88,6 +88,7 @@ private:
     Handle<Label> tAbilityLeft;
     Handle<Node> oBtnReset;
     Handle<Node> oBtnSeasonGrowth;
+    bool centred_ = false;
 };
 
 }  // namespace game

@@ -1,13 +1,109 @@
 #pragma once
 
+#include <array>
+
+#include "game/foundation/events.h"
 #include "game/lobby/shell/lobby_page.h"
+#include "game/player/house_data.h"
+
+namespace engine {
+class Label;
+}
 
 namespace game {
 
-// The houses and the background of the camp. CheckTicker sets the red dots of this page's features.
+class TabView;
+class UiCampSetting;
+class UiHouseElement;
+
+// One list of the camp's houses, of one sort. It shows the player's houses of its sort in the order chosen
+// with the sort button. The merge popup narrows it with ShowHouse; the filter stays until the next one, so
+// that redrawing the page keeps a merge's choice of cards.
+class CampSub : public Component {
+public:
+    // The base matches no house.
+    virtual std::optional<HouseSort> sort() const { return std::nullopt; }
+    virtual void UpdateUi(const EntryFilter& condition);
+    // Opens the list unfiltered, or, while it is open, redraws it as it is filtered.
+    virtual void Show();
+    void Hide();
+    // Points at the first new card.
+    void ShowTuto();
+    void OnClickEquip(UiHouseElement* card);
+    const std::vector<Handle<UiHouseElement>>& Cards() const { return listElements; }
+
+    void Load(const Element& element) override;
+    void OnShown() override;
+    void OnHidden() override;
+
+protected:
+    std::vector<Handle<UiHouseElement>> listElements;
+    // How many cards the last refresh showed.
+    size_t shown_ = 0;
+
+private:
+    void HideAllSelect();
+
+    EntryFilter filter_;
+};
+
+class CampSub_Structure : public CampSub {
+public:
+    std::optional<HouseSort> sort() const override { return HouseSort::Structure; }
+};
+
+// Ornaments, and the offer of more room for them once the storage is nearly full.
+class CampSub_Consumable : public CampSub {
+public:
+    std::optional<HouseSort> sort() const override { return HouseSort::Consumable; }
+    void UpdateUi(const EntryFilter& condition) override;
+    void OnClick_Expand();
+
+    void Load(const Element& element) override;
+
+private:
+    Handle<Node> oBtnExpand;
+};
+
+class CampSub_Bg : public CampSub {
+public:
+    std::optional<HouseSort> sort() const override { return HouseSort::Bg; }
+};
+
+// The camp of the selected hero: its slots and scenery above one list per sort of house. Houses are placed
+// from their detail popup, which puts the camp into equip mode; a background is placed from its card.
 class Page_Camp : public LobbyPage {
 public:
+    static Page_Camp* instance();
     static void CheckTicker();
+    // The slots of the house's sort offer to take it; a background goes straight to its own slot.
+    static void SetEquipMode(const HouseData::House& house);
+
+    void GoSort(int tab, float scrollPosition) override;
+    void ShowPage(const PageRequest& request) override;
+    void HidePage() override;
+    void DataSaved() override { UpdateUi(); }
+    void OnClick_Sort(int tab);
+    void OnClick_ChangeHero();
+    void UpdateUi();
+    HouseSort current() const { return HouseSort{sort}; }
+
+    void Load(const Element& element) override;
+    void OnCreate() override;
+
+private:
+    void Refresh();
+    CampSub* List(HouseSort houseSort) const;
+
+    Handle<UiCampSetting> _uiCampSetting;
+    std::array<Handle<CampSub>, 3> lists_;
+    Handle<TabView> tabs_;
+    Handle<Label> tTag;
+    Handle<Label> tCount;
+    Handle<Node> oBtnSellAll;
+    Handle<Node> oBtnSort;
+    Handle<Node> oBtnCombi;
+    Handle<Node> oBtnList;
 };
 
 }  // namespace game

@@ -7,9 +7,9 @@
 
 namespace game {
 
-// A body of the Gear page's tab row. Its template says which tab it is, whether it sits in the list frame
-// that the item and tower tabs share, and which tutorial leads to it; the page finds every body under its
-// node "tabBodies" and every button under "tabs", so a new tab is one more button and one more body.
+// A body of the Gear page's tabs, which the page's TabView names in the order of the tab buttons. Its
+// template says whether it sits in the list frame that the item and tower tabs share, whether the item filter
+// goes with it, and which tutorial leads to it.
 class InventoryTab : public Component {
 public:
     void Load(const Element& element) override;
@@ -21,13 +21,11 @@ public:
     // The hero's level is given to tabs that lock slots by it.
     virtual void SetHero(UnitType /*heroType*/, int /*heroLv*/) {}
 
-    int tab() const { return tab_; }
     bool InListFrame() const { return inListFrame_; }
     bool HasFilter() const { return hasFilter_; }
     TutoType tutoType() const { return tutoType_; }
 
 private:
-    int tab_ = 0;
     bool inListFrame_ = true;
     bool hasFilter_ = false;
     TutoType tutoType_ = TutoType::None;

@@ -16,6 +16,7 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
@@ -48,7 +49,6 @@ REGISTER_COMPONENT(UiTowerSetElement);
 REGISTER_COMPONENT(Page_Inventory);
 
 void InventoryTab::Load(const Element& element) {
-    tab_ = element.Int("tab", 0);
     inListFrame_ = element.Bool("inListFrame", true);
     hasFilter_ = element.Bool("hasFilter", false);
     tutoType_ = element.Enum("tutoType", TutoType::None);
@@ -148,12 +148,6 @@ void Page_Inventory::Load(const Element& element) {
     for (int i = 1; Image* pet = node()->TryFind<Image>(Format("pet{0}", i)); ++i) {
         l_pets.emplace_back(pet);
     }
-    for (InventoryTab* body : node()->Find("tabBodies")->AllInChildren<InventoryTab>()) {
-        tabs_.emplace_back(body);
-    }
-    for (Toggle* button : node()->Find("tabs")->AllInChildren<Toggle>()) {
-        _tSorts.emplace_back(button);
-    }
     oPreset = node()->Find("oPreset");
     for (OnOff* toggle : oPreset->AllInChildren<OnOff>()) {
         l_presets.emplace_back(toggle);
@@ -164,7 +158,6 @@ void Page_Inventory::Load(const Element& element) {
     oBtnSkin = node()->Find("oBtnSkin");
     oEffects = node()->Find("effects");
 
-    Expose("OnClick_Sort", &Page_Inventory::OnClick_Sort);
     Expose("OnClick_Preset", &Page_Inventory::OnClick_Preset);
     Expose("OnClick_ChangeHero", &Page_Inventory::OnClick_ChangeHero);
     Expose("OnClick_Skin", &Page_Inventory::OnClick_Skin);
@@ -174,6 +167,11 @@ void Page_Inventory::Load(const Element& element) {
 
 void Page_Inventory::OnCreate() {
     current = this;
+    tabView_ = node()->Get<TabView>();
+    for (int tab = 0; tab < tabView_->Count(); ++tab) {
+        tabs_.emplace_back(tabView_->Body(tab)->Get<InventoryTab>());
+    }
+    tabView_->changed.Add(this, [this](int tab) { GoSort(tab, -1); });
 }
 
 void Page_Inventory::OnRemove() {
@@ -183,12 +181,7 @@ void Page_Inventory::OnRemove() {
 }
 
 InventoryTab* Page_Inventory::FindTab(int tab) const {
-    for (const Handle<InventoryTab>& body : tabs_) {
-        if (body->tab() == tab) {
-            return body;
-        }
-    }
-    return nullptr;
+    return tab >= 0 && tab < std::ssize(tabs_) ? static_cast<InventoryTab*>(tabs_[tab]) : nullptr;
 }
 
 void Page_Inventory::GoSort(int tab, float /*scrollPosition*/) {
@@ -203,16 +196,17 @@ void Page_Inventory::GoSort(int tab, float /*scrollPosition*/) {
 void Page_Inventory::ShowPage(const PageRequest& request) {
     LobbyPage::ShowPage(request);
     GoSort(request.sort < 0 ? sort : request.sort, -1);
-    for (const Handle<InventoryTab>& body : tabs_) {
+    for (int tab = 0; tab < std::ssize(tabs_); ++tab) {
+        InventoryTab* body = tabs_[tab];
         const TutoType tuto = body->tutoType();
         if (tuto == TutoType::None || !Ef_TouchHand::IsTutoActivated(tuto)) {
             continue;
         }
-        if (body->tab() == sort) {
+        if (tab == sort) {
             body->ShowTuto();
-        } else if (body->tab() < std::ssize(_tSorts)) {
-            Ef_TouchHand* hand = Lobby::ShowTutoHand(_tSorts[body->tab()]->node(), tuto);
-            hand->AddTutoCallBack(body, [tab = Handle<InventoryTab>(body)] { tab->ShowTuto(); });
+        } else {
+            Ef_TouchHand* hand = Lobby::ShowTutoHand(tabView_->Tab(tab), tuto);
+            hand->AddTutoCallBack(body, [body = Handle<InventoryTab>(body)] { body->ShowTuto(); });
         }
     }
     if (Ef_TouchHand::IsTutoActivated(TutoType::Skin) && oBtnSkin->IsActive()) {
@@ -227,10 +221,6 @@ void Page_Inventory::HidePage() {
     EventManager::Remove_Event<UEventType::InventoryChanged>(this);
     LobbyPage::HidePage();
     LocalSaving::GetBrandNew().RemoveAllPets();
-}
-
-void Page_Inventory::OnClick_Sort(const std::string& tab) {
-    GoSort(RequireInt(tab), -1);
 }
 
 void Page_Inventory::OnClick_Preset(const std::string& preset) {
@@ -314,15 +304,13 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
     _skin->node()->parent()->SetActive(skin != 0);
     oBtnSkin->SetActive(Lobby::IsOpen(TutoType::Skin) || !HeroData::info().l_s.empty());
     // 8. Tabs.
-    for (const Handle<InventoryTab>& body : tabs_) {
-        if (body->tab() == sort) {
-            body->Show();
+    tabView_->SelectWithoutNotify(sort);
+    for (int tab = 0; tab < std::ssize(tabs_); ++tab) {
+        if (tab == sort) {
+            tabs_[tab]->Show();
         } else {
-            body->Hide();
+            tabs_[tab]->Hide();
         }
-    }
-    for (int i = 0; i < std::ssize(_tSorts); ++i) {
-        _tSorts[i]->SetOnWithoutNotify(i == sort);
     }
     // 9. Presets.
     oPreset->SetActive(HeroData::info().GetAccountLv() > kPresetLevel);

@@ -18,6 +18,7 @@ namespace game {
 
 class InventoryTab;
 class OnOff;
+class TabView;
 class UiHeroPreview;
 
 // One item slot of the selected hero's loadout. Its template says which sort of item it holds.
@@ -79,7 +80,6 @@ public:
     Node* effectLayer() const { return oEffects; }
 
 private:
-    void OnClick_Sort(const std::string& tab);
     void OnClick_Preset(const std::string& preset);
     void OnClick_ChangeHero();
     void OnClick_Skin();
@@ -93,8 +93,9 @@ private:
     Handle<UiHeroPreview> _heroPreview;
     Handle<Image> _skin;
     std::vector<Handle<Image>> l_pets;
+    Handle<TabView> tabView_;
+    // In the order of the tab buttons.
     std::vector<Handle<InventoryTab>> tabs_;
-    std::vector<Handle<Toggle>> _tSorts;
     Handle<Node> oPreset;
     std::vector<Handle<OnOff>> l_presets;
     Handle<Node> oFilter;

@@ -197,8 +197,11 @@ private:
                              }});
     }
 
+    // Each new showing may refresh once more; the redraws after a save may not.
     void Show() override {
-        refreshed = false;
+        if (!node()->IsActiveSelf()) {
+            refreshed = false;
+        }
         UiShopSub::Show();
     }
 

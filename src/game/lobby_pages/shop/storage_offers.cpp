@@ -1,16 +1,65 @@
 // The offers of larger storage, which the pet and house rules name but which are the shop's screens.
-#include "game/foundation/popups/toast_manager.h"
+#include "engine/ui/label.h"
+#include "game/foundation/chart.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/shop_helper.h"
+#include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
+#include "game/transactions/api.h"
 
 namespace game {
 
+// Asks before a package is taken: what it gives, and its price.
+class Popup_BuyInApp : public UIPopUp {
+public:
+    void Load(const Element& element) override {
+        UIPopUp::Load(element);
+        tExplain = node()->Find<Label>("tExplain");
+        tPrice = node()->Find<Label>("tPrice");
+        Expose("OnClick_Confirm", &Popup_BuyInApp::OnClick_Confirm);
+    }
+
+    void SetUi(const std::string& explain, const std::string& price, std::function<void()> callBack) {
+        tExplain->SetText(explain);
+        tPrice->SetText(price);
+        onClickYes = std::move(callBack);
+    }
+
+    // More room in a storage: the package's "Etc" is the number of slots it adds.
+    static void OfferStorage(ShopID package, std::string_view explain) {
+        PopUpManager::Show<Popup_BuyInApp>()->SetUi(
+            Lan::Format(explain, ChartManager::GetDataInt(Chart::Chart_Shop, package, "Etc")),
+            ShopHelper::GetInAppPrice(package), [package] {
+                Page_Shop::BuyInApp(package, &PopUpManager::instance(), [](const ApiCallBack& result) {
+                    if (result.success) {
+                        ShopHelper::ShowRewardPopup(result.listRewards);
+                    }
+                });
+            });
+    }
+
+private:
+    void OnClick_Confirm() {
+        HideUI();
+        if (const std::function<void()> action = std::exchange(onClickYes, {})) {
+            action();
+        }
+    }
+
+    Handle<Label> tExplain;
+    Handle<Label> tPrice;
+    std::function<void()> onClickYes;
+};
+REGISTER_COMPONENT(Popup_BuyInApp);
+
 void PetHelper::TryAddInventory() {
-    ShowNotYetAvailable("Popup_BuyInApp");
+    Popup_BuyInApp::OfferStorage(ShopID::PetInventory, "Str_AddPetInventory");
 }
 
 void HouseHelper::TryAddInventory() {
-    ShowNotYetAvailable("Popup_BuyInApp");
+    Popup_BuyInApp::OfferStorage(ShopID::ConsumableInventory, "Str_AddConsumableInventory");
 }
 
 }  // namespace game

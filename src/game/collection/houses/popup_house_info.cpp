@@ -1,0 +1,254 @@
+#include "game/collection/houses/popup_house_info.h"
+
+#include "engine/animation/animator.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/battle/stats/stat_manager.h"
+#include "game/battle/units/unit_helper.h"
+#include "game/collection/rerolls/ui_add_ability.h"
+#include "game/foundation/chart.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/reward.h"
+#include "game/foundation/shop_helper.h"
+#include "game/foundation/sound_manager.h"
+#include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/ui_reward_element.h"
+#include "game/foundation/widgets/ui_simple.h"
+#include "game/lobby/lobby.h"
+#include "game/lobby/tuto_hand.h"
+#include "game/lobby_pages/camp/page_camp.h"
+#include "game/player/brand_new.h"
+#include "game/player/cost_data.h"
+#include "game/player/house_helper.h"
+#include "game/player/inventory.h"
+#include "game/player/local_saving.h"
+#include "game/towers/tower_helper.h"
+#include "game/transactions/api.h"
+
+#include <cmath>
+
+namespace game {
+
+REGISTER_COMPONENT(Popup_HouseInfo);
+REGISTER_COMPONENT(Popup_HousingList);
+
+namespace {
+
+// From this grade on a sale asks first.
+constexpr HouseGrade kAskBeforeSelling = HouseGrade::Epic;
+// The quest targets that are no tower: the hero's kills by melee and by ranged weapons.
+constexpr int kMeleeKills = 0;
+constexpr int kRangedKills = 1;
+
+// A stat that grows by a fraction per level, without the float's noise in its last digits.
+float Tidy(float value) {
+    return static_cast<float>(std::round(value * 100.0) / 100.0);
+}
+
+std::string QuestTargetName(int target) {
+    if (UnitHelper::IsTower(UnitType{target})) {
+        return TowerHelper::GetTowerName(UnitType{target});
+    }
+    if (target == kRangedKills) {
+        return Lan::Get("Str_RangeItem");
+    }
+    if (target == kMeleeKills) {
+        return Lan::Get("Str_MeleeItem");
+    }
+    return {};
+}
+
+std::string Explain(HouseType t) {
+    const std::optional<int> target = HouseHelper::GetQuest(t);
+    if (!target) {
+        return HouseHelper::GetExplain(t);
+    }
+    const int count = ChartManager::GetDataInt(Chart::Chart_Housing, ToInt(t), "Count");
+    const Reward reward = Reward::GetReward(ChartManager::GetData(Chart::Chart_Housing, ToInt(t), "Reward"));
+    return MainUiHelper::ConvertDigitToColor(Lan::Format("House_QuestEx", QuestTargetName(*target),
+                                                         HouseData::info().GetKill(*target), count,
+                                                         reward.GetName(), reward.count));
+}
+
+}  // namespace
+
+void Popup_HouseInfo::Load(const Element& element) {
+    UIPopUp::Load(element);
+    icon = node()->Find<Image>("imgGrade/icon");
+    grade = node()->Find<Label>("grade");
+    imgGrade = node()->Find("imgGrade");
+    tName = node()->Find<Label>("tName");
+    tBasic = node()->Find<Label>("tBasic");
+    tExplain = node()->Find<Label>("tExplain");
+    _uiAddAbility = node()->Find<UiAddAbility>("uiAddAbility");
+    oLock = node()->Find<OnOff>("oLock");
+    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
+    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
+    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
+    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
+    tSell = node()->Find<Label>("tSell");
+    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
+    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
+    oBtnEquip = node()->Find("oBtnEquip");
+    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(up == "3" ? 3 : 1); }));
+    Expose("OnClick_Sell", &Popup_HouseInfo::OnClick_Sell);
+    Expose("OnClick_Equip", &Popup_HouseInfo::OnClick_Equip);
+    Expose("OnClick_UnEquip", &Popup_HouseInfo::OnClick_UnEquip);
+    Expose("OnClick_Lock", &Popup_HouseInfo::OnClick_Lock);
+}
+
+void Popup_HouseInfo::ShowUI() {
+    UIPopUp::ShowUI();
+    if (Ef_TouchHand::IsTutoActivated(TutoType::HouseInfo_Equip)) {
+        Lobby::ShowTutoHand(oBtnEquip, TutoType::HouseInfo_Equip);
+    }
+}
+
+void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
+    house = shown;
+    heroType = hero;
+    id_ = shown.id;
+    const HouseGrade g = house.g;
+    const int l = house.l;
+    icon->SetSprite(HouseHelper::GetIcon(house.t));
+    grade->SetText(HouseHelper::GetGradeName(g));
+    imgGrade->Get<Widget>()->SetColor(HouseHelper::GetGradeColor(g));
+    const std::string name = HouseHelper::GetName(house.t, g);
+    tName->SetText(l != 0 ? fmt::format("[+{}] {}", l, name) : name);
+    tExplain->SetText(Explain(house.t));
+
+    const bool placed = LocalSaving::GetInventory().IsHouseEquipped(heroType, id_);
+    oBtnEquip->SetActive(!placed);
+    oBtnUnEquip->SetActive(placed);
+    oLock->Set(LocalSaving::GetBrandNew().IsHouseLock(id_));
+
+    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
+    tUpgrade_1_Gold->SetText(fmt::format("-{}", HouseHelper::GetUpgradeGold(g, l, l + 1)));
+    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
+    tUpgrade_3_Gold->SetText(fmt::format("-{}", HouseHelper::GetUpgradeGold(g, l, l + 3)));
+    tSell->SetText(fmt::format("+{}", HouseHelper::GetSellGold(g, l)));
+    const int max = HouseHelper::GetUpgradeMax(g);
+    oUpgrade_x1_lock->SetActive(max < l + 1);
+    oUpgrade_xn_lock->SetActive(max < l + 3);
+
+    tBasic->SetText(MainUiHelper::ConvertDigitToColor(
+        StatHelper::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
+    _uiAddAbility->SetUi(house);
+    LocalSaving::GetBrandNew().RemoveHouse(id_, HouseHelper::GetSort(house.t));
+}
+
+void Popup_HouseInfo::UpdateUi() {
+    if (const HouseData::House* saved = HouseData::info().GetHouse(id_)) {
+        SetUi(*saved, heroType);
+    }
+}
+
+void Popup_HouseInfo::OnClick_Upgrade(int up) {
+    if ((up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf()) {
+        return;
+    }
+    const int cost = HouseHelper::GetUpgradeGold(house.g, house.l, house.l + up);
+    if (CostData::info().GetReward(RewardType::Gold) < cost) {
+        ShopHelper::NoCost();
+        return;
+    }
+    PopUpManager::Network(true);
+    API::UpgradeHouse(id_, up, {this, [this](const ApiCallBack& result) {
+                                    PopUpManager::Network(false);
+                                    if (!result.success) {
+                                        ShopHelper::NetworkError();
+                                        return;
+                                    }
+                                    UpdateUi();
+                                    tBasic->node()->FindInParents<Animator>()->Play("Up");
+                                    Sound_Manager::Play_Sound("UpgradeSuccess");
+                                }});
+}
+
+void Popup_HouseInfo::OnClick_Sell() {
+    if (LocalSaving::GetBrandNew().IsHouseLock(id_)) {
+        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
+        return;
+    }
+    if (house.g < kAskBeforeSelling) {
+        Sell();
+        return;
+    }
+    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
+}
+
+void Popup_HouseInfo::Sell() {
+    PopUpManager::Network(true);
+    API::SellHouse({id_}, {this, [this](const ApiCallBack& result) {
+                               PopUpManager::Network(false);
+                               if (!result.success) {
+                                   ShopHelper::NetworkError();
+                                   return;
+                               }
+                               ShopHelper::ShowRewardPopup(result.listRewards);
+                               HideUI();
+                           }});
+}
+
+void Popup_HouseInfo::OnClick_Equip() {
+    for (const std::optional<HouseData::House>& placed : HouseHelper::GetEquips(heroType)) {
+        if (placed && placed->t == house.t) {
+            ToastManager::SetText(Lan::Get("Str_Warning_Same"));
+            return;
+        }
+    }
+    HideUI();
+    Page_Camp::SetEquipMode(house);
+}
+
+void Popup_HouseInfo::OnClick_UnEquip() {
+    HideUI();
+    LocalSaving::GetInventory().UnEquipHouse(heroType, id_);
+}
+
+void Popup_HouseInfo::OnClick_Lock() {
+    LocalSaving::GetBrandNew().ChangeHouseLock(id_);
+    UpdateUi();
+}
+
+void Popup_HousingList::Load(const Element& element) {
+    UIPopUp::Load(element);
+    listElement = {node()->Find("row")};
+}
+
+void Popup_HousingList::OnCreate() {
+    // Rows in the order in which their level first comes in the chart, types in chart order within a row.
+    std::vector<std::pair<int, std::vector<HouseType>>> groups;
+    for (const HouseType type : HouseHelper::GetAll()) {
+        const int lv = HouseHelper::GetNeedLv(type);
+        auto group = std::ranges::find(groups, lv, &std::pair<int, std::vector<HouseType>>::first);
+        if (group == groups.end()) {
+            groups.emplace_back(lv, std::vector<HouseType>{});
+            group = std::prev(groups.end());
+        }
+        group->second.push_back(type);
+    }
+    HideCells(listElement);
+    for (size_t k = 0; k < groups.size(); ++k) {
+        Node* row = ShowCell(listElement, k);
+        row->Find<Label>("tLv")->SetText(Lan::Format("Str_Lv", groups[k].first));
+        Node* cellsParent = row->Find("cells");
+        std::vector<Handle<UiRewardElement>> cells;
+        for (const Node* cell : cellsParent->children()) {
+            cells.emplace_back(cell->Get<UiRewardElement>());
+        }
+        HideCells(cells);
+        for (size_t j = 0; j < groups[k].second.size(); ++j) {
+            ShowCell(cells, j)->SetReward(
+                Reward::GetReward(RewardType::House, 1, groups[k].second[j], HouseGrade::Normal));
+        }
+    }
+}
+
+}  // namespace game

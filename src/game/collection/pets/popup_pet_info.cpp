@@ -1,0 +1,284 @@
+#include "game/collection/pets/popup_pet_info.h"
+
+#include "engine/animation/animator.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/battle/stats/stat_manager.h"
+#include "game/collection/rerolls/ability_rerolls.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/shop_helper.h"
+#include "game/foundation/sound_manager.h"
+#include "game/foundation/widgets/ui_simple.h"
+#include "game/heroes/hero_helper.h"
+#include "game/lobby/lobby.h"
+#include "game/lobby/tuto_hand.h"
+#include "game/player/brand_new.h"
+#include "game/player/cost_data.h"
+#include "game/player/hero_data.h"
+#include "game/player/inventory.h"
+#include "game/player/local_saving.h"
+#include "game/player/pet_helper.h"
+#include "game/transactions/api.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace game {
+
+REGISTER_COMPONENT(UiPetAbElement);
+REGISTER_COMPONENT(Popup_PetInfo);
+
+namespace {
+
+// From this grade on a sale asks first.
+constexpr PetGrade kAskBeforeSelling = PetGrade::Epic;
+
+// A stat that grows by a fraction per level, without the float's noise in its last digits.
+float Tidy(float value) {
+    return static_cast<float>(std::round(value * 100.0) / 100.0);
+}
+
+}  // namespace
+
+void UiPetAbElement::Load(const Element& element) {
+    tExplain = node()->Find<Label>("tExplain");
+    tLv = node()->Find<Label>("tLv");
+}
+
+void UiPetAbElement::Show() {
+    node()->SetActive(true);
+}
+
+void UiPetAbElement::Hide() {
+    node()->SetActive(false);
+}
+
+std::string UiPetAbElement::ValueText(const PetData::Pet::Ab& ability) {
+    const std::vector<float> values = ability.GetValueTuple();
+    if (values.size() == 1) {
+        return fmt::format("{}", Tidy(values.front()));
+    }
+    std::vector<std::string> parts;
+    parts.reserve(values.size());
+    for (const float value : values) {
+        parts.push_back(fmt::format("{}", Tidy(value)));
+    }
+    const float sum = std::accumulate(values.begin(), values.end(), 0.0f);
+    const bool fractional =
+        ability.t == StatType::Tower_Att_Multiply || ability.t == StatType::All_Att_Multiply;
+    return fractional ? fmt::format("{:.1f} [{}]", sum, fmt::join(parts, " + "))
+                      : fmt::format("{:.0f} [{}]", sum, fmt::join(parts, " + "));
+}
+
+void UiPetAbElement::SetUi(const PetData::Pet::Ab& ability) {
+    tLv->SetText(Lan::Format("Str_Lv", ability.lv()));
+    tExplain->SetText(
+        MainUiHelper::ConvertDigitToColor(StatHelper::GetStatExplain(ability.t, ValueText(ability))));
+}
+
+void Popup_PetInfo::Load(const Element& element) {
+    UIPopUp::Load(element);
+    icon = node()->Find<Image>("imgGrade/icon");
+    grade = node()->Find<Image>("imgGrade/grade");
+    tName = node()->Find<Label>("tName");
+    tBasic = node()->Find<Label>("tBasic");
+    tExplain = node()->Find<Label>("tExplain");
+    imgLock = node()->Find<Image>("imgLock");
+    oLock = node()->Find<OnOff>("oLock");
+    for (const Node* row : node()->Find("abilities")->children()) {
+        l_ab.emplace_back(row->Get<UiPetAbElement>());
+    }
+    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
+    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
+    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
+    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
+    tSell = node()->Find<Label>("tSell");
+    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
+    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
+    oBtnEquip = node()->Find("oBtnEquip");
+    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    oBtnReroll_9 = node()->Find("oBtnReroll_9");
+    oBtnReroll_10 = node()->Find("oBtnReroll_10");
+    Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(up == "3" ? 3 : 1); }));
+    Expose("OnClick_Sell", &Popup_PetInfo::OnClick_Sell);
+    Expose("OnClick_Equip", &Popup_PetInfo::OnClick_Equip);
+    Expose("OnClick_UnEquip", &Popup_PetInfo::OnClick_UnEquip);
+    Expose("OnClick_Lock", &Popup_PetInfo::OnClick_Lock);
+    Expose("OnClick_Reroll_9", &Popup_PetInfo::OnClick_Reroll_9);
+    Expose("OnClick_Reroll_10", &Popup_PetInfo::OnClick_Reroll_10);
+}
+
+void Popup_PetInfo::ShowUI() {
+    UIPopUp::ShowUI();
+    if (Ef_TouchHand::IsTutoActivated(TutoType::PetInfo_Equip)) {
+        Lobby::ShowTutoHand(oBtnEquip, TutoType::PetInfo_Equip);
+    }
+}
+
+void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {
+    pet = shown;
+    heroType = hero;
+    petID_ = shown.id;
+    const PetGrade g = pet.g;
+    const int L = pet._l();
+    icon->SetSprite(PetHelper::GetIcon(pet.t));
+    grade->SetSprite(PetHelper::GetGradeSprite(g));
+    const std::string name = PetHelper::GetName(pet.t, g);
+    tName->SetText(L != 0 ? fmt::format("[+{}] {}", L, name) : name);
+    tExplain->SetText(PetHelper::GetExplain(pet.t));
+
+    const bool worn = LocalSaving::GetInventory().IsPetEquipped(heroType, petID_);
+    oBtnEquip->SetActive(!worn);
+    oBtnUnEquip->SetActive(worn);
+    const bool locked = LocalSaving::GetBrandNew().IsPetLock(petID_);
+    imgLock->SetEnabled(locked);
+    oLock->Set(locked);
+
+    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
+    tUpgrade_1_Gold->SetText(fmt::format("-{}", PetHelper::GetUpgradeGold(g, L, L + 1)));
+    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
+    tUpgrade_3_Gold->SetText(fmt::format("-{}", PetHelper::GetUpgradeGold(g, L, L + 3)));
+    tSell->SetText(fmt::format("+{}", PetHelper::GetSellGold(g, L)));
+    const int max = PetHelper::GetUpgradeMax(g);
+    oUpgrade_x1_lock->SetActive(max < L + 1);
+    oUpgrade_xn_lock->SetActive(max < L + 3);
+
+    tBasic->SetText(MainUiHelper::ConvertDigitToColor(
+        StatHelper::GetStatExplain(pet.b, Tidy(PetHelper::GetStat(pet.b, g, L)))));
+    for (size_t i = 0; i < l_ab.size(); ++i) {
+        if (i < pet.a.size()) {
+            l_ab[i]->Show();
+            l_ab[i]->SetUi(pet.a[i]);
+        } else {
+            l_ab[i]->Hide();
+        }
+    }
+    LocalSaving::GetBrandNew().RemovePet(petID_);
+    const CostData& held = CostData::info();
+    oBtnReroll_9->SetActive(held.GetReward(RewardType::Pet_Cube_Select) >= 1);
+    oBtnReroll_10->SetActive(held.GetReward(RewardType::Pet_Cube_Random) >= 1);
+}
+
+void Popup_PetInfo::UpdateUi() {
+    if (const PetData::Pet* saved = PetData::info().GetPet(petID_)) {
+        SetUi(*saved, heroType);
+    }
+}
+
+void Popup_PetInfo::OnClick_Upgrade(int up) {
+    if ((up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf()) {
+        return;
+    }
+    const int L = pet._l();
+    if (CostData::info().GetReward(RewardType::Gold) < PetHelper::GetUpgradeGold(pet.g, L, L + up)) {
+        ShopHelper::NoCost();
+        return;
+    }
+    PopUpManager::Network(true);
+    API::UpgradePet(petID_, up, {this, [this](const ApiCallBack& result) {
+                                     PopUpManager::Network(false);
+                                     if (!result.success) {
+                                         ShopHelper::NetworkError();
+                                         return;
+                                     }
+                                     UpdateUi();
+                                     tBasic->node()->FindInParents<Animator>()->Play("Up");
+                                     Sound_Manager::Play_Sound("UpgradeSuccess");
+                                 }});
+}
+
+void Popup_PetInfo::OnClick_Sell() {
+    if (LocalSaving::GetBrandNew().IsPetLock(petID_)) {
+        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
+        return;
+    }
+    if (pet.g < kAskBeforeSelling) {
+        Sell();
+        return;
+    }
+    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
+}
+
+void Popup_PetInfo::Sell() {
+    PopUpManager::Network(true);
+    API::SellPet({petID_}, {this, [this](const ApiCallBack& result) {
+                                PopUpManager::Network(false);
+                                if (!result.success) {
+                                    ShopHelper::NetworkError();
+                                    return;
+                                }
+                                ShopHelper::ShowRewardPopup(result.listRewards);
+                                HideUI();
+                            }});
+}
+
+void Popup_PetInfo::OnClick_Equip() {
+    const std::vector<std::optional<PetData::Pet>> slots = PetHelper::GetEquipPets(heroType);
+    std::vector<PetData::Pet> worn;
+    for (const std::optional<PetData::Pet>& each : slots) {
+        if (each) {
+            worn.push_back(*each);
+        }
+    }
+    const HeroData::Hero* hero = HeroData::info().GetHero(heroType);
+    const int lv = hero ? hero->lv : 0;
+    const auto& required = PetHelper::PET_LV_REQUIRED.at(ToInt(HeroHelper::GetGrade(heroType)));
+    const size_t n = worn.size();
+    if (n < required.size() && lv < required[n]) {
+        ToastManager::SetText(
+            MainUiHelper::ConvertDigitToColor(Lan::Format("Str_Warning_HeroLv", lv, required[n])));
+        return;
+    }
+    if (std::ranges::any_of(worn, [this](const PetData::Pet& other) { return other.t == pet.t; })) {
+        ToastManager::SetText(Lan::Get("Str_Warning_Same"));
+        return;
+    }
+    HideUI();
+    Inventory& inventory = LocalSaving::GetInventory();
+    const Inventory::Slots ids = inventory.GetEquipPets(heroType);
+    const auto empty = std::ranges::find(ids, Inventory::EMPTY);
+    // With every slot taken the last pet makes room.
+    const int slot = empty != ids.end() ? static_cast<int>(empty - ids.begin()) : Inventory::PET_SLOTS - 1;
+    inventory.EquipPet(heroType, petID_, slot);
+}
+
+void Popup_PetInfo::OnClick_UnEquip() {
+    HideUI();
+    LocalSaving::GetInventory().UnEquipPet(heroType, petID_);
+}
+
+void Popup_PetInfo::OnClick_Lock() {
+    LocalSaving::GetBrandNew().ChangePetLock(petID_);
+    UpdateUi();
+}
+
+void Popup_PetInfo::OnClick_Reroll_9() {
+    const PetData::Pet* saved = PetData::info().GetPet(petID_);
+    if (!saved) {
+        return;
+    }
+    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
+    select->SetPet(*saved);
+    RedrawAfter(select);
+}
+
+void Popup_PetInfo::OnClick_Reroll_10() {
+    const PetData::Pet* saved = PetData::info().GetPet(petID_);
+    if (!saved) {
+        return;
+    }
+    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_PetAbilityChange);
+    change->SetPet(*saved, [id = petID_] { AbilityRerolls::DrawRandomPet(id); });
+    RedrawAfter(change);
+}
+
+void Popup_PetInfo::RedrawAfter(UIPopUp* reroll) {
+    reroll->AddCallBack(this, [this] { UpdateUi(); });
+}
+
+}  // namespace game
