@@ -264,6 +264,23 @@ TEST_F(CoopBattle, ALevelUpOrARemovalFromThePartnerChangesTheOwnersList) {
     EXPECT_EQ(TowerManager::FindTower(UnitType::Tower_3, {-2, 1}), nullptr);
 }
 
+// The room's first player keeps the clock; here it is the partner.
+TEST_F(CoopBattle, TheClockIsThePartnersAndSpeaksFromZeroAfterItsLeadIn) {
+    std::vector<int> seconds;
+    EventManager::Add_Event<UEventType::NetplayTimer>(&counter,
+                                                      [&](int second) { seconds.push_back(second); });
+    Wait(3);
+    EXPECT_THAT(seconds, IsEmpty()) << "this device does not keep it";
+    partner.Send({{"op", "spawn"}, {"obj", 9}, {"kind", "Timer"}, {"props", {{"timer", -3}}}});
+    Step(2);
+    for (const int second : {-2, -1, 0, 1}) {
+        partner.Send({{"op", "set"}, {"obj", 9}, {"props", {{"timer", second}}}});
+    }
+    partner.Send({{"op", "set"}, {"obj", 9}, {"props", {{"timer", "soon"}}}});
+    Step(2);
+    EXPECT_THAT(seconds, ElementsAre(0, 1));
+}
+
 TEST_F(CoopBattle, ATileThatThePartnersHeroBlessesIsBlessedHereTooAndNoOtherIs) {
     partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{5});
     partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{100000});
