@@ -24,11 +24,14 @@
 #include "game/coop/match_making.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_previews.h"
+#include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
 #include "game/towers/tower_manager.h"
 #include "support/game_test.h"
 
@@ -328,9 +331,19 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
                                                                   ends.push_back(detail.result);
                                                               }
                                                           });
+    const int played = ServerManager::Get().quest.p;
     partner_->Kill();
     WaitReal([] { return PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult); }, 20s, "the result");
     EXPECT_EQ(ends, std::vector{EndResult::Defeat});
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_OtherPlayerLeft"));
+
+    // The result reaches the backend, once, on the way back to the lobby, which ends the session.
+    Play("wait 1; tap oBtn_x1");
+    WaitReal([] { return SceneManager::sceneType() == SceneType::Lobby && !AssetManager::IsGameResult(); },
+             30s, "the result handed in");
+    Step(3);
+    EXPECT_EQ(ServerManager::Get().quest.p, played + 1);
+    EXPECT_EQ(MatchMaking::Current(), nullptr);
 }
 
 TEST_F(TwoDevices, MeetByCodeWaitForAPausedPartnerAndOneDefeatEndsBoth) {
