@@ -200,6 +200,7 @@ TEST_F(LiveRooms, ForgedOutOfRangeAndOversizedFramesAreDroppedAndLogged) {
 
 TEST_F(LiveRooms, OneAccountHoldsAFewLinksAtOnceAndNoMore) {
     std::vector<FakePeer*> links;
+    links.reserve(5);
     for (int i = 0; i < 5; ++i) {
         links.push_back(&Connect("A"));
     }

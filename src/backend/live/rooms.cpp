@@ -118,8 +118,8 @@ std::string Text(const Json& frame, const char* name) {
 
 struct Rooms::Member {
     struct Object {
-        const ObjectType* type;
-        Json properties;
+        const ObjectType* type = nullptr;
+        Json properties = Json::object();
     };
 
     std::shared_ptr<Peer> peer;

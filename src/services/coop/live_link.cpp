@@ -85,10 +85,10 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
     std::vector<std::string> inbox;
     std::optional<std::string> closedBecause;
 
-    void Start(Address address, std::string token) {
+    void Start(const Address& address, std::string token) {
         resolver.async_resolve(address.host, address.port,
                                [self = shared_from_this(), address, token = std::move(token)](
-                                   beast::error_code error, Tcp::resolver::results_type found) {
+                                   beast::error_code error, const Tcp::resolver::results_type& found) {
                                    if (error) {
                                        self->End("the server's name is not known: " + error.message());
                                        return;

@@ -51,13 +51,13 @@ TEST_F(Figures, ThePartnersHeroShowsAtHalfAlphaTurnedAsItIsAndMineOnlyOnTheirs) 
     Node* ghost = FigureOf(NetplayHeroPreview::kKind);
     ASSERT_NE(ghost, nullptr);
     EXPECT_FLOAT_EQ(AlphaOf(*ghost), 0.5f);
-    EXPECT_EQ(ghost->position(), Vec2(2, 1));
+    EXPECT_EQ(ghost->position(), (Vec2{2, 1}));
     EXPECT_LT(ghost->localScale().x, 0);
     MovePartnerFigure(5, {{"x", 3}, {"sx", 1}});
-    EXPECT_EQ(ghost->position(), Vec2(3, 1));
+    EXPECT_EQ(ghost->position(), (Vec2{3, 1}));
     EXPECT_GT(ghost->localScale().x, 0);
     MovePartnerFigure(5, {{"x", 1e9}});
-    EXPECT_EQ(ghost->position(), Vec2(3, 1)) << "a place off any field is dropped";
+    EXPECT_EQ(ghost->position(), (Vec2{3, 1})) << "a place off any field is dropped";
 
     // Mine goes to the partner and has no figure here.
     const std::vector<json> mine = Spawns(NetplayHeroPreview::kKind);

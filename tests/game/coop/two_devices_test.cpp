@@ -63,6 +63,7 @@ public:
     Process(std::vector<std::string> arguments, const fs::path& log,
             std::vector<std::string> environment = {}) {
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
@@ -71,6 +72,7 @@ public:
             environment.emplace_back(*variable);
         }
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (std::string& variable : environment) {
             envp.push_back(variable.data());
         }
@@ -197,8 +199,11 @@ TEST_F(PartnerDevice, PlaysThePartnersHalf) {
         World::NotifyPause(false);
         WaitReal([&] { return !ends.empty(); }, 40s, "the other's defeat");
         Wait(2);
-        WriteNote(notes / "partner_end",
-                  fmt::format("{}", fmt::join(ends | std::views::transform(EnumName<EndResult>), " ")));
+        std::string names;
+        for (const EndResult end : ends) {
+            names += (names.empty() ? "" : " ") + std::string(EnumName(end));
+        }
+        WriteNote(notes / "partner_end", names);
         WaitReal([] { return false; }, 90s, "the end");
     }
     WriteNote(notes / "partner_layout", Layout());
