@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <utf8proc.h>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -152,6 +155,10 @@ std::string Arguments::Name(const char* name) const {
         IsBlank(points.front()) || IsBlank(points.back())) {
         Reject(name, fmt::format("up to {} printable characters, with no blank at an end", kMaxNameLength));
     }
+    // A name of marks and blank patterns alone would show as nothing at all.
+    if (std::ranges::all_of(CodePoints(NameKey(text)), IsBlank)) {
+        Reject(name, "a name that shows something");
+    }
     return text;
 }
 
@@ -188,11 +195,30 @@ int CountCharacters(std::string_view text) {
 }
 
 std::string NameKey(std::string_view name) {
-    std::string key(name);
-    for (char& letter : key) {
-        if (letter >= 'A' && letter <= 'Z') {
-            letter = static_cast<char>(letter - 'A' + 'a');
+    // Composed, with the case folded and the characters that show nothing (variation selectors, joiners and
+    // the like) left out.
+    utf8proc_uint8_t* folded = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(name.data()),
+                     static_cast<utf8proc_ssize_t>(name.size()), &folded,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
+                                                    UTF8PROC_IGNORE | UTF8PROC_REJECTNA));
+    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(folded, &std::free);
+    if (length < 0) {
+        throw CallError(errors::kBadRequest, "a name must be valid UTF-8");
+    }
+    // A mark that has no letter to join draws as nothing beside the letter before it, and a blank braille
+    // pattern draws as nothing at all.
+    std::string key;
+    for (utf8proc_ssize_t at = 0; at < length;) {
+        utf8proc_int32_t point = 0;
+        const utf8proc_ssize_t size = utf8proc_iterate(folded + at, length - at, &point);
+        const utf8proc_category_t category = utf8proc_category(point);
+        if (category != UTF8PROC_CATEGORY_MN && category != UTF8PROC_CATEGORY_ME && point != 0x2800 &&
+            !IsInvisible(static_cast<char32_t>(point))) {
+            key.append(reinterpret_cast<const char*>(folded + at), static_cast<std::size_t>(size));
         }
+        at += size;
     }
     return key;
 }

@@ -54,7 +54,9 @@ private:
 // The number of characters in a UTF-8 text.
 int CountCharacters(std::string_view text);
 
-// The form in which names are compared, so that "Oak" and "OAK" cannot both be taken.
+// The form in which names are compared, so that no name can pass for another: composed (NFC), with the case
+// folded, and without the characters that show nothing. "Oak", "OAK" and "Oak" with a variation selector
+// share one key.
 std::string NameKey(std::string_view name);
 
 }  // namespace backend

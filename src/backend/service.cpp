@@ -50,6 +50,9 @@ constexpr Call kCalls[] = {
     {"session.refresh", Anyone, Write, sessions::Refresh},
     {"session.check", Player, Read, sessions::Check},
 
+    // Signing out ends the session that asks.
+    {"session.end", Player, Write, sessions::End},
+
     {"storage.read", Player, Read, storage::Read},
     {"storage.write", Player, Write, storage::Write},
     {"push.register", Player, Write, storage::RegisterPush},
@@ -63,7 +66,7 @@ constexpr Call kCalls[] = {
     {"leaderboard.recordGuild", Player, Write, leaderboards::RecordForGuild},
 
     {"guild.membership", Player, Read, guilds::Membership},
-    {"guild.search", Player, Read, guilds::Search},
+    {"guild.search", Player, Browse, guilds::Search},
     {"guild.members", Player, Read, guilds::Members},
     {"guild.create", Player, Write, guilds::Create},
     {"guild.join", Player, Write, guilds::Join},
@@ -231,6 +234,10 @@ Response Service::Handle(const Request& request) {
         return Dispatch(request);
     } catch (const CallError& refusal) {
         return FailureResponse(refusal.error(), refusal.what());
+    } catch (const DamagedDatabase& damage) {
+        damaged_ = true;
+        ReportFault(fmt::format("{} found the database damaged: {}", request.call, damage.what()));
+        return FailureResponse(errors::kUnavailable, "the service is not available; try again");
     } catch (const std::exception& fault) {
         ReportFault(fmt::format("{} failed: {}", request.call, fault.what()));
         return FailureResponse(errors::kUnavailable, "the service is not available; try again");
@@ -263,13 +270,28 @@ Response Service::Dispatch(const Request& request) {
     return response;
 }
 
-bool Service::IsHealthy() {
+std::string Service::Trouble() {
+    if (damaged_) {
+        return "the database is damaged";
+    }
     try {
-        database_->Transact(Read, [](Sql& sql) { sql.Cell<int>("SELECT COUNT(*) FROM migrations"); });
-        return true;
+        // A write, so that a database that others hold locked is found out too.
+        database_->Transact(Write, [](Sql& sql) {
+            sql.Cell<int>("SELECT COUNT(*) FROM migrations");
+            sql.Execute("DELETE FROM config WHERE name = ''");
+        });
+        return {};
+    } catch (const DamagedDatabase& damage) {
+        damaged_ = true;
+        ReportFault(fmt::format("the health check found the database damaged: {}", damage.what()));
+        return "the database is damaged";
     } catch (const std::exception& fault) {
-        ReportFault(fault.what());
-        return false;
+        ReportFault(fmt::format("the health check failed: {}", fault.what()));
+        const std::string_view what = fault.what();
+        return what.find("lock") != std::string_view::npos ||
+                       what.find("took too long") != std::string_view::npos
+                   ? "the database is locked"
+                   : "the database does not answer";
     }
 }
 

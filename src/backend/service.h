@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +35,13 @@ public:
     // Never throws. A success is on disk by the time it is answered.
     Response Handle(const Request& request);
 
-    // Whether the database answers.
-    bool IsHealthy();
+    // Why the database does not answer as it should: it is damaged, locked or out of reach. Empty while it
+    // answers.
+    std::string Trouble();
+    bool IsHealthy() { return Trouble().empty(); }
+    // Whether a call has found the file damaged since the service opened it. Nothing it holds can be trusted
+    // then: the file is for setting aside.
+    bool IsDamaged() const { return damaged_; }
 
     // The account whose active session this access token belongs to; nothing for an unknown, expired or
     // replaced one. The live link proves who is talking with it.
@@ -54,6 +60,7 @@ private:
 
     Options options_;
     std::unique_ptr<Database> database_;
+    std::atomic<bool> damaged_ = false;
 };
 
 }  // namespace backend

@@ -47,6 +47,8 @@ void LocalIdentityProvider::SignOut() {
         // Should this not arrive, the key expires unused: its only copy is gone.
         backend_.SignOutIdentity(this, *key, [](const Status&) {});
     }
+    // Nor may the session that the identity signed in to go on: its tokens are revoked on the service.
+    backend_.EndSession(this, [](const Status&) {});
     credentialsRevoked();
 }
 

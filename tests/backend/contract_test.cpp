@@ -2,6 +2,7 @@
 
 #include <future>
 #include <latch>
+#include <thread>
 
 #include "backend/boards.h"
 #include "backend/harness.h"
@@ -197,9 +198,16 @@ TEST_P(Contract, WrongPassphrasesAreRateLimitedEvenInParallel) {
     player.Call(&C::RegisterIdentity, "Ann", "correct horse");
     std::vector<std::future<Response>> guesses;
     for (std::size_t i = 0; i < 8; ++i) {
+        // A guess that finds every passphrase hash busy is told to try again, as a client does.
         guesses.push_back(std::async(std::launch::async, [this, i] {
-            return service(i).Handle(
-                {"identity.signIn", "", "1", R"({"name":"Ann","passphrase":"a guess"})"});
+            for (;;) {
+                Response answer = service(i).Handle(
+                    {"identity.signIn", "", "1", R"({"name":"Ann","passphrase":"a guess"})"});
+                if (answer.status != kUnavailable.status) {
+                    return answer;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }));
     }
     EXPECT_EQ(std::ranges::count_if(guesses,

@@ -14,6 +14,7 @@
 
 #include "backend/harness.h"
 #include "backend/secrets.h"
+#include "backend/server_process.h"
 #include "backend/sql/database.h"
 #include "engine/core/log.h"
 #include "engine/scene/timers.h"
@@ -35,10 +36,6 @@ using C = BackendClient;
 
 const std::string kSecret(64, 's');
 
-std::string ReadFile(const std::filesystem::path& path) {
-    return (std::ostringstream() << std::ifstream(path).rdbuf()).str();
-}
-
 std::unique_ptr<Player> GuestOver(std::unique_ptr<services::Transport> transport) {
     auto player = std::make_unique<Player>(std::move(transport));
     player->secret = kSecret;
@@ -50,57 +47,6 @@ std::unique_ptr<HttpTransport> ToPort(int port, Pace pace = Pace::NextFrame,
                                       std::chrono::milliseconds timeout = HttpTransport::kDefaultTimeout) {
     return std::make_unique<HttpTransport>("http://127.0.0.1:" + std::to_string(port), pace, timeout);
 }
-
-// The real gladeward-server, with its output in a file.
-class ServerProcess {
-public:
-    ServerProcess(std::filesystem::path log, std::vector<std::string> arguments) : log_(std::move(log)) {
-        arguments.insert(arguments.begin(),
-                         std::filesystem::canonical("/proc/self/exe").parent_path() / "gladeward-server");
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        const int failure = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failure != 0) {
-            throw std::runtime_error("cannot start " + arguments[0]);
-        }
-    }
-    ~ServerProcess() {
-        if (pid_ != 0) {
-            Stop(SIGKILL);
-        }
-    }
-
-    int AwaitPort() const {
-        for (const auto deadline = steady_clock::now() + 60s; steady_clock::now() < deadline;) {
-            if (const std::string log = ReadFile(log_); log.find("listening") != std::string::npos) {
-                return std::stoi(log.substr(log.rfind(':') + 1));
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        throw std::runtime_error("the server did not start: " + ReadFile(log_));
-    }
-
-    // Returns its wait status. With signal 0 it only waits.
-    int Stop(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(std::exchange(pid_, 0), &status, 0);
-        return status;
-    }
-
-private:
-    std::filesystem::path log_;
-    pid_t pid_ = 0;
-};
 
 class Socket {
 public:

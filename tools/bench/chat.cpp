@@ -58,7 +58,7 @@ struct Talker : services::ChatClientListener {
 };
 
 // Runs frames at the game's pace, each pumping both chats, until the condition holds.
-void FramesUntil(driver::Driver& driver, std::vector<Talker*> talkers,
+void FramesUntil(driver::Driver& driver, const std::vector<Talker*>& talkers,
                  const std::function<bool()>& condition) {
     for (const auto deadline = Clock::now() + kPatience; !condition();) {
         if (Clock::now() > deadline) {

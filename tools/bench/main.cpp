@@ -15,6 +15,7 @@
 #include "bench/chat.h"
 #include "bench/coop.h"
 #include "bench/field.h"
+#include "bench/guild_search.h"
 #include "bench/server.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
@@ -467,6 +468,7 @@ int Run(int count, char** arguments) {
     Print("peak_memory_mb", PeakMemoryMb());
     if (wanted("server")) {
         MeasureServer();
+        MeasureGuildSearch();
     }
     if (wanted("chat")) {
         MeasureChat(driver);

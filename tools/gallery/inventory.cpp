@@ -105,3 +105,14 @@ GALLERY(inventory) {
     Show(gallery, "", "inventory_reroll_pet");
     PopUpManager::HideAll();
 }
+
+// The newest hero's welcome packages, with the first one bought: the row opens on the second.
+GALLERY(inventory_new_hero) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 2");
+    CostData::info().AddShop(ShopID::New_Hero_1, 1);
+    Open<UIPopUp>(PopUpState::Popup_NewHero);
+    Show(gallery, "wait 0.5", "inventory_new_hero");
+    Show(gallery, "tap oBtnGrowth", "inventory_new_hero_growth");
+    PopUpManager::HideAll();
+}

@@ -59,8 +59,9 @@ GALLERY(startup) {
 GALLERY(lobby) {
     gallery.SignIn();
     Show(gallery, "scene 00.Lobby; wait 2", "lobby_new");
+    // A newcomer's Gear page: items and towers, with the other pages still locked.
     gallery.Run("tap btnInventory");
-    Show(gallery, "", "lobby_coming_soon");
+    Show(gallery, "", "lobby_new_gear");
     PopUpManager::HideAll();
     // A newcomer's dungeons, which open at account levels still to come.
     gallery.Run("tap btnGame; wait 0.5");

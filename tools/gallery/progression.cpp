@@ -1,6 +1,8 @@
 #include "driver/gallery.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/units/unit_type.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
@@ -11,6 +13,7 @@
 #include "game/player/server/server_manager.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking_helper.h"
+#include "game/transactions/api.h"
 #include "services/services.h"
 
 namespace {
@@ -188,4 +191,76 @@ GALLERY(quest_events) {
     }
     growth.GetReward(0);
     Show(gallery, "popup Popup_NewHeroGrowth; wait 0.5", "quest_events_growth");
+}
+
+GALLERY(bingo) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    AssetManager::GetConfig().ev_bingo_end =
+        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(12));
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards({Reward::GetReward(RewardType::BingoTicket, std::int64_t{14}),
+                         Reward::GetReward(RewardType::BingoFlower, std::int64_t{120})},
+                        {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, "the tickets");
+    gallery.Run(
+        "popup Popup_Bingo; wait 0.5; tap Popup_Bingo/draw; wait 0.5; tap Popup_Common/btYes; wait 1");
+    gallery.Run("tap Popup_Bingo/draw; wait 1; tap Popup_Bingo/draw; wait 1; tap Popup_Bingo/draw; wait 1");
+    Show(gallery, "", "bingo_card");
+    Show(gallery, "tap tabMission", "bingo_missions");
+    Show(gallery, "tap tabShop", "bingo_shop");
+    Show(gallery, "tap tabCard; tap Popup_Bingo/addTicket; wait 0.5", "bingo_tickets");
+}
+
+GALLERY(roulette) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards({Reward::GetReward(RewardType::RouletteTicket, std::int64_t{8})},
+                        {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, "the tickets");
+    Show(gallery, "popup Popup_Roulette; wait 0.5", "roulette");
+    gallery.Run("tap Popup_Roulette/spinAll; wait 0.5");
+    Show(gallery, "", "roulette_spinning");
+    Show(gallery, "wait 2", "roulette_won");
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    Show(gallery, "wait 0.5", "roulette_after");
+    Show(gallery, "tap tabMission", "roulette_missions");
+}
+
+GALLERY(event_shops) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    const Tracked owner;
+    bool bought = false;
+    API::InApp(ShopID{96002}, {&owner, [&](const ApiCallBack&) { bought = true; }});
+    gallery.WaitUntil([&] { return bought; }, 10, "a purchase");
+    Show(gallery, "popup Popup_EventShop; wait 0.5", "event_shop");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonShop; wait 0.5", "season_shop");
+}
+
+GALLERY(board) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    PopUpManager::HideAll();
+    AssetManager::GetConfig().ev_bingo_end =
+        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(5));
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards({Reward::GetReward(RewardType::BoardDice, std::int64_t{4}),
+                         Reward::GetReward(RewardType::BoardStar, std::int64_t{30})},
+                        {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, "the dice");
+    Show(gallery, "popup Popup_Board; wait 0.5", "board");
+    gallery.Run("tap Popup_Board/roll; wait 0.5");
+    Show(gallery, "", "board_die");
+    gallery.Run("wait 2.5");
+    Show(gallery, "wait 0.4", "board_walk");
+    Show(gallery, "wait 3", "board_after");
 }

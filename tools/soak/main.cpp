@@ -55,7 +55,8 @@ using Clock = std::chrono::steady_clock;
 // A round that ended on a clear error, which is what a spoilt file or table should give.
 constexpr int kClearError = 3;
 constexpr int kRoundSeconds = 600;
-constexpr std::array kKinds{"battle", "monkey", "tables", "saves", "kills", "server-kills", "requests"};
+constexpr std::array kKinds{"battle",   "monkey", "tables", "saves",    "kills", "server-kills",
+                            "requests", "names",  "damage", "searches", "load"};
 
 template <class T>
 T Pick(Random& random, const std::vector<T>& choices) {
@@ -520,6 +521,14 @@ int Soak(const std::string& program, double minutes, std::int64_t firstSeed, int
             outcome = {KillGameAndServer(program, seed)};
         } else if (kind == "requests") {
             outcome = {SpoilRequests(program, seed)};
+        } else if (kind == "names") {
+            outcome = {LookAlikeNames(program, seed)};
+        } else if (kind == "damage") {
+            outcome = {DamageAfterOpening(program, seed)};
+        } else if (kind == "searches") {
+            outcome = {SearchesUnderLoad(program, seed)};
+        } else if (kind == "load") {
+            outcome = {HeldBodiesAndSignUps(program, seed)};
         } else {
             outcome = RunChild(program, {"--round", kind, "--seed", seedText});
         }

@@ -25,8 +25,14 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <future>
+
 #include "backend/boards.h"
 #include "backend/secrets.h"
+#include "backend/sql/database.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 
@@ -155,6 +161,8 @@ public:
         }
         return true;
     }
+
+    pid_t pid() const { return pid_; }
 
     bool EndedWell() const { return pid_ == 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
 
@@ -866,6 +874,304 @@ std::optional<std::string> SpoilRequestsOnce(const fs::path& program, std::int64
     return server.StopCleanly();
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Limits found wanting once: look-alike names, damage after opening, searches under load, memory under load
+
+// The soak's server is built with the sanitizers, whose bookkeeping and quarantine of freed memory come on
+// top of what an optimised server holds (512 MiB at most).
+constexpr double kResidentBoundMiB = 1024;
+constexpr double kLongestTimeMs = 2000;
+
+const std::string& Pick(Random& random, const std::vector<std::string>& choices) {
+    return choices.at(static_cast<std::size_t>(random.Range(0, static_cast<int>(choices.size()))));
+}
+
+// The answer to one call, or nothing when there was none.
+std::optional<Answer> Ask(int port, const Call& call) {
+    return Parse(Send(port, Request(call)).bytes);
+}
+
+std::string SignIn(int port) {
+    const auto answer = Ask(port, {"account.guestSignIn", {{"secret", backend::NewSecret()}}});
+    if (!answer || answer->status != backend::kStatusOk) {
+        throw std::runtime_error("a guest could not sign in");
+    }
+    return answer->body.at("access_token");
+}
+
+std::string ErrorCode(const std::optional<Answer>& answer) {
+    return answer && answer->body.contains("ErrorCode") ? answer->body["ErrorCode"].get<std::string>() : "";
+}
+
+std::optional<std::string> LookAlikeNamesOnce(const fs::path& program, std::int64_t seed) {
+    const Folder folder("names");
+    const int port = FreePort();
+    Server server(program, folder.path() / "backend.sqlite", port, folder.path() / "server.log");
+    Random random(seed);
+    const std::string first = SignIn(port);
+    const std::string second = SignIn(port);
+    const std::string name = fmt::format("Oak{}", random.Range(0, 100000));
+    for (const char* call : {"account.nickname", "guild.create"}) {
+        const Json arguments = std::string_view(call) == "account.nickname"
+                                   ? Json{{"nickname", name}}
+                                   : Json{{"name", name}, {"member_limit", 10}, {"extra", "{}"}};
+        if (const auto answer = Ask(port, {call, arguments, first}); !answer || answer->status != 200) {
+            return fmt::format("{} \"{}\" was refused", call, name);
+        }
+    }
+    // What shows nothing, or nothing more than the plain name.
+    const std::vector<std::string> nothing{"\uFE0F", "\uFE00", "\uFE0E", "\u2800",
+                                           "\u1AB0", "\u0489", "\u200D"};
+    for (int i = 0; i < 30; ++i) {
+        // The decorations go between the plain name's letters, and at least one after its last.
+        std::string lookAlike;
+        for (const char letter : name) {
+            lookAlike += lookAlike.empty() && random.Range(0, 2) == 0 ? 'o' : letter;
+            if (random.Range(0, 3) == 0) {
+                lookAlike += Pick(random, nothing);
+            }
+        }
+        lookAlike += Pick(random, nothing);
+        for (const bool guild : {false, true}) {
+            const Call call = guild ? Call{"guild.create",
+                                           {{"name", lookAlike}, {"member_limit", 10}, {"extra", "{}"}},
+                                           second}
+                                    : Call{"account.nickname", {{"nickname", lookAlike}}, second};
+            const auto answer = Ask(port, call);
+            const std::string code = ErrorCode(answer);
+            if (code != backend::errors::kTaken.code && code != backend::errors::kBadRequest.code) {
+                return fmt::format("{} \"{}\" beside \"{}\" was answered {}", call.name, lookAlike, name,
+                                   answer ? answer->body.dump() : "nothing");
+            }
+        }
+        std::string blank;
+        for (int marks = random.Range(1, 5); marks > 0; --marks) {
+            blank += Pick(random, nothing);
+        }
+        if (const auto answer = Ask(port, {"account.nickname", {{"nickname", blank}}, second});
+            ErrorCode(answer) != backend::errors::kBadRequest.code) {
+            return fmt::format("the blank nickname {} was answered {}", Json(blank).dump(),
+                               answer ? answer->body.dump() : "nothing");
+        }
+    }
+    return server.StopCleanly();
+}
+
+// Garbles the middle of the file under an open server, as a kill or a fault of the disk may, once its
+// journal is folded in; then another writes, so that the server reads the pages afresh.
+void Garble(const fs::path& database, Random& random) {
+    sqlite3* connection = nullptr;
+    sqlite3_open(database.c_str(), &connection);
+    sqlite3_exec(connection, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(connection);
+    const auto size = static_cast<std::int64_t>(fs::file_size(database));
+    {
+        std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(size / 4 + random.Range(0, 4096));
+        std::string garbage(static_cast<std::size_t>(size / 2), 'x');
+        for (char& letter : garbage) {
+            letter = static_cast<char>(random.Range(0, 256));
+        }
+        file << garbage;
+    }
+    sqlite3_open(database.c_str(), &connection);
+    sqlite3_exec(connection, "INSERT INTO used_ids VALUES ('a later write')", nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+}
+
+std::optional<std::string> Health(int port, std::string_view expected) {
+    const std::string answer =
+        Send(port, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").bytes;
+    if (answer.find(expected) == std::string::npos) {
+        return fmt::format("/health answered, where \"{}\" was due:\n{}", expected, answer);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DamageAfterOpeningOnce(const fs::path& program, std::int64_t seed) {
+    const Folder folder("damage");
+    const fs::path database = folder.path() / "backend.sqlite";
+    const int port = FreePort();
+    Server server(program, database, port, folder.path() / "server.log");
+    Random random(seed);
+    const std::string token = SignIn(port);
+    const Json record = {{"key", "Data"}, {"value", std::string(2'000'000, 'r')}, {"sequence", 1}};
+    if (const auto saved = Ask(port, {"storage.write", record, token}); !saved || saved->status != 200) {
+        return "the record was not saved";
+    }
+    if (auto failure = Health(port, "HTTP/1.1 200")) {
+        return failure;
+    }
+    Garble(database, random);
+    const auto loaded = Ask(port, {"storage.read", {{"key", "Data"}}, token});
+    if (ErrorCode(loaded) != backend::errors::kUnavailable.code) {
+        return "a load from the damaged file was answered " + (loaded ? loaded->body.dump() : "nothing");
+    }
+    if (auto failure = Health(port, "damaged")) {
+        return failure;
+    }
+    if (server.process().Log().find("damaged") == std::string::npos) {
+        return "the server did not log the damage:\n" + Tail(server.process().Log());
+    }
+    server.process().Stop(SIGTERM);
+    if (!server.process().EndedWell()) {
+        return "the server ended with " + server.process().How();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SearchesUnderLoadOnce(const fs::path& program, std::int64_t seed) {
+    constexpr int kGuilds = 20'000;
+    constexpr int kSearchers = 40;
+    constexpr int kLoads = 100;
+    constexpr double kLongestLoadMs = 500;
+    const Folder folder("searches");
+    const fs::path database = folder.path() / "backend.sqlite";
+    backend::Database(database.string()).Transact(backend::Database::Access::Write, [](backend::Sql& sql) {
+        for (int i = 0; i < kGuilds; ++i) {
+            const std::string user = backend::RandomHex(16);
+            const std::string guild = backend::RandomHex(5);
+            sql.Execute("INSERT INTO accounts (user_id, nickname, last_sign_in) VALUES (?, ?, 0)", user,
+                        fmt::format("master {}", i));
+            sql.Execute("INSERT INTO guilds VALUES (?, ?, ?, 30, 0, '{}')", guild, fmt::format("guild {}", i),
+                        fmt::format("guild {}", i));
+            sql.Execute("INSERT INTO members VALUES (?, ?, 9, 0, '{}', 0)", user, guild);
+        }
+    });
+    const int port = FreePort();
+    Server server(program, database, port, folder.path() / "server.log");
+    Random random(seed);
+    const std::string player = SignIn(port);
+    const Json record = {{"key", "Data"}, {"value", NewRecord(random)}, {"sequence", 1}};
+    if (const auto saved = Ask(port, {"storage.write", record, player}); !saved || saved->status != 200) {
+        return "the record was not saved";
+    }
+    std::atomic<bool> done = false;
+    std::atomic<int> searches = 0;
+    std::atomic<int> refused = 0;
+    std::vector<std::jthread> searchers;
+    for (int i = 0; i < kSearchers; ++i) {
+        searchers.emplace_back([&, token = SignIn(port)] {
+            while (!done) {
+                const auto answer = Ask(port, {"guild.search", {{"limit", 20}}, token});
+                ++(answer && answer->status == 200 ? searches : refused);
+            }
+        });
+    }
+    std::vector<double> loads;
+    int failed = 0;
+    for (int i = 0; i < kLoads; ++i) {
+        const Clock::time_point start = Clock::now();
+        const auto answer = Ask(port, {"storage.read", {{"key", "Data"}}, player});
+        loads.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        failed += answer && answer->status == 200 ? 0 : 1;
+        std::this_thread::sleep_for(20ms);
+    }
+    done = true;
+    searchers.clear();
+    std::ranges::sort(loads);
+    const double p99 = loads[loads.size() * 99 / 100];
+    std::cerr << fmt::format("searches {} refused {} record_load_p99_ms {:.3g}\n", searches.load(),
+                             refused.load(), p99);
+    if (refused > 0 || failed > 0 || p99 > kLongestLoadMs) {
+        return fmt::format(
+            "with {} searching, {} searches and {} loads were refused, and a load took {:.0f} ms", kSearchers,
+            refused.load(), failed, p99);
+    }
+    return server.StopCleanly();
+}
+
+double ResidentMiB(pid_t pid) {
+    std::ifstream status(fmt::format("/proc/{}/status", pid));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stod(line.substr(6)) / 1024;
+        }
+    }
+    return 0;
+}
+
+std::optional<std::string> HeldBodiesAndSignUpsOnce(const fs::path& program, std::int64_t seed) {
+    constexpr int kHolders = 300;
+    constexpr int kSignUps = 64;
+    constexpr std::size_t kBody = 4'000'000;
+    const Folder folder("load");
+    const int port = FreePort();
+    Server server(program, folder.path() / "backend.sqlite", port, folder.path() / "server.log");
+    Random random(seed);
+    std::atomic<bool> done = false;
+    std::atomic<double> most = 0;
+    std::jthread watch([&, pid = server.process().pid()] {
+        while (!done) {
+            most = std::max(most.load(), ResidentMiB(pid));
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    // Connections that send almost all of a 4 MB body, and never the rest.
+    std::vector<int> holders;
+    const std::string filler(kBody - static_cast<std::size_t>(random.Range(1, 4096)), 'x');
+    for (int i = 0; i < kHolders; ++i) {
+        const int file = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {inet_addr("127.0.0.1")}, {}};
+        if (connect(file, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(file);
+            continue;
+        }
+        holders.push_back(file);
+        const std::string head = fmt::format(
+            "POST /v1/storage.write HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: {}\r\n\r\n", kBody);
+        for (const std::string* part : {&head, &filler}) {
+            for (std::size_t sent = 0; sent < part->size();) {
+                const ssize_t count = ::send(file, part->data() + sent, part->size() - sent, MSG_NOSIGNAL);
+                if (count <= 0) {
+                    break;
+                }
+                sent += static_cast<std::size_t>(count);
+            }
+        }
+    }
+    // Meanwhile players sign up all at once, each a passphrase hash of 64 MiB.
+    std::vector<std::future<std::optional<Answer>>> signUps;
+    for (int i = 0; i < kSignUps; ++i) {
+        signUps.push_back(std::async(std::launch::async, [port, i, seed] {
+            return Parse(Send(port, Request({"identity.register",
+                                             {{"name", fmt::format("Soak {} {}", seed, i)},
+                                              {"passphrase", "correct horse battery"}}}))
+                             .bytes);
+        }));
+    }
+    const Clock::time_point asked = Clock::now();
+    const auto time = Ask(port, {"time", Json::object()});
+    const double timeMs = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    int registered = 0;
+    int busy = 0;
+    for (auto& signUp : signUps) {
+        const auto answer = signUp.get();
+        registered += answer && answer->status == 200 ? 1 : 0;
+        busy += ErrorCode(answer) == backend::errors::kUnavailable.code ? 1 : 0;
+    }
+    for (const int file : holders) {
+        close(file);
+    }
+    done = true;
+    watch.join();
+    std::cerr << fmt::format("resident_mib {:.0f} time_ms {:.0f} registered {} busy {}\n", most.load(),
+                             timeMs, registered, busy);
+    if (!time || time->status != 200 || timeMs > kLongestTimeMs) {
+        return fmt::format("the time of day took {:.0f} ms beside held bodies and sign-ups", timeMs);
+    }
+    if (registered == 0 || registered + busy != kSignUps) {
+        return fmt::format("of {} sign-ups {} succeeded and {} were told to try again", kSignUps, registered,
+                           busy);
+    }
+    if (most > kResidentBoundMiB) {
+        return fmt::format("the server took {:.0f} MiB, over its bound of {:.0f}", most.load(),
+                           kResidentBoundMiB);
+    }
+    return server.StopCleanly();
+}
+
 // A round that cannot even be set up has failed too.
 std::optional<std::string> Guarded(const std::function<std::optional<std::string>()>& round) {
     try {
@@ -883,6 +1189,22 @@ std::optional<std::string> KillGameAndServer(const fs::path& program, std::int64
 
 std::optional<std::string> SpoilRequests(const fs::path& program, std::int64_t seed) {
     return Guarded([&] { return SpoilRequestsOnce(program, seed); });
+}
+
+std::optional<std::string> LookAlikeNames(const fs::path& program, std::int64_t seed) {
+    return Guarded([&] { return LookAlikeNamesOnce(program, seed); });
+}
+
+std::optional<std::string> DamageAfterOpening(const fs::path& program, std::int64_t seed) {
+    return Guarded([&] { return DamageAfterOpeningOnce(program, seed); });
+}
+
+std::optional<std::string> SearchesUnderLoad(const fs::path& program, std::int64_t seed) {
+    return Guarded([&] { return SearchesUnderLoadOnce(program, seed); });
+}
+
+std::optional<std::string> HeldBodiesAndSignUps(const fs::path& program, std::int64_t seed) {
+    return Guarded([&] { return HeldBodiesAndSignUpsOnce(program, seed); });
 }
 
 }  // namespace soak

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <list>
 #include <optional>
 #include <thread>
@@ -33,6 +34,30 @@ constexpr std::uint32_t kMaxHeaderBytes = 8192;
 constexpr std::size_t kDiscardBytes = 65536;
 constexpr unsigned kHttp11 = 11;
 constexpr int kStatusTemporaryRedirect = 307;
+// A buffer larger than this goes back to the system once its request has been read.
+constexpr std::size_t kKeptBufferBytes = 65536;
+constexpr const char* kRetryAfterSeconds = "1";
+
+// The bytes of bodies in flight, shared by all connections.
+class BodyBudget {
+public:
+    explicit BodyBudget(std::size_t most) : most_(most) {}
+
+    bool TryClaim(std::size_t bytes) {
+        std::size_t used = used_.load();
+        do {
+            if (used + bytes > most_) {
+                return false;
+            }
+        } while (!used_.compare_exchange_weak(used, used + bytes));
+        return true;
+    }
+    void Release(std::size_t bytes) { used_ -= bytes; }
+
+private:
+    const std::size_t most_;
+    std::atomic<std::size_t> used_ = 0;
+};
 
 // What follows the prefix; empty when the text does not start with it.
 std::string After(beast::string_view prefix, beast::string_view text) {
@@ -41,8 +66,9 @@ std::string After(beast::string_view prefix, beast::string_view text) {
 
 Response Route(Service& service, HttpRequest request) {
     if (request.method() == http::verb::get && request.target() == "/health") {
-        return service.IsHealthy() ? Response{kStatusOk, R"({"status":"ok"})"}
-                                   : FailureResponse(errors::kUnavailable, "the database does not answer");
+        const std::string trouble = service.Trouble();
+        return trouble.empty() ? Response{kStatusOk, R"({"status":"ok"})"}
+                               : FailureResponse(errors::kUnavailable, trouble);
     }
     std::string call = After("/v1/", request.target());
     if (request.method() != http::verb::post || call.empty()) {
@@ -58,13 +84,15 @@ Response Route(Service& service, HttpRequest request) {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub,
-               asio::thread_pool& workers, std::chrono::milliseconds timeout)
+               asio::thread_pool& workers, BodyBudget& bodies, std::chrono::milliseconds timeout)
         : stream_(std::move(socket)),
           service_(service),
           rooms_(rooms),
           hub_(hub),
           workers_(workers),
+          bodies_(bodies),
           timeout_(timeout) {}
+    ~Connection() { ReleaseBody(); }
 
     void Read() {
         parser_.emplace();
@@ -90,6 +118,14 @@ private:
             Refuse(error);
             return;
         }
+        // A body of unknown length may grow to the largest allowed.
+        const std::size_t length =
+            std::min<std::size_t>(parser_->content_length().value_or(kMaxBodyBytes), kMaxBodyBytes);
+        if (!bodies_.TryClaim(length)) {
+            Write(FailureResponse(errors::kUnavailable, "the server is busy; try again"), false);
+            return;
+        }
+        claimed_ = length;
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Connection::RequestArrived, shared_from_this()));
     }
@@ -109,6 +145,7 @@ private:
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const bool keepAlive = self->parser_->keep_alive();
             Response response = Route(self->service_, self->parser_->release());
+            self->ReleaseBody();
             asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
                 self->Write(response, keepAlive);
             });
@@ -118,6 +155,8 @@ private:
     // The live link of the co-op rooms. Its access token is checked first, as a call's would be.
     template <class Home>
     void Upgrade(Home home) {
+        // An upgrade has no body, whatever its header let the budget expect.
+        ReleaseBody();
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const auto& request = self->parser_->get();
             std::optional<std::string> account;
@@ -148,8 +187,11 @@ private:
         });
     }
 
+    void ReleaseBody() { bodies_.Release(std::exchange(claimed_, 0)); }
+
     // A client that has gone, or has run out of time, is simply dropped.
     void Refuse(beast::error_code error) {
+        ReleaseBody();
         const bool malformed = error.category() == beast::error_code(http::error::bad_method).category();
         if (error == http::error::body_limit || error == http::error::header_limit) {
             Write(FailureResponse(errors::kTooLarge, "the request is too large"), false);
@@ -165,6 +207,9 @@ private:
         if (!location_.empty()) {
             response_.set(http::field::location, location_);
         }
+        if (response.status == errors::kUnavailable.status) {
+            response_.set(http::field::retry_after, kRetryAfterSeconds);
+        }
         response_.keep_alive(keepAlive && !stopping_);
         response_.body() = response.body;
         response_.prepare_payload();
@@ -179,6 +224,9 @@ private:
             return;
         }
         if (response_.keep_alive()) {
+            if (buffer_.capacity() > kKeptBufferBytes) {
+                buffer_.shrink_to_fit();
+            }
             Read();
             return;
         }
@@ -199,8 +247,11 @@ private:
     live::Rooms& rooms_;
     live::Hub* hub_;
     asio::thread_pool& workers_;
+    BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
     std::string location_;
+    // Of the budget, for the request being read or worked on.
+    std::size_t claimed_ = 0;
     beast::flat_buffer buffer_{kMaxBodyBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
@@ -261,8 +312,9 @@ private:
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
-            const auto connection = std::make_shared<Connection>(
-                std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr, workers_, options_.timeout);
+            const auto connection =
+                std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
+                                             workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
             connection->Read();
             Accept();
@@ -279,6 +331,7 @@ private:
     const Options options_;
     live::Rooms rooms_;
     std::optional<live::Hub> hub_;
+    BodyBudget bodies_{options_.maxBodyBytesInFlight};
     asio::io_context io_{1};
     asio::thread_pool workers_;
     Tcp::acceptor acceptor_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ public:
         // there are enough workers for the loads to go on meanwhile.
         int workers = 32;
         int maxConnections = 900;
+        // The bytes of request bodies that may be arriving or waiting for a worker at once. A request beyond
+        // them is answered 503 with Retry-After as soon as its header shows its size, before any of it is
+        // held.
+        std::size_t maxBodyBytesInFlight = std::size_t{64} << 20;
         // For a whole request to arrive, and for its answer to be taken.
         std::chrono::milliseconds timeout = std::chrono::seconds(15);
         // Hears of the co-op frames that were dropped, and why.

@@ -1,7 +1,11 @@
 #include "backend/rules/guilds.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <tuple>
+#include <vector>
 
 #include "backend/secrets.h"
 
@@ -118,19 +122,37 @@ Values Membership(Context& context) {
             {"MemberInDate", FormatTime(joined)}};
 }
 
+// Guilds from a random place in the order of their random ids, on round to the start: no table is sorted, so
+// a search costs the same with twenty guilds or twenty thousand.
 Values Search(Context& context) {
+    using Row = std::tuple<std::string, std::string, int, std::int64_t, std::string>;
+    const auto limit = context.arguments.Integer("limit", 1, kMaxSearchResults);
+    const std::string start = RandomHex(kGuildIdBytes);
+    std::vector<Row> rows = context.sql.Rows<std::string, std::string, int, std::int64_t, std::string>(
+        "SELECT guild_id, name, member_limit, points, extra FROM guilds WHERE guild_id >= ? "
+        "ORDER BY guild_id LIMIT ?",
+        start, limit);
+    if (std::ssize(rows) < limit) {
+        std::ranges::move(
+            context.sql.Rows<std::string, std::string, int, std::int64_t, std::string>(
+                "SELECT guild_id, name, member_limit, points, extra FROM guilds WHERE guild_id < ? "
+                "ORDER BY guild_id LIMIT ?",
+                start, limit - std::ssize(rows)),
+            std::back_inserter(rows));
+    }
     Values items = Values::array();
-    for (const auto& [guildId, name, master, limit, points, extra] :
-         context.sql.Rows<std::string, std::string, std::string, int, std::int64_t, std::string>(
-             R"(SELECT guild_id, name, nickname, member_limit, guilds.points, guilds.extra
-                FROM guilds JOIN members USING (guild_id) JOIN accounts USING (user_id)
-                WHERE grade = ? ORDER BY RANDOM() LIMIT ?)",
-             kMasterGrade, context.arguments.Integer("limit", 1, kMaxSearchResults))) {
+    for (const auto& [guildId, name, memberLimit, points, extra] : rows) {
+        const auto master = context.sql.Cell<std::string>(
+            "SELECT nickname FROM members JOIN accounts USING (user_id) WHERE guild_id = ? AND grade = ?",
+            guildId, kMasterGrade);
+        if (!master) {
+            continue;
+        }
         items.push_back({{"Uid", guildId},
                          {"Name", name},
-                         {"MasterNickname", master},
+                         {"MasterNickname", *master},
                          {"MemberCount", CountMembers(context.sql, guildId)},
-                         {"MemberLimit", limit},
+                         {"MemberLimit", memberLimit},
                          {"Point", points},
                          {"ExtraData", extra}});
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <semaphore>
 
 #include "backend/rules/tokens.h"
 #include "backend/secrets.h"
@@ -16,6 +17,23 @@ constexpr TokenKind kDeviceKey{"device", std::chrono::days(365)};
 constexpr int kMaxAttempts = 5;
 constexpr auto kAttemptWindow = std::chrono::minutes(15);
 constexpr std::size_t kMaxPassphraseBytes = 256;
+
+// Each passphrase hash takes 64 MiB while it runs, so only a few run at once; a sign-in beyond them is
+// answered "try again" before it counts as an attempt.
+constexpr std::ptrdiff_t kHashesAtOnce = 4;
+std::counting_semaphore<kHashesAtOnce> hashSlots{kHashesAtOnce};
+
+class HashSlot {
+public:
+    HashSlot() {
+        if (!hashSlots.try_acquire()) {
+            throw CallError(errors::kUnavailable, "too many sign-ins at once; try again");
+        }
+    }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+    ~HashSlot() { hashSlots.release(); }
+};
 
 struct Identity {
     std::string id;
@@ -45,9 +63,27 @@ std::optional<Identity> BeginAttempt(Database& database, const std::string& name
     return identity;
 }
 
+// Names were once folded only in their ASCII letters. A name that came to clash with another under the
+// fuller key kept its old one, and is found by it.
+std::string StoredKey(Database& database, const std::string& name) {
+    std::string key = NameKey(name);
+    std::string old = name;
+    std::ranges::transform(old, old.begin(), [](char letter) {
+        return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    });
+    if (old != key) {
+        database.Transact(Database::Access::Read, [&](Sql& sql) {
+            if (sql.Cell<int>("SELECT 1 FROM identities WHERE name_key = ?", old)) {
+                key = old;
+            }
+        });
+    }
+    return key;
+}
+
 Values Admit(Database& database, const Arguments& arguments, Time now, const CallError& refusal) {
     const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
-    const auto identity = BeginAttempt(database, NameKey(arguments.Name("name")), now);
+    const auto identity = BeginAttempt(database, StoredKey(database, arguments.Name("name")), now);
     if (!identity || !VerifyPassphrase(identity->passphraseHash, passphrase)) {
         throw refusal;
     }
@@ -70,6 +106,7 @@ std::string LocalTokenVerifier::Verify(Context& context, std::string_view, std::
 namespace identities {
 
 Values Register(Database& database, const Arguments& arguments, Time now) {
+    const HashSlot slot;
     const std::string nameKey = NameKey(arguments.Name("name"));
     const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
     if (CountCharacters(passphrase) < kMinPassphraseLength) {
@@ -86,6 +123,7 @@ Values Register(Database& database, const Arguments& arguments, Time now) {
 }
 
 Values SignIn(Database& database, const Arguments& arguments, Time now) {
+    const HashSlot slot;
     return Admit(database, arguments, now, CallError(errors::kBadCredential, "wrong name or passphrase"));
 }
 

@@ -87,4 +87,10 @@ Values Check(Context&) {
     return Values::object();
 }
 
+Values End(Context& context) {
+    kAccessToken.RevokeAll(context.sql, context.sessionId);
+    kRefreshToken.RevokeAll(context.sql, context.sessionId);
+    return Values::object();
+}
+
 }  // namespace backend::sessions

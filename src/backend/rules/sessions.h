@@ -33,4 +33,7 @@ Values Refresh(Context& context);
 // Does nothing, but like any call it fails once another device has signed in.
 Values Check(Context& context);
 
+// Signing out: the caller's access and refresh tokens stop working at once.
+Values End(Context& context);
+
 }  // namespace backend::sessions

@@ -259,17 +259,18 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
         Run(access, {&self}, deadline);
         return;
     }
-    if (access == Access::Read) {
+    if (access != Access::Write) {
         // SQLite keeps few marks of where each reader began. Readers beyond them wait for one in its busy
         // handler, which sleeps for milliseconds at a time, so they wait here instead, where the one before
         // wakes them as it ends.
-        if (!readers_.try_acquire_until(deadline)) {
+        std::counting_semaphore<>& budget = access == Access::Browse ? browsers_ : readers_;
+        if (!budget.try_acquire_until(deadline)) {
             throw std::runtime_error("database: the readers before this one took too long");
         }
         const struct Leave {
             std::counting_semaphore<>& readers;
             ~Leave() { readers.release(); }
-        } leave{readers_};
+        } leave{budget};
         Run(access, {&self}, deadline);
         return;
     }

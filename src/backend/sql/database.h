@@ -104,7 +104,9 @@ private:
 // time, even across processes, so a rule may simply read, decide and write. Any thread may use it.
 class Database {
 public:
-    enum class Access { Read, Write };
+    // A browse is a read that may take its time, such as a search. Browses have readers of their own, so
+    // that loads never wait behind them.
+    enum class Access { Read, Write, Browse };
 
     // `location` is a file's path or a "postgresql://" address. Brings the tables up to date.
     explicit Database(std::string location);
@@ -136,6 +138,7 @@ private:
     bool leading_ = false;
     // Readers let in at once: fewer than SQLite keeps marks for, with a group of writers beside them.
     std::counting_semaphore<> readers_{3};
+    std::counting_semaphore<> browsers_{1};
 };
 
 }  // namespace backend

@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "backend/arguments.h"
 #include "backend/sql/database.h"
 
 namespace backend {
@@ -140,8 +141,35 @@ constexpr Statement kChat[] = {
         PRIMARY KEY (channel, line_id)))",
 };
 
+// Names were once compared only without regard to ASCII case. Each stored key takes the fuller form, unless
+// another name holds it already: two names that now clash both stay, and nobody can claim their key again.
+void RekeyNames(Sql& sql, Statement rows, Statement taken, Statement update) {
+    for (const auto& [id, oldKey] : sql.Rows<std::string, std::string>(rows)) {
+        if (const std::string key = NameKey(oldKey); key != oldKey && !sql.Cell<int>(taken, key)) {
+            sql.Execute(update, key, id);
+        }
+    }
+}
+
+void RekeyAllNames(Sql& sql) {
+    RekeyNames(sql, "SELECT user_id, name_key FROM accounts WHERE name_key IS NOT NULL",
+               "SELECT 1 FROM accounts WHERE name_key = ?",
+               "UPDATE accounts SET name_key = ? WHERE user_id = ?");
+    RekeyNames(sql, "SELECT identity_id, name_key FROM identities",
+               "SELECT 1 FROM identities WHERE name_key = ?",
+               "UPDATE identities SET name_key = ? WHERE identity_id = ?");
+    RekeyNames(sql, "SELECT guild_id, name_key FROM guilds", "SELECT 1 FROM guilds WHERE name_key = ?",
+               "UPDATE guilds SET name_key = ? WHERE guild_id = ?");
+}
+
+struct Migration {
+    std::span<const Statement> statements;
+    // Work that SQL cannot do, after the statements.
+    void (*code)(Sql&) = nullptr;
+};
+
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-constexpr std::span<const Statement> kMigrations[] = {kFirstTables, kAnswersByAge, kChat};
+const Migration kMigrations[] = {{kFirstTables}, {kAnswersByAge}, {kChat}, {{}, RekeyAllNames}};
 
 }  // namespace
 
@@ -152,8 +180,12 @@ void ApplyMigrations(Sql& sql) {
         throw std::runtime_error("the database was written by a newer version of Gladeward");
     }
     for (int version = applied + 1; version <= std::ssize(kMigrations); ++version) {
-        for (const Statement statement : kMigrations[version - 1]) {
+        const Migration& migration = kMigrations[version - 1];
+        for (const Statement statement : migration.statements) {
             sql.Execute(statement);
+        }
+        if (migration.code) {
+            migration.code(sql);
         }
         sql.Execute("INSERT INTO migrations VALUES (?)", version);
     }

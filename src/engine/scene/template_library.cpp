@@ -11,6 +11,14 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 
+// A folder of templates whose code this build does not have, such as the developer tools of an ordinary
+// build.
+#ifdef LEFT_OUT_TEMPLATES
+constexpr std::string_view kLeftOut = LEFT_OUT_TEMPLATES;
+#else
+constexpr std::string_view kLeftOut;
+#endif
+
 bool IsNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -44,10 +52,12 @@ TemplateLibrary::TemplateLibrary() {
     std::vector<std::filesystem::path> paths;
     for (const char* folder : {"assets/templates", "assets/clips"}) {
         std::error_code absent;
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(Resources::Root() / folder, absent)) {
-            if (entry.path().extension() == ".xml") {
-                paths.push_back(entry.path());
+        for (auto entry = std::filesystem::recursive_directory_iterator(Resources::Root() / folder, absent);
+             entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+            if (entry->is_directory() && !kLeftOut.empty() && entry->path().filename() == kLeftOut) {
+                entry.disable_recursion_pending();
+            } else if (entry->path().extension() == ".xml") {
+                paths.push_back(entry->path());
             }
         }
     }

@@ -51,6 +51,13 @@ ChatWindowRect ResizeChatWindow(ChatHandle handle, const ChatWindowRect& start,
     return {start.offset + Vec2{sign * grown.x / 2, grown.y / 2}, size};
 }
 
+ChatWindowRect KeepOnScreen(const ChatWindowRect& window, Vec2 screen) {
+    const Vec2 size{std::min(window.size.x, screen.x), std::min(window.size.y, screen.y)};
+    const Vec2 room = (screen - size) / 2;
+    return {{std::clamp(window.offset.x, -room.x, room.x), std::clamp(window.offset.y, -room.y, room.y)},
+            size};
+}
+
 REGISTER_COMPONENT(UiChatElement);
 
 void UiChatElement::Load(const Element& element) {
@@ -215,9 +222,13 @@ void Popup_Chatting::OnChatReceived() {
 }
 
 void Popup_Chatting::Place(const ChatWindowRect& window) {
-    window_ = window;
-    image->SetSize(window.size);
-    image->node()->SetLocalPosition(window.offset * engine::Canvas::Scale());
+    const bool following = _scrollRect->MaxOffset() - _scrollRect->offset() < kFollowingBelow;
+    window_ = KeepOnScreen(window, node()->Get<engine::Widget>()->Size());
+    image->SetSize(window_.size);
+    image->node()->SetLocalPosition(window_.offset * engine::Canvas::Scale());
+    if (following) {
+        _scrollRect->ScrollTo(kMaxFloat);
+    }
 }
 
 void Popup_Chatting::OnBeginDrag_Move(const engine::PointerEvent& event) {

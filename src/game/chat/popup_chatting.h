@@ -35,6 +35,10 @@ enum class ChatHandle { Right, Left };
 ChatWindowRect ResizeChatWindow(ChatHandle handle, const ChatWindowRect& start,
                                 const ChatWindowRect& previous, Vec2 moved);
 
+// The same rectangle, no larger than the screen and wholly on it, so that its title bar can always be
+// reached.
+ChatWindowRect KeepOnScreen(const ChatWindowRect& window, Vec2 screen);
+
 // One message of the chat window.
 class UiChatElement : public Component {
 public:

@@ -46,15 +46,18 @@ const Tracked& announcer() {
     return instance;
 }
 
+bool IsCurrent(const Listening& current) {
+    return current.services == &services::Services::Get() && current.profile == engine::Profile::folder();
+}
+
 void EnsureListener() {
     Listening& current = listening();
-    const services::Services* running = &services::Services::Get();
-    if (current.listener && current.services == running && current.profile == engine::Profile::folder()) {
+    if (current.listener && IsCurrent(current)) {
         return;
     }
     current.listener = std::make_unique<ChatListener>();
     current.listener->Init();
-    current.services = running;
+    current.services = &services::Services::Get();
     current.profile = engine::Profile::folder();
     static bool announcing = false;
     if (!std::exchange(announcing, true)) {
@@ -110,7 +113,12 @@ void AnnounceFirstPlace(RankType rankType, int previousRank) {
 REGISTER_COMPONENT(UiChat);
 
 ChatListener* UiChat::listener() {
-    return listening().listener.get();
+    Listening& current = listening();
+    // The listener of a game that has ended talks to services that are gone.
+    if (current.listener && !IsCurrent(current)) {
+        current.listener.reset();
+    }
+    return current.listener.get();
 }
 
 const std::deque<Chat>& UiChat::data() {

@@ -39,6 +39,12 @@ std::vector<Vec2> Rows(std::initializer_list<DropRow> rows) {
 
 }  // namespace
 
+#ifdef GLADEWARD_DEVTOOLS
+const bool Constant::IsQA = true;
+#else
+const bool Constant::IsQA = false;
+#endif
+
 const std::vector<Vec2> Constant::_3x3 = Block(1);
 const std::vector<Vec2> Constant::_5x5 = Block(2);
 

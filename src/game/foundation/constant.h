@@ -14,7 +14,8 @@ public:
     static constexpr bool IsEditor = false;
     static constexpr bool IsGoogle = true;
     static constexpr bool IsApple = false;
-    static constexpr bool IsQA = false;
+    // A development build, with the developer tools; the build sets it (cmake/devtools.cmake).
+    static const bool IsQA;
 
     // The install link that invitations carry, and the game's page in each store.
     static std::string STORE_URL();

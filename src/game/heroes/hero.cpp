@@ -123,12 +123,19 @@ float Hero::Value(int column) const {
     return HeroManager::GetValue(unitType, column);
 }
 
-float Hero::AttackWith(const HeroWeapon& weapon, float extraPercent) {
+Hero::AttackFactors Hero::AttackFactorsWith(float extraPercent) {
     const float owned =
         StatManager::GetStat(StatType::Hero_AttPerUp) + StatManager::GetStat(StatType::All_AttPerUp);
     const float picked = BuffManager::GetBuffValue(BuffType::HeroAttPerUp, 0, 1) + extraPercent;
-    return weapon.GetAtt() * (1 + owned / 100) * (1 + picked / 100) *
-           StatManager::GetStat(StatType::All_Att_Multiply, 0, 1) * (1 - Percent(StatType::HeroAttDown));
+    return {.owned = 1 + owned / 100,
+            .picked = 1 + picked / 100,
+            .multiply = StatManager::GetStat(StatType::All_Att_Multiply, 0, 1),
+            .down = 1 - Percent(StatType::HeroAttDown)};
+}
+
+float Hero::AttackWith(const HeroWeapon& weapon, float extraPercent) {
+    const AttackFactors factors = AttackFactorsWith(extraPercent);
+    return weapon.GetAtt() * factors.owned * factors.picked * factors.multiply * factors.down;
 }
 
 float Hero::IntervalWith(const HeroWeapon& weapon) {

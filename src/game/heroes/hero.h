@@ -107,6 +107,15 @@ protected:
     // What the battle's stats make of a weapon's attack and of its interval. `extraPercent` adds to the
     // buff cards' share.
     static float AttackWith(const HeroWeapon& weapon, float extraPercent = 0);
+    // The four factors of a weapon's attack: owned bonuses, picked bonuses, the multiplier and the curses'
+    // cut. Each product applies them in its own rule's order, since a float product depends on it.
+    struct AttackFactors {
+        float owned = 1;
+        float picked = 1;
+        float multiply = 1;
+        float down = 1;
+    };
+    static AttackFactors AttackFactorsWith(float extraPercent);
     static float IntervalWith(const HeroWeapon& weapon);
 
     HeroFigure figure_;

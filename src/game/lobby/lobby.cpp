@@ -118,7 +118,7 @@ void Lobby::Load(const Element& element) {
            Action([](const std::string& popup) { PopUpManager::Open(ParseEnum<PopUpState>(popup)); }));
     Expose("Cheat_Tuto", &Lobby::Cheat_Tuto);
     Expose("Cheat_Package", &Lobby::Cheat_Package);
-    Expose("AddAllPack", &Lobby::AddAllPack);
+    Expose("AddAllPack", [] { AddAllPack(); });
 }
 
 void Lobby::OnCreate() {

@@ -44,10 +44,11 @@ public:
     // Tells of every battle that has been written into the record, so that the chat can announce a feat.
     static Signal<const GameResult&>& ResultApplied();
 
-    // For developers: show the tutorial `t`, offer the package `shopID`, offer every timed package.
+    // For developers: show the tutorial `t`, offer the package `shopID`, offer every timed package (ten times
+    // as long as usual; the lobby cheat menu does the same).
     void Cheat_Tuto();
     void Cheat_Package();
-    void AddAllPack();
+    static void AddAllPack();
     TutoType t = TutoType::None;
     int shopID = 0;
 

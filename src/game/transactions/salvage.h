@@ -27,7 +27,9 @@ public:
         Rewards lines;
         Rewards pieceLines;
         for (const Cube& cube : cubes_) {
-            const std::int64_t made = (CostData::info().GetReward(cube.piece) + cube.pieces) / kPiecesPerCube;
+            // A balance in debt is paid off first: no cube, and no piece, comes of it before it reaches 100.
+            const std::int64_t held = CostData::info().GetReward(cube.piece) + cube.pieces;
+            const std::int64_t made = held >= kPiecesPerCube ? held / kPiecesPerCube : 0;
             if (made > 0) {
                 lines.push_back(Line(cube.whole, made));
             }

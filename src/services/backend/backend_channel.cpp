@@ -85,6 +85,11 @@ void BackendChannel::RefreshToken(Done done) {
     Refresh(session_, std::move(done));
 }
 
+void BackendChannel::EndSession(Done done) {
+    Call(Kind::Write, "session.end", Json::object(), std::move(done));
+    session_ = std::make_shared<Session>();
+}
+
 void BackendChannel::Send(const std::shared_ptr<Pending>& call) {
     call->request.token = call->session->accessToken;
     transport_.Send(call->request,

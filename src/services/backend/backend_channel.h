@@ -25,6 +25,8 @@ public:
     // The call belongs to the session of this moment, even if it is repeated after another sign-in.
     void Call(Kind kind, std::string name, const nlohmann::json& arguments, Done done);
     void RefreshToken(Done done);
+    // Asks the service to end the current session, and at once stops using it.
+    void EndSession(Done done);
 
     // The session's current access token; empty before sign-in. The co-op link proves who it is with it.
     std::string AccessToken() const;

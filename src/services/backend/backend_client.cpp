@@ -95,6 +95,10 @@ void BackendClient::SignOutIdentity(Owner owner, Text deviceKey, OnStatus done) 
     channel_.Call(Write, "identity.signOut", {{"device_key", deviceKey}}, Answer(owner, std::move(done)));
 }
 
+void BackendClient::EndSession(Owner owner, OnStatus done) {
+    channel_.EndSession(Answer(owner, std::move(done)));
+}
+
 void BackendClient::GuestSignIn(Owner owner, Text deviceSecret, OnReply<SignInValues> done) {
     channel_.Call(SignIn, "account.guestSignIn", {{"secret", deviceSecret}}, Answer(owner, std::move(done)));
 }

@@ -32,6 +32,8 @@ public:
     void RenewIdentity(Owner owner, Text deviceKey, OnReply<IdentityValues> done);
     void CheckIdentity(Owner owner, Text token, OnStatus done);
     void SignOutIdentity(Owner owner, Text deviceKey, OnStatus done);
+    // Revokes this session's access and refresh tokens; later calls need a new sign-in.
+    void EndSession(Owner owner, OnStatus done);
 
     void GuestSignIn(Owner owner, Text deviceSecret, OnReply<SignInValues> done);
     void ProviderSignIn(Owner owner, Provider provider, Text token, OnReply<SignInValues> done);

@@ -85,7 +85,15 @@ backend::Response EmbeddedTransport::Handle(const Job& job) {
         return backend::FailureResponse(backend::errors::kUnavailable, "the database cannot be opened");
     }
     now_ = job.time;
-    return service_->Handle(job.request);
+    backend::Response answer = service_->Handle(job.request);
+    // Damage found after opening is met as at opening: the file goes aside and a new one takes its place,
+    // to which the game's next save brings its own copy of the record.
+    if (service_->IsDamaged()) {
+        service_.reset();
+        ReportFault(fmt::format("{} is damaged; the file was set aside as {}", database_.string(),
+                                SetAside(database_)));
+    }
+    return answer;
 }
 
 std::unique_ptr<backend::Service> EmbeddedTransport::Open() {

@@ -72,6 +72,9 @@ void ChatClient::Service(double now) {
         due.front()();
     }
     for (Channel& channel : channels_) {
+        if (channel.reading && now - channel.readSince > kGiveUpAfter) {
+            channel.reading = false;
+        }
         if (!channel.reading && now >= channel.nextRead) {
             Read(channel);
         }
@@ -85,6 +88,7 @@ ChatClient::Channel* ChatClient::Find(const std::string& name) {
 
 void ChatClient::Read(Channel& channel) {
     channel.reading = true;
+    channel.readSince = now_;
     backend_.ReadChat(this, channel.name, channel.last,
                       [this, name = channel.name, connection = connection_](const Reply<ChatPage>& reply) {
                           if (connection == connection_) {

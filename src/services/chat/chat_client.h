@@ -37,6 +37,8 @@ class ChatClient : private engine::Tracked {
 public:
     static constexpr double kReadEvery = 1.0;
     static constexpr double kLongestPause = 15.0;
+    // A read whose answer has not come by then never will: its transport has gone.
+    static constexpr double kGiveUpAfter = 60.0;
 
     ChatClient(BackendClient& backend, ChatClientListener& listener);
 
@@ -63,6 +65,7 @@ private:
         // The last line delivered; none until the subscription is answered.
         std::optional<std::int64_t> last;
         bool reading = false;
+        double readSince = 0;
         double nextRead = 0;
         int failures = 0;
     };

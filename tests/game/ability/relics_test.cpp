@@ -6,7 +6,10 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/collection/relics/relics_order.h"
 #include "game/collection/relics/relics_screens.h"
+#include "game/collection/rerolls/ability_rerolls.h"
+#include "game/collection/rerolls/ui_add_ability.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/battle_input.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
@@ -244,6 +247,48 @@ TEST_F(AbilityPage, TheRandomCubeRerollsARelicOnceTheWarningIsPassedAndTheDetail
     Play("tap Popup_RelicsAbilityChange/close; wait 0.3");
     EXPECT_TRUE(IsVisible("Popup_RelicsInfo"));
     EXPECT_FALSE(IsVisible("oBtnReroll_10"));
+}
+
+TEST_F(AbilityPage, TheSelectCubeRerollsTheRelicItWasOpenedForAndKeepsOnlyTheNewAbilitiesChosen) {
+    const std::vector<std::int64_t> ids =
+        AddRelics({{kGray, RuneType{1}, Epic, 0}, {kCurse, RuneType{1}, Epic, 0}});
+    const std::int64_t id = ids.back();
+    const RelicsData::Relics other = *RelicsData::info().GetRelics(ids.front());
+    SetHeld(RewardType::Relics_Cube_Select, 2);
+    OpenRelics();
+    const std::vector<std::int64_t> shown = ShownIds();
+    const auto at = std::find(shown.begin(), shown.end(), id);
+    ASSERT_NE(at, shown.end());
+    Play(fmt::format("tap relic#{}/reward; wait 0.3", at - shown.begin() + 1));
+    Play("tap oBtnReroll_9; wait 0.3");
+    ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_RelicsAbilitySelect));
+    auto* select =
+        PopUpManager::GetPopup(PopUpState::Popup_RelicsAbilitySelect)->node()->Get<Popup_AbilitySelect>();
+    const auto texts = [select](const char* block) {
+        return select->node()->Find<UiAddAbility>(block)->ShownTexts();
+    };
+    const std::vector<std::string> before = texts("prev");
+    // Leaving the new ones keeps the old, and the cube is spent all the same.
+    Play("tap btnDraw; wait 0.5; tap btnPrevious; wait 0.3");
+    EXPECT_EQ(Held(RewardType::Relics_Cube_Select), 1);
+    EXPECT_EQ(texts("prev"), before);
+    Play("tap btnDraw; wait 0.5");
+    const std::vector<std::string> drawn = texts("next");
+    Play("tap btnNew; wait 0.5");
+    EXPECT_EQ(Held(RewardType::Relics_Cube_Select), 0);
+    EXPECT_FALSE(IsVisible("Popup_RelicsAbilitySelect"));
+    // Only that relic changed: seen again, the select screen starts from what was kept.
+    PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_RelicsAbilitySelect)
+        ->SetRelics(*RelicsData::info().GetRelics(id));
+    Play("wait 0.3");
+    EXPECT_EQ(texts("prev"), drawn);
+    const RelicsData::Relics& untouched = *RelicsData::info().GetRelics(other.id);
+    ASSERT_EQ(untouched.l_ab.size(), other.l_ab.size());
+    for (size_t i = 0; i < other.l_ab.size(); ++i) {
+        EXPECT_EQ(untouched.l_ab[i].t, other.l_ab[i].t);
+        EXPECT_EQ(untouched.l_ab[i].i, other.l_ab[i].i);
+        EXPECT_EQ(untouched.l_ab[i].l, other.l_ab[i].l);
+    }
 }
 
 }  // namespace

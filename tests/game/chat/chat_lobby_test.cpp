@@ -23,6 +23,7 @@
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"
+#include "game/progression/ranking_helper.h"
 #include "services/backend/embedded_transport.h"
 #include "services/chat/chat_client.h"
 
@@ -150,6 +151,12 @@ TEST_F(ChatInTheLobby, ATypedLineComesBackOnceOnTheRightExactlyAsTyped) {
     EXPECT_EQ(field(), "again and again");
     Play("wait 4; tap send; wait 2");
     EXPECT_EQ(History().size(), 2U);
+
+    // A line longer than the service takes, as a field without its limit would send, is refused in words.
+    Window().node()->Find<engine::InputField>("_inputField")->SetText(std::string(201, 'a'));
+    Play("wait 6; tap send; wait 0.3");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_ChatTooLong"));
+    EXPECT_EQ(History().size(), 2U);
 }
 
 TEST_F(ChatInTheLobby, OthersLinesCarryTheirRealNameAndCanBeMuted) {
@@ -259,6 +266,28 @@ TEST_F(ChatInTheLobby, FeatsAreAnnouncedOnceToOtherPlayers) {
     EXPECT_EQ(
         rival->AwaitHeard(ChatType::God_Item).GetMessage(),
         Lan::Format("Str_Chat_God_Item", ServerManager::GetNickName(), ItemHelper::GetName(ItemType::Sword)));
+}
+
+TEST_F(ChatInTheLobby, FirstPlaceOnALeaderboardIsAnnouncedWhenItIsNew) {
+    constexpr int kFourWays = 301;
+    const auto rival = NewRival("Rival");
+    const RankType board = RankingHelper::GetRankType(kFourWays);
+    // The result screen has put the player first, as the only one on the board.
+    ASSERT_TRUE(Await<bool>([&](auto done) {
+        server().LeaderboardPlayerRecord(board, QuestData::info().GetTier(board), 502, "{}", &owner, done);
+    }));
+    for (const int before : {2, 1}) {
+        GameResult result = Result(kFourWays, 0, /*won=*/true, /*record=*/500 + before);
+        result.rank_p = before;
+        result.Save();
+        EnterLobby();
+    }
+    const Chat first = rival->AwaitHeard(ChatType::Rank_1);
+    EXPECT_EQ(FromJson<QuestData::Rank>(first.e).t, board);
+    EXPECT_EQ(first.GetMessage(),
+              Lan::Format("Str_Chat_Rank_1", ServerManager::GetNickName(), MapHelper::GetName(kFourWays)));
+    Wait(3);
+    EXPECT_EQ(std::ranges::count(rival->heard, ChatType::Rank_1, &Chat::t), 1) << "already first before";
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ TEST(ChatWindow, ResizingNeverMakesItSmallerThan500By400) {
         EXPECT_GE(after.size.x, Popup_Chatting::minSize.x);
         EXPECT_GE(after.size.y, Popup_Chatting::minSize.y);
     }
+    // Nor larger than the screen, nor off it.
+    const Vec2 screen{1080, 1920};
+    EXPECT_EQ(KeepOnScreen({{900, -2000}, {600, 500}}, screen), (ChatWindowRect{{240, -710}, {600, 500}}));
+    EXPECT_EQ(KeepOnScreen({{50, 0}, {1500, 1000}}, screen), (ChatWindowRect{{0, 0}, {1080, 1000}}));
     // A drag that goes too far keeps the last size that was allowed.
     const ChatWindowRect allowed = ResizeChatWindow(ChatHandle::Right, start, start, {-390, -790});
     EXPECT_EQ(ResizeChatWindow(ChatHandle::Right, start, allowed, {-450, -850}).size, (Vec2{510, 410}));

@@ -92,12 +92,34 @@ TEST_F(Popups, ADialogLeavesNothingToItsNextUse) {
     const Label* message = dialog->node()->Find<Label>("tMessage");
     const Color normal = message->color();
     dialog->SetColor(Color::Black())->SetBtn(true, false)->SetCallBack(&owner, [] { ADD_FAILURE(); });
-    PopUpManager::ClosePopUp();
-    EXPECT_TRUE(dialog->IsActive()) << "its only button must be pressed";
+    EXPECT_TRUE(PopUpManager::ClosePopUp());
+    EXPECT_FALSE(dialog->IsActive()) << "the back key closes it without an answer";
 
-    Popup_Common::Show("Second");
+    Popup_Common::Show("Second")->RefuseBackKey()->SetCallBack(&owner, [] { ADD_FAILURE(); });
     EXPECT_EQ(message->color(), normal);
-    Play("wait-for btNo; tap btYes");
+    PopUpManager::ClosePopUp();
+    EXPECT_TRUE(dialog->IsActive());
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_CannotClose"));
+
+    Popup_Common::Show("Third");
+    Play("wait-for btNo");
+    PopUpManager::ClosePopUp();
+    EXPECT_FALSE(dialog->IsActive()) << "a refusal lasts one showing";
+}
+
+TEST_F(Popups, ADialogKeepsItsTemplatesWordOnTheBackKey) {
+    Templates::Replace("Popup_Common", R"(<Popup class="Popup_Common" bar="keep" title="Str_Notice"
+        closable="false" closeByBackKey="false">
+      <Label name="tMessage" style="value"/>
+      <Button name="btNo" style="secondary" text="Str_Cancel" click="OnClickNo"/>
+      <Button name="btYes" style="confirm" text="Str_Ok" click="OnClickYes"/>
+    </Popup>)");
+    bool answered = false;
+    Popup_Common::Show("Hello")->SetCallBack(&owner, [&] { answered = true; });
+    PopUpManager::ClosePopUp();
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common));
+    Play("tap btYes");
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(Popups, TheTipsListShowsOnlyItsLatestLines) {

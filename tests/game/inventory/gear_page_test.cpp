@@ -26,10 +26,10 @@ TEST_F(Gear, EquippingAnItemFliesItsIconToTheSlotAndRedressesTheHero) {
     EXPECT_EQ(info->shown().t, ItemType::Sword);
     Play("tap btnEquip; wait 0.1");
     // The icon is on its way to the slot of main weapons.
-    const std::vector<Ef_Fly*> flying = driver().Find("effects")->AllInChildren<Ef_Fly>();
+    const std::vector<Ef_Fly*> flying = driver().Find("00.Lobby/LobbyUI")->AllInChildren<Ef_Fly>();
     ASSERT_EQ(flying.size(), 1);
     Wait(1);
-    EXPECT_TRUE(driver().Find("effects")->AllInChildren<Ef_Fly>().empty());
+    EXPECT_TRUE(driver().Find("00.Lobby/LobbyUI")->AllInChildren<Ef_Fly>().empty());
 
     EXPECT_EQ(Page_Inventory::GetUiItemSetElement(ItemSort::MainWeapon)->_itemType, ItemType::Sword);
     EXPECT_EQ(inventory().GetEquipItems(HeroHelper::First_Hero).at(0).type, ItemType::Sword);

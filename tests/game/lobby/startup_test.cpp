@@ -84,25 +84,26 @@ TEST_F(StartUp, MaintenanceKeepsItsDialogAfterTheNewsIsOpened) {
     EXPECT_EQ(World::SceneName(), SceneManager::kTitle);
 }
 
-TEST_F(StartUp, AnOptionalUpdateGoesOnAfterTheStoreAndACompulsoryOneAsksAgain) {
-    struct Case {
-        const char* version;
-        const char* text;
-        bool goesOn;
-    };
-    for (const Case& update : {Case{"9.0.0/0", "NewUpdate", true}, Case{"9.0.0/1", "ForceUpdate", false}}) {
-        SCOPED_TRACE(update.version);
-        SetConfig("version_aos", update.version);
+TEST_F(StartUp, AfterTheStoreTheTitleAsksAgainAndOnlyDecliningAnOptionalUpdateGoesOn) {
+    for (const auto& [version, text] :
+         {std::pair{"9.0.0/0", "NewUpdate"}, std::pair{"9.0.0/1", "ForceUpdate"}}) {
+        SCOPED_TRACE(version);
+        SetConfig("version_aos", version);
         Services::Get().settings.googlePlayUrl = "https://store.example/gladeward";
         const size_t linksBefore = openedLinks().size();
         Play(fmt::format("scene {}", SceneManager::kTitle));
         ExpectTheDialogRefusesTheBackKey();
-        EXPECT_EQ(TextOf("tMessage"), Lan::Get(update.text));
+        EXPECT_EQ(TextOf("tMessage"), Lan::Get(text));
         Play("tap btYes; wait 2");
         EXPECT_EQ(openedLinks().size(), linksBefore + 1);
-        EXPECT_EQ(IsVisible("Popup_Common/btYes"), !update.goesOn);
-        EXPECT_EQ(World::SceneName() != SceneManager::kTitle, update.goesOn);
+        EXPECT_TRUE(IsVisible("Popup_Common/btYes"));
+        EXPECT_EQ(TextOf("tMessage"), Lan::Get(text));
+        EXPECT_EQ(World::SceneName(), SceneManager::kTitle);
     }
+    SetConfig("version_aos", "9.0.0/0");
+    Play(fmt::format("scene {}", SceneManager::kTitle));
+    Play("tap btYes; wait 1; tap btNo; wait 2");
+    EXPECT_NE(World::SceneName(), SceneManager::kTitle);
 }
 
 // Keeps the messages of the error events.

@@ -5,6 +5,7 @@
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/shop_types.h"
+#include "game/foundation/widgets/ui_ticker.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
@@ -73,8 +74,33 @@ TEST_F(Offers, TheFirstPurchaseGiftPaysOnceADayForThreeDays) {
     EXPECT_FALSE(IsVisible("Popup_FirstBuy"));
 }
 
+TEST_F(Offers, TheGiftsRedDotShowsOnceADayAfterAPurchaseUntilTheThirdGift) {
+    const auto dot = [this] {
+        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+        return UiTicker::GetTicker(TickerType::FirstBuy);
+    };
+    EXPECT_FALSE(dot());
+    ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                    API::InApp(ShopID::Shop_Dia_1, {&owner, done});
+                }).success);
+    DateTime day = ServerManager::GetServerTime();
+    for (int claim = 0; claim < 3; ++claim) {
+        SCOPED_TRACE(claim);
+        ServerManager::SetServerTime(day);
+        EXPECT_TRUE(dot());
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::FirstBuyPackage(day, {&owner, done});
+                    }).success);
+        EXPECT_FALSE(dot());
+        day = day.AddHours(24);
+    }
+    ServerManager::SetServerTime(day);
+    EXPECT_FALSE(dot());
+}
+
 TEST_F(Offers, ANewOfferFliesToTheGamePagesOffersOnlyWhenClosedThere) {
-    const auto flying = [] { return !driver::FindVisible("PopupManager/Ef_Fly").empty(); };
+    // Over the lobby's pages, under its popups.
+    const auto flying = [] { return !driver::FindVisible("00.Lobby/LobbyUI/Ef_Fly").empty(); };
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     ShopHelper::AddHotDealAndShowPackagePopup(kHeroOffer, ServerManager::GetServerTime());
     Play("wait 0.5; tap Popup_NewPackage/close; wait 0.1");

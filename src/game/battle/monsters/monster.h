@@ -116,7 +116,8 @@ private:
     void LookUnit(const BattleUnit& unit);
 
     void ApplyOnHit(const SetDamageInfo::CC& entry, BattleUnit* attacker);
-    float DamageFactor(const SetDamageInfo& hit);
+    // Multiplies the damage by each of its factors in turn, so that every player's battle rounds alike.
+    void ApplyDamageFactors(SetDamageInfo& hit);
     void AddPercentDamage(SetDamageInfo& hit);
     void TryExecution(SetDamageInfo& hit);
     bool IsImmune(CrowdControl type);

@@ -83,7 +83,7 @@ SetDamageInfo Monster::DamageChanged(SetDamageInfo hit) {
     }
     // Poison is a share of the full HP already.
     if (!HasFlag(hit.damageType, DamageType::Poison)) {
-        hit.dmg *= DamageFactor(hit);
+        ApplyDamageFactors(hit);
         AddPercentDamage(hit);
         TryExecution(hit);
     }
@@ -112,17 +112,17 @@ void Monster::ApplyOnHit(const SetDamageInfo::CC& entry, BattleUnit* attacker) {
     }
 }
 
-float Monster::DamageFactor(const SetDamageInfo& hit) {
-    float factor = data_->IsBoss ? Bonus(hit.bossDmg) : 1;
-    factor *= IsSlowed() ? Bonus(hit.slowDmg) : 1;
-    factor *= IsStunned() ? Bonus(hit.stunDmg) : 1;
-    factor *= Bonus(SumCC(CrowdControl::Bleed, CrowdControl::BleedByCollider));
-    factor *= Bonus(SumCC(CrowdControl::Ef_Hero10_Debuff));
-    factor *= hit.ccDmg > 0 ? Bonus(hit.ccDmg * static_cast<float>(GetCCCnt())) : 1;
-    factor *= Bonus(StatManager::GetStat(StatType::MonGetMoreDmg));
-    factor *= monType == MonType::Fly ? Bonus(hit.flyDmg) : 1;
-    factor *= GetImmunes().empty() ? 1 : Bonus(hit.immuneDmg);
-    return factor;
+void Monster::ApplyDamageFactors(SetDamageInfo& hit) {
+    float& dmg = hit.dmg;
+    dmg *= data_->IsBoss ? Bonus(hit.bossDmg) : 1;
+    dmg *= IsSlowed() ? Bonus(hit.slowDmg) : 1;
+    dmg *= IsStunned() ? Bonus(hit.stunDmg) : 1;
+    dmg *= Bonus(SumCC(CrowdControl::Bleed, CrowdControl::BleedByCollider));
+    dmg *= Bonus(SumCC(CrowdControl::Ef_Hero10_Debuff));
+    dmg *= hit.ccDmg > 0 ? Bonus(hit.ccDmg * static_cast<float>(GetCCCnt())) : 1;
+    dmg *= Bonus(StatManager::GetStat(StatType::MonGetMoreDmg));
+    dmg *= monType == MonType::Fly ? Bonus(hit.flyDmg) : 1;
+    dmg *= GetImmunes().empty() ? 1 : Bonus(hit.immuneDmg);
 }
 
 void Monster::AddPercentDamage(SetDamageInfo& hit) {

@@ -3,6 +3,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/label.h"
+#include "game/battle_ui/effects/effect_manager.h"
 #include "game/battle_ui/effects/simple_effects.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
@@ -230,7 +231,7 @@ public:
             !widget) {
             return;
         }
-        auto* fly = Instantiate<Ef_Fly>("Ef_Fly", PopUpManager::instance().node());
+        auto* fly = Instantiate<Ef_Fly>("Ef_Fly", EfTr::GetTr(EfTrType::LobbyUI));
         fly->SetSprite("GameBox2");
         fly->SetTarget(from, widget->position());
     }

@@ -3,7 +3,6 @@
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 
 namespace game {
@@ -21,6 +20,7 @@ void Popup_Common::Load(const Element& element) {
     btYes = node()->TryFind("btYes");
     btNo = node()->TryFind("btNo");
     normal = text->color();
+    closesByBackKey_ = Is_CloseByEsc();
     Expose("OnClickYes", &Popup_Common::OnClickYes);
     Expose("OnClickNo", &Popup_Common::OnClickNo);
 }
@@ -58,7 +58,7 @@ Popup_Common* Popup_Common::RefuseBackKey() {
 
 void Popup_Common::ShowUI() {
     UIPopUp::ShowUI();
-    SetCloseByBackKey(true);
+    SetCloseByBackKey(closesByBackKey_);
     SetColor(normal);
     SetBtn(true, true);
     // A message that replaces an open question must not answer it.
@@ -69,15 +69,6 @@ void Popup_Common::HideUI() {
     // Cleared first, so that a close callback can ask a new question.
     onClickYes = onClickNo = {};
     UIPopUp::HideUI();
-}
-
-void Popup_Common::CloseByBackKey() {
-    const bool canDecline = btNo && btNo->IsActiveSelf();
-    if (onClickYes && !canDecline) {
-        ToastManager::SetText(Lan::Get("Str_CannotClose"));
-    } else {
-        HideUI();
-    }
 }
 
 void Popup_Common::OnClickYes() {

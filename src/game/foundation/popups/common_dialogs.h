@@ -22,17 +22,17 @@ public:
     Popup_Common* SetText(const std::string& txt);
     Popup_Common* SetColor(Color color);
     Popup_Common* SetBtn(bool yes, bool no);
-    // For a question that must be answered: for this showing the back key does not close it.
+    // For a question that must be answered: for this showing the back key does not close it. Otherwise the
+    // back key closes the dialog without running either action.
     Popup_Common* RefuseBackKey();
     // Either may be empty. They run after the dialog has closed, so they can open it again.
     Popup_Common* SetCallBack(const Tracked* owner, Callback yes, Callback no = {});
 
     void Load(const Element& element) override;
+    // Clears the actions too, so that a plain message that replaces an open question cannot answer it.
     void ShowUI() override;
+    // Clears the actions before the close callbacks run, so that one of them may ask a new question.
     void HideUI() override;
-    // Runs neither action. It refuses while the only button has an action, which the game is then waiting
-    // for.
-    void CloseByBackKey() override;
     virtual void OnClickYes();
     virtual void OnClickNo();
 
@@ -46,6 +46,8 @@ private:
     Callback onClickYes;
     Callback onClickNo;
     Color normal;
+    // The template's own word on the back key, which each showing starts from.
+    bool closesByBackKey_ = true;
 };
 
 // A titled list of tips.

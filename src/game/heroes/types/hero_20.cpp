@@ -127,8 +127,12 @@ void Hero_20::SetStat() {
         if (const HeroWeapon* weapon = WeaponOf(hand)) {
             const Data& grade = GetData(weapon->_grade);
             const Numbers numbers = NumbersOf(hand);
-            numbers.att =
-                grade.att * AttackWith(*weapon, StatManager::GetStat(StatType::Hero_AttPerUp_InGame));
+            // A hand's attack starts from its grade and ends with the weapon, the other way round from the
+            // main weapon's.
+            const AttackFactors factors =
+                AttackFactorsWith(StatManager::GetStat(StatType::Hero_AttPerUp_InGame));
+            numbers.att = grade.att * factors.down * factors.multiply * factors.picked * factors.owned *
+                          weapon->GetAtt();
             numbers.aspd = IntervalWith(*weapon) / grade.aspd;
             numbers.range = weapon->GetRange();
         }

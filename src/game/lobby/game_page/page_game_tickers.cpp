@@ -71,8 +71,11 @@ void CheckFreeOffers(DateTime now) {
     UiTicker::SetTicker(TickerType::Goblin_Monthly, isUnused(TimerType::Goblin_Monthly));
 }
 
-// After any purchase from the store there is a gift a day, for three days.
+// After any purchase from the store there is a gift a day, for three days, once the shop is open.
 bool IsFirstPurchaseGiftDue(DateTime now) {
+    if (!Lobby::IsOpen(TutoType::Shop)) {
+        return false;
+    }
     const CostData& wallet = CostData::info();
     const bool hasPurchased = std::ranges::any_of(wallet.l_Shop, [](const CostData::Shop& bought) {
         return ChartManager::IsIDExist(Chart::Chart_Shop, bought.t) &&

@@ -158,9 +158,11 @@ void Title::VersionCheck() {
 }
 
 void Title::AskForUpdate(bool compulsory) {
+    // The start-up waits for the update: a player who comes back from the store without it is asked again,
+    // rather than left on a title with nothing to tap.
     const auto visitStore = [this, compulsory] {
         services::Services::Get().links.Open(Constant::PATH_GOOGLE());
-        compulsory ? AskForUpdate(true) : Login();
+        AskForUpdate(compulsory);
     };
     const auto decline = [this, compulsory] { compulsory ? MainUiHelper::Quit() : Login(); };
     Popup_Common::Show(Lan::Get(compulsory ? "ForceUpdate" : "NewUpdate"))

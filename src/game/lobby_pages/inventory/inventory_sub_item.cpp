@@ -6,6 +6,7 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle_ui/effects/effect_manager.h"
 #include "game/battle_ui/effects/simple_effects.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/foundation/chart.h"
@@ -206,12 +207,11 @@ void InventorySub_Item::UpdateUi() {
 void InventorySub_Item::OnClickEquipped(UiItemCardElement* card) {
     const ItemType type = card->_itemType;
     LocalSaving::GetInventory().EquipItem(PageManager::heroType(), type);
-    Page_Inventory* page = Page_Inventory::instance();
     UiItemSetElement* slot = Page_Inventory::GetUiItemSetElement(ItemHelper::GetItemSort(type));
-    if (!page || !slot) {
+    if (!Page_Inventory::instance() || !slot) {
         return;
     }
-    auto* fly = Instantiate<Ef_Fly>("Ef_Fly", page->effectLayer());
+    auto* fly = Instantiate<Ef_Fly>("Ef_Fly", EfTr::GetTr(EfTrType::LobbyUI));
     fly->SetSprite(ItemHelper::GetItemIcon(type));
     fly->SetTarget(card->node()->position(), slot->node()->position());
 }

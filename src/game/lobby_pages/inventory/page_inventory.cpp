@@ -156,7 +156,6 @@ void Page_Inventory::Load(const Element& element) {
     oInventoryBox = node()->Find("oInventoryBox");
     oBtnPet = node()->TryFind("oBtnPet");
     oBtnSkin = node()->Find("oBtnSkin");
-    oEffects = node()->Find("effects");
 
     Expose("OnClick_Preset", &Page_Inventory::OnClick_Preset);
     Expose("OnClick_ChangeHero", &Page_Inventory::OnClick_ChangeHero);

@@ -76,8 +76,6 @@ public:
     void DataSaved() override { UpdateUi(); }
 
     int openTab() const { return sort; }
-    // Where flying icons go: over the page.
-    Node* effectLayer() const { return oEffects; }
 
 private:
     void OnClick_Preset(const std::string& preset);
@@ -102,7 +100,6 @@ private:
     Handle<Node> oInventoryBox;
     Handle<Node> oBtnPet;
     Handle<Node> oBtnSkin;
-    Handle<Node> oEffects;
     bool recovering_ = false;
 };
 

@@ -152,33 +152,34 @@ void PendingPost::Grant(const Tracked* owner, std::function<void(bool)> done) {
         return;
     }
     PopUpManager::Network(true);
-    API::GetOnlyRewards(
-        pending.rewards,
-        {server, [server, owner, done, pending](const ApiCallBack& result) {
-             PopUpManager::Network(false);
-             if (!result.success) {
-                 ShopHelper::NetworkError(
-                     server,
-                     [owner, done]() mutable {
-                         underWay = false;
-                         Grant(owner, done);
-                     },
-                     [done]() mutable { done(false); });
-                 return;
-             }
-             // Only what this grant held: more may have come meanwhile.
-             PostClaim rest = Get();
-             rest.rewards.erase(rest.rewards.begin(),
-                                rest.rewards.begin() + std::min(rest.rewards.size(), pending.rewards.size()));
-             Set(rest);
-             ShopHelper::ShowRewardPopup(result.listRewards);
-             const bool joke = std::ranges::any_of(
-                 pending.rewards, [](const Reward& r) { return r.rewardType == RewardType::Joke; });
-             if (joke) {
-                 ToastManager::SetText(Lan::Format("Str_Joke", 1), 0.5f);
-             }
-             done(true);
-         }});
+    API::GetOnlyRewards(pending.rewards,
+                        {server, [server, owner, done, pending](const ApiCallBack& result) {
+                             PopUpManager::Network(false);
+                             if (!result.success) {
+                                 ShopHelper::NetworkError(
+                                     server,
+                                     [owner, done]() mutable {
+                                         underWay = false;
+                                         Grant(owner, done);
+                                     },
+                                     [done]() mutable { done(false); });
+                                 return;
+                             }
+                             // Only what this grant held: more may have come meanwhile.
+                             PostClaim rest = Get();
+                             rest.rewards.erase(rest.rewards.begin(),
+                                                rest.rewards.begin() + std::min(std::ssize(rest.rewards),
+                                                                                std::ssize(pending.rewards)));
+                             Set(rest);
+                             ShopHelper::ShowRewardPopup(result.listRewards);
+                             const bool joke = std::ranges::any_of(pending.rewards, [](const Reward& r) {
+                                 return r.rewardType == RewardType::Joke;
+                             });
+                             if (joke) {
+                                 ToastManager::SetText(Lan::Format("Str_Joke", 1), 0.5f);
+                             }
+                             done(true);
+                         }});
 }
 
 }  // namespace game

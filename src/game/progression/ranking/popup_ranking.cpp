@@ -7,6 +7,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "game/battle/maps/map_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -146,6 +147,7 @@ void Popup_Ranking::Load(const Element& element) {
     }
     uiElement_me = node()->Find<UiRankingElement>("uiElement_me");
     uiElement_me_pvp = node()->TryFind<UiRankingElement>("uiElement_me_pvp");
+    tabScroll = node()->TryFind<ScrollView>("tabScroll");
     if (Node* tabs = node()->TryFind("tabs")) {
         for (Toggle* tab : tabs->AllInChildren<Toggle>()) {
             l_onOffs.emplace_back(tab);
@@ -164,6 +166,10 @@ void Popup_Ranking::Load(const Element& element) {
 
 void Popup_Ranking::ShowUI() {
     RankingScreen::ShowUI();
+    ShowFirstBoard();
+}
+
+void Popup_Ranking::ShowFirstBoard() {
     // Whoever opened it usually names a board at once; if nobody does, the last one shows.
     boardNamed = false;
     Timer::NextFrame(this, [this] {
@@ -193,7 +199,11 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
     rankType = type;
     rankTier = tier;
     for (const Handle<Toggle>& tab : l_onOffs) {
-        tab->SetOnWithoutNotify(tab->node()->Get<OnOff>()->etc == ToInt(type));
+        const bool shown = tab->node()->Get<OnOff>()->etc == ToInt(type);
+        tab->SetOnWithoutNotify(shown);
+        if (shown && tabScroll) {
+            tabScroll->ScrollToShow(tab);
+        }
     }
     uiElement_me->node()->SetActive(false);
     if (uiElement_me_pvp) {
@@ -275,7 +285,7 @@ void Popup_Ranking::Request(DateTime startedAt) {
     PopUpManager::Network(true);
     // Both reads go out together; whichever answers second shows what the cache then holds.
     auto answers = std::make_shared<int>(0);
-    const auto answered = [this, key, answers, startedAt] {
+    const auto answered = [this, key, answers] {
         if (++*answers < 2) {
             return;
         }
@@ -343,10 +353,8 @@ void Popup_Ranking::ShowCache(const Cache& cache) {
 // The daily dungeon's board.
 class Popup_RankingDailyDungeon : public Popup_Ranking {
 public:
-    void ShowUI() override {
-        RankingScreen::ShowUI();
-        ShowRank(RankType::Daily);
-    }
+protected:
+    void ShowFirstBoard() override { ShowRank(RankType::Daily); }
 };
 REGISTER_COMPONENT(Popup_RankingDailyDungeon);
 

@@ -16,6 +16,7 @@ namespace engine {
 class Dropdown;
 class Image;
 class Label;
+class ScrollView;
 class Toggle;
 }  // namespace engine
 
@@ -74,6 +75,10 @@ public:
     RankTier GetRankTier() const { return rankTier; }
     int GetMyRank() const { return myRank; }
 
+protected:
+    // The board that a showing starts on.
+    virtual void ShowFirstBoard();
+
 private:
     struct Cache {
         std::optional<std::vector<ServerManager::Entry>> data;
@@ -102,6 +107,7 @@ private:
     Handle<Node> normalList;
     Handle<Node> pvpList;
     std::vector<Handle<Toggle>> l_onOffs;
+    Handle<ScrollView> tabScroll;
     std::vector<RankTier> l_dropDowns;
     Handle<Dropdown> dropDown;
     Handle<UiTimeFlow> uiTimeFlow;

@@ -33,18 +33,22 @@ private:
         _link->SetRadius(GetRange(0));
     }
 
+    // The dice fall in a fixed order, the double attack's before the neighbours', so that every player of a
+    // battle sees the same volleys.
     void Attack() override {
-        if (!ForceAttack()) {
+        if (Watched().empty()) {
             return;
         }
         ResetCoolTime();
+        const bool twice = Chance(BuffType::Tower_21_DoubleAttack);
+        ForceAttack();
         const float chance = std::min(Numbers().Value_1 + Value(BuffType::Tower_21_PerUp), kMaxSignalChance);
         for (Tower* neighbour : _link->GetChains()) {
             if (MainUiHelper::Is_Lotto(chance) && neighbour->ForceAttack()) {
                 neighbour->ShowSuccessFail(true);
             }
         }
-        if (Chance(BuffType::Tower_21_DoubleAttack)) {
+        if (twice) {
             ReduceCoolTime(kRepeatCut);
         }
     }
@@ -181,7 +185,7 @@ private:
     void Aim(bool twice) {
         std::vector<Vec2> directions;
         for (const Monster* target : Engage(Nearest(Shots(BuffType::Tower_27_ProjectTile)))) {
-            directions.push_back((target->GetTargetPos() - Muzzle()).Normalized());
+            directions.push_back((target->GetPos() - Muzzle()).Normalized());
         }
         if (directions.empty()) {
             return;

@@ -1,0 +1,308 @@
+#include <cmath>
+
+#include "engine/animation/tween.h"
+#include "engine/scene/element.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/widget.h"
+#include "game/collection/shop/popup_reward_buy.h"
+#include "game/foundation/chart.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/shop_helper.h"
+#include "game/foundation/sound_manager.h"
+#include "game/foundation/text_format.h"
+#include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/ui_reward_element.h"
+#include "game/player/cost_data.h"
+#include "game/player/quest_data.h"
+#include "game/player/server/server_manager.h"
+#include "game/progression/events/event_mission.h"
+#include "game/progression/events/ui_score_reward_element.h"
+#include "game/progression/roulette_helper.h"
+#include "game/transactions/api.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPieceDegrees = 36;
+constexpr float kSpinSeconds = 2;
+constexpr float kFullTurns = 1080;
+constexpr float kCellWidth = 150;
+constexpr int kFirstMilestone = 40;
+
+QuestData::Roulette& Wheel() {
+    return QuestData::info().roulette;
+}
+
+Reward RowReward(int row) {
+    return Reward::GetReward(ChartManager::GetData(Chart::Chart_Roulette, row, "Reward"));
+}
+
+}  // namespace
+
+// One piece of the wheel.
+class RoulettePiece : public Component {
+public:
+    void Load(const Element& element) override {
+        uiPackageElement = node()->FindInChildren<UiRewardElement>();
+    }
+    void SetReward(const Reward& reward) { uiPackageElement->SetReward(reward); }
+
+private:
+    Handle<UiRewardElement> uiPackageElement;
+};
+REGISTER_COMPONENT(RoulettePiece);
+
+// The pointer over the wheel. It has no body of its own: each time a piece passes under it, it is knocked
+// aside by `windStrength` degrees and swings back, with a click.
+class RouletteArrow : public Component {
+public:
+    void Load(const Element& element) override {
+        windStrength = element.Float("windStrength", windStrength);
+        wheel = node()->parent()->Find("trRoulette");
+    }
+    void FixedTick() override {
+        const auto piece =
+            static_cast<int>(std::floor((wheel->localRotation() + kPieceDegrees / 2) / kPieceDegrees));
+        if (piece == lastPiece) {
+            return;
+        }
+        lastPiece = piece;
+        Sound_Manager::Play_Sound("Ability");
+        Tween::KillAll(node());
+        Tween::Sequence(this)
+            .Append(Tween::Rotate(node(), windStrength * 4, 0.04f))
+            .Append(Tween::Rotate(node(), 0, 0.12f));
+    }
+
+    float windStrength = 5;
+
+private:
+    Handle<Node> wheel;
+    int lastPiece = 0;
+};
+REGISTER_COMPONENT(RouletteArrow);
+
+// The wheel, its tickets and the strip of rewards for the spins made.
+class RouletteTap_MainGame : public Component {
+public:
+    void Load(const Element& element) override {
+        tTicket = node()->Find<Label>("tTicket");
+        tDraw = node()->Find<Label>("tDraw");
+        _scrollRect = node()->Find<ScrollView>("milestones");
+        _uiScoreRewardElement = node()->Find("milestones")->FindInChildren<UiScoreRewardElement>();
+        listScoreElements.emplace_back(_uiScoreRewardElement);
+        _rectGauge = node()->Find<Widget>("rectGauge");
+        trRoulette = node()->Find("trRoulette");
+        Expose("OnClick_Draw", Action([this](const std::string& all) { OnClick_Draw(all == "all"); }));
+        Expose("OnClick_BuyTicket", &RouletteTap_MainGame::OnClick_BuyTicket);
+        Expose("OnClick_Tip", &RouletteTap_MainGame::OnClick_Tip);
+    }
+
+    void OnCreate() override {
+        for (RoulettePiece* piece : trRoulette->AllInChildren<RoulettePiece>(false)) {
+            listPieces.emplace_back(piece);
+        }
+        const std::vector<int> ids = RouletteHelper::GetIds(RouletteHelper::WHEEL);
+        for (size_t i = 0; i < listPieces.size() && i < ids.size(); ++i) {
+            listPieces[i]->SetReward(RowReward(ids[i]));
+        }
+    }
+
+    void Show(bool shown) {
+        node()->SetActive(shown);
+        if (shown) {
+            isPlaying = false;
+            UpdateUi();
+        }
+    }
+
+    void UpdateUi() {
+        QuestData::Roulette& wheel = Wheel();
+        wheel.CheckTimer(ServerManager::GetServerTime());
+        tTicket->SetText(Format("{0}", wheel.ticket));
+        const std::vector<int> rows = RouletteHelper::GetIds(1);
+        HideCells(listScoreElements);
+        int reached = 0;
+        std::optional<size_t> firstClaimable;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int need = ChartManager::GetDataInt(Chart::Chart_Roulette, rows[i], "Etc");
+            UiScoreRewardElement* cell = ShowCell(listScoreElements, i);
+            cell->SetReward(RowReward(rows[i]));
+            cell->SetUi(static_cast<int>(i), need, wheel.draw >= need, wheel.IsAlreadyGet(rows[i]),
+                        [this](UiScoreRewardElement* claimed) { OnClicked_GetReward(claimed); });
+            cell->parserID = rows[i];
+            if (wheel.draw >= need) {
+                reached = static_cast<int>(i) + 1;
+            }
+            if (cell->IsGetAble() && !firstClaimable) {
+                firstClaimable = i;
+            }
+        }
+        if (firstClaimable) {
+            _scrollRect->SetNormalizedPosition(static_cast<float>(*firstClaimable + 1) /
+                                               static_cast<float>(rows.size()));
+        }
+        _rectGauge->SetWidth(GaugeWidth(wheel.draw, reached, rows));
+        tDraw->SetText(Lan::Format("Str_RouletteDrawCnt", wheel.draw));
+    }
+
+    // 150 for each milestone reached, and a share of the next.
+    static float GaugeWidth(int draw, int reached, const std::vector<int>& rows) {
+        if (rows.empty()) {
+            return 0;
+        }
+        const auto need = [](int row) { return ChartManager::GetDataInt(Chart::Chart_Roulette, row, "Etc"); };
+        const int top = need(*std::ranges::max_element(rows));
+        const int prev = reached > 0 ? need(kFirstMilestone - 1 + reached) : 0;
+        if (prev >= top) {
+            return kCellWidth * static_cast<float>(reached);
+        }
+        const int next = need(kFirstMilestone + reached);
+        const float share =
+            std::clamp(static_cast<float>(draw - prev) / static_cast<float>(next - prev), 0.f, 1.f);
+        return kCellWidth * static_cast<float>(reached) + kCellWidth * share;
+    }
+
+    bool IsPlaying() const { return isPlaying; }
+
+private:
+    void OnClick_Draw(bool all) {
+        if (isPlaying) {
+            return;
+        }
+        const int held = Wheel().ticket;
+        const int spins = all ? held : 1;
+        if (held == 0 || held < spins) {
+            ShopHelper::NoCost();
+            return;
+        }
+        PopUpManager::Network(true);
+        API::DrawRoulette(spins, {this, [this](const ApiCallBack& result) {
+                                      PopUpManager::Network(false);
+                                      if (!result.success) {
+                                          ShopHelper::NetworkError();
+                                          return;
+                                      }
+                                      isPlaying = true;
+                                      // From where it stands within one turn, three turns and more to the
+                                      // piece.
+                                      const float from = std::fmod(trRoulette->localRotation(), 360.f);
+                                      trRoulette->SetLocalRotation(from < 0 ? from + 360 : from);
+                                      const float to =
+                                          static_cast<float>(result.etc) * kPieceDegrees - kFullTurns;
+                                      const std::vector<Reward> granted = result.listRewards;
+                                      Tween::Rotate(trRoulette, to, kSpinSeconds)
+                                          .SetEase(Ease::OutCubic)
+                                          .OnFixedStep()
+                                          .OnComplete([this, granted] {
+                                              ShopHelper::ShowRewardPopup(granted);
+                                              isPlaying = false;
+                                              Sound_Manager::Play_Sound("UpgradeFail");
+                                          });
+                                      UpdateUi();
+                                  }});
+    }
+
+    void OnClicked_GetReward(const UiScoreRewardElement* cell) {
+        const int row = cell->parserID;
+        ShopHelper::CheckSelectionPackage({RowReward(row)}, this, [this, row] {
+            API::GetRouletteStackReward(row, {this, [this](const ApiCallBack& result) {
+                                                  if (!result.success) {
+                                                      ShopHelper::NetworkError();
+                                                      return;
+                                                  }
+                                                  ShopHelper::ShowRewardPopup(result.listRewards);
+                                                  UpdateUi();
+                                              }});
+        });
+    }
+
+    void OnClick_BuyTicket() {
+        const int left = QuestData::Roulette::MAX_TICKET - Wheel().mission.buyTicket;
+        auto* dialog = PopUpManager::ShowPopUp<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
+        dialog->SetUi(Lan::Get("RouletteTicket_Purchase"), Lan::Format("Str_TodayLeftCnt", left),
+                      ShopHelper::GetRewardIcon(RewardType::RouletteTicket));
+        dialog->SetUi(std::max(left, 0), QuestData::Roulette::TICKET_COST, 1, RewardType::Dia,
+                      [this](int count) {
+                          if (!CostData::info().IsCost(
+                                  RewardType::Dia, std::int64_t{QuestData::Roulette::TICKET_COST} * count)) {
+                              ShopHelper::NoCost();
+                              return;
+                          }
+                          PopUpManager::Network(true);
+                          API::BuyRouletteTicket(count, {this, [this](const ApiCallBack& result) {
+                                                             PopUpManager::Network(false);
+                                                             if (!result.success) {
+                                                                 ShopHelper::NetworkError();
+                                                                 return;
+                                                             }
+                                                             ShopHelper::ShowRewardPopup(result.listRewards);
+                                                             UpdateUi();
+                                                         }});
+                      });
+        dialog->AddCallBack(this, [this] { UpdateUi(); });
+    }
+
+    static void OnClick_Tip() {
+        std::vector<std::string> lines;
+        for (int line = 1; line <= 4; ++line) {
+            lines.push_back(Lan::Get(Format("Roulette_Info_{0}", line)));
+        }
+        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Roulette_Info"), lines);
+    }
+
+    Handle<Label> tTicket;
+    Handle<Label> tDraw;
+    Handle<ScrollView> _scrollRect;
+    Handle<UiScoreRewardElement> _uiScoreRewardElement;
+    Handle<Widget> _rectGauge;
+    std::vector<Handle<UiScoreRewardElement>> listScoreElements;
+    Handle<Node> trRoulette;
+    std::vector<Handle<RoulettePiece>> listPieces;
+    bool isPlaying = false;
+};
+REGISTER_COMPONENT(RouletteTap_MainGame);
+
+// The roulette event: its missions and its wheel.
+class Popup_Roulette : public UIPopUp {
+public:
+    void Load(const Element& element) override {
+        UIPopUp::Load(element);
+        mission = node()->FindInChildren<EventTap_Mission>();
+        mainGame = node()->FindInChildren<RouletteTap_MainGame>();
+        for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
+            listOnOffs.emplace_back(tab);
+        }
+        Expose("OnClick_ShowTap",
+               Action([this](const std::string& tab) { OnClick_ShowTap(RequireInt(tab)); }));
+    }
+
+    void ShowUI() override {
+        UIPopUp::ShowUI();
+        OnClick_ShowTap(tap);
+    }
+
+    void OnClick_ShowTap(int shown) {
+        tap = shown;
+        mission->Show(tap == 0, ServerManager::GetServerTime());
+        mainGame->Show(tap == 1);
+        for (int i = 0; i < std::ssize(listOnOffs); ++i) {
+            listOnOffs[i]->SetOnWithoutNotify(i == tap);
+        }
+    }
+
+private:
+    Handle<EventTap_Mission> mission;
+    Handle<RouletteTap_MainGame> mainGame;
+    std::vector<Handle<Toggle>> listOnOffs;
+    int tap = 1;
+};
+REGISTER_COMPONENT(Popup_Roulette);
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "driver/targets.h"
+#include "game/foundation/asset_manager.h"
+#include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/scene_manager.h"
+#include "game/lobby/back_in_the_lobby.h"
+
+namespace game {
+namespace {
+
+class BingoEvent : public BackInTheLobby {
+protected:
+    static QuestData::Bingo& Card() { return QuestData::info().bingo13; }
+    static void EndEventIn(TimeSpan left) {
+        AssetManager::GetConfig().ev_bingo_end =
+            MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + left);
+    }
+    void OpenCard() {
+        Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+        PopUpManager::HideAll();
+        PopUpManager::ShowPopUp(PopUpState::Popup_Bingo);
+        Wait(0.5);
+    }
+};
+
+// Done when: the bingo fills and pays its lines.
+TEST_F(BingoEvent, DrawingAllFillsCardsAndPaysTheirLinesAndAReadyCardIsCollectedNotDrawn) {
+    EndEventIn(TimeSpan::FromDays(3));
+    Grant(RewardType::BingoTicket, 40);
+    OpenCard();
+    Play("tap Popup_Bingo/drawAll; wait 1");
+    ASSERT_TRUE(IsVisible("Popup_AcquiredItem"));
+    EXPECT_EQ(Card().ticket, 0);
+    const int finished = Card().r_cnt;
+    EXPECT_GT(finished, 0) << "40 tickets finish at least one card";
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    Wait(0.5);
+    EXPECT_EQ(TextOf("Popup_Bingo/tTicketCnt"), "0");
+
+    // Single draws until the card has three lines; then either button collects it and spends no ticket.
+    for (int draw = 0; draw < 25 && Card().CheckBingo().size() < 3; ++draw) {
+        Grant(RewardType::BingoTicket, 1);
+        Play("tap Popup_Bingo/draw; wait 0.5");
+    }
+    ASSERT_GE(Card().CheckBingo().size(), 3u);
+    Wait(0.5);
+    ASSERT_TRUE(IsVisible("Popup_Bingo/collect"));
+    const int before = Card().r_cnt;
+    Grant(RewardType::BingoTicket, 1);
+    const int tickets = Card().ticket;
+    Play("tap Popup_Bingo/collect; wait 1");
+    EXPECT_EQ(Card().r_cnt, before + 1);
+    EXPECT_EQ(Card().ticket, tickets);
+    EXPECT_TRUE(Card().CheckBingo().empty());
+}
+
+TEST_F(BingoEvent, OnceTheEventIsOverNothingIsDrawnOrBought) {
+    EndEventIn(-TimeSpan::FromMinutes(1));
+    Grant(RewardType::BingoTicket, 3);
+    OpenCard();
+    const int tickets = Card().ticket;
+    const std::int64_t sent = faults().Sent();
+    Play("tap Popup_Bingo/draw; wait 0.5");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_EventEnd"));
+    Play("tap Popup_Bingo/addTicket; wait 0.5");
+    EXPECT_FALSE(IsVisible("Popup_RewardBuy"));
+    EXPECT_EQ(faults().Sent(), sent);
+    EXPECT_EQ(Card().ticket, tickets);
+}
+
+}  // namespace
+}  // namespace game
