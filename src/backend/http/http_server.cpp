@@ -284,8 +284,8 @@ private:
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
-            const auto connection = std::make_shared<Connection>(std::move(socket), service_, rooms_, workers_,
-                                                                 bodies_, options_.timeout);
+            const auto connection = std::make_shared<Connection>(std::move(socket), service_, rooms_,
+                                                                 workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
             connection->Read();
             Accept();
