@@ -1,12 +1,15 @@
+#include <functional>
 #include <set>
 
 #include "engine/platform/screen.h"
 #include "engine/render/artwork.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/figure.h"
 #include "engine/render/rasters.h"
 #include "engine/render/scene_drawing.h"
+#include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
 #include "world_fixture.h"
 
@@ -58,6 +61,21 @@ TEST_F(Drawing, SortsByLayerOrderAndHeightAndKeepsGroupsTogether) {
         <Canvas><Shape color="#FF0000"/></Canvas>
       </Node>)");
     EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 4, 5, 6, 7, 8, 9));
+}
+
+// Drawing keeps a note of each node's components: it must follow them as they come and go.
+TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
+    Make("<Camera/>");
+    Node* shape = Make(R"(<Shape color="#030000"/>)");
+    Node* plain = Make("<Node/>");
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3));
+    plain->Add<ShapeRenderer>();
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3, 255));
+    ScreenSpace* away = shape->Add<ScreenSpace>();
+    EXPECT_THAT(RedsDrawn(), ElementsAre(255));
+    away->Destroy();
+    Play(1.0f / 60);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3, 255));
 }
 
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
@@ -118,6 +136,63 @@ TEST_F(Drawing, TheCameraConvertsBothWays) {
     const Camera* camera = Make(R"(<Camera size="10" position="3 4"/>)")->Get<Camera>();
     EXPECT_EQ(camera->WorldToScreen({3, 14}), (Vec2{250, 1000}));
     EXPECT_LT(Distance(camera->ScreenToWorld({}), {-2, -6}), 1e-4f);
+}
+
+// A box over the whole screen hides what was drawn before it only when it is opaque, upright and unclipped.
+TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
+    const Rect screen{{}, {100, 200}};
+    const Rect beyond{{-10, -10}, {110, 210}};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> cover;
+        bool hides;
+    };
+    const std::vector<Case> cases{
+        {"opaque", [&](DrawList& list) { list.Box(beyond, Color::White()); }, true},
+        {"exactly the screen", [&](DrawList& list) { list.Gradient(screen, Color::White(), Color::Black()); },
+         true},
+        {"translucent", [&](DrawList& list) { list.Box(beyond, Color::White().WithAlpha(0.99f)); }, false},
+        {"faded",
+         [&](DrawList& list) {
+             list.SetOpacity(0.5f);
+             list.Box(beyond, Color::White());
+         },
+         false},
+        {"short of an edge",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 199}}, Color::White());
+         },
+         false},
+        {"clipped",
+         [&](DrawList& list) {
+             list.PushClip({{0, 0}, {50, 50}});
+             list.Box(beyond, Color::White());
+         },
+         false},
+        {"turned",
+         [&](DrawList& list) {
+             list.SetTransform(Affine::From({50, 100}, 30, {1, 1}));
+             list.Box(Rect::Around({}, {400, 400}), Color::White());
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin(screen.max);
+        list.Box({{10, 10}, {20, 20}}, Color::Black());
+        test.cover(list);
+        list.Box({{30, 30}, {40, 40}}, Color::Black());
+        EXPECT_EQ(list.vertices().size(), test.hides ? 8u : 12u) << test.what;
+        // What is left still forms whole draw calls from the first vertex and index on.
+        EXPECT_EQ(list.batches().front().firstVertex, 0) << test.what;
+        EXPECT_EQ(list.batches().front().firstIndex, 0) << test.what;
+        int indices = 0;
+        for (const DrawList::Batch& batch : list.batches()) {
+            indices += batch.indexCount;
+        }
+        EXPECT_EQ(indices, static_cast<int>(list.indices().size())) << test.what;
+    }
 }
 
 TEST(Sprite, LevelsAddPartsAndUnknownNamesThrow) {

@@ -7,26 +7,36 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
+#include "bench/ability_pan.h"
+#include "bench/bare_physics.h"
 #include "bench/chat.h"
 #include "bench/coop.h"
 #include "bench/field.h"
+#include "bench/fill.h"
 #include "bench/guild_search.h"
 #include "bench/server.h"
+#include "bench/window.h"
 #include "driver/battle.h"
 #include "driver/driver.h"
+#include "driver/targets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "game/app/command_line.h"
+#include "game/battle/control/battle_manager.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/grid/tile_manager.h"
@@ -40,6 +50,7 @@
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/lobby/startup/title.h"
 #include "game/player/etc.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
@@ -67,13 +78,12 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 void Print(std::string_view name, double value) {
-    std::cout << fmt::format("{} {:.3g}\n", name, value) << std::flush;
+    std::cout << fmt::format("{} {:.4g}\n", name, value) << std::flush;
 }
 
-double PeakMemoryMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+// The folder of the build's programs, where this one is.
+std::filesystem::path Programs() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 struct Frames {
@@ -86,6 +96,23 @@ struct Frames {
         std::vector<double> sorted = ms;
         std::ranges::sort(sorted);
         return sorted.at(sorted.size() * 99 / 100);
+    }
+};
+
+// One count of monsters in the heavy battle.
+struct Sample {
+    int monsters = 0;
+    Frames frames;
+    // The physics steps, each timed alone, and how many the frames took.
+    double stepMs = 0;
+    int64_t steps = 0;
+    // Of the last frame.
+    int drawCalls = 0;
+    int vertices = 0;
+    double fillRatio = 0;
+
+    double StepsPerFrame() const {
+        return static_cast<double>(steps) / static_cast<double>(frames.ms.size());
     }
 };
 
@@ -131,25 +158,38 @@ public:
         }
     }
 
-    Frames Measure(int monsters, int frames) {
+    // Frames with this many monsters, after a warm-up; a frame is the world's step and the building of the
+    // draw list.
+    Sample Measure(int monsters, int frames) {
         if (AssetManager::GetGameResult()) {
             Fail("the heavy battle has ended");
         }
-        Frames result;
+        Sample result;
+        result.monsters = monsters;
+        engine::Physics::Cost before;
         for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
             Fill(monsters);
+            if (frame == kWarmUpFrames) {
+                before = engine::Physics::StepCost();
+            }
             const Clock::time_point start = Clock::now();
             driver_.app().Step(driver::Driver::kFrame);
-            drawCalls_ = static_cast<int>(driver_.app().BuildDrawList().batches().size());
+            const engine::DrawList& list = driver_.app().BuildDrawList();
             if (frame >= kWarmUpFrames) {
-                result.ms.push_back(MillisecondsSince(start));
+                result.frames.ms.push_back(MillisecondsSince(start));
+            }
+            if (frame + 1 == kWarmUpFrames + frames) {
+                result.drawCalls = static_cast<int>(list.batches().size());
+                result.vertices = static_cast<int>(list.vertices().size());
+                result.fillRatio = FillRatio(list);
             }
             driver_.CheckLog();
         }
+        const engine::Physics::Cost& after = engine::Physics::StepCost();
+        result.steps = after.steps - before.steps;
+        result.stepMs = (after.seconds - before.seconds) * 1000 / static_cast<double>(result.steps);
         return result;
     }
-
-    int drawCalls() const { return drawCalls_; }
 
 private:
     // Every kind in turn, on the even points of the square field, where each leaves the monsters a way in.
@@ -178,71 +218,205 @@ private:
     }
 
     driver::Driver& driver_;
-    int drawCalls_ = 0;
 };
 
-// A world of Box2D alone, with as many bodies as the battle has, stepped as often per frame.
-double BarePhysicsMs(int bodies, int obstacles, int frames) {
-    constexpr float kStep = 0.02f;
-    constexpr int kStepsPerFrame = 2;  // at the top speed a frame is worth two of the game's physics steps
-    b2World world({0, 0});
-    world.SetAllowSleeping(false);
-    Random random(7);
-    b2CircleShape circle;
-    circle.m_radius = 0.35f;
-    std::vector<b2Body*> moving;
-    moving.reserve(static_cast<size_t>(bodies));
-    for (int i = 0; i < bodies; ++i) {
-        b2BodyDef definition;
-        definition.type = b2_dynamicBody;
-        definition.position.Set(random.Range(-6.5f, 6.5f), random.Range(-8.5f, 8.5f));
-        definition.fixedRotation = true;
-        b2Body* body = world.CreateBody(&definition);
-        body->CreateFixture(&circle, 1);
-        moving.push_back(body);
+// The bare world's frames and steps, stepped as often per frame as the battle was.
+struct BareCost {
+    double frameMs = 0;
+    double stepMs = 0;
+};
+
+BareCost MeasureBare(BarePhysics& bare, double stepsPerFrame, int frames) {
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        bare.Frame(stepsPerFrame);
     }
-    b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
-    for (int i = 0; i < obstacles; ++i) {
-        b2BodyDef definition;
-        // Rows of thirteen, two apart.
-        const int row = i / 13;
-        definition.position.Set(static_cast<float>(i % 13) - 6, static_cast<float>(row * 2 - 6));
-        world.CreateBody(&definition)->CreateFixture(&box, 0);
-    }
-    Frames result;
+    const double stepSeconds = bare.stepSeconds();
+    const int64_t steps = bare.steps();
+    const Clock::time_point start = Clock::now();
     for (int frame = 0; frame < frames; ++frame) {
-        const Clock::time_point start = Clock::now();
-        for (b2Body* body : moving) {
-            const b2Vec2 at = body->GetPosition();
-            body->SetLinearVelocity({-at.x * 0.1f, at.y > -8 ? -1.0f : 16.0f});
-        }
-        for (int step = 0; step < kStepsPerFrame; ++step) {
-            world.Step(kStep, 4, 2);
-        }
-        result.ms.push_back(MillisecondsSince(start));
+        bare.Frame(stepsPerFrame);
     }
-    return result.Mean();
+    return {MillisecondsSince(start) / frames,
+            (bare.stepSeconds() - stepSeconds) * 1000 / static_cast<double>(bare.steps() - steps)};
 }
+
+// The exponent k of the power law ms = c * N^k that fits the samples best, in logarithms.
+double GrowthExponent(const std::vector<std::pair<double, double>>& samples) {
+    double meanX = 0;
+    double meanY = 0;
+    for (const auto& [n, ms] : samples) {
+        meanX += std::log(n) / static_cast<double>(samples.size());
+        meanY += std::log(ms) / static_cast<double>(samples.size());
+    }
+    double covariance = 0;
+    double variance = 0;
+    for (const auto& [n, ms] : samples) {
+        covariance += (std::log(n) - meanX) * (std::log(ms) - meanY);
+        variance += (std::log(n) - meanX) * (std::log(n) - meanX);
+    }
+    return covariance / variance;
+}
+
+// The counts of monsters of the growth curve, with the frames measured at each: fewer where frames are long.
+constexpr std::array<std::pair<int, int>, 4> kCurve{{{100, 600}, {300, 600}, {1000, 300}, {3000, 120}}};
+constexpr int kUsualMonsters = 300;
 
 void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     HeavyBattle battle(driver);
     battle.Start();
-    const Frames few = battle.Measure(150, kMeasuredFrames);
-    const Frames usual = battle.Measure(300, kMeasuredFrames);
-    const int drawCalls = battle.drawCalls();
-    const auto bodies = static_cast<int>(World::Root()->AllInChildren<Body>(false).size());
-    std::cout << fmt::format("battle_monsters {}\nbattle_towers {}\nbattle_bodies {}\n",
-                             MonsterManager::GetMonsters().size(), TowerManager::GetTowerCnt(), bodies);
-    if (!shot.empty()) {
-        driver.Shot(shot);
+    std::vector<Sample> curve;
+    std::optional<BareCost> bare;
+    int bareBodies = 0;
+    for (const auto& [monsters, frames] : kCurve) {
+        curve.push_back(battle.Measure(monsters, frames));
+        if (monsters != kUsualMonsters) {
+            continue;
+        }
+        const auto bodies = static_cast<int>(World::Root()->AllInChildren<Body>(false).size());
+        std::cout << fmt::format("battle_monsters {}\nbattle_towers {}\nbattle_bodies {}\n",
+                                 MonsterManager::GetMonsters().size(), TowerManager::GetTowerCnt(), bodies);
+        if (!shot.empty()) {
+            driver.Shot(shot);
+        }
+        Map& map = *MapManager::GetMap();
+        BarePhysics copy([&map] { return map.GetRandSummonPos(); });
+        bareBodies = copy.bodies();
+        bare = MeasureBare(copy, curve.back().StepsPerFrame(), frames);
     }
-    const Frames many = battle.Measure(600, kMeasuredFrames);
-    Print("battle_frame_ms", usual.Mean());
-    Print("battle_frame_p99_ms", usual.P99());
-    Print("battle_vs_physics", usual.Mean() / BarePhysicsMs(bodies, kTowers, kMeasuredFrames));
-    Print("battle_growth", many.Mean() / few.Mean());
-    Print("battle_draw_calls", drawCalls);
+    const Sample& usual = *std::ranges::find(curve, kUsualMonsters, &Sample::monsters);
+    Print("battle_frame_ms", usual.frames.Mean());
+    Print("battle_frame_p99_ms", usual.frames.P99());
+    Print("battle_step_ms", usual.stepMs);
+    Print("battle_steps_per_frame", usual.StepsPerFrame());
+    std::cout << "bare_physics_bodies " << bareBodies << '\n';
+    Print("bare_physics_frame_ms", bare->frameMs);
+    Print("bare_physics_step_ms", bare->stepMs);
+    Print("battle_vs_physics_step", usual.stepMs / bare->stepMs);
+    Print("battle_vs_physics_frame", usual.frames.Mean() / bare->frameMs);
+    std::vector<std::pair<double, double>> frames;
+    std::vector<std::pair<double, double>> steps;
+    std::string monsters;
+    std::string frameCurve;
+    std::string stepCurve;
+    for (const Sample& sample : curve) {
+        frames.emplace_back(sample.monsters, sample.frames.Mean());
+        steps.emplace_back(sample.monsters, sample.stepMs);
+        monsters += fmt::format(" {}", sample.monsters);
+        frameCurve += fmt::format(" {:.3g}", sample.frames.Mean());
+        stepCurve += fmt::format(" {:.3g}", sample.stepMs);
+    }
+    std::cout << "battle_growth_monsters" << monsters << "\nbattle_growth_frame_ms" << frameCurve
+              << "\nbattle_growth_step_ms" << stepCurve << '\n';
+    Print("battle_growth_exponent", GrowthExponent(frames));
+    Print("battle_growth_step_exponent", GrowthExponent(steps));
+    Print("battle_draw_calls", usual.drawCalls);
+    Print("battle_vertices", usual.vertices);
+    Print("fill_ratio_battle", usual.fillRatio);
+}
+
+// Instructions, which unlike wall time a busy machine does not change: the battle's frames and steps and the
+// bare world's at 300 monsters, counted by callgrind in a run of this program of their own (`--counted`).
+// Each counted frame is a call of its own, which callgrind's counting follows in and out.
+[[gnu::noinline]] void CountedBattleFrame(driver::Driver& driver) {
+    driver.app().Step(driver::Driver::kFrame);
+    driver.app().BuildDrawList();
+}
+
+[[gnu::noinline]] void CountedBareFrame(BarePhysics& bare, double stepsPerFrame) {
+    bare.Frame(stepsPerFrame);
+}
+
+constexpr int kCountedFrames = 120;
+
+// Under callgrind: plays the frames to count, and says how many steps they took.
+void PlayCounted(driver::Driver& driver) {
+    HeavyBattle battle(driver);
+    battle.Start();
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        battle.Fill(kUsualMonsters);
+        driver.app().Step(driver::Driver::kFrame);
+        driver.app().BuildDrawList();
+    }
+    const int64_t before = engine::Physics::StepCost().steps;
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        battle.Fill(kUsualMonsters);
+        CountedBattleFrame(driver);
+    }
+    const int64_t steps = engine::Physics::StepCost().steps - before;
+    Map& map = *MapManager::GetMap();
+    BarePhysics bare([&map] { return map.GetRandSummonPos(); });
+    const double stepsPerFrame = static_cast<double>(steps) / kCountedFrames;
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        bare.Frame(stepsPerFrame);
+    }
+    const int64_t bareBefore = bare.steps();
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        CountedBareFrame(bare, stepsPerFrame);
+    }
+    std::cout << fmt::format("steps {} {}\n", steps, bare.steps() - bareBefore) << std::flush;
+}
+
+// The inclusive instructions of the first function whose name holds `name`, from callgrind's annotation.
+double InclusiveInstructions(const std::string& annotation, std::string_view name) {
+    std::istringstream lines(annotation);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(name) == std::string::npos) {
+            continue;
+        }
+        std::string digits;
+        for (const char c : line.substr(0, line.find_first_of("(/[", line.find_first_not_of(' ')))) {
+            if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+                digits += c;
+            }
+        }
+        if (!digits.empty()) {
+            return std::stod(digits);
+        }
+    }
+    Fail("callgrind counted nothing for {}", name);
+}
+
+std::string Output(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        Fail("cannot run {}", command);
+    }
+    std::string output;
+    std::array<char, 4096> bytes{};
+    while (const size_t read = fread(bytes.data(), 1, bytes.size(), pipe)) {
+        output.append(bytes.data(), read);
+    }
+    if (pclose(pipe) != 0) {
+        Fail("{} failed", command);
+    }
+    return output;
+}
+
+void MeasureInstructions() {
+    const std::filesystem::path counts =
+        std::filesystem::temp_directory_path() / fmt::format("gladeward-bench-{}.callgrind", getpid());
+    const std::string steps = Output(fmt::format(
+        "valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*CountedBattleFrame*' "
+        "--toggle-collect='*CountedBareFrame*' --callgrind-out-file='{}' '{}' --counted 2>/dev/null",
+        counts.string(), (Programs() / "gladeward-bench").string()));
+    const std::string annotation =
+        Output(fmt::format("callgrind_annotate --inclusive=yes --threshold=100 '{}'", counts.string()));
+    std::filesystem::remove(counts);
+    int64_t battleSteps = 0;
+    int64_t bareSteps = 0;
+    if (std::sscanf(steps.c_str(), "steps %ld %ld", &battleSteps, &bareSteps) != 2) {
+        Fail("the counted run did not say its steps");
+    }
+    const double frame = InclusiveInstructions(annotation, "CountedBattleFrame") / kCountedFrames;
+    const double step = InclusiveInstructions(annotation, "engine::Physics::Step()") / battleSteps;
+    const double bareFrame = InclusiveInstructions(annotation, "CountedBareFrame") / kCountedFrames;
+    const double bareStep = InclusiveInstructions(annotation, "bench::BarePhysics::StepWorld()") / bareSteps;
+    Print("battle_frame_instructions", frame);
+    Print("battle_step_instructions", step);
+    Print("bare_physics_frame_instructions", bareFrame);
+    Print("bare_physics_step_instructions", bareStep);
+    Print("battle_vs_physics_step_instructions", step / bareStep);
+    Print("battle_vs_physics_frame_instructions", frame / bareFrame);
 }
 
 // On the long shaft, where the route is longest.
@@ -305,19 +479,95 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
-// Short battles one after another, back to the lobby each time: what stays behind after each grows the
-// memory. The fifth battle is the measure, once the caches have filled.
+// What a battle played for the memory figure did, so that the figure is seen to come from battles that play.
+struct Played {
+    int towers = 0;
+    int cards = 0;
+    int kills = 0;
+};
+
+bool IsReachable(std::string_view target) {
+    return std::ranges::any_of(driver::FindVisible(target),
+                               [](const Node* node) { return driver::ReachablePoint(*node).has_value(); });
+}
+
+// An open cell for a tower near the middle of a field whose monsters walk down, from the top, where a tower
+// leaves the route open.
+std::optional<Vec2> OpenCell() {
+    const TileManager& field = TileManager::Get();
+    const int top = (field.size_y / 2 - 2) / 2 * 2;
+    for (int y = top; y >= -top; y -= 2) {
+        for (int x = 2; x <= 6; x += 2) {
+            for (const int signedX : {-x, x}) {
+                const Vec2 point{static_cast<float>(signedX), static_cast<float>(y)};
+                const std::vector<TileWalk*> cells = TileManager::GetBlockTiles(point);
+                if (cells.size() == 4 &&
+                    std::ranges::all_of(cells, [](TileWalk* cell) { return cell->IsEmpty(); }) &&
+                    !std::ranges::any_of(cells, &TileWalk::CannotBuild) &&
+                    TileManager::CheckIsRouteAvailable(cells)) {
+                    return point;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Plays the battle that has begun for a minute of its clock, as a player would by touch: each card offered is
+// taken and each tower card dropped on an open cell, so that towers stand, fire and kill.
+void PlayAMinute(driver::Driver& driver, Played& played) {
+    driver.WaitFor("BattleHud", 20);
+    const int start = MapManager::GetTimer();
+    while (MapManager::GetTimer() - start < 60 && !AssetManager::GetGameResult()) {
+        // A popup can come up between finding a target and touching it; the next round tries again.
+        try {
+            if (IsReachable("buffCard")) {
+                driver.Tap("buffCard");
+                ++played.cards;
+            } else if (IsReachable("towerCard")) {
+                driver.Tap("towerCard");
+                ++played.cards;
+            } else if (IsReachable("card")) {
+                const std::vector<Node*> cards = driver::FindVisible("card");
+                for (size_t i = 0; i < cards.size(); ++i) {
+                    const std::string text = driver::TextOf(*cards[i]);
+                    const std::optional<Vec2> cell = OpenCell();
+                    if (!cell || !driver::ReachablePoint(*cards[i]) || text.starts_with("Break") ||
+                        text.starts_with("Recall")) {
+                        continue;
+                    }
+                    const int before = TowerManager::GetTowerCnt();
+                    driver.Drag(fmt::format("card#{}", i + 1), fmt::format("world:{},{}", cell->x, cell->y));
+                    played.towers += TowerManager::GetTowerCnt() - before;
+                    break;
+                }
+            }
+        } catch (const std::exception& error) {
+            const std::string_view message = error.what();
+            if (!message.starts_with("a finger cannot reach") && !message.starts_with("nothing visible")) {
+                throw;
+            }
+        }
+        driver.Wait(0.5f);
+    }
+    for (const auto& [attacker, kills] : BattleManager::GetKill()) {
+        played.kills += kills;
+    }
+}
+
+// Battles one after another, each played for a minute, back to the lobby each time: what stays behind after
+// each grows the memory. The fifth battle is the measure, once the caches have filled.
 void MeasureBattleMemory(driver::Driver& driver) {
     constexpr int kFirst = 5;
     constexpr int kLast = 50;
     double afterFirst = 0;
+    Played played;
     for (int battle = 1; battle <= kLast; ++battle) {
         OutGameData loadout;
         loadout.Init();
         driver::BattleChoice::Of(MapType::Stage_1, battle % 10).Apply(loadout);
-        StartAtOnce(loadout.mapID);
         driver.StartBattle(std::move(loadout));
-        driver.Wait(20);
+        PlayAMinute(driver, played);
         PopUpManager::HideAll();
         driver.LoadScene("00.Lobby");
         driver.Wait(1);
@@ -325,6 +575,11 @@ void MeasureBattleMemory(driver::Driver& driver) {
             afterFirst = ResidentMb();
         }
     }
+    std::cout << fmt::format(
+        "memory_battles {}\nmemory_battle_towers {:.3g}\nmemory_battle_cards {:.3g}\n"
+        "memory_battle_kills {:.3g}\n",
+        kLast, static_cast<double>(played.towers) / kLast, static_cast<double>(played.cards) / kLast,
+        static_cast<double>(played.kills) / kLast);
     Print("battle_memory_growth", ResidentMb() / afterFirst);
 }
 
@@ -407,48 +662,75 @@ void MeasureTransaction(driver::Driver& driver) {
     driver.Run("sign-in; scene 00.Lobby; wait 2");
 }
 
-// Runs this program again up to the first frame of the title, and times it from outside.
-void MeasureStart(const char* program) {
-    const Clock::time_point start = Clock::now();
-    FILE* child = popen(fmt::format("'{}' --first-frame", program).c_str(), "r");
-    std::array<char, 64> line{};
-    const bool ready =
-        child && fgets(line.data(), line.size(), child) && std::string_view(line.data()) == "ready\n";
-    const double ms = MillisecondsSince(start);
-    if (!child || pclose(child) != 0 || !ready) {
-        Fail("the game did not reach its first frame");
+// The real game, started cold a few times in a window on a virtual display of the phone's size, for a
+// returning player: the time from starting the process to the beginning of the lobby's first frame that takes
+// a tap, timed from outside, less the title's deliberate wait for a tap (printed apart), and the game's
+// resident memory in the lobby a few seconds later.
+void MeasureStart() {
+    constexpr int kStarts = 3;
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / fmt::format("gladeward-bench-start-{}", getpid());
+    std::filesystem::create_directories(profile);
+    const std::filesystem::path script = profile.string() + ".txt";
+    std::ofstream(script) << "sign-in\nwait 1\n";
+    // A first start signs the player up, so that the starts measured are a returning player's.
+    if (!Child(Programs() / "gladeward-drive", {"--profile", profile, "--scene", "none", script}).Wait()) {
+        Fail("the driver could not sign a player up");
     }
-    Print("start_ms", ms);
-}
-
-int FirstFrame() {
-    driver::Driver::Options options;
-    driver::Driver driver(options);
-    driver.Start();
-    driver.app().BuildDrawList();
-    std::cout << "ready\n" << std::flush;
-    return 0;
+    std::filesystem::remove(script);
+    std::vector<double> starts;
+    double residentMb = 0;
+    {
+        const VirtualDisplay display(540, 960);
+        for (int start = 0; start < kStarts; ++start) {
+            const Clock::time_point began = Clock::now();
+            Child game(Programs() / "gladeward",
+                       {"--profile", profile, "--size", "540x960", "--report-start"},
+                       {"DISPLAY=" + display.name()});
+            if (game.ReadLine(30) != "lobby") {
+                Fail("the game said something else than that the lobby is up");
+            }
+            starts.push_back(MillisecondsSince(began));
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            residentMb = std::max(residentMb, game.ResidentMb());
+        }
+    }
+    std::filesystem::remove_all(profile);
+    std::ranges::sort(starts);
+    const double wait = Title::kSecondsToLobby * 1000;
+    Print("start_to_lobby_ms", starts[kStarts / 2]);
+    Print("start_title_wait_ms", wait);
+    Print("start_ms", starts[kStarts / 2] - wait);
+    Print("game_memory_mb", residentMb);
 }
 
 int Run(int count, char** arguments) {
     CommandLine commandLine(count, arguments);
-    if (commandLine.TakeFlag("--first-frame")) {
-        return FirstFrame();
-    }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, popups, transaction, battle, route, memory, server, chat or
-    // coop.
+    // One part alone, for a profiler: start, ability_pan, lobby, popups, transaction, battle, instructions,
+    // route, memory, server, chat or coop.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
-    if (wanted("start")) {
-        MeasureStart(arguments[0]);
+    const bool counted = commandLine.TakeFlag("--counted");
+    if (!counted && wanted("start")) {
+        MeasureStart();
+    }
+    if (!counted && wanted("ability_pan")) {
+        MeasureAbilityPan();
     }
     driver::Driver::Options options;
     options.scene = "none";
     driver::Driver driver(options);
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
+    if (counted) {
+        PlayCounted(driver);
+        return 0;
+    }
+    if (wanted("lobby")) {
+        Print("fill_ratio_lobby", FillRatio(driver.app().BuildDrawList()));
+    }
     if (wanted("popups")) {
         MeasurePopups(driver);
     }
@@ -458,14 +740,15 @@ int Run(int count, char** arguments) {
     if (wanted("battle")) {
         MeasureBattle(driver, shot);
     }
+    if (wanted("instructions")) {
+        MeasureInstructions();
+    }
     if (wanted("route")) {
         MeasureRouteCheck(driver);
     }
     if (wanted("memory")) {
         MeasureBattleMemory(driver);
     }
-    // Before the server's figures, whose clients and records are no part of the game's memory.
-    Print("peak_memory_mb", PeakMemoryMb());
     if (wanted("server")) {
         MeasureServer();
         MeasureGuildSearch();

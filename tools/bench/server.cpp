@@ -208,14 +208,14 @@ double ThroughServer(std::vector<Player>& players, const Records& records) {
 }
 
 // The same statements as the storage calls, on the same players' rows and through the same database code,
-// so with the same durability, with no server between. They run one after another: SQLite writes one
-// transaction at a time anyway, so this is the least that the database itself needs, and all that the server
-// adds (sessions, requests, waiting for its turn) is on the other side of the ratio.
+// so with the same durability, with no server between. The same 64 clients run them at once, each loading and
+// saving in turn, so the database groups the writes that wait together into one commit and lets readers in
+// beside them just as it does under the server: all that the server adds (HTTP, sessions, the service's
+// checks) is on the other side of the ratio.
 double Direct(backend::Database& direct, std::vector<Player>& players, const Records& records) {
-    const Clock::time_point start = Clock::now();
-    for (int pair = 0; pair < kPairsPerRound; ++pair) {
-        for (int client = 0; client < kClients; ++client) {
-            Player& player = players[client];
+    const double ms = RunTogether([&](int client) {
+        Player& player = players[client];
+        for (int pair = 0; pair < kPairsPerRound; ++pair) {
             std::optional<std::string> loaded;
             direct.Transact(backend::Database::Access::Read, [&](backend::Sql& sql) {
                 loaded = sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
@@ -239,13 +239,12 @@ double Direct(backend::Database& direct, std::vector<Player>& players, const Rec
                 }
             });
         }
-    }
+    });
     for (int client = 0; client < kClients; ++client) {
         players[client].sequence += kPairsPerRound;
         players[client].record = records[client].back();
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
-           (kClients * kPairsPerRound);
+    return ms / (kClients * kPairsPerRound);
 }
 
 // Signs the players in, each with a first save, and learns the ids under which the server keeps them.

@@ -118,7 +118,32 @@ int NavGrid::StartCell(Vec2 from, const Flow& flow) const {
     return best;
 }
 
+bool NavGrid::IsAllFree(Vec2 from, Vec2 to, float reach) const {
+    // Wider by more than any rounding of the points sampled between the two.
+    constexpr float kRounding = 1e-3f;
+    reach = std::abs(reach) + kRounding;
+    const Vec2 low{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach};
+    const Vec2 high{std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach};
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
+        return false;
+    }
+    const int first = CellAt(low);
+    const int last = CellAt(high);
+    for (int y = first / width_; y <= last / width_; ++y) {
+        for (int x = first % width_; x <= last % width_; ++x) {
+            if (blocked_[y * width_ + x]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {
+    // In the open, every cell that the samples could fall in is free, which is quicker to see.
+    if (IsAllFree(from, to, clearance)) {
+        return true;
+    }
     constexpr float kSamplesPerUnit = 3;
     const int samples = static_cast<int>(Distance(from, to) * kSamplesPerUnit) + 1;
     for (int i = 1; i <= samples; ++i) {

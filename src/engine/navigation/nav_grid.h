@@ -27,6 +27,8 @@ private:
     static constexpr int kNone = -1;
 
     int CellAt(Vec2 point) const;
+    // Whether all the cells under the box round the line, `reach` wider on each side, are free.
+    bool IsAllFree(Vec2 from, Vec2 to, float reach) const;
     Vec2 Centre(int cell) const;
     bool IsOpen(int x, int y) const;
     std::vector<int> NearestFreeCells(Vec2 point) const;

@@ -3,8 +3,12 @@
 #include "engine/physics/collider_state.h"
 #include "engine/physics/solver.h"
 
+#include <chrono>
+
 namespace engine {
 namespace {
+
+Physics::Cost stepCost;
 
 // A layer's triggers, or its solid colliders, sorted by their left ends.
 struct Sweep {
@@ -156,7 +160,12 @@ std::optional<RayHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distan
     return hits.empty() ? std::nullopt : std::optional(hits.front());
 }
 
+const Physics::Cost& Physics::StepCost() {
+    return stepCost;
+}
+
 void Physics::Step() {
+    const auto start = std::chrono::steady_clock::now();
     static std::vector<ColliderTouch> before;
     static std::vector<ColliderTouch> now;
     before.swap(now);
@@ -167,6 +176,17 @@ void Physics::Step() {
     std::ranges::sort(now, {}, key);
     const auto same = [&](const ColliderTouch& a, const ColliderTouch& b) { return key(a) == key(b); };
     now.erase(std::unique(now.begin(), now.end(), same), now.end());
+    // Most touches go on from the last step, and only those that begin need a point and a normal. They are
+    // worked out before any event, which may destroy the contacts.
+    auto old = before.cbegin();
+    for (ColliderTouch& touch : now) {
+        while (old != before.cend() && old->Key() < touch.Key()) {
+            ++old;
+        }
+        if (touch.contact && (old == before.cend() || old->Key() != touch.Key())) {
+            Solver::FindPoint(touch);
+        }
+    }
 
     ForEachNotIn(before, now, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
         ColliderState::EndContact(a, b);
@@ -175,6 +195,8 @@ void Physics::Step() {
         const Collision hit{a.collider, b.collider, touch.point, touch.normal};
         ColliderState::BeginContact(a, b, touch.solid ? std::optional(hit) : std::nullopt);
     });
+    ++stepCost.steps;
+    stepCost.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Physics::Interpolate(float progress) {

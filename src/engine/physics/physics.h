@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct RayHit {
 // order in which the colliders were created; the collision matrix plays no part.
 class Physics {
 public:
+    // The physics steps taken so far, and the time they took on the steady clock: the solver, reading its
+    // contacts back, the triggers and the contact events.
+    struct Cost {
+        int64_t steps = 0;
+        double seconds = 0;
+    };
+    static const Cost& StepCost();
+
     // The first collider at a point; null when there is none.
     static Collider* OverlapPoint(Vec2 point, LayerMask layers = {});
     static std::vector<Collider*> OverlapPointAll(Vec2 point, LayerMask layers = {});

@@ -9,10 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr int kVelocityIterations = 4;
-constexpr int kPositionIterations = 2;
-// Anything slower cannot pass through a wall in one step, and the search for times of impact is costly.
-constexpr float kTunnellingSpeed = 10;
 // Shapes that differ by less are the same but for rounding.
 constexpr float kShapeTolerance = 0.005f;
 
@@ -194,14 +190,25 @@ void Solver::Step(std::vector<ColliderTouch>& touches) {
     }
     for (b2Contact* contact = simulation.world.GetContactList(); contact; contact = contact->GetNext()) {
         if (contact->IsTouching()) {
-            b2WorldManifold manifold;
-            contact->GetWorldManifold(&manifold);
             const uint32_t a = StateOf(contact->GetFixtureA()).run;
             const uint32_t b = StateOf(contact->GetFixtureB()).run;
-            touches.push_back({std::min(a, b), std::max(a, b), true, FromBox2d(manifold.points[0]),
-                               FromBox2d(a < b ? -manifold.normal : manifold.normal)});
+            touches.push_back({std::min(a, b), std::max(a, b), true, {}, {}, contact});
         }
     }
+}
+
+void Solver::FindPoint(ColliderTouch& touch) {
+    b2WorldManifold manifold;
+    touch.contact->GetWorldManifold(&manifold);
+    const uint32_t a = StateOf(touch.contact->GetFixtureA()).run;
+    const uint32_t b = StateOf(touch.contact->GetFixtureB()).run;
+    touch.point = FromBox2d(manifold.points[0]);
+    touch.normal = FromBox2d(a < b ? -manifold.normal : manifold.normal);
+    touch.contact = nullptr;
+}
+
+const b2World& Solver::Box2dWorld() {
+    return TheSimulation().world;
 }
 
 void Solver::Interpolate(float progress) {

@@ -5,6 +5,9 @@
 
 #include "engine/core/math.h"
 
+class b2Contact;
+class b2World;
+
 namespace engine {
 
 class Body;
@@ -17,6 +20,8 @@ struct ColliderTouch {
     bool solid = false;
     Vec2 point;
     Vec2 normal;  // Towards the first.
+    // A solid touch's contact in the solver, until FindPoint has worked out the point and the normal.
+    b2Contact* contact = nullptr;
 
     uint64_t Key() const { return uint64_t{first} << 32 | second; }
 };
@@ -25,13 +30,24 @@ struct ColliderTouch {
 // between motionless things and at once, which a solver does not offer.
 class Solver {
 public:
+    // Anything slower cannot pass through a wall in one step, and the search for times of impact is costly:
+    // it runs only in the steps where something is faster.
+    static constexpr float kTunnellingSpeed = 10;
+    static constexpr int kVelocityIterations = 4;
+    static constexpr int kPositionIterations = 2;
+
     static void Add(Body& body);
     static void Remove(Body& body);
     static void RemoveFixtures(ColliderState& collider);
 
-    // Moves the bodies by one step, and adds the solid colliders that touch then.
+    // Moves the bodies by one step, and adds the solid colliders that touch then, without their points.
     static void Step(std::vector<ColliderTouch>& touches);
+    // The point and normal of a solid touch from the last step, before anything else changes the world.
+    static void FindPoint(ColliderTouch& touch);
     static void Interpolate(float progress);
+
+    // The simulation itself, for measuring it against a bare one.
+    static const b2World& Box2dWorld();
 
 private:
     static void SyncFixtures(ColliderState& collider);

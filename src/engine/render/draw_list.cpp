@@ -211,6 +211,14 @@ void DrawList::Filled(Sprite sprite, const Rect& rect, FillMode mode, float amou
     });
 }
 
+bool DrawList::HidesAll(const Rect& rect, Color top, Color bottom) const {
+    const Rect screen{{}, screenSize_};
+    const Rect bounds = ScreenBounds(rect);
+    return Bytes(top)[3] == 255 && Bytes(bottom)[3] == 255 && clips_.back() == screen &&
+           transform_.xAxis.y == 0 && transform_.yAxis.x == 0 && bounds.min.x <= 0 && bounds.min.y <= 0 &&
+           bounds.max.x >= screen.max.x && bounds.max.y >= screen.max.y;
+}
+
 void DrawList::Box(const Rect& rect, Color color) {
     Gradient(rect, color, color);
 }
@@ -218,6 +226,12 @@ void DrawList::Box(const Rect& rect, Color color) {
 void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
     if ((top.a <= 0 && bottom.a <= 0) || !IsVisible(rect)) {
         return;
+    }
+    if (HidesAll(rect, top, bottom)) {
+        // Nothing drawn so far would show: the device need not fill it only to paint over it.
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const int first = UsePage(white.page);

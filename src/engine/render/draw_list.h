@@ -35,6 +35,7 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 
 // One frame's triangles in painter's order, for the world and the UI alike. Sprites, glyphs and shapes
 // share atlas pages, so only a change of clip (or a picture too large for a page) starts a new draw call.
+// An opaque box over the whole screen drops all that was drawn before it, which could not show.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -102,6 +103,7 @@ public:
     // The pixels per local unit at which to rasterise under the current transform.
     float RasterScale() const;
 
+    Vec2 screenSize() const { return screenSize_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -117,6 +119,8 @@ private:
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
     Rect ScreenBounds(const Rect& rect) const;
+    // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
+    bool HidesAll(const Rect& rect, Color top, Color bottom) const;
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
     // Makes the last batch suit this page; returns the index that the next vertex will have.

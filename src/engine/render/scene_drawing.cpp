@@ -48,6 +48,35 @@ inline Role RoleOf(const Component& component) {
     return slot.role;
 }
 
+// The roles that a node's components have, as bits, kept on the node until its components change: most
+// nodes draw nothing themselves, and need no look at their components.
+constexpr uint8_t kHasRenderer = 1;
+constexpr uint8_t kHasGroup = 2;
+constexpr uint8_t kHasScreenSpace = 4;
+
+uint8_t RolesOf(const Node& node) {
+    uint8_t& roles = node.drawRoles();
+    if (roles == Node::kUnknownDrawRoles) {
+        roles = 0;
+        for (const std::unique_ptr<Component>& component : node.components()) {
+            switch (RoleOf(*component)) {
+            case Role::Renderer:
+                roles |= kHasRenderer;
+                break;
+            case Role::Group:
+                roles |= kHasGroup;
+                break;
+            case Role::ScreenSpace:
+                roles |= kHasScreenSpace;
+                break;
+            case Role::None:
+                break;
+            }
+        }
+    }
+    return roles;
+}
+
 // Gathers the renderers of a subtree, and draws them from back to front.
 class RenderQueue {
 public:
@@ -83,16 +112,17 @@ private:
 
     // `drawOffset` is the sum of the ancestors' draw offsets.
     void Gather(const Node& node, const Item& inherited, Vec2 drawOffset) {
-        bool anyGroup = false;
-        bool anyRenderer = false;
-        for (const std::unique_ptr<Component>& component : node.components()) {
-            const Role role = RoleOf(*component);
-            if (role == Role::ScreenSpace) {
-                return;
-            }
-            anyGroup = anyGroup || (role == Role::Group && component->IsRunning());
-            anyRenderer = anyRenderer || role == Role::Renderer;
+        const uint8_t roles = RolesOf(node);
+        if ((roles & kHasScreenSpace) != 0) {
+            return;
         }
+        bool anyGroup = false;
+        if ((roles & kHasGroup) != 0) {
+            for (const std::unique_ptr<Component>& component : node.components()) {
+                anyGroup = anyGroup || (RoleOf(*component) == Role::Group && component->IsRunning());
+            }
+        }
+        const bool anyRenderer = (roles & kHasRenderer) != 0;
         drawOffset += node.drawOffset();
         if (anyGroup) {
             GatherGroup(node, inherited, drawOffset, anyRenderer);

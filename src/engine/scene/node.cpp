@@ -220,6 +220,7 @@ const Action* Node::FindAction(std::string_view name) const {
 
 Component* Node::Attach(Component* component) {
     components_.emplace_back(component);
+    drawRoles_ = kUnknownDrawRoles;
     component->node_ = this;
     if (!loading_) {
         component->Create();

@@ -112,6 +112,10 @@ public:
     const Action* FindAction(std::string_view name) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // A note that drawing keeps of what its components are to it, as it walks every node every frame.
+    // Unknown (kUnknownDrawRoles) whenever a component comes or goes.
+    static constexpr uint8_t kUnknownDrawRoles = 0xFF;
+    uint8_t& drawRoles() const { return drawRoles_; }
 
     // Adds a component that has no template: it gets no Load, and OnCreate at once (or, while its node is
     // being instantiated, with the others).
@@ -186,6 +190,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // Owned.
     std::vector<std::unique_ptr<Component>> components_;
+    mutable uint8_t drawRoles_ = kUnknownDrawRoles;
     const Element* element_ = nullptr;  // What it was made from, if anything.
 
     Vec2 origin_;

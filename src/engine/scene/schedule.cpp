@@ -115,6 +115,7 @@ void Schedule::DeleteDoomed() {
                 component->Remove();
                 std::erase_if(component->node_->components_,
                               [&](const auto& own) { return own.get() == component; });
+                component->node_->drawRoles_ = Node::kUnknownDrawRoles;
             }
         }
         for (Node* node : std::exchange(lists.doomedNodes, {})) {

@@ -30,7 +30,6 @@
 namespace game {
 namespace {
 
-constexpr float kSecondsToLobby = 3;
 constexpr float kSignInRetrySeconds = 0.5f;
 constexpr int kTryLaterMinutes = 5;
 // Apple's sign-in answers this while it is not ready yet.

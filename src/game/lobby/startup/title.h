@@ -17,6 +17,8 @@ namespace game {
 class Title : public SceneParent {
 public:
     static constexpr const char* SceneName = "01.Title";
+    // A returning player's title waits this long for a tap before it goes on to the lobby by itself.
+    static constexpr float kSecondsToLobby = 3;
 
     // What the publisher is told at sign-in, after its client key.
     static std::vector<std::pair<std::string, std::string>> UserCheckForm(LoginType kind);
