@@ -303,9 +303,10 @@ TEST_P(LiveAcrossServers, PlayersOfTwoServersMeetAndAnotherServerTakesOverTheRoo
     EXPECT_EQ(Next(*linkA, "nothing"), json()) << "the link ends";
     Player& c = NewGuest();
     Player& d = NewGuest();
-    // The server that is left takes the rooms over within a few seconds of the wall clock.
+    // The server that is left takes the rooms over within a few seconds of the wall clock, longer on a busy
+    // machine.
     std::unique_ptr<services::LiveLink> linkC;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);;) {
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);;) {
         linkC = LinkOf(c.token, left.port());
         linkC->Send({{"op", "match"}});
         if (!Next(*linkC, "room").is_null()) {

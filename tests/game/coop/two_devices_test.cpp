@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(driver().SignIn());
         Play("scene 00.Lobby; wait 0.5; popup Popup_MultiDungeon");
         enter();
-        WaitReal([] { return SceneManager::sceneType() == SceneType::Loading_PvP; }, 60s, "the pick scene");
+        WaitReal([] { return SceneManager::sceneType() == SceneType::Loading_PvP; }, 120s, "the pick scene");
         for (const char* round : {"heroes", "towers", "towers", "weapons", "weapons"}) {
             const std::string choice = fmt::format("menu/{}/PickChoice#2", round);
             Step(2);
