@@ -19,6 +19,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
   --listen     default 127.0.0.1:8080
   --database   a SQLite file or a postgresql:// address; default $GLADEWARD_DATABASE, else server.sqlite in
                the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
+  --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the servers
+               of one PostgreSQL database send them here; default the address listened on
 
 admin commands:
   config                  show the remote configuration
@@ -33,6 +35,7 @@ constexpr int kExitUsage = 2;
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
+    std::string liveAddress;
     std::vector<std::string> words;
 };
 
@@ -60,6 +63,8 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.listen = arguments[++i];
         } else if (arguments[i] == "--database" && hasValue) {
             line.database = arguments[++i];
+        } else if (arguments[i] == "--live-address" && hasValue) {
+            line.liveAddress = arguments[++i];
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -97,6 +102,8 @@ int Serve(const CommandLine& line) {
 
     backend::HttpServer::Options options = ListenAt(line.listen);
     options.log = LogLine;
+    options.roomsDatabase = line.database;
+    options.liveAddress = line.liveAddress;
     backend::Service service({.database = line.database, .reportFault = LogLine});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));

@@ -224,6 +224,7 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
     MemoryWatch watch(*process_);
     // Each of these sends nearly all of a 4 MB body, and never the rest.
     std::vector<std::unique_ptr<RawClient>> holders;
+    holders.reserve(kHolders);
     const std::string filler(kAlmostAll, 'x');
     for (int i = 0; i < kHolders; ++i) {
         holders.push_back(std::make_unique<RawClient>(port_));
@@ -243,6 +244,7 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
 
     // Many sign-ups at once, each a passphrase hash of 64 MiB.
     std::vector<std::future<std::string>> signUps;
+    signUps.reserve(kSignUps);
     for (int i = 0; i < kSignUps; ++i) {
         signUps.push_back(std::async(std::launch::async, [this, i] {
             const RawClient client(port_);

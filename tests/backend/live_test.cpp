@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "backend/harness.h"
 #include "backend/live/rooms.h"
 #include "services/coop/live_link.h"
@@ -195,12 +198,29 @@ TEST_F(LiveRooms, ForgedOutOfRangeAndOversizedFramesAreDroppedAndLogged) {
     EXPECT_THAT(log_, ElementsAre(HasSubstr("malformed JSON"), HasSubstr("a second Player")));
 }
 
+TEST_F(LiveRooms, OneAccountHoldsAFewLinksAtOnceAndNoMore) {
+    std::vector<FakePeer*> links;
+    links.reserve(5);
+    for (int i = 0; i < 5; ++i) {
+        links.push_back(&Connect("A"));
+    }
+    EXPECT_FALSE(links[3]->closed);
+    EXPECT_TRUE(links[4]->closed);
+    EXPECT_EQ(rooms_.LinkCount(), 4u);
+    EXPECT_THAT(log_, ElementsAre(HasSubstr("too many links")));
+    Send(*links[4], {{"op", "match"}});
+    EXPECT_THAT(links[4]->got, IsEmpty());
+}
+
 // The real link, to a real server, with the session's token.
 class LiveLinks : public BackendTest {
 protected:
-    std::unique_ptr<services::LiveLink> LinkOf(const std::string& token) {
+    std::unique_ptr<services::LiveLink> LinkOf(const std::string& token, int port = 0) {
         auto link = std::make_unique<services::LiveLink>(
-            "http://127.0.0.1:" + std::to_string(servers_.at(0)->port()), token);
+            "http://127.0.0.1:" + std::to_string(port != 0 ? port : servers_.at(0)->port()), token);
+        // A link made where an earlier one was starts with nothing of that one's.
+        frames_.erase(link.get());
+        closed_.erase(link.get());
         link->onFrame = [this, raw = link.get()](const json& frame) { frames_[raw].push_back(frame); };
         link->onClosed = [this, raw = link.get()](const std::string& reason) { closed_[raw] = reason; };
         return link;
@@ -250,6 +270,57 @@ TEST_P(LiveLinks, TwoSignedInPlayersMeetAndTalkAndAnUnknownTokenIsTurnedAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LiveLinks, testing::Values(Setup::SqliteServer), SetupName);
+
+// Two servers on one PostgreSQL database: one keeps the rooms, the other sends the links there.
+class LiveAcrossServers : public LiveLinks {
+protected:
+    std::unique_ptr<HttpServer> ServerOn(std::size_t which) {
+        return std::make_unique<HttpServer>(service(which), HttpServer::Options{.roomsDatabase = database_});
+    }
+};
+
+TEST_P(LiveAcrossServers, PlayersOfTwoServersMeetAndAnotherServerTakesOverTheRooms) {
+    auto first = ServerOn(0);
+    auto second = ServerOn(1);
+    Player& a = NewGuest();
+    Player& b = NewGuest();
+    auto linkA = LinkOf(a.token, first->port());
+    auto linkB = LinkOf(b.token, second->port());
+    linkA->Send({{"op", "match"}});
+    EXPECT_EQ(Next(*linkA, "room")["player"], 1);
+    linkB->Send({{"op", "match"}});
+    EXPECT_EQ(Next(*linkB, "room")["player"], 2);
+    linkB->Send({{"op", "rpc"}, {"kind", 1}, {"json", ""}});
+    EXPECT_EQ(Next(*linkA, "rpc")["from"], 2);
+    EXPECT_EQ(first->rooms().LinkCount() + second->rooms().LinkCount(), 2u);
+    EXPECT_EQ(std::min(first->rooms().LinkCount(), second->rooms().LinkCount()), 0u)
+        << "one server keeps both";
+
+    // The keeper stops; its players lose each other, and the next ones meet on the server that is left.
+    const bool firstKept = first->rooms().LinkCount() == 2;
+    (firstKept ? first : second).reset();
+    HttpServer& left = first ? *first : *second;
+    EXPECT_EQ(Next(*linkA, "nothing"), json()) << "the link ends";
+    Player& c = NewGuest();
+    Player& d = NewGuest();
+    // The server that is left takes the rooms over within a few seconds of the wall clock.
+    std::unique_ptr<services::LiveLink> linkC;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);;) {
+        linkC = LinkOf(c.token, left.port());
+        linkC->Send({{"op", "match"}});
+        if (!Next(*linkC, "room").is_null()) {
+            break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nobody took the rooms over";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    auto linkD = LinkOf(d.token, left.port());
+    linkD->Send({{"op", "match"}});
+    EXPECT_EQ(Next(*linkD, "room")["player"], 2) << closed_[linkD.get()];
+    EXPECT_EQ(left.rooms().LinkCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LiveAcrossServers, testing::Values(Setup::PostgresServer), SetupName);
 
 }  // namespace
 }  // namespace backend::test

@@ -63,6 +63,7 @@ TEST_P(CrowdedSearch, RecordLoadsDoNotWaitBehindSearches) {
     std::atomic<int> searches = 0;
     std::atomic<int> refused = 0;
     std::vector<std::thread> searchers;
+    searchers.reserve(kSearchers);
     for (int i = 0; i < kSearchers; ++i) {
         searchers.emplace_back([&, token = SignIn()] {
             while (!done) {

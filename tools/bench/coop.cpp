@@ -56,6 +56,7 @@ public:
             (fs::canonical("/proc/self/exe").parent_path() / "gladeward-server").string(), "--listen",
             "127.0.0.1:0", "--database", (folder / "server.sqlite").string()};
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }

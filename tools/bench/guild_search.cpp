@@ -92,6 +92,7 @@ void MeasureGuildSearch() {
         std::atomic<bool> done = false;
         std::atomic<int> refused = 0;
         std::vector<std::thread> searchers;
+        searchers.reserve(kSearchers);
         for (int i = 0; i < kSearchers; ++i) {
             searchers.emplace_back([&, token = SignIn(service)] {
                 while (!done) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "bench/ability_pan.h"
 #include "bench/bare_physics.h"
 #include "bench/chat.h"
 #include "bench/coop.h"
@@ -707,13 +708,16 @@ int Run(int count, char** arguments) {
     CommandLine commandLine(count, arguments);
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, lobby, popups, transaction, battle, instructions, route, memory,
-    // server, chat or coop.
+    // One part alone, for a profiler: start, ability_pan, lobby, popups, transaction, battle, instructions,
+    // route, memory, server, chat or coop.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     const bool counted = commandLine.TakeFlag("--counted");
     if (!counted && wanted("start")) {
         MeasureStart();
+    }
+    if (!counted && wanted("ability_pan")) {
+        MeasureAbilityPan();
     }
     driver::Driver::Options options;
     options.scene = "none";

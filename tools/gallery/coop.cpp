@@ -77,4 +77,51 @@ GALLERY(coop_pick) {
     rooms.rooms.Leave(*partner);
 }
 
+// The co-op battle, with the partner's hero, a dragged tower and monsters over this player's field.
+GALLERY(coop_battle) {
+    const Rooms rooms;
+    const auto partner = std::make_shared<Partner>();
+    const auto send = [&](const nlohmann::json& frame) { rooms.rooms.Receive(*partner, frame.dump()); };
+    rooms.rooms.Join(partner, "partner");
+    send({{"op", "match"}});
+    gallery.Run("sign-in");
+    MatchMaking::instance().StartGame(MatchMode::Random, "", [](const StartGameResult&) {});
+    gallery.Run("wait 0.5");
+    NetplayPlayerInfo card = NetplayNetwork::GetMyInfo();
+    card.id = 1;
+    card.n = "Rowan";
+    send({{"op", "spawn"},
+          {"obj", 1},
+          {"kind", "Player"},
+          {"props", {{"seed", 7}, {"Info", ToJson(card)}, {"tower", ToJson(InGameTowers{})}}}});
+    gallery.StartBattle("Multi_1");
+    gallery.Run("wait 1");
+    for (int card = 0; card < 8 && PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect); ++card) {
+        gallery.Run("wait-for buffCard; tap buffCard; wait 0.8");
+    }
+    send({{"op", "spawn"},
+          {"obj", 2},
+          {"kind", "HeroPreview"},
+          {"props",
+           {{"t", ToJson(NetplayPlayerInfo::Hero{UnitType{102}, 0, 0})},
+            {"x", 2.5},
+            {"y", -1.5},
+            {"sx", -1}}}});
+    send({{"op", "spawn"},
+          {"obj", 3},
+          {"kind", "TowerPreview"},
+          {"props", {{"t", 603}, {"x", -2}, {"y", 2}}}});
+    for (int i = 0; i < 4; ++i) {
+        send({{"op", "spawn"},
+              {"obj", 10 + i},
+              {"kind", "MonPreview"},
+              {"props", {{"t", 201 + i}, {"x", -4 + 2.5 * i}, {"y", 4.5}}}});
+    }
+    gallery.Run("wait 1");
+    gallery.Save("coop_battle");
+    MatchMaking::ShutDown();
+    gallery.Run("wait 0.2");
+    rooms.rooms.Leave(*partner);
+}
+
 }  // namespace

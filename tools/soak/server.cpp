@@ -1051,6 +1051,7 @@ std::optional<std::string> SearchesUnderLoadOnce(const fs::path& program, std::i
     std::atomic<int> searches = 0;
     std::atomic<int> refused = 0;
     std::vector<std::jthread> searchers;
+    searchers.reserve(kSearchers);
     for (int i = 0; i < kSearchers; ++i) {
         searchers.emplace_back([&, token = SignIn(port)] {
             while (!done) {
@@ -1133,6 +1134,7 @@ std::optional<std::string> HeldBodiesAndSignUpsOnce(const fs::path& program, std
     }
     // Meanwhile players sign up all at once, each a passphrase hash of 64 MiB.
     std::vector<std::future<std::optional<Answer>>> signUps;
+    signUps.reserve(kSignUps);
     for (int i = 0; i < kSignUps; ++i) {
         signUps.push_back(std::async(std::launch::async, [port, i, seed] {
             return Parse(Send(port, Request({"identity.register",

@@ -1,5 +1,7 @@
 #include "backend/http/http_server.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <list>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include "backend/live/hub.h"
 #include "backend/live/link.h"
 #include "backend/live/rooms.h"
 #include "backend/service.h"
@@ -30,6 +33,7 @@ using HttpRequest = http::request<http::string_body>;
 constexpr std::uint32_t kMaxHeaderBytes = 8192;
 constexpr std::size_t kDiscardBytes = 65536;
 constexpr unsigned kHttp11 = 11;
+constexpr int kStatusTemporaryRedirect = 307;
 // A buffer larger than this goes back to the system once its request has been read.
 constexpr std::size_t kKeptBufferBytes = 65536;
 constexpr const char* kRetryAfterSeconds = "1";
@@ -79,11 +83,12 @@ Response Route(Service& service, HttpRequest request) {
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, asio::thread_pool& workers,
-               BodyBudget& bodies, std::chrono::milliseconds timeout)
+    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub,
+               asio::thread_pool& workers, BodyBudget& bodies, std::chrono::milliseconds timeout)
         : stream_(std::move(socket)),
           service_(service),
           rooms_(rooms),
+          hub_(hub),
           workers_(workers),
           bodies_(bodies),
           timeout_(timeout) {}
@@ -150,16 +155,28 @@ private:
     // The live link of the co-op rooms. Its access token is checked first, as a call's would be.
     template <class Home>
     void Upgrade(Home home) {
+        // An upgrade has no body, whatever its header let the budget expect.
+        ReleaseBody();
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const auto& request = self->parser_->get();
             std::optional<std::string> account;
             if (request.target() == live::kPath) {
                 account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
             }
-            asio::post(home, [self = std::move(self), account = std::move(account)]() mutable {
+            std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
+            asio::post(home, [self = std::move(self), account = std::move(account),
+                              elsewhere = std::move(elsewhere)]() mutable {
                 if (!account || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
+                        false);
+                    return;
+                }
+                // Another server keeps the rooms of this database: both players must meet there.
+                if (!elsewhere.empty()) {
+                    self->location_ = elsewhere;
+                    self->Write(
+                        {kStatusTemporaryRedirect, R"({"Message":"the co-op rooms are kept elsewhere"})"},
                         false);
                     return;
                 }
@@ -187,6 +204,9 @@ private:
         response_ = {static_cast<http::status>(response.status), kHttp11};
         response_.set(http::field::content_type, "application/json");
         response_.set(http::field::cache_control, "no-store");
+        if (!location_.empty()) {
+            response_.set(http::field::location, location_);
+        }
         if (response.status == errors::kUnavailable.status) {
             response_.set(http::field::retry_after, kRetryAfterSeconds);
         }
@@ -225,9 +245,11 @@ private:
     beast::tcp_stream stream_;
     Service& service_;
     live::Rooms& rooms_;
+    live::Hub* hub_;
     asio::thread_pool& workers_;
     BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
+    std::string location_;
     // Of the budget, for the request being read or worked on.
     std::size_t claimed_ = 0;
     beast::flat_buffer buffer_{kMaxBodyBytes};
@@ -248,6 +270,12 @@ public:
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {
+        if (options.roomsDatabase.starts_with("postgresql://")) {
+            const std::string own = options.liveAddress.empty()
+                                        ? fmt::format("ws://{}:{}{}", options.address, port_, live::kPath)
+                                        : options.liveAddress;
+            hub_.emplace(options.roomsDatabase, own, options.log);
+        }
         Accept();
         thread_ = std::jthread([this] { io_.run(); });
     }
@@ -284,8 +312,9 @@ private:
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
-            const auto connection = std::make_shared<Connection>(std::move(socket), service_, rooms_, workers_,
-                                                                 bodies_, options_.timeout);
+            const auto connection =
+                std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
+                                             workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
             connection->Read();
             Accept();
@@ -301,6 +330,7 @@ private:
     Service& service_;
     const Options options_;
     live::Rooms rooms_;
+    std::optional<live::Hub> hub_;
     BodyBudget bodies_{options_.maxBodyBytesInFlight};
     asio::io_context io_{1};
     asio::thread_pool workers_;

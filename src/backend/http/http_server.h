@@ -35,6 +35,10 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(15);
         // Hears of the co-op frames that were dropped, and why.
         std::function<void(const std::string&)> log = {};
+        // With a "postgresql://" address, the servers on that database keep their co-op rooms in one of them,
+        // and send the others' live links there: to `liveAddress`, or else to the address listened on.
+        std::string roomsDatabase = {};
+        std::string liveAddress = {};
     };
 
     // Serves from now on, on threads of its own. Throws when it cannot listen.

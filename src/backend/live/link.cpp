@@ -36,7 +36,9 @@ public:
         ws_.set_option(timeout);
         ws_.read_message_max(kMaxFrameBytes);
         rooms_.Join(shared_from_this(), std::move(account));
-        ws_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+        // Kept until the handshake is over.
+        request_ = std::move(request);
+        ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
             if (error) {
                 self->End();
                 return;
@@ -106,6 +108,7 @@ private:
     }
 
     websocket::stream<beast::tcp_stream> ws_;
+    beast::http::request<beast::http::string_body> request_;
     Rooms& rooms_;
     beast::flat_buffer buffer_;
     std::deque<std::string> outbox_;

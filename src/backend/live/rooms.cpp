@@ -118,8 +118,8 @@ std::string Text(const Json& frame, const char* name) {
 
 struct Rooms::Member {
     struct Object {
-        const ObjectType* type;
-        Json properties;
+        const ObjectType* type = nullptr;
+        Json properties = Json::object();
     };
 
     std::shared_ptr<Peer> peer;
@@ -145,6 +145,15 @@ Rooms::~Rooms() = default;
 
 void Rooms::Join(const std::shared_ptr<Peer>& peer, std::string account) {
     const std::scoped_lock lock(mutex_);
+    const auto same =
+        std::ranges::count_if(members_, [&](const auto& entry) { return entry.second->account == account; });
+    if (members_.size() >= limits_.links || static_cast<std::size_t>(same) >= limits_.linksPerAccount) {
+        if (log_) {
+            log_(fmt::format("live: turned away a link of account {}: too many links", account));
+        }
+        peer->Close();
+        return;
+    }
     auto member = std::make_unique<Member>();
     member->peer = peer;
     member->account = std::move(account);

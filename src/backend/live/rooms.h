@@ -34,8 +34,9 @@ struct Limits {
     std::size_t messageBytes = 492;
     // Mirrored figures of one player: the hero, a tower being dragged, and the monsters of a crowded wave.
     std::size_t objectsPerPlayer = 600;
-    // A frame of more than this is not even read: the link is closed.
-    std::size_t frameBytes = 16384;
+    // Links of one account at once, and of all accounts: a newer one past these is closed at once.
+    std::size_t linksPerAccount = 4;
+    std::size_t links = 5000;
 };
 
 class Rooms {

@@ -37,6 +37,7 @@ public:
     void Load(const Element& element) override;
     void ShowUI() override;
     void HideUI() override;
+    void CloseByBackKey() override { OnClick_Close(); }
     // The button, the back key and the end of the wait: asks first when a partner is in already.
     void OnClick_Close();
 
@@ -58,6 +59,7 @@ public:
 
     void Load(const Element& element) override;
     void ShowUI() override;
+    void CloseByBackKey() override { OnClick_Close(); }
     void OnClick_Close();
     void OnClick_Copy();
 

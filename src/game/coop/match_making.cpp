@@ -11,6 +11,7 @@
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
 #include "game/foundation/event_manager.h"
+#include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/player/local_saving.h"
@@ -27,8 +28,8 @@ constexpr const char* kPickScene = "05.Loading_PvP";
 constexpr const char* kBattleScene = "11.PvE";
 
 std::unique_ptr<MatchMaking> running;
-// A session that was shut down from inside one of its own callbacks lasts until the next frame.
-std::unique_ptr<MatchMaking> retired;
+// Sessions that were shut down, perhaps from inside their own callbacks, last until the next frame.
+std::vector<std::unique_ptr<MatchMaking>> retired;
 MatchMaking::Connector connector;
 
 std::map<std::string, MatchMaking::Factory>& Kinds() {
@@ -143,8 +144,8 @@ void MatchMaking::ShutDown() {
         return;
     }
     running->Send({{"op", "leave"}});
-    retired = std::move(running);
-    Timer::NextFrame(&Janitor(), [] { retired.reset(); });
+    retired.push_back(std::move(running));
+    Timer::NextFrame(&Janitor(), [] { retired.clear(); });
 }
 
 void MatchMaking::SetConnector(Connector made) {
@@ -271,7 +272,7 @@ void MatchMaking::Closed(const std::string& reason) {
         Finish({false, "Disconnected"});
         return;
     }
-    ToastManager::SetText("Disconnected");
+    ToastManager::SetText(Lan::Get("Str_CoopDisconnected"));
     for (const int player : std::vector<int>(players_)) {
         if (player != localPlayer_) {
             PartnerLeft(player);

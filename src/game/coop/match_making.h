@@ -104,10 +104,11 @@ public:
     void ToLoading();
     void ToPvP();
 
-    // A new object of the local player's, spawned on both devices.
-    template <class T, class... Arguments>
-    T& Spawn(Arguments&&... arguments) {
-        auto object = std::make_unique<T>(localPlayer_, nextObject_++, std::forward<Arguments>(arguments)...);
+    // A new object of the local player's, spawned on both devices with these first properties.
+    template <class T>
+    T& Spawn(const nlohmann::json& properties = nlohmann::json::object()) {
+        auto object = std::make_unique<T>(localPlayer_, nextObject_++);
+        object->Init(properties);
         T& spawned = *object;
         Publish(std::move(object));
         return spawned;

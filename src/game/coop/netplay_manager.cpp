@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kSeedLimit = 1000000;
 constexpr int kLeadIn = -5;
+// No co-op battle lasts a day.
+constexpr long long kLongestClock = 24LL * 3600;
 
 // The kept clock, as the partner mirrors it.
 class SharedClock : public NetObject {
@@ -19,7 +21,7 @@ public:
 
     bool Accept(const std::string& key, const nlohmann::json& value) override {
         return key == "timer" && value.is_number_integer() && value.get<long long>() >= kLeadIn &&
-               value.get<long long>() < 24 * 3600;
+               value.get<long long>() < kLongestClock;
     }
     void Changed(const std::string&) override { NetplayTimer::Announce(Int("timer")); }
     void Spawned() override {
@@ -103,9 +105,7 @@ void NetplayTimer::OnBegin() {
     soloSeed.reset();
     MatchMaking* session = MatchMaking::Current();
     if (session != nullptr && session->IsStarted() && session->IsSceneAuthority()) {
-        SharedClock& clock = session->Spawn<SharedClock>();
-        clock.Set({{"timer", timer}});
-        shared = &clock;
+        shared = &session->Spawn<SharedClock>({{"timer", timer}});
     }
 }
 

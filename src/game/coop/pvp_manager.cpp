@@ -1,9 +1,18 @@
 #include "game/coop/pvp_manager.h"
 
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "engine/scene/timers.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/monsters/monster.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
 #include "game/foundation/event_manager.h"
+#include "game/heroes/hero.h"
+#include "game/heroes/hero_manager.h"
 #include "game/player/fields.h"
 #include "game/towers/tower.h"
 
@@ -19,10 +28,24 @@ NetplayNetwork* Mine() {
     return nullptr;
 }
 
+MatchMaking* Session() {
+    MatchMaking* session = MatchMaking::Current();
+    return session != nullptr && session->IsStarted() ? session : nullptr;
+}
+
 void Send(RPCType kind, const std::string& json) {
-    if (MatchMaking* session = MatchMaking::Current(); session != nullptr && session->IsStarted()) {
+    if (MatchMaking* session = Session()) {
         session->SendRpc(kind, json);
     }
+}
+
+// A figure's places go out ten times a second, not every frame.
+constexpr float kPlacesEvery = 0.1f;
+constexpr Vec2 kAboveFinger{0, 2};
+
+float Facing(const Node& unit) {
+    const Node* image = unit.Find("trImage");
+    return image != nullptr && image->localScale().x < 0 ? -1.0f : 1.0f;
 }
 
 }  // namespace
@@ -38,6 +61,34 @@ void PvPManager::OnCreate() {
     EventManager::Add_Event<UEventType::PlayerBuildTower>(this, &PvPManager::PlayerBuildTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &PvPManager::LvUpTower);
     EventManager::Add_Event<UEventType::Break>(this, &PvPManager::Break);
+    EventManager::Add_Event<UEventType::OnTowerPreview>(this, &PvPManager::OnTowerPreview);
+    EventManager::Add_Event<UEventType::InstantiateMon>(this, &PvPManager::InstantiateMon);
+    EventManager::Add_Event<UEventType::DestroyMon>(this, &PvPManager::DestroyMon);
+    netplay::SetFigureParent(node());
+}
+
+// A frame later, once the battle's hero stands.
+void PvPManager::OnBegin() {
+    Timer::NextFrame(this, [this] {
+        MatchMaking* session = Session();
+        if (session == nullptr) {
+            return;
+        }
+        const OutGameData& loadout = GameManager::_outGameData();
+        heroPreview = &session->Spawn<NetplayHeroPreview>(
+            {{"t", ToJson(NetplayPlayerInfo::Hero{loadout._hero.t, 0, loadout._skin})}});
+    });
+    // The partner's figures that came before this scene.
+    if (MatchMaking* session = Session()) {
+        for (const char* kind :
+             {NetplayHeroPreview::kKind, NetplayMonPreview::kKind, NetplayTowerPreview::kKind}) {
+            for (NetObject* object : session->ObjectsOf(kind)) {
+                if (!object->IsMine()) {
+                    object->Spawned();
+                }
+            }
+        }
+    }
 }
 
 // A scene change empties the bus, but the session's objects outlive the battle: they stop listening here.
@@ -46,6 +97,96 @@ void PvPManager::OnRemove() {
     EventManager::Remove_Event<UEventType::PlayerBuildTower>(this);
     EventManager::Remove_Event<UEventType::LvUpTower>(this);
     EventManager::Remove_Event<UEventType::Break>(this);
+    EventManager::Remove_Event<UEventType::OnTowerPreview>(this);
+    EventManager::Remove_Event<UEventType::InstantiateMon>(this);
+    EventManager::Remove_Event<UEventType::DestroyMon>(this);
+    netplay::SetFigureParent(nullptr);
+    // The figures of this battle go with it.
+    if (MatchMaking* session = Session()) {
+        for (const char* kind :
+             {NetplayHeroPreview::kKind, NetplayMonPreview::kKind, NetplayTowerPreview::kKind}) {
+            for (NetObject* object : session->ObjectsOf(kind)) {
+                session->Despawn(*object);
+            }
+        }
+    }
+}
+
+void PvPManager::Tick() {
+    if (dragged && dragged->_isDragging && !towerPreview) {
+        if (MatchMaking* session = Session()) {
+            towerTarget = dragged->GetPos() + kAboveFinger;
+            towerPreview = &session->Spawn<NetplayTowerPreview>(
+                {{"t", static_cast<int>(dragged->unitType)}, {"x", towerTarget.x}, {"y", towerTarget.y}});
+        }
+    }
+    if (towerPreview && Input::PointerHeld()) {
+        if (const Camera* camera = Camera::Main()) {
+            towerTarget = camera->ScreenToWorld(Input::pointerPosition()) + kAboveFinger;
+        }
+    }
+    untilPlaces -= Time::Delta(Clock::Unscaled);
+    if (untilPlaces > 0) {
+        return;
+    }
+    untilPlaces = kPlacesEvery;
+    SendPlaces();
+}
+
+void PvPManager::SendPlaces() {
+    if (heroPreview) {
+        if (const Hero* hero = HeroManager::GetHero()) {
+            heroPreview->MoveTo(hero->GetPos(), -Facing(*hero->node()));
+        }
+    }
+    if (towerPreview) {
+        towerPreview->MoveTo(towerTarget);
+    }
+    for (auto& [_, entry] : _dictMonPreview) {
+        auto& [monster, preview] = entry;
+        if (monster && preview) {
+            preview->MoveTo(monster->GetPos());
+        }
+    }
+}
+
+void PvPManager::OnTowerPreview(Tower& tower, bool shown) {
+    MatchMaking* session = Session();
+    if (session == nullptr) {
+        return;
+    }
+    // A tower that is placed by code hangs for no frame at all: only a drag that lasts is shown.
+    if (shown) {
+        dragged = &tower;
+        return;
+    }
+    dragged = nullptr;
+    if (towerPreview) {
+        session->Despawn(*towerPreview);
+        towerPreview = nullptr;
+    }
+}
+
+void PvPManager::InstantiateMon(Monster& monster) {
+    MatchMaking* session = Session();
+    if (session == nullptr || _dictMonPreview.contains(&monster)) {
+        return;
+    }
+    // Off the partner's field until its first place is sent.
+    NetplayMonPreview& preview =
+        session->Spawn<NetplayMonPreview>({{"t", static_cast<int>(monster.unitType)}});
+    _dictMonPreview[&monster] = {&monster, &preview};
+}
+
+void PvPManager::DestroyMon(Monster& monster) {
+    const auto found = _dictMonPreview.find(&monster);
+    if (found == _dictMonPreview.end()) {
+        return;
+    }
+    if (MatchMaking* session = Session(); session != nullptr && found->second.second) {
+        session->Despawn(*found->second.second);
+    }
+    _dictMonPreview.erase(found);
 }
 
 // Only a defeat of this player's ends the partner's battle too; the partner's own end is not sent back.

@@ -72,7 +72,10 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
     asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     Tcp::resolver resolver{io};
-    websocket::stream<beast::tcp_stream> ws{io};
+    std::unique_ptr<websocket::stream<beast::tcp_stream>> ws =
+        std::make_unique<websocket::stream<beast::tcp_stream>>(io);
+    websocket::response_type answer;
+    int redirects = 1;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
     bool open = false;
@@ -82,16 +85,16 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
     std::vector<std::string> inbox;
     std::optional<std::string> closedBecause;
 
-    void Start(Address address, std::string token) {
+    void Start(const Address& address, std::string token) {
         resolver.async_resolve(address.host, address.port,
                                [self = shared_from_this(), address, token = std::move(token)](
-                                   beast::error_code error, Tcp::resolver::results_type found) {
+                                   beast::error_code error, const Tcp::resolver::results_type& found) {
                                    if (error) {
                                        self->End("the server's name is not known: " + error.message());
                                        return;
                                    }
-                                   beast::get_lowest_layer(self->ws).expires_after(std::chrono::seconds(10));
-                                   beast::get_lowest_layer(self->ws).async_connect(
+                                   beast::get_lowest_layer(*self->ws).expires_after(std::chrono::seconds(10));
+                                   beast::get_lowest_layer(*self->ws).async_connect(
                                        found,
                                        [self, address, token](beast::error_code error, const Tcp::endpoint&) {
                                            if (error) {
@@ -104,33 +107,55 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void Handshake(const Address& address, const std::string& token) {
-        beast::get_lowest_layer(ws).socket().set_option(Tcp::no_delay(true));
-        beast::get_lowest_layer(ws).expires_never();
+        beast::get_lowest_layer(*ws).socket().set_option(Tcp::no_delay(true));
+        beast::get_lowest_layer(*ws).expires_never();
         websocket::stream_base::timeout timeout =
             websocket::stream_base::timeout::suggested(beast::role_type::client);
         timeout.idle_timeout = kIdleTimeout;
         timeout.keep_alive_pings = true;
-        ws.set_option(timeout);
-        ws.read_message_max(kMaxFrameBytes);
-        ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
+        ws->set_option(timeout);
+        ws->read_message_max(kMaxFrameBytes);
+        ws->set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
             request.set(beast::http::field::authorization, "Bearer " + token);
         }));
-        ws.async_handshake(address.host + ":" + address.port, kLivePath,
-                           [self = shared_from_this()](beast::error_code error) {
-                               if (error) {
-                                   self->End("the server refused the link: " + error.message());
-                                   return;
-                               }
-                               self->open = true;
-                               if (!self->outbox.empty()) {
-                                   self->Write();
-                               }
-                               self->Read();
-                           });
+        ws->async_handshake(answer, address.host + ":" + address.port, kLivePath,
+                            [self = shared_from_this(), token](beast::error_code error) {
+                                if (error) {
+                                    if (self->FollowRedirect(token)) {
+                                        return;
+                                    }
+                                    self->End("the server refused the link: " + error.message());
+                                    return;
+                                }
+                                self->open = true;
+                                if (!self->outbox.empty()) {
+                                    self->Write();
+                                }
+                                self->Read();
+                            });
+    }
+
+    // Of the servers of one database, one keeps the co-op rooms, and the others send the link there.
+    bool FollowRedirect(const std::string& token) {
+        const std::string location(answer[beast::http::field::location]);
+        if (answer.result() != beast::http::status::temporary_redirect || redirects-- <= 0 ||
+            !location.starts_with("ws://")) {
+            return false;
+        }
+        const auto address = Parse("http://" + location.substr(5));
+        if (!address) {
+            return false;
+        }
+        beast::error_code ignored;
+        beast::get_lowest_layer(*ws).socket().close(ignored);
+        ws = std::make_unique<websocket::stream<beast::tcp_stream>>(io);
+        answer = {};
+        Start(*address, token);
+        return true;
     }
 
     void Read() {
-        ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        ws->async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) {
                 self->End(error == websocket::error::closed ? "the server closed the link" : error.message());
                 return;
@@ -155,18 +180,18 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void Write() {
-        ws.text(true);
-        ws.async_write(asio::buffer(outbox.front()),
-                       [self = shared_from_this()](beast::error_code error, std::size_t) {
-                           if (error) {
-                               self->End(error.message());
-                               return;
-                           }
-                           self->outbox.pop_front();
-                           if (!self->outbox.empty()) {
-                               self->Write();
-                           }
-                       });
+        ws->text(true);
+        ws->async_write(asio::buffer(outbox.front()),
+                        [self = shared_from_this()](beast::error_code error, std::size_t) {
+                            if (error) {
+                                self->End(error.message());
+                                return;
+                            }
+                            self->outbox.pop_front();
+                            if (!self->outbox.empty()) {
+                                self->Write();
+                            }
+                        });
     }
 
     void End(const std::string& reason) {
@@ -175,7 +200,7 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
         }
         outbox.clear();
         beast::error_code ignored;
-        beast::get_lowest_layer(ws).socket().close(ignored);
+        beast::get_lowest_layer(*ws).socket().close(ignored);
         const std::scoped_lock lock(mutex);
         closedBecause = reason;
     }

@@ -43,7 +43,10 @@ TEST_F(Matching, AFailedJoinLeavesNothingBehindThatCouldEndTheNextRoom) {
     Play("tap btNo; wait 0.5");
     EXPECT_TRUE(MatchMaking::IsMatching());
     EXPECT_THAT(partner.Take("left"), IsEmpty());
-    Play("tap Popup_CreateRoom/close; wait 0.5; tap btYes; wait 0.5");
+    PopUpManager::ClosePopUp();  // the back key
+    Step(30);
+    EXPECT_EQ(TextOf("Popup_Common/tMessage"), Lan::Get("Str_MatchWarning")) << "the back key asks too";
+    Play("tap btNo; wait 0.5; tap Popup_CreateRoom/close; wait 0.5; tap btYes; wait 0.5");
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_CreateRoom));
     EXPECT_THAT(partner.Take("left"), SizeIs(1));
 }

@@ -1,5 +1,8 @@
 // The state that two devices share in a co-op session, and what a partner may not make of it.
 
+#include "game/battle/grid/tile_manager.h"
+#include "game/battle/grid/tile_walk.h"
+#include "game/battle_ui/effects/ef_type.h"
 #include "game/coop/coop_test.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
@@ -152,6 +155,12 @@ protected:
                 }
             });
     }
+    // The changes of my tower list that the partner was sent.
+    std::vector<json> TowerChanges() {
+        std::vector<json> changes = partner.Take("set");
+        std::erase_if(changes, [](const json& change) { return !change["props"].contains("tower"); });
+        return changes;
+    }
     Tracked counter;
     std::vector<EndResult> ends;
 };
@@ -223,7 +232,7 @@ TEST_F(CoopBattle, TheFieldShowsBothListsAndKeepsTheTowerBeingDragged) {
     Tower* built = Build(UnitType::Tower_3, {-2, 1});
     EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*built);
     Step(2);
-    const std::vector<json> changes = partner.Take("set");
+    const std::vector<json> changes = TowerChanges();
     ASSERT_THAT(changes, SizeIs(1));
     EXPECT_THAT(FromJson<InGameTowers>(changes[0]["props"]["tower"].get<std::string>()).t, SizeIs(1));
 
@@ -244,7 +253,7 @@ TEST_F(CoopBattle, ALevelUpOrARemovalFromThePartnerChangesTheOwnersList) {
     Tower* built = Build(UnitType::Tower_3, {-2, 1});
     EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*built);
     Step(2);
-    partner.Take("set");
+    TowerChanges();
     partner.Rpc(RPCType::LvUpTower, RpcLvUp{UnitType::Tower_3, -2, 1, 4});
     Step(2);
     EXPECT_EQ(MyPlayer().GetTowers().t.at(0).l, 4);
@@ -253,6 +262,32 @@ TEST_F(CoopBattle, ALevelUpOrARemovalFromThePartnerChangesTheOwnersList) {
     Step(2);
     EXPECT_THAT(MyPlayer().GetTowers().t, IsEmpty());
     EXPECT_EQ(TowerManager::FindTower(UnitType::Tower_3, {-2, 1}), nullptr);
+}
+
+// The room's first player keeps the clock; here it is the partner.
+TEST_F(CoopBattle, TheClockIsThePartnersAndSpeaksFromZeroAfterItsLeadIn) {
+    std::vector<int> seconds;
+    EventManager::Add_Event<UEventType::NetplayTimer>(&counter,
+                                                      [&](int second) { seconds.push_back(second); });
+    Wait(3);
+    EXPECT_THAT(seconds, IsEmpty()) << "this device does not keep it";
+    partner.Send({{"op", "spawn"}, {"obj", 9}, {"kind", "Timer"}, {"props", {{"timer", -3}}}});
+    Step(2);
+    for (const int second : {-2, -1, 0, 1}) {
+        partner.Send({{"op", "set"}, {"obj", 9}, {"props", {{"timer", second}}}});
+    }
+    partner.Send({{"op", "set"}, {"obj", 9}, {"props", {{"timer", "soon"}}}});
+    Step(2);
+    EXPECT_THAT(seconds, ElementsAre(0, 1));
+}
+
+TEST_F(CoopBattle, ATileThatThePartnersHeroBlessesIsBlessedHereTooAndNoOtherIs) {
+    partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{5});
+    partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{100000});
+    partner.Rpc(RPCType::Ef_TileUp, RpcTileUp{-1});
+    Step(2);
+    EXPECT_TRUE(TileManager::GetTile(5)->IsEf(Ef_Type::Ef_TileUp));
+    EXPECT_FALSE(TileManager::GetTile(6)->IsEf(Ef_Type::Ef_TileUp));
 }
 
 }  // namespace

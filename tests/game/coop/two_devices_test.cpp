@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+
 #include <chrono>
 #include <fstream>
 #include <ranges>
@@ -21,11 +23,15 @@
 #include "game/battle/objects/obstruction.h"
 #include "game/coop/match_making.h"
 #include "game/coop/netplay_manager.h"
+#include "game/coop/netplay_previews.h"
+#include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/player/server/server_manager.h"
+#include "game/player/server_data.h"
 #include "game/towers/tower_manager.h"
 #include "support/game_test.h"
 
@@ -57,6 +63,7 @@ public:
     Process(std::vector<std::string> arguments, const fs::path& log,
             std::vector<std::string> environment = {}) {
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
@@ -65,6 +72,7 @@ public:
             environment.emplace_back(*variable);
         }
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (std::string& variable : environment) {
             envp.push_back(variable.data());
         }
@@ -191,8 +199,11 @@ TEST_F(PartnerDevice, PlaysThePartnersHalf) {
         World::NotifyPause(false);
         WaitReal([&] { return !ends.empty(); }, 40s, "the other's defeat");
         Wait(2);
-        WriteNote(notes / "partner_end",
-                  fmt::format("{}", fmt::join(ends | std::views::transform(EnumName<EndResult>), " ")));
+        std::string names;
+        for (const EndResult end : ends) {
+            names += (names.empty() ? "" : " ") + std::string(EnumName(end));
+        }
+        WriteNote(notes / "partner_end", names);
         WaitReal([] { return false; }, 90s, "the end");
     }
     WriteNote(notes / "partner_layout", Layout());
@@ -205,44 +216,88 @@ TEST_F(PartnerDevice, PlaysThePartnersHalf) {
 
 class TwoDevices : public Device {
 protected:
-    TwoDevices() {
+    void SetUp() override {
         fs::create_directories(notes);
-        server_.emplace(
-            std::vector<std::string>{(Here().parent_path() / "gladeward-server").string(), "--listen",
-                                     "127.0.0.1:0", "--database", (notes / "server.sqlite").string()},
-            notes / "server.log");
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        std::string log;
-        while ((log = ReadFile(notes / "server.log")).find("listening") == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                throw std::runtime_error("the server did not start: " + log);
-            }
-            std::this_thread::sleep_for(5ms);
+        StartServers();
+        if (urls_.empty()) {
+            return;
         }
-        url_ = "http://127.0.0.1:" + std::to_string(std::stoi(log.substr(log.rfind(':') + 1)));
-        options.game.server = url_;
+        options.game.server = urls_.front();
         options.game.pace = services::Pace::WhenReady;
+        Device::SetUp();
     }
-    ~TwoDevices() override {
+    void TearDown() override {
+        if (!urls_.empty()) {
+            Device::TearDown();
+        }
         partner_.reset();
-        server_.reset();
+        servers_.clear();
         fs::remove_all(notes);
     }
 
+    // One server on its own SQLite file.
+    virtual void StartServers() { StartServer({"--database", (notes / "server.sqlite").string()}); }
+
+    void StartServer(std::vector<std::string> arguments) {
+        const fs::path log = notes / fmt::format("server{}.log", servers_.size());
+        arguments.insert(arguments.begin(),
+                         {(Here().parent_path() / "gladeward-server").string(), "--listen", "127.0.0.1:0"});
+        servers_.push_back(std::make_unique<Process>(arguments, log));
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        std::string text;
+        while ((text = ReadFile(log)).find("listening") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error("the server did not start: " + text);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        urls_.push_back("http://127.0.0.1:" + std::to_string(std::stoi(text.substr(text.rfind(':') + 1))));
+    }
+
+    // The partner plays on the last server started.
     void StartPartner(const std::string& plan) {
         partner_.emplace(std::vector<std::string>{Here().string(), "--gtest_filter=PartnerDevice.*"},
                          notes / "partner.log",
-                         std::vector<std::string>{std::string(kPartnerServer) + "=" + url_,
+                         std::vector<std::string>{std::string(kPartnerServer) + "=" + urls_.back(),
                                                   std::string(kPartnerNotes) + "=" + notes.string(),
                                                   std::string(kPartnerPlan) + "=" + plan});
     }
     std::string PartnerLog() { return "\nthe partner's log:\n" + ReadFile(notes / "partner.log"); }
-    std::string url_;
-    std::optional<Process> server_;
+
+    void MeetDefendAndLoseThePartner();
+
+    std::vector<std::string> urls_;
+    std::vector<std::unique_ptr<Process>> servers_;
     std::optional<Process> partner_;
 };
 
+// Two servers on one PostgreSQL database, each device on its own.
+class TwoDevicesOnTwoServers : public TwoDevices {
+protected:
+    void StartServers() override {
+        const char* cluster = std::getenv("GLADEWARD_TEST_POSTGRES");
+        if (cluster == nullptr) {
+            GTEST_SKIP() << "needs the cluster of ./dev test";
+        }
+        const std::string schema = fmt::format("coop_{}", getpid());
+        PGconn* connection = PQconnectdb(cluster);
+        PQclear(PQexec(connection, ("CREATE SCHEMA " + schema).c_str()));
+        PQfinish(connection);
+        const std::string database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
+        StartServer({"--database", database});
+        StartServer({"--database", database});
+    }
+};
+
 TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
+    MeetDefendAndLoseThePartner();
+}
+
+TEST_F(TwoDevicesOnTwoServers, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
+    MeetDefendAndLoseThePartner();
+}
+
+void TwoDevices::MeetDefendAndLoseThePartner() {
     StartPartner("random");
     try {
         MeetAndPick([&] { Play("tap random"); });
@@ -256,6 +311,17 @@ TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
     EXPECT_NE(Layout(), "");
     EXPECT_EQ(AwaitNote("partner_layout"), Layout()) << "both enter the same obstruction layout";
     EXPECT_THAT(NetplayManager::GetDict(), testing::SizeIs(2));
+    // The partner's hero shows here as a figure, where the partner's hero stands.
+    const auto partnersHero = [] {
+        for (NetObject* object : MatchMaking::Current()->ObjectsOf(NetplayHeroPreview::kKind)) {
+            if (!object->IsMine() && static_cast<NetplayPreview*>(object)->figure() != nullptr) {
+                return static_cast<NetplayPreview*>(object)->figure();
+            }
+        }
+        return static_cast<Node*>(nullptr);
+    };
+    WaitReal([&] { return partnersHero() != nullptr && partnersHero()->position().x < 100; }, 20s,
+             "the partner's hero");
 
     // A tower built here stands on the partner's field.
     Tower* tower = TowerManager::BuildTower(UnitType::Tower_2, kTowerPlace, 0);
@@ -270,9 +336,19 @@ TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
                                                                   ends.push_back(detail.result);
                                                               }
                                                           });
+    const int played = ServerManager::Get().quest.p;
     partner_->Kill();
     WaitReal([] { return PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult); }, 20s, "the result");
     EXPECT_EQ(ends, std::vector{EndResult::Defeat});
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_OtherPlayerLeft"));
+
+    // The result reaches the backend, once, on the way back to the lobby, which ends the session.
+    Play("wait 1; tap oBtn_x1");
+    WaitReal([] { return SceneManager::sceneType() == SceneType::Lobby && !AssetManager::IsGameResult(); },
+             30s, "the result handed in");
+    Step(3);
+    EXPECT_EQ(ServerManager::Get().quest.p, played + 1);
+    EXPECT_EQ(MatchMaking::Current(), nullptr);
 }
 
 TEST_F(TwoDevices, MeetByCodeWaitForAPausedPartnerAndOneDefeatEndsBoth) {

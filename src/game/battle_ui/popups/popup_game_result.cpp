@@ -7,6 +7,8 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle_ui/auto_play.h"
 #include "game/battle_ui/popups/popup_in_game_option.h"
+#include "game/coop/netplay_manager.h"
+#include "game/coop/netplay_network.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/scene_manager.h"
@@ -74,6 +76,13 @@ RankData RecordOf(const OutGameData& battle, const GameResult& result) {
     record.r = result.record;
     record.la = static_cast<SystemLanguage>(battle._lan);
     record.v = Device::appVersion();
+    // A co-op entry names the partner beside the player.
+    for (const auto& [player, object] : NetplayManager::GetDict()) {
+        if (battle.mapType == MapType::Multi_1 && !object->IsMine()) {
+            const NetplayPlayerInfo partner = object->GetInfo();
+            record.e = ToJson(RankData::Multi{partner.n, static_cast<SystemLanguage>(partner.l)});
+        }
+    }
     return record;
 }
 

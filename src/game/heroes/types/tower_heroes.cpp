@@ -8,6 +8,7 @@
 #include "game/battle/projectiles/hero_projectiles.h"
 #include "game/battle_ui/hand/in_game_shop.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
+#include "game/coop/match_making.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
@@ -15,6 +16,7 @@
 #include "game/heroes/hero_manager.h"
 #include "game/heroes/hp_bar_hero.h"
 #include "game/heroes/types/hero_16.h"
+#include "game/player/fields.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/tower_hero_19.h"
 
@@ -153,7 +155,13 @@ private:
         }
     }
 
-    static void ShowTileEf(TileWalk& tile) { tile.ShowEf(Ef_Type::Ef_TileUp); }
+    // In co-op the partner's field has the same tiles, and they are blessed there too.
+    static void ShowTileEf(TileWalk& tile) {
+        tile.ShowEf(Ef_Type::Ef_TileUp);
+        if (MatchMaking* session = MatchMaking::Current(); session != nullptr && session->IsStarted()) {
+            session->SendRpc(RPCType::Ef_TileUp, ToJson(RpcTileUp{TileManager::GetIdx(&tile)}));
+        }
+    }
 };
 
 // Queen Aurelia: all towers grow stronger with every kind of tower on the field, and building pays her back.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace backend::live {
+
+// Of the servers that share one PostgreSQL database, the one that keeps the co-op rooms: whichever holds
+// the database's advisory lock for them. The others send a device's live link there, so two players who
+// reached different servers still meet. When the keeper stops, another takes its place within seconds.
+class Hub {
+public:
+    using Log = std::function<void(const std::string&)>;
+
+    // `database` is a "postgresql://" address; `ownAddress` this server's "ws://host:port/v1/live".
+    Hub(std::string database, std::string ownAddress, Log log);
+    ~Hub();
+
+    // The address of the server that keeps the rooms, when that is another one; empty when it is this one.
+    std::string Elsewhere();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace backend::live

@@ -1,0 +1,108 @@
+// The figures that each player's field shows of the other's: hero, monsters and the tower being dragged.
+
+#include "engine/render/visual.h"
+#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/coop/coop_test.h"
+#include "game/coop/netplay_previews.h"
+#include "game/heroes/hero_helper.h"
+
+namespace game {
+namespace {
+
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class Figures : public CoopTest {
+protected:
+    void SetUp() override {
+        CoopTest::SetUp();
+        Meet();
+        SpawnPartner(3, PartnerCard(1));
+        StartBattle(MapType::Multi_1);
+        Step(3);
+    }
+    void SpawnPartnerFigure(int id, const char* kind, const json& props) {
+        partner.Send({{"op", "spawn"}, {"obj", id}, {"kind", kind}, {"props", props}});
+        Step(2);
+    }
+    void MovePartnerFigure(int id, const json& props) {
+        partner.Send({{"op", "set"}, {"obj", id}, {"props", props}});
+        Step(2);
+    }
+    static Node* FigureOf(const char* kind, bool mine = false) {
+        for (NetObject* object : MatchMaking::Current()->ObjectsOf(kind)) {
+            if (object->IsMine() == mine) {
+                return static_cast<NetplayPreview*>(object)->figure();
+            }
+        }
+        return nullptr;
+    }
+    static float AlphaOf(const Node& figure) { return figure.AllInChildren<Visual>().front()->color().a; }
+    std::vector<json> Spawns(std::string_view kind) {
+        std::vector<json> spawns = partner.Take("spawn");
+        std::erase_if(spawns, [&](const json& frame) { return frame["kind"] != kind; });
+        return spawns;
+    }
+};
+
+TEST_F(Figures, ThePartnersHeroShowsAtHalfAlphaTurnedAsItIsAndMineOnlyOnTheirs) {
+    const std::string hero = ToJson(NetplayPlayerInfo::Hero{HeroHelper::First_Hero, 0, 0});
+    SpawnPartnerFigure(5, NetplayHeroPreview::kKind, {{"t", hero}, {"x", 2}, {"y", 1}, {"sx", -1}});
+    Node* ghost = FigureOf(NetplayHeroPreview::kKind);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FLOAT_EQ(AlphaOf(*ghost), 0.5f);
+    EXPECT_EQ(ghost->position(), (Vec2{2, 1}));
+    EXPECT_LT(ghost->localScale().x, 0);
+    MovePartnerFigure(5, {{"x", 3}, {"sx", 1}});
+    EXPECT_EQ(ghost->position(), (Vec2{3, 1}));
+    EXPECT_GT(ghost->localScale().x, 0);
+    MovePartnerFigure(5, {{"x", 1e9}});
+    EXPECT_EQ(ghost->position(), (Vec2{3, 1})) << "a place off any field is dropped";
+
+    // Mine goes to the partner and has no figure here.
+    const std::vector<json> mine = Spawns(NetplayHeroPreview::kKind);
+    ASSERT_THAT(mine, SizeIs(1));
+    EXPECT_EQ(FigureOf(NetplayHeroPreview::kKind, /*mine=*/true), nullptr);
+    EXPECT_THAT(partner.Take("set"), testing::Contains(testing::Truly([](const json& frame) {
+                    return frame["obj"] == 2 && frame["props"].contains("x");
+                })));
+}
+
+TEST_F(Figures, AMonsterOfThePartnersIsFaintFacesLeftStandingAndTurnsAsItMoves) {
+    SpawnPartnerFigure(6, NetplayMonPreview::kKind,
+                       {{"t", static_cast<int>(UnitType::Mon_Slime)}, {"x", 0}, {"y", 0}});
+    Node* ghost = FigureOf(NetplayMonPreview::kKind);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FLOAT_EQ(AlphaOf(*ghost), 0.08f);
+    EXPECT_LT(ghost->localScale().x, 0);
+    MovePartnerFigure(6, {{"x", 1}});
+    EXPECT_GT(ghost->localScale().x, 0);
+    MovePartnerFigure(6, {{"x", 0.5}});
+    EXPECT_LT(ghost->localScale().x, 0);
+    partner.Send({{"op", "despawn"}, {"obj", 6}});
+    Step(2);
+    EXPECT_TRUE(ghost == nullptr || ghost->IsDestroyed());
+    EXPECT_THAT(MatchMaking::Current()->ObjectsOf(NetplayMonPreview::kKind), IsEmpty());
+}
+
+TEST_F(Figures, MyMonstersAndTheTowerIDragReachThePartnerAndGoWhenTheyEnd) {
+    Monster* monster = Summon({2, 2});
+    Wait(0.3f);
+    std::vector<json> spawned = Spawns(NetplayMonPreview::kKind);
+    ASSERT_THAT(spawned, SizeIs(1));
+    EXPECT_EQ(spawned[0]["props"]["t"], static_cast<int>(UnitType::Mon_Slime));
+    Kill(monster);
+    Step(2);
+    EXPECT_THAT(partner.Take("despawn"), SizeIs(1));
+
+    InGameShop::AddTowerCard(UnitType::Tower_2);
+    Play("wait-for card; press card; move world:1,-2 0.3; wait 0.3");
+    spawned = Spawns(NetplayTowerPreview::kKind);
+    ASSERT_THAT(spawned, SizeIs(1));
+    EXPECT_EQ(spawned[0]["props"]["t"], static_cast<int>(UnitType::Tower_2));
+    Play("release; wait 0.2");
+    EXPECT_THAT(partner.Take("despawn"), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace game
