@@ -56,6 +56,9 @@ struct Hub::State {
             PQfinish(connection);
         }
         connection = PQconnectdb(database.c_str());
+        // The database's notices, such as that the table exists already, are nothing to report.
+        PQsetNoticeProcessor(
+            connection, [](void*, const char*) {}, nullptr);
         if (PQstatus(connection) != CONNECTION_OK) {
             Report(std::string("the co-op rooms cannot reach the database: ") + PQerrorMessage(connection));
             keeper = false;

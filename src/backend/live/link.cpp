@@ -85,7 +85,8 @@ private:
         ws_.text(true);
         ws_.async_write(asio::buffer(outbox_.front()),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                            if (error) {
+                            // A link that ended meanwhile sends nothing more.
+                            if (error || self->ended_) {
                                 self->End();
                                 return;
                             }
@@ -101,7 +102,6 @@ private:
         if (std::exchange(ended_, true)) {
             return;
         }
-        outbox_.clear();
         rooms_.Leave(*this);
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);

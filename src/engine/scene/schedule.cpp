@@ -113,9 +113,10 @@ void Schedule::DeleteDoomed() {
         for (Component* component : std::exchange(lists.doomedComponents, {})) {
             if (component) {
                 component->Remove();
-                std::erase_if(component->node_->components_,
-                              [&](const auto& own) { return own.get() == component; });
-                component->node_->drawRoles_ = Node::kUnknownDrawRoles;
+                // The node owns the component, which is gone once erased.
+                Node* owner = component->node_;
+                std::erase_if(owner->components_, [&](const auto& own) { return own.get() == component; });
+                owner->drawRoles_ = Node::kUnknownDrawRoles;
             }
         }
         for (Node* node : std::exchange(lists.doomedNodes, {})) {

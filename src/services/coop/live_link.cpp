@@ -148,9 +148,11 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
         }
         beast::error_code ignored;
         beast::get_lowest_layer(*ws).socket().close(ignored);
+        // This runs inside the old stream's own handler, so that stream is let go only later.
+        asio::post(io, [self = shared_from_this(), old = std::shared_ptr(std::move(ws)), address = *address,
+                        token] { self->Start(address, token); });
         ws = std::make_unique<websocket::stream<beast::tcp_stream>>(io);
         answer = {};
-        Start(*address, token);
         return true;
     }
 
@@ -183,7 +185,8 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
         ws->text(true);
         ws->async_write(asio::buffer(outbox.front()),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                            if (error) {
+                            // A link that ended meanwhile sends nothing more.
+                            if (error || self->ended) {
                                 self->End(error.message());
                                 return;
                             }
@@ -198,7 +201,6 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
         if (std::exchange(ended, true)) {
             return;
         }
-        outbox.clear();
         beast::error_code ignored;
         beast::get_lowest_layer(*ws).socket().close(ignored);
         const std::scoped_lock lock(mutex);

@@ -264,6 +264,18 @@ TEST_F(CoopBattle, ALevelUpOrARemovalFromThePartnerChangesTheOwnersList) {
     EXPECT_EQ(TowerManager::FindTower(UnitType::Tower_3, {-2, 1}), nullptr);
 }
 
+// One player's list travels whole in at most 4096 characters, so the co-op field holds no more than fits.
+TEST_F(CoopBattle, TheFieldsTowerCapKeepsAFullListWithinWhatThePartnerIsSent) {
+    const int cap = TowerManager::GetTowerMax();
+    ASSERT_LT(cap, 100);
+    InGameTowers longest;
+    for (int i = 0; i < cap; ++i) {
+        longest.t.push_back(
+            {UnitType::Tower_20, -63.1234567f + static_cast<float>(i) * 0.0001f, -61.7654321f, 24, 0});
+    }
+    EXPECT_LE(ToJson(longest).size(), 4096u);
+}
+
 // The room's first player keeps the clock; here it is the partner.
 TEST_F(CoopBattle, TheClockIsThePartnersAndSpeaksFromZeroAfterItsLeadIn) {
     std::vector<int> seconds;
