@@ -195,6 +195,62 @@ TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
     }
 }
 
+// A sky across the screen under an opaque ground keeps only the part above it, with the colours it had there,
+// and is left whole by a cover that does not hide an end of it for sure.
+TEST(DrawList, AnOpaqueBandTakesTheEndItCoversFromAnEarlierOne) {
+    // The sky fills the upper 200 pixels of a screen 300 high. Local y goes up: its top is red 0 at y 300,
+    // its bottom red 200 at y 100.
+    const Vec2 screen{100, 300};
+    const Color skyTop{0, 0, 1, 1};
+    const Color skyBottom{200 / 255.0f, 0, 1, 1};
+    struct Case {
+        const char* what;
+        Rect cover;
+        float keptTop;  // In the vertices' pixels, y down.
+        float keptBottom;
+        std::function<void(DrawList&)> before = [](DrawList&) {};
+    };
+    const std::vector<Case> cases{
+        {"its lower half", {{-5, -5}, {105, 200}}, 0, 100},
+        {"its upper quarter", {{0, 250}, {100, 400}}, 50, 200},
+        {"all but its top row", {{0, 0}, {100, 299}}, 0, 1},
+        {"all of it", {{0, 50}, {100, 350}}, 200, 200},
+        {"its middle", {{0, 150}, {100, 250}}, 0, 200},
+        {"short of the width", {{1, 0}, {100, 200}}, 0, 200},
+        {"translucent", {{0, 0}, {100, 200}}, 0, 200, [](DrawList& list) { list.SetOpacity(0.5f); }},
+        {"clipped",
+         {{0, 0}, {100, 200}},
+         0,
+         200,
+         [](DrawList& list) {
+             list.PushClip({{0, 0}, {100, 250}});
+         }},
+    };
+    for (const Case& test : cases) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin(screen);
+        list.Gradient({{0, 100}, {100, 300}}, skyTop, skyBottom);
+        list.Box({{40, 140}, {60, 160}}, Color::Black());
+        test.before(list);
+        list.Box(test.cover, Color::White());
+        ASSERT_EQ(list.vertices().size(), 12u) << test.what;
+        float top = 1000;
+        float bottom = -1000;
+        for (int corner = 0; corner < 4; ++corner) {
+            const DrawList::Vertex& vertex = list.vertices()[corner];
+            top = std::min(top, vertex.position.y);
+            bottom = std::max(bottom, vertex.position.y);
+            // The red of the gradient is the pixel's y.
+            EXPECT_EQ(vertex.color[0], static_cast<int>(vertex.position.y)) << test.what;
+        }
+        EXPECT_EQ(top, test.keptTop) << test.what;
+        EXPECT_EQ(bottom, test.keptBottom) << test.what;
+        // What was drawn between them is untouched.
+        EXPECT_EQ(list.vertices()[4].position.y, 160) << test.what;
+    }
+}
+
 TEST(Sprite, LevelsAddPartsAndUnknownNamesThrow) {
     EXPECT_THAT(Sprite::Find("Tower_2").artwork().svg, Not(HasSubstr("trim3")));
     EXPECT_THAT(Sprite::Find("Tower_2@3").artwork().svg, HasSubstr("trim3"));

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(, EveryLanguage, testing::ValuesIn(UserOption::Translat
 // What a new player reads first, from the logo through the first battle to the lobby's battle choices and
 // options, is filled in by the game itself, so translations meet the texts they are put together with.
 TEST_P(EveryLanguage, FitsItsTextsFromTheLogoToTheLobby) {
-    Play("scene 02.TeamLogo; wait 1");
+    Play("scene 02.TeamLogo; wait 0.35");
     ExpectTextsFit("logo");
     Play("wait-for Popup_Comic/next 60");
     ExpectTextsFit("comic");

@@ -48,7 +48,9 @@ void Show(driver::Gallery& gallery, std::string_view script, const std::string& 
 }  // namespace
 
 GALLERY(startup) {
-    Show(gallery, "scene 02.TeamLogo; wait 0.5", "startup_logo");
+    // The logo is short: it is pictured while it holds, and left before it ends by itself.
+    gallery.Run("scene 02.TeamLogo; wait 0.35");
+    gallery.Save("startup_logo");
     // A new player's title gives way to the story at once.
     Show(gallery, "scene 01.Title", "startup_story");
     // Once the story has been seen, the title waits for a tap.

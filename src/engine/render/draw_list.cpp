@@ -1,6 +1,8 @@
 #include "engine/render/draw_list.h"
 
+#include <cmath>
 #include <map>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/render/artwork.h"
@@ -57,6 +59,7 @@ void DrawList::Begin(Vec2 screenSize) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    bands_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -232,14 +235,67 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         vertices_.clear();
         indices_.clear();
         batches_.clear();
+        bands_.clear();
+    }
+    const Rect bounds = ScreenBounds(rect);
+    const bool acrossScreen = transform_.xAxis.y == 0 && transform_.yAxis.x == 0 &&
+                              clips_.back() == Rect{{}, screenSize_} && bounds.min.x <= 0 &&
+                              bounds.max.x >= screenSize_.x;
+    const float bandTop = screenSize_.y - bounds.max.y;
+    const float bandBottom = screenSize_.y - bounds.min.y;
+    if (acrossScreen && Bytes(top)[3] == 255 && Bytes(bottom)[3] == 255) {
+        TrimBands(bandTop, bandBottom);
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const int first = UsePage(white.page);
+    if (acrossScreen) {
+        bands_.push_back({static_cast<int>(vertices_.size()), bandTop, bandBottom});
+    }
     const std::array<Vec2, 4> corners = CornersOf(rect);
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         AddVertex(corners[corner], white.uv.Centre(), corner < 2 ? bottom : top);
     }
     AddQuad(first, first + 1, first + 2, first + 3);
+}
+
+void DrawList::TrimBands(float top, float bottom) {
+    for (Band& band : bands_) {
+        const float height = band.bottom - band.top;
+        if (height <= 0 || top >= band.bottom || bottom <= band.top ||
+            (top > band.top && bottom < band.bottom)) {
+            continue;
+        }
+        // What is left of it: the end below the cover, or the end above it, or nothing.
+        const float keptTop = top <= band.top ? std::min(bottom, band.bottom) : band.top;
+        const float keptBottom = top <= band.top ? band.bottom : std::max(top, band.top);
+        const std::span<Vertex> quad(vertices_.data() + band.firstVertex, 4);
+        const auto nearTop = [&](const Vertex& vertex) {
+            return vertex.position.y - band.top < band.bottom - vertex.position.y;
+        };
+        std::array<std::uint8_t, 4> topColor{};
+        std::array<std::uint8_t, 4> bottomColor{};
+        for (const Vertex& vertex : quad) {
+            (nearTop(vertex) ? topColor : bottomColor) = vertex.color;
+        }
+        // A gradient keeps the colours it had where it still shows.
+        const auto colorAt = [&](float y) {
+            const float along = (y - band.top) / height;
+            std::array<std::uint8_t, 4> color{};
+            for (std::size_t channel = 0; channel < color.size(); ++channel) {
+                color[channel] = static_cast<std::uint8_t>(
+                    std::lround(topColor[channel] +
+                                (static_cast<float>(bottomColor[channel]) - topColor[channel]) * along));
+            }
+            return color;
+        };
+        for (Vertex& vertex : quad) {
+            const float y = nearTop(vertex) ? keptTop : keptBottom;
+            vertex.color = colorAt(y);
+            vertex.position.y = y;
+        }
+        band.top = keptTop;
+        band.bottom = keptBottom;
+    }
 }
 
 void DrawList::RoundedRect(const Rect& rect, float radius, Color color) {

@@ -35,7 +35,8 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 
 // One frame's triangles in painter's order, for the world and the UI alike. Sprites, glyphs and shapes
 // share atlas pages, so only a change of clip (or a picture too large for a page) starts a new draw call.
-// An opaque box over the whole screen drops all that was drawn before it, which could not show.
+// An opaque box over the whole screen drops all that was drawn before it, which could not show, and an opaque
+// box across the screen's width takes from an earlier such box the end of it that it covers.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -121,6 +122,15 @@ private:
     Rect ScreenBounds(const Rect& rect) const;
     // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
     bool HidesAll(const Rect& rect, Color top, Color bottom) const;
+    // An upright, unclipped box across the whole width of the screen, from `top` down to `bottom` in the
+    // vertices' pixels; its four vertices begin at `firstVertex`.
+    struct Band {
+        int firstVertex = 0;
+        float top = 0;
+        float bottom = 0;
+    };
+    // Takes from each band drawn so far the end that an opaque band from `top` down to `bottom` covers.
+    void TrimBands(float top, float bottom);
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
     // Makes the last batch suit this page; returns the index that the next vertex will have.
@@ -141,6 +151,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
+    std::vector<Band> bands_;
     std::vector<Vec2> ringPoints_;
 };
 
