@@ -87,7 +87,7 @@ GALLERY(ranking) {
     Show(gallery, "tap info#2", "ranking_profile");
     Show(gallery, "tap chatOnOff", "ranking_profile_muted");
     gallery.Run("tap chatOnOff; tap Popup_RankProfile/close");
-    Show(gallery, "tap text:Rewards", "ranking_rewards");
+    Show(gallery, "tap oReward", "ranking_rewards");
     gallery.Run("tap Popup_RankingReward/close");
     PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Multi_1);
     Show(gallery, "wait 1", "ranking_coop");
