@@ -18,6 +18,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -1050,13 +1051,23 @@ std::optional<std::string> SearchesUnderLoadOnce(const fs::path& program, std::i
     std::atomic<bool> done = false;
     std::atomic<int> searches = 0;
     std::atomic<int> refused = 0;
+    std::mutex refusalMutex;
+    std::string refusal;
     std::vector<std::jthread> searchers;
     searchers.reserve(kSearchers);
     for (int i = 0; i < kSearchers; ++i) {
         searchers.emplace_back([&, token = SignIn(port)] {
             while (!done) {
                 const auto answer = Ask(port, {"guild.search", {{"limit", 20}}, token});
-                ++(answer && answer->status == 200 ? searches : refused);
+                if (answer && answer->status == 200) {
+                    ++searches;
+                    continue;
+                }
+                ++refused;
+                const std::scoped_lock lock(refusalMutex);
+                if (refusal.empty()) {
+                    refusal = answer ? answer->body.dump() : "no answer";
+                }
             }
         });
     }
@@ -1077,8 +1088,8 @@ std::optional<std::string> SearchesUnderLoadOnce(const fs::path& program, std::i
                              refused.load(), p99);
     if (refused > 0 || failed > 0 || p99 > kLongestLoadMs) {
         return fmt::format(
-            "with {} searching, {} searches and {} loads were refused, and a load took {:.0f} ms", kSearchers,
-            refused.load(), failed, p99);
+            "with {} searching, {} searches ({}) and {} loads were refused, and a load took {:.0f} ms",
+            kSearchers, refused.load(), refusal.empty() ? "none" : refusal, failed, p99);
     }
     return server.StopCleanly();
 }

@@ -125,33 +125,48 @@ Values Membership(Context& context) {
 // Guilds from a random place in the order of their random ids, on round to the start: no table is sorted, so
 // a search costs the same with twenty guilds or twenty thousand.
 Values Search(Context& context) {
-    using Row = std::tuple<std::string, std::string, int, std::int64_t, std::string>;
+    using Row = std::tuple<std::string, std::string, std::string, int, int, std::int64_t, std::string>;
     const auto limit = context.arguments.Integer("limit", 1, kMaxSearchResults);
     const std::string start = RandomHex(kGuildIdBytes);
-    std::vector<Row> rows = context.sql.Rows<std::string, std::string, int, std::int64_t, std::string>(
-        "SELECT guild_id, name, member_limit, points, extra FROM guilds WHERE guild_id >= ? "
-        "ORDER BY guild_id LIMIT ?",
-        start, limit);
+    // Each in one statement: a page of guilds in the order of their ids, and each one's master and members
+    // found by the members' index.
+    const auto run = [&](bool fromStart, std::int64_t count) {
+        return fromStart
+                   ? context.sql
+                         .Rows<std::string, std::string, std::string, int, int, std::int64_t, std::string>(
+                             R"(SELECT guild_id, name,
+                                         COALESCE((SELECT nickname FROM members JOIN accounts USING (user_id)
+                                                   WHERE members.guild_id = page.guild_id AND grade = ?), ''),
+                                         (SELECT COUNT(*) FROM members WHERE members.guild_id = page.guild_id),
+                                         member_limit, points, extra
+                                  FROM (SELECT * FROM guilds WHERE guild_id < ? ORDER BY guild_id LIMIT ?) AS page
+                                  ORDER BY guild_id)",
+                             kMasterGrade, start, count)
+                   : context.sql
+                         .Rows<std::string, std::string, std::string, int, int, std::int64_t, std::string>(
+                             R"(SELECT guild_id, name,
+                                         COALESCE((SELECT nickname FROM members JOIN accounts USING (user_id)
+                                                   WHERE members.guild_id = page.guild_id AND grade = ?), ''),
+                                         (SELECT COUNT(*) FROM members WHERE members.guild_id = page.guild_id),
+                                         member_limit, points, extra
+                                  FROM (SELECT * FROM guilds WHERE guild_id >= ? ORDER BY guild_id LIMIT ?) AS page
+                                  ORDER BY guild_id)",
+                             kMasterGrade, start, count);
+    };
+    std::vector<Row> rows = run(false, limit);
     if (std::ssize(rows) < limit) {
-        std::ranges::move(
-            context.sql.Rows<std::string, std::string, int, std::int64_t, std::string>(
-                "SELECT guild_id, name, member_limit, points, extra FROM guilds WHERE guild_id < ? "
-                "ORDER BY guild_id LIMIT ?",
-                start, limit - std::ssize(rows)),
-            std::back_inserter(rows));
+        std::ranges::move(run(true, limit - std::ssize(rows)), std::back_inserter(rows));
     }
     Values items = Values::array();
-    for (const auto& [guildId, name, memberLimit, points, extra] : rows) {
-        const auto master = context.sql.Cell<std::string>(
-            "SELECT nickname FROM members JOIN accounts USING (user_id) WHERE guild_id = ? AND grade = ?",
-            guildId, kMasterGrade);
-        if (!master) {
+    for (const auto& [guildId, name, master, members, memberLimit, points, extra] : rows) {
+        // A guild without a master is left out, as it always was.
+        if (master.empty()) {
             continue;
         }
         items.push_back({{"Uid", guildId},
                          {"Name", name},
-                         {"MasterNickname", *master},
-                         {"MemberCount", CountMembers(context.sql, guildId)},
+                         {"MasterNickname", master},
+                         {"MemberCount", members},
                          {"MemberLimit", memberLimit},
                          {"Point", points},
                          {"ExtraData", extra}});

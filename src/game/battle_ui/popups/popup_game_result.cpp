@@ -127,7 +127,9 @@ void Popup_GameResult::SetUi(EndResult endResult) {
     GameResult result = GameManager::GetResult(endResult);
     result.Save();
     ShowRewards(result);
-    oBtn_x1->SetActive(!battle._noAds);
+    // A player without advertisements takes the doubled reward by the other button, which the first training
+    // has not: there the plain one stays, so that the result always has a way out.
+    oBtn_x1->SetActive(!battle._noAds || battle.IsTuto());
     oBtn_Ads->SetActive((!result.listRewards.empty() || battle._noAds) && !battle.IsTuto());
     if (CountsForRanking(battle)) {
         PostRecord(result);
