@@ -164,8 +164,10 @@ private:
                 account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
             }
             std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
+            // Rooms kept by a server that does not hold the lock would never meet those of the others.
+            const bool keeps = self->hub_ == nullptr || self->hub_->KeepsRooms();
             asio::post(home, [self = std::move(self), account = std::move(account),
-                              elsewhere = std::move(elsewhere)]() mutable {
+                              elsewhere = std::move(elsewhere), keeps]() mutable {
                 if (!account || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
@@ -177,6 +179,12 @@ private:
                     self->location_ = elsewhere;
                     self->Write(
                         {kStatusTemporaryRedirect, R"({"Message":"the co-op rooms are kept elsewhere"})"},
+                        false);
+                    return;
+                }
+                if (!keeps) {
+                    self->Write(
+                        FailureResponse(errors::kUnavailable, "the co-op rooms are out of reach for now"),
                         false);
                     return;
                 }

@@ -61,6 +61,7 @@ struct Hub::State {
             connection, [](void*, const char*) {}, nullptr);
         if (PQstatus(connection) != CONNECTION_OK) {
             Report(std::string("the co-op rooms cannot reach the database: ") + PQerrorMessage(connection));
+            const std::scoped_lock lock(mutex);
             keeper = false;
             return false;
         }
@@ -79,6 +80,7 @@ struct Hub::State {
         if (!keeper) {
             const Result taken = Run("SELECT pg_try_advisory_lock($1::bigint)", {std::to_string(key)});
             if (PQresultStatus(taken.get()) == PGRES_TUPLES_OK && PQgetvalue(taken.get(), 0, 0)[0] == 't') {
+                const std::scoped_lock lock(mutex);
                 keeper = true;
                 Run("INSERT INTO live_keeper VALUES (1, $1) ON CONFLICT (id) DO UPDATE SET address = $1",
                     {ownAddress});
@@ -123,6 +125,11 @@ Hub::~Hub() {
         state_->stopping = true;
     }
     state_->wake.notify_all();
+}
+
+bool Hub::KeepsRooms() {
+    const std::scoped_lock lock(state_->mutex);
+    return state_->keeper;
 }
 
 std::string Hub::Elsewhere() {

@@ -17,8 +17,11 @@ public:
     Hub(std::string database, std::string ownAddress, Log log);
     ~Hub();
 
-    // The address of the server that keeps the rooms, when that is another one; empty when it is this one.
+    // The address of the server that keeps the rooms, when that is another one; empty when it is this one, or
+    // while nobody is known to keep them.
     std::string Elsewhere();
+    // Whether this server holds the lock and so keeps the rooms.
+    bool KeepsRooms();
 
 private:
     struct State;
