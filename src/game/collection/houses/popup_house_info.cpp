@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -150,50 +151,23 @@ void Popup_HouseInfo::UpdateUi() {
 }
 
 void Popup_HouseInfo::OnClick_Upgrade(int up) {
-    if ((up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf()) {
-        return;
-    }
-    const int cost = HouseHelper::GetUpgradeGold(house.g, house.l, house.l + up);
-    if (CostData::info().GetReward(RewardType::Gold) < cost) {
-        ShopHelper::NoCost();
-        return;
-    }
-    PopUpManager::Network(true);
-    API::UpgradeHouse(id_, up, {this, [this](const ApiCallBack& result) {
-                                    PopUpManager::Network(false);
-                                    if (!result.success) {
-                                        ShopHelper::NetworkError();
-                                        return;
-                                    }
-                                    UpdateUi();
-                                    tBasic->node()->FindInParents<Animator>()->Play("Up");
-                                    Sound_Manager::Play_Sound("UpgradeSuccess");
-                                }});
+    const auto affordable = [this, up] {
+        return CostData::info().GetReward(RewardType::Gold) >=
+               HouseHelper::GetUpgradeGold(house.g, house.l, house.l + up);
+    };
+    detail_popup::Upgrade(
+        this, (up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf(), affordable,
+        [this, up](const ApiListener& listener) { API::UpgradeHouse(id_, up, listener); },
+        [this] {
+            UpdateUi();
+            tBasic->node()->FindInParents<Animator>()->Play("Up");
+            Sound_Manager::Play_Sound("UpgradeSuccess");
+        });
 }
 
 void Popup_HouseInfo::OnClick_Sell() {
-    if (LocalSaving::GetBrandNew().IsHouseLock(id_)) {
-        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
-        return;
-    }
-    if (house.g < kAskBeforeSelling) {
-        Sell();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
-}
-
-void Popup_HouseInfo::Sell() {
-    PopUpManager::Network(true);
-    API::SellHouse({id_}, {this, [this](const ApiCallBack& result) {
-                               PopUpManager::Network(false);
-                               if (!result.success) {
-                                   ShopHelper::NetworkError();
-                                   return;
-                               }
-                               ShopHelper::ShowRewardPopup(result.listRewards);
-                               HideUI();
-                           }});
+    detail_popup::Sell(this, LocalSaving::GetBrandNew().IsHouseLock(id_), house.g >= kAskBeforeSelling,
+                       [id = id_](const ApiListener& listener) { API::SellHouse({id}, listener); });
 }
 
 void Popup_HouseInfo::OnClick_Equip() {

@@ -31,8 +31,6 @@ public:
     void ShowUI() override;
 
 private:
-    void Sell();
-
     Handle<Image> icon;
     Handle<Label> grade;
     Handle<Node> imgGrade;

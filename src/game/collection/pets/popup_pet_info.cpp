@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -171,50 +172,23 @@ void Popup_PetInfo::UpdateUi() {
 }
 
 void Popup_PetInfo::OnClick_Upgrade(int up) {
-    if ((up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf()) {
-        return;
-    }
-    const int L = pet._l();
-    if (CostData::info().GetReward(RewardType::Gold) < PetHelper::GetUpgradeGold(pet.g, L, L + up)) {
-        ShopHelper::NoCost();
-        return;
-    }
-    PopUpManager::Network(true);
-    API::UpgradePet(petID_, up, {this, [this](const ApiCallBack& result) {
-                                     PopUpManager::Network(false);
-                                     if (!result.success) {
-                                         ShopHelper::NetworkError();
-                                         return;
-                                     }
-                                     UpdateUi();
-                                     tBasic->node()->FindInParents<Animator>()->Play("Up");
-                                     Sound_Manager::Play_Sound("UpgradeSuccess");
-                                 }});
+    const auto affordable = [this, up] {
+        const int L = pet._l();
+        return CostData::info().GetReward(RewardType::Gold) >= PetHelper::GetUpgradeGold(pet.g, L, L + up);
+    };
+    detail_popup::Upgrade(
+        this, (up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf(), affordable,
+        [this, up](const ApiListener& listener) { API::UpgradePet(petID_, up, listener); },
+        [this] {
+            UpdateUi();
+            tBasic->node()->FindInParents<Animator>()->Play("Up");
+            Sound_Manager::Play_Sound("UpgradeSuccess");
+        });
 }
 
 void Popup_PetInfo::OnClick_Sell() {
-    if (LocalSaving::GetBrandNew().IsPetLock(petID_)) {
-        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
-        return;
-    }
-    if (pet.g < kAskBeforeSelling) {
-        Sell();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
-}
-
-void Popup_PetInfo::Sell() {
-    PopUpManager::Network(true);
-    API::SellPet({petID_}, {this, [this](const ApiCallBack& result) {
-                                PopUpManager::Network(false);
-                                if (!result.success) {
-                                    ShopHelper::NetworkError();
-                                    return;
-                                }
-                                ShopHelper::ShowRewardPopup(result.listRewards);
-                                HideUI();
-                            }});
+    detail_popup::Sell(this, LocalSaving::GetBrandNew().IsPetLock(petID_), pet.g >= kAskBeforeSelling,
+                       [id = petID_](const ApiListener& listener) { API::SellPet({id}, listener); });
 }
 
 void Popup_PetInfo::OnClick_Equip() {

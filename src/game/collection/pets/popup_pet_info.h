@@ -49,7 +49,6 @@ public:
     void ShowUI() override;
 
 private:
-    void Sell();
     // Redraws when a reroll popup that it opened closes.
     void RedrawAfter(UIPopUp* reroll);
 

@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -189,50 +190,22 @@ void Popup_RelicsInfo::UpdateUi() {
 }
 
 void Popup_RelicsInfo::OnClick_Upgrade(int up) {
-    const Handle<Node>& cover = up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock;
-    if (cover->IsActiveSelf()) {
-        return;
-    }
-    const int gold = RelicsHelper::GetUpgradeGold(relics.g, relics.l, relics.l + up);
-    if (!CostData::info().IsCost(RewardType::Gold, gold)) {
-        ShopHelper::NoCost();
-        return;
-    }
-    PopUpManager::Network(true);
-    API::UpgradeRelics(relicsID, up, {this, [this](const ApiCallBack& result) {
-                                          PopUpManager::Network(false);
-                                          if (!result.success) {
-                                              ShopHelper::NetworkError();
-                                              return;
-                                          }
-                                          UpdateUi();
-                                          Sound_Manager::Play_Sound("UpgradeSuccess");
-                                      }});
+    const auto affordable = [this, up] {
+        return CostData::info().IsCost(RewardType::Gold,
+                                       RelicsHelper::GetUpgradeGold(relics.g, relics.l, relics.l + up));
+    };
+    detail_popup::Upgrade(
+        this, (up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf(), affordable,
+        [this, up](const ApiListener& listener) { API::UpgradeRelics(relicsID, up, listener); },
+        [this] {
+            UpdateUi();
+            Sound_Manager::Play_Sound("UpgradeSuccess");
+        });
 }
 
 void Popup_RelicsInfo::OnClick_Sell() {
-    if (LocalSaving::GetBrandNew().IsRelicsLock(relicsID)) {
-        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
-        return;
-    }
-    if (relics.g < kSellAsksFrom) {
-        Sell();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
-}
-
-void Popup_RelicsInfo::Sell() {
-    PopUpManager::Network(true);
-    API::SellRelics({relicsID}, {this, [this](const ApiCallBack& result) {
-                                     PopUpManager::Network(false);
-                                     if (!result.success) {
-                                         ShopHelper::NetworkError();
-                                         return;
-                                     }
-                                     ShopHelper::ShowRewardPopup(result.listRewards);
-                                     HideUI();
-                                 }});
+    detail_popup::Sell(this, LocalSaving::GetBrandNew().IsRelicsLock(relicsID), relics.g >= kSellAsksFrom,
+                       [id = relicsID](const ApiListener& listener) { API::SellRelics({id}, listener); });
 }
 
 void Popup_RelicsInfo::OnClick_Equip() {

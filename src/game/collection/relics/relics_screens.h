@@ -66,7 +66,6 @@ public:
     void Load(const Element& element) override;
 
 private:
-    void Sell();
     // The relic as the record holds it now; the last one shown when it is gone.
     RelicsData::Relics ReRead() const;
     void DrawAbilities();
