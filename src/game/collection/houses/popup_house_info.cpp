@@ -88,15 +88,7 @@ void Popup_HouseInfo::Load(const Element& element) {
     tExplain = node()->Find<Label>("tExplain");
     _uiAddAbility = node()->Find<UiAddAbility>("uiAddAbility");
     oLock = node()->Find<OnOff>("oLock");
-    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
-    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
-    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
-    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
-    tSell = node()->Find<Label>("tSell");
-    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
-    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
-    oBtnEquip = node()->Find("oBtnEquip");
-    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    buttons.Load(*node());
     Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(up == "3" ? 3 : 1); }));
     Expose("OnClick_Sell", &Popup_HouseInfo::OnClick_Sell);
     Expose("OnClick_Equip", &Popup_HouseInfo::OnClick_Equip);
@@ -107,7 +99,7 @@ void Popup_HouseInfo::Load(const Element& element) {
 void Popup_HouseInfo::ShowUI() {
     UIPopUp::ShowUI();
     if (Ef_TouchHand::IsTutoActivated(TutoType::HouseInfo_Equip)) {
-        Lobby::ShowTutoHand(oBtnEquip, TutoType::HouseInfo_Equip);
+        Lobby::ShowTutoHand(buttons.oBtnEquip, TutoType::HouseInfo_Equip);
     }
 }
 
@@ -125,18 +117,10 @@ void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
     tExplain->SetText(Explain(house.t));
 
     const bool placed = LocalSaving::GetInventory().IsHouseEquipped(heroType, id_);
-    oBtnEquip->SetActive(!placed);
-    oBtnUnEquip->SetActive(placed);
     oLock->Set(LocalSaving::GetBrandNew().IsHouseLock(id_));
 
-    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
-    tUpgrade_1_Gold->SetText(fmt::format("-{}", HouseHelper::GetUpgradeGold(g, l, l + 1)));
-    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
-    tUpgrade_3_Gold->SetText(fmt::format("-{}", HouseHelper::GetUpgradeGold(g, l, l + 3)));
-    tSell->SetText(fmt::format("+{}", HouseHelper::GetSellGold(g, l)));
-    const int max = HouseHelper::GetUpgradeMax(g);
-    oUpgrade_x1_lock->SetActive(max < l + 1);
-    oUpgrade_xn_lock->SetActive(max < l + 3);
+    buttons.Show(l, HouseHelper::GetUpgradeMax(g), HouseHelper::GetUpgradeGold(g, l, l + 1),
+                 HouseHelper::GetUpgradeGold(g, l, l + 3), HouseHelper::GetSellGold(g, l), placed);
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
         StatHelper::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
@@ -156,7 +140,7 @@ void Popup_HouseInfo::OnClick_Upgrade(int up) {
                HouseHelper::GetUpgradeGold(house.g, house.l, house.l + up);
     };
     detail_popup::Upgrade(
-        this, (up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf(), affordable,
+        this, buttons, up, affordable,
         [this, up](const ApiListener& listener) { API::UpgradeHouse(id_, up, listener); },
         [this] {
             UpdateUi();

@@ -94,15 +94,7 @@ void Popup_PetInfo::Load(const Element& element) {
     for (const Node* row : node()->Find("abilities")->children()) {
         l_ab.emplace_back(row->Get<UiPetAbElement>());
     }
-    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
-    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
-    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
-    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
-    tSell = node()->Find<Label>("tSell");
-    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
-    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
-    oBtnEquip = node()->Find("oBtnEquip");
-    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    buttons.Load(*node());
     oBtnReroll_9 = node()->Find("oBtnReroll_9");
     oBtnReroll_10 = node()->Find("oBtnReroll_10");
     Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(up == "3" ? 3 : 1); }));
@@ -117,7 +109,7 @@ void Popup_PetInfo::Load(const Element& element) {
 void Popup_PetInfo::ShowUI() {
     UIPopUp::ShowUI();
     if (Ef_TouchHand::IsTutoActivated(TutoType::PetInfo_Equip)) {
-        Lobby::ShowTutoHand(oBtnEquip, TutoType::PetInfo_Equip);
+        Lobby::ShowTutoHand(buttons.oBtnEquip, TutoType::PetInfo_Equip);
     }
 }
 
@@ -134,20 +126,12 @@ void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {
     tExplain->SetText(PetHelper::GetExplain(pet.t));
 
     const bool worn = LocalSaving::GetInventory().IsPetEquipped(heroType, petID_);
-    oBtnEquip->SetActive(!worn);
-    oBtnUnEquip->SetActive(worn);
     const bool locked = LocalSaving::GetBrandNew().IsPetLock(petID_);
     imgLock->SetEnabled(locked);
     oLock->Set(locked);
 
-    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
-    tUpgrade_1_Gold->SetText(fmt::format("-{}", PetHelper::GetUpgradeGold(g, L, L + 1)));
-    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
-    tUpgrade_3_Gold->SetText(fmt::format("-{}", PetHelper::GetUpgradeGold(g, L, L + 3)));
-    tSell->SetText(fmt::format("+{}", PetHelper::GetSellGold(g, L)));
-    const int max = PetHelper::GetUpgradeMax(g);
-    oUpgrade_x1_lock->SetActive(max < L + 1);
-    oUpgrade_xn_lock->SetActive(max < L + 3);
+    buttons.Show(L, PetHelper::GetUpgradeMax(g), PetHelper::GetUpgradeGold(g, L, L + 1),
+                 PetHelper::GetUpgradeGold(g, L, L + 3), PetHelper::GetSellGold(g, L), worn);
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
         StatHelper::GetStatExplain(pet.b, Tidy(PetHelper::GetStat(pet.b, g, L)))));
@@ -177,7 +161,7 @@ void Popup_PetInfo::OnClick_Upgrade(int up) {
         return CostData::info().GetReward(RewardType::Gold) >= PetHelper::GetUpgradeGold(pet.g, L, L + up);
     };
     detail_popup::Upgrade(
-        this, (up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf(), affordable,
+        this, buttons, up, affordable,
         [this, up](const ApiListener& listener) { API::UpgradePet(petID_, up, listener); },
         [this] {
             UpdateUi();

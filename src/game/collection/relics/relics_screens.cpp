@@ -112,15 +112,7 @@ void Popup_RelicsInfo::Load(const Element& element) {
     for (UiRelicsAbilityInfo* row : node()->AllInChildren<UiRelicsAbilityInfo>()) {
         uiRelicsAbilityInfos.emplace_back(row);
     }
-    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
-    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
-    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
-    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
-    tSell = node()->Find<Label>("tSell");
-    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
-    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
-    oBtnEquip = node()->Find("oBtnEquip");
-    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    buttons.Load(*node());
     oBtnReroll_9 = node()->Find("oBtnReroll_9");
     oBtnReroll_10 = node()->Find("oBtnReroll_10");
     Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(RequireInt(up)); }));
@@ -150,21 +142,13 @@ void Popup_RelicsInfo::SetUi(const RelicsData::Relics& shown) {
 
     Inventory& inventory = LocalSaving::GetInventory();
     const bool worn = inventory.IsRelicsEquipped(relicsID);
-    oBtnEquip->SetActive(!worn);
-    oBtnUnEquip->SetActive(worn);
 
     const bool locked = LocalSaving::GetBrandNew().IsRelicsLock(relicsID);
     imgLock->SetEnabled(locked);
     oLock->Set(locked);
 
-    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
-    tUpgrade_1_Gold->SetText(Format("-{0}", RelicsHelper::GetUpgradeGold(g, l, l + 1)));
-    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
-    tUpgrade_3_Gold->SetText(Format("-{0}", RelicsHelper::GetUpgradeGold(g, l, l + 3)));
-    tSell->SetText(Format("+{0}", RelicsHelper::GetSellGold(g, l)));
-    const int max = RelicsHelper::GetUpgradeMax(g);
-    oUpgrade_x1_lock->SetActive(max < l + 1);
-    oUpgrade_xn_lock->SetActive(max < l + 3);
+    buttons.Show(l, RelicsHelper::GetUpgradeMax(g), RelicsHelper::GetUpgradeGold(g, l, l + 1),
+                 RelicsHelper::GetUpgradeGold(g, l, l + 3), RelicsHelper::GetSellGold(g, l), worn);
 
     DrawAbilities();
     LocalSaving::GetBrandNew().RemoveRelics(relicsID);
@@ -195,7 +179,7 @@ void Popup_RelicsInfo::OnClick_Upgrade(int up) {
                                        RelicsHelper::GetUpgradeGold(relics.g, relics.l, relics.l + up));
     };
     detail_popup::Upgrade(
-        this, (up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf(), affordable,
+        this, buttons, up, affordable,
         [this, up](const ApiListener& listener) { API::UpgradeRelics(relicsID, up, listener); },
         [this] {
             UpdateUi();
