@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -87,15 +88,7 @@ void Popup_HouseInfo::Load(const Element& element) {
     tExplain = node()->Find<Label>("tExplain");
     _uiAddAbility = node()->Find<UiAddAbility>("uiAddAbility");
     oLock = node()->Find<OnOff>("oLock");
-    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
-    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
-    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
-    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
-    tSell = node()->Find<Label>("tSell");
-    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
-    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
-    oBtnEquip = node()->Find("oBtnEquip");
-    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    buttons.Load(*node());
     Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(up == "3" ? 3 : 1); }));
     Expose("OnClick_Sell", &Popup_HouseInfo::OnClick_Sell);
     Expose("OnClick_Equip", &Popup_HouseInfo::OnClick_Equip);
@@ -106,7 +99,7 @@ void Popup_HouseInfo::Load(const Element& element) {
 void Popup_HouseInfo::ShowUI() {
     UIPopUp::ShowUI();
     if (Ef_TouchHand::IsTutoActivated(TutoType::HouseInfo_Equip)) {
-        Lobby::ShowTutoHand(oBtnEquip, TutoType::HouseInfo_Equip);
+        Lobby::ShowTutoHand(buttons.oBtnEquip, TutoType::HouseInfo_Equip);
     }
 }
 
@@ -124,18 +117,10 @@ void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
     tExplain->SetText(Explain(house.t));
 
     const bool placed = LocalSaving::GetInventory().IsHouseEquipped(heroType, id_);
-    oBtnEquip->SetActive(!placed);
-    oBtnUnEquip->SetActive(placed);
     oLock->Set(LocalSaving::GetBrandNew().IsHouseLock(id_));
 
-    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
-    tUpgrade_1_Gold->SetText(fmt::format("-{}", HouseHelper::GetUpgradeGold(g, l, l + 1)));
-    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
-    tUpgrade_3_Gold->SetText(fmt::format("-{}", HouseHelper::GetUpgradeGold(g, l, l + 3)));
-    tSell->SetText(fmt::format("+{}", HouseHelper::GetSellGold(g, l)));
-    const int max = HouseHelper::GetUpgradeMax(g);
-    oUpgrade_x1_lock->SetActive(max < l + 1);
-    oUpgrade_xn_lock->SetActive(max < l + 3);
+    buttons.Show(l, HouseHelper::GetUpgradeMax(g), HouseHelper::GetUpgradeGold(g, l, l + 1),
+                 HouseHelper::GetUpgradeGold(g, l, l + 3), HouseHelper::GetSellGold(g, l), placed);
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
         StatHelper::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
@@ -150,50 +135,23 @@ void Popup_HouseInfo::UpdateUi() {
 }
 
 void Popup_HouseInfo::OnClick_Upgrade(int up) {
-    if ((up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf()) {
-        return;
-    }
-    const int cost = HouseHelper::GetUpgradeGold(house.g, house.l, house.l + up);
-    if (CostData::info().GetReward(RewardType::Gold) < cost) {
-        ShopHelper::NoCost();
-        return;
-    }
-    PopUpManager::Network(true);
-    API::UpgradeHouse(id_, up, {this, [this](const ApiCallBack& result) {
-                                    PopUpManager::Network(false);
-                                    if (!result.success) {
-                                        ShopHelper::NetworkError();
-                                        return;
-                                    }
-                                    UpdateUi();
-                                    tBasic->node()->FindInParents<Animator>()->Play("Up");
-                                    Sound_Manager::Play_Sound("UpgradeSuccess");
-                                }});
+    const auto affordable = [this, up] {
+        return CostData::info().GetReward(RewardType::Gold) >=
+               HouseHelper::GetUpgradeGold(house.g, house.l, house.l + up);
+    };
+    detail_popup::Upgrade(
+        this, buttons, up, affordable,
+        [this, up](const ApiListener& listener) { API::UpgradeHouse(id_, up, listener); },
+        [this] {
+            UpdateUi();
+            tBasic->node()->FindInParents<Animator>()->Play("Up");
+            Sound_Manager::Play_Sound("UpgradeSuccess");
+        });
 }
 
 void Popup_HouseInfo::OnClick_Sell() {
-    if (LocalSaving::GetBrandNew().IsHouseLock(id_)) {
-        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
-        return;
-    }
-    if (house.g < kAskBeforeSelling) {
-        Sell();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
-}
-
-void Popup_HouseInfo::Sell() {
-    PopUpManager::Network(true);
-    API::SellHouse({id_}, {this, [this](const ApiCallBack& result) {
-                               PopUpManager::Network(false);
-                               if (!result.success) {
-                                   ShopHelper::NetworkError();
-                                   return;
-                               }
-                               ShopHelper::ShowRewardPopup(result.listRewards);
-                               HideUI();
-                           }});
+    detail_popup::Sell(this, LocalSaving::GetBrandNew().IsHouseLock(id_), house.g >= kAskBeforeSelling,
+                       [id = id_](const ApiListener& listener) { API::SellHouse({id}, listener); });
 }
 
 void Popup_HouseInfo::OnClick_Equip() {

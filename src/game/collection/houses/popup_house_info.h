@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/collection/detail_popup.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/player/house_data.h"
 
@@ -31,8 +32,6 @@ public:
     void ShowUI() override;
 
 private:
-    void Sell();
-
     Handle<Image> icon;
     Handle<Label> grade;
     Handle<Node> imgGrade;
@@ -41,15 +40,7 @@ private:
     Handle<Label> tExplain;
     Handle<UiAddAbility> _uiAddAbility;
     Handle<OnOff> oLock;
-    Handle<Label> tUpgrade_1_Count;
-    Handle<Label> tUpgrade_1_Gold;
-    Handle<Label> tUpgrade_3_Count;
-    Handle<Label> tUpgrade_3_Gold;
-    Handle<Label> tSell;
-    Handle<Node> oUpgrade_x1_lock;
-    Handle<Node> oUpgrade_xn_lock;
-    Handle<Node> oBtnEquip;
-    Handle<Node> oBtnUnEquip;
+    detail_popup::Buttons buttons;
 
     UnitType heroType{};
     HouseData::House house;

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -93,15 +94,7 @@ void Popup_PetInfo::Load(const Element& element) {
     for (const Node* row : node()->Find("abilities")->children()) {
         l_ab.emplace_back(row->Get<UiPetAbElement>());
     }
-    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
-    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
-    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
-    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
-    tSell = node()->Find<Label>("tSell");
-    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
-    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
-    oBtnEquip = node()->Find("oBtnEquip");
-    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    buttons.Load(*node());
     oBtnReroll_9 = node()->Find("oBtnReroll_9");
     oBtnReroll_10 = node()->Find("oBtnReroll_10");
     Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(up == "3" ? 3 : 1); }));
@@ -116,7 +109,7 @@ void Popup_PetInfo::Load(const Element& element) {
 void Popup_PetInfo::ShowUI() {
     UIPopUp::ShowUI();
     if (Ef_TouchHand::IsTutoActivated(TutoType::PetInfo_Equip)) {
-        Lobby::ShowTutoHand(oBtnEquip, TutoType::PetInfo_Equip);
+        Lobby::ShowTutoHand(buttons.oBtnEquip, TutoType::PetInfo_Equip);
     }
 }
 
@@ -133,20 +126,12 @@ void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {
     tExplain->SetText(PetHelper::GetExplain(pet.t));
 
     const bool worn = LocalSaving::GetInventory().IsPetEquipped(heroType, petID_);
-    oBtnEquip->SetActive(!worn);
-    oBtnUnEquip->SetActive(worn);
     const bool locked = LocalSaving::GetBrandNew().IsPetLock(petID_);
     imgLock->SetEnabled(locked);
     oLock->Set(locked);
 
-    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
-    tUpgrade_1_Gold->SetText(fmt::format("-{}", PetHelper::GetUpgradeGold(g, L, L + 1)));
-    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
-    tUpgrade_3_Gold->SetText(fmt::format("-{}", PetHelper::GetUpgradeGold(g, L, L + 3)));
-    tSell->SetText(fmt::format("+{}", PetHelper::GetSellGold(g, L)));
-    const int max = PetHelper::GetUpgradeMax(g);
-    oUpgrade_x1_lock->SetActive(max < L + 1);
-    oUpgrade_xn_lock->SetActive(max < L + 3);
+    buttons.Show(L, PetHelper::GetUpgradeMax(g), PetHelper::GetUpgradeGold(g, L, L + 1),
+                 PetHelper::GetUpgradeGold(g, L, L + 3), PetHelper::GetSellGold(g, L), worn);
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
         StatHelper::GetStatExplain(pet.b, Tidy(PetHelper::GetStat(pet.b, g, L)))));
@@ -171,50 +156,23 @@ void Popup_PetInfo::UpdateUi() {
 }
 
 void Popup_PetInfo::OnClick_Upgrade(int up) {
-    if ((up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock)->IsActiveSelf()) {
-        return;
-    }
-    const int L = pet._l();
-    if (CostData::info().GetReward(RewardType::Gold) < PetHelper::GetUpgradeGold(pet.g, L, L + up)) {
-        ShopHelper::NoCost();
-        return;
-    }
-    PopUpManager::Network(true);
-    API::UpgradePet(petID_, up, {this, [this](const ApiCallBack& result) {
-                                     PopUpManager::Network(false);
-                                     if (!result.success) {
-                                         ShopHelper::NetworkError();
-                                         return;
-                                     }
-                                     UpdateUi();
-                                     tBasic->node()->FindInParents<Animator>()->Play("Up");
-                                     Sound_Manager::Play_Sound("UpgradeSuccess");
-                                 }});
+    const auto affordable = [this, up] {
+        const int L = pet._l();
+        return CostData::info().GetReward(RewardType::Gold) >= PetHelper::GetUpgradeGold(pet.g, L, L + up);
+    };
+    detail_popup::Upgrade(
+        this, buttons, up, affordable,
+        [this, up](const ApiListener& listener) { API::UpgradePet(petID_, up, listener); },
+        [this] {
+            UpdateUi();
+            tBasic->node()->FindInParents<Animator>()->Play("Up");
+            Sound_Manager::Play_Sound("UpgradeSuccess");
+        });
 }
 
 void Popup_PetInfo::OnClick_Sell() {
-    if (LocalSaving::GetBrandNew().IsPetLock(petID_)) {
-        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
-        return;
-    }
-    if (pet.g < kAskBeforeSelling) {
-        Sell();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
-}
-
-void Popup_PetInfo::Sell() {
-    PopUpManager::Network(true);
-    API::SellPet({petID_}, {this, [this](const ApiCallBack& result) {
-                                PopUpManager::Network(false);
-                                if (!result.success) {
-                                    ShopHelper::NetworkError();
-                                    return;
-                                }
-                                ShopHelper::ShowRewardPopup(result.listRewards);
-                                HideUI();
-                            }});
+    detail_popup::Sell(this, LocalSaving::GetBrandNew().IsPetLock(petID_), pet.g >= kAskBeforeSelling,
+                       [id = petID_](const ApiListener& listener) { API::SellPet({id}, listener); });
 }
 
 void Popup_PetInfo::OnClick_Equip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "game/collection/detail_popup.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/player/pet_data.h"
 
@@ -49,7 +50,6 @@ public:
     void ShowUI() override;
 
 private:
-    void Sell();
     // Redraws when a reroll popup that it opened closes.
     void RedrawAfter(UIPopUp* reroll);
 
@@ -61,15 +61,7 @@ private:
     Handle<Image> imgLock;
     Handle<OnOff> oLock;
     std::vector<Handle<UiPetAbElement>> l_ab;
-    Handle<Label> tUpgrade_1_Count;
-    Handle<Label> tUpgrade_1_Gold;
-    Handle<Label> tUpgrade_3_Count;
-    Handle<Label> tUpgrade_3_Gold;
-    Handle<Label> tSell;
-    Handle<Node> oUpgrade_x1_lock;
-    Handle<Node> oUpgrade_xn_lock;
-    Handle<Node> oBtnEquip;
-    Handle<Node> oBtnUnEquip;
+    detail_popup::Buttons buttons;
     Handle<Node> oBtnReroll_9;
     Handle<Node> oBtnReroll_10;
 

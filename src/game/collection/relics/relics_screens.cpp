@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -111,15 +112,7 @@ void Popup_RelicsInfo::Load(const Element& element) {
     for (UiRelicsAbilityInfo* row : node()->AllInChildren<UiRelicsAbilityInfo>()) {
         uiRelicsAbilityInfos.emplace_back(row);
     }
-    tUpgrade_1_Count = node()->Find<Label>("tUpgrade_1_Count");
-    tUpgrade_1_Gold = node()->Find<Label>("tUpgrade_1_Gold");
-    tUpgrade_3_Count = node()->Find<Label>("tUpgrade_3_Count");
-    tUpgrade_3_Gold = node()->Find<Label>("tUpgrade_3_Gold");
-    tSell = node()->Find<Label>("tSell");
-    oUpgrade_x1_lock = node()->Find("oUpgrade_x1_lock");
-    oUpgrade_xn_lock = node()->Find("oUpgrade_xn_lock");
-    oBtnEquip = node()->Find("oBtnEquip");
-    oBtnUnEquip = node()->Find("oBtnUnEquip");
+    buttons.Load(*node());
     oBtnReroll_9 = node()->Find("oBtnReroll_9");
     oBtnReroll_10 = node()->Find("oBtnReroll_10");
     Expose("OnClick_Upgrade", Action([this](const std::string& up) { OnClick_Upgrade(RequireInt(up)); }));
@@ -149,21 +142,13 @@ void Popup_RelicsInfo::SetUi(const RelicsData::Relics& shown) {
 
     Inventory& inventory = LocalSaving::GetInventory();
     const bool worn = inventory.IsRelicsEquipped(relicsID);
-    oBtnEquip->SetActive(!worn);
-    oBtnUnEquip->SetActive(worn);
 
     const bool locked = LocalSaving::GetBrandNew().IsRelicsLock(relicsID);
     imgLock->SetEnabled(locked);
     oLock->Set(locked);
 
-    tUpgrade_1_Count->SetText(Lan::Format("Str_Upgrade_N", 1));
-    tUpgrade_1_Gold->SetText(Format("-{0}", RelicsHelper::GetUpgradeGold(g, l, l + 1)));
-    tUpgrade_3_Count->SetText(Lan::Format("Str_Upgrade_N", 3));
-    tUpgrade_3_Gold->SetText(Format("-{0}", RelicsHelper::GetUpgradeGold(g, l, l + 3)));
-    tSell->SetText(Format("+{0}", RelicsHelper::GetSellGold(g, l)));
-    const int max = RelicsHelper::GetUpgradeMax(g);
-    oUpgrade_x1_lock->SetActive(max < l + 1);
-    oUpgrade_xn_lock->SetActive(max < l + 3);
+    buttons.Show(l, RelicsHelper::GetUpgradeMax(g), RelicsHelper::GetUpgradeGold(g, l, l + 1),
+                 RelicsHelper::GetUpgradeGold(g, l, l + 3), RelicsHelper::GetSellGold(g, l), worn);
 
     DrawAbilities();
     LocalSaving::GetBrandNew().RemoveRelics(relicsID);
@@ -189,50 +174,22 @@ void Popup_RelicsInfo::UpdateUi() {
 }
 
 void Popup_RelicsInfo::OnClick_Upgrade(int up) {
-    const Handle<Node>& cover = up == 1 ? oUpgrade_x1_lock : oUpgrade_xn_lock;
-    if (cover->IsActiveSelf()) {
-        return;
-    }
-    const int gold = RelicsHelper::GetUpgradeGold(relics.g, relics.l, relics.l + up);
-    if (!CostData::info().IsCost(RewardType::Gold, gold)) {
-        ShopHelper::NoCost();
-        return;
-    }
-    PopUpManager::Network(true);
-    API::UpgradeRelics(relicsID, up, {this, [this](const ApiCallBack& result) {
-                                          PopUpManager::Network(false);
-                                          if (!result.success) {
-                                              ShopHelper::NetworkError();
-                                              return;
-                                          }
-                                          UpdateUi();
-                                          Sound_Manager::Play_Sound("UpgradeSuccess");
-                                      }});
+    const auto affordable = [this, up] {
+        return CostData::info().IsCost(RewardType::Gold,
+                                       RelicsHelper::GetUpgradeGold(relics.g, relics.l, relics.l + up));
+    };
+    detail_popup::Upgrade(
+        this, buttons, up, affordable,
+        [this, up](const ApiListener& listener) { API::UpgradeRelics(relicsID, up, listener); },
+        [this] {
+            UpdateUi();
+            Sound_Manager::Play_Sound("UpgradeSuccess");
+        });
 }
 
 void Popup_RelicsInfo::OnClick_Sell() {
-    if (LocalSaving::GetBrandNew().IsRelicsLock(relicsID)) {
-        ToastManager::SetText(Lan::Get("Str_Warning_Lock"));
-        return;
-    }
-    if (relics.g < kSellAsksFrom) {
-        Sell();
-        return;
-    }
-    Popup_Common::Show(Lan::Get("Str_SellWarning"))->SetCallBack(this, [this] { Sell(); });
-}
-
-void Popup_RelicsInfo::Sell() {
-    PopUpManager::Network(true);
-    API::SellRelics({relicsID}, {this, [this](const ApiCallBack& result) {
-                                     PopUpManager::Network(false);
-                                     if (!result.success) {
-                                         ShopHelper::NetworkError();
-                                         return;
-                                     }
-                                     ShopHelper::ShowRewardPopup(result.listRewards);
-                                     HideUI();
-                                 }});
+    detail_popup::Sell(this, LocalSaving::GetBrandNew().IsRelicsLock(relicsID), relics.g >= kSellAsksFrom,
+                       [id = relicsID](const ApiListener& listener) { API::SellRelics({id}, listener); });
 }
 
 void Popup_RelicsInfo::OnClick_Equip() {

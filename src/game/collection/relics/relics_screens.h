@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include "game/collection/detail_popup.h"
 
 #include "game/foundation/popups/ui_popup.h"
 #include "game/player/relics_data.h"
@@ -66,7 +67,6 @@ public:
     void Load(const Element& element) override;
 
 private:
-    void Sell();
     // The relic as the record holds it now; the last one shown when it is gone.
     RelicsData::Relics ReRead() const;
     void DrawAbilities();
@@ -82,15 +82,7 @@ private:
     Handle<Image> imgLock;
     Handle<OnOff> oLock;
     std::vector<Handle<UiRelicsAbilityInfo>> uiRelicsAbilityInfos;
-    Handle<Label> tUpgrade_1_Count;
-    Handle<Label> tUpgrade_1_Gold;
-    Handle<Label> tUpgrade_3_Count;
-    Handle<Label> tUpgrade_3_Gold;
-    Handle<Label> tSell;
-    Handle<Node> oUpgrade_x1_lock;
-    Handle<Node> oUpgrade_xn_lock;
-    Handle<Node> oBtnEquip;
-    Handle<Node> oBtnUnEquip;
+    detail_popup::Buttons buttons;
     Handle<Node> oBtnReroll_9;
     Handle<Node> oBtnReroll_10;
     RelicsData::Relics relics;
