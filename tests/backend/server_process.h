@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "driver/spawn.h"
+
 namespace backend::test {
 
 inline std::string ReadFile(const std::filesystem::path& path) {
@@ -27,18 +29,7 @@ public:
     ServerProcess(std::filesystem::path log, std::vector<std::string> arguments) : log_(std::move(log)) {
         arguments.insert(arguments.begin(),
                          std::filesystem::canonical("/proc/self/exe").parent_path() / "gladeward-server");
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        const int failure = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const int failure = driver::SpawnLogged(arguments, log_, false, pid_);
         if (failure != 0) {
             throw std::runtime_error("cannot start " + arguments[0]);
         }

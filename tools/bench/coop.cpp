@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "backend/secrets.h"
+#include "driver/spawn.h"
 
 namespace bench {
 namespace {
@@ -55,18 +56,7 @@ public:
         std::vector<std::string> arguments{
             (fs::canonical("/proc/self/exe").parent_path() / "gladeward-server").string(), "--listen",
             "127.0.0.1:0", "--database", (folder / "server.sqlite").string()};
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        const int failure = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const int failure = driver::SpawnLogged(arguments, log_, false, pid_);
         if (failure != 0) {
             throw std::runtime_error("cannot start " + arguments[0]);
         }

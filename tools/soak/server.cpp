@@ -34,6 +34,7 @@
 #include "backend/boards.h"
 #include "backend/secrets.h"
 #include "backend/sql/database.h"
+#include "driver/spawn.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 
@@ -103,21 +104,8 @@ public:
     Process(const fs::path& program, std::vector<std::string> arguments, fs::path log)
         : log_(std::move(log)) {
         arguments.insert(arguments.begin(), program.string());
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const int failure = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const int failure = driver::SpawnLogged(arguments, log_, true, pid_);
         if (failure != 0) {
-            pid_ = 0;
             throw std::runtime_error(fmt::format("cannot start {}: {}", program.string(),
                                                  std::system_category().message(failure)));
         }
