@@ -68,6 +68,20 @@ void Show(driver::Gallery& gallery, std::string_view script, const std::string& 
     gallery.Save(name);
 }
 
+// Puts the end of the current event `days` from now.
+void EndEventIn(int days) {
+    AssetManager::GetConfig().ev_bingo_end =
+        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(days));
+}
+
+// Grants `rewards` and waits until they are held.
+void Grant(driver::Gallery& gallery, const std::vector<Reward>& rewards, std::string_view what) {
+    const Tracked owner;
+    bool granted = false;
+    API::GetOnlyRewards(rewards, {&owner, [&](const ApiCallBack&) { granted = true; }});
+    gallery.WaitUntil([&] { return granted; }, 10, what);
+}
+
 }  // namespace
 
 GALLERY(ranking) {
@@ -197,14 +211,11 @@ GALLERY(bingo) {
     gallery.SignIn();
     gallery.Run("scene 00.Lobby; wait 1");
     PopUpManager::HideAll();
-    AssetManager::GetConfig().ev_bingo_end =
-        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(12));
-    const Tracked owner;
-    bool granted = false;
-    API::GetOnlyRewards({Reward::GetReward(RewardType::BingoTicket, std::int64_t{14}),
-                         Reward::GetReward(RewardType::BingoFlower, std::int64_t{120})},
-                        {&owner, [&](const ApiCallBack&) { granted = true; }});
-    gallery.WaitUntil([&] { return granted; }, 10, "the tickets");
+    EndEventIn(12);
+    Grant(gallery,
+          {Reward::GetReward(RewardType::BingoTicket, std::int64_t{14}),
+           Reward::GetReward(RewardType::BingoFlower, std::int64_t{120})},
+          "the tickets");
     gallery.Run(
         "popup Popup_Bingo; wait 0.5; tap Popup_Bingo/draw; wait 0.5; tap Popup_Common/btYes; wait 1");
     gallery.Run("tap Popup_Bingo/draw; wait 1; tap Popup_Bingo/draw; wait 1; tap Popup_Bingo/draw; wait 1");
@@ -218,11 +229,7 @@ GALLERY(roulette) {
     gallery.SignIn();
     gallery.Run("scene 00.Lobby; wait 1");
     PopUpManager::HideAll();
-    const Tracked owner;
-    bool granted = false;
-    API::GetOnlyRewards({Reward::GetReward(RewardType::RouletteTicket, std::int64_t{8})},
-                        {&owner, [&](const ApiCallBack&) { granted = true; }});
-    gallery.WaitUntil([&] { return granted; }, 10, "the tickets");
+    Grant(gallery, {Reward::GetReward(RewardType::RouletteTicket, std::int64_t{8})}, "the tickets");
     Show(gallery, "popup Popup_Roulette; wait 0.5", "roulette");
     gallery.Run("tap Popup_Roulette/spinAll; wait 0.5");
     Show(gallery, "", "roulette_spinning");
@@ -249,14 +256,11 @@ GALLERY(board) {
     gallery.SignIn();
     gallery.Run("scene 00.Lobby; wait 1");
     PopUpManager::HideAll();
-    AssetManager::GetConfig().ev_bingo_end =
-        MainUiHelper::DateTimeToString(ServerManager::GetServerTime() + TimeSpan::FromDays(5));
-    const Tracked owner;
-    bool granted = false;
-    API::GetOnlyRewards({Reward::GetReward(RewardType::BoardDice, std::int64_t{4}),
-                         Reward::GetReward(RewardType::BoardStar, std::int64_t{30})},
-                        {&owner, [&](const ApiCallBack&) { granted = true; }});
-    gallery.WaitUntil([&] { return granted; }, 10, "the dice");
+    EndEventIn(5);
+    Grant(gallery,
+          {Reward::GetReward(RewardType::BoardDice, std::int64_t{4}),
+           Reward::GetReward(RewardType::BoardStar, std::int64_t{30})},
+          "the dice");
     Show(gallery, "popup Popup_Board; wait 0.5", "board");
     gallery.Run("tap Popup_Board/roll; wait 0.5");
     Show(gallery, "", "board_die");

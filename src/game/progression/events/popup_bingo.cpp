@@ -3,7 +3,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -19,11 +18,11 @@
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/player/catalogue.h"
-#include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/event_mission.h"
+#include "game/progression/events/event_tickets.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -219,29 +218,10 @@ private:
         if (EventOver(ServerManager::GetServerTime())) {
             return;
         }
-        const int left = QuestData::Bingo::MAX_TICKET - Card().mission.buyTicket;
-        auto* dialog = PopUpManager::ShowPopUp<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
-        dialog->SetUi(Lan::Get("BingoTicket_Purchase"), Lan::Format("Str_TodayLeftCnt", left),
-                      ShopHelper::GetRewardIcon(RewardType::BingoTicket));
-        dialog->SetUi(std::max(left, 0), QuestData::Bingo::TICKET_COST, 1, RewardType::Dia,
-                      [this](int count) {
-                          if (!CostData::info().IsCost(RewardType::Dia,
-                                                       std::int64_t{QuestData::Bingo::TICKET_COST} * count)) {
-                              ShopHelper::NoCost();
-                              return;
-                          }
-                          PopUpManager::Network(true);
-                          API::BuyBingoTicket(count, {this, [this](const ApiCallBack& result) {
-                                                          PopUpManager::Network(false);
-                                                          if (!result.success) {
-                                                              ShopHelper::NetworkError();
-                                                              return;
-                                                          }
-                                                          ShopHelper::ShowRewardPopup(result.listRewards);
-                                                          UpdateUi(ServerManager::GetServerTime());
-                                                      }});
-                      });
-        dialog->AddCallBack(this, [this] { UpdateUi(ServerManager::GetServerTime()); });
+        ShowTicketPurchase(this, Lan::Get("BingoTicket_Purchase"), RewardType::BingoTicket,
+                           QuestData::Bingo::MAX_TICKET - Card().mission.buyTicket,
+                           QuestData::Bingo::TICKET_COST, &API::BuyBingoTicket,
+                           [this] { UpdateUi(ServerManager::GetServerTime()); });
     }
 
     void OnClick_GetSuperReward() {

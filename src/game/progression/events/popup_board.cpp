@@ -9,7 +9,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
-#include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -20,12 +19,12 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/board_path.h"
 #include "game/progression/events/event_mission.h"
+#include "game/progression/events/event_tickets.h"
 #include "game/progression/events/ui_score_reward_element.h"
 #include "game/transactions/api.h"
 
@@ -392,29 +391,10 @@ private:
             ToastManager::SetText(Lan::Get("Str_EventEnd"));
             return;
         }
-        const int left = QuestData::Board::MAX_TICKET - Board().mission.buyTicket;
-        auto* dialog = PopUpManager::ShowPopUp<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
-        dialog->SetUi(Lan::Get("Str_BoardTicketPurchase"), Lan::Format("Str_TodayLeftCnt", left),
-                      ShopHelper::GetRewardIcon(RewardType::BoardDice));
-        dialog->SetUi(std::max(left, 0), QuestData::Board::TICKET_COST, 1, RewardType::Dia,
-                      [this](int count) {
-                          if (!CostData::info().IsCost(RewardType::Dia,
-                                                       std::int64_t{QuestData::Board::TICKET_COST} * count)) {
-                              ShopHelper::NoCost();
-                              return;
-                          }
-                          PopUpManager::Network(true);
-                          API::BuyBoardTicket(count, {this, [this](const ApiCallBack& result) {
-                                                          PopUpManager::Network(false);
-                                                          if (!result.success) {
-                                                              ShopHelper::NetworkError();
-                                                              return;
-                                                          }
-                                                          ShopHelper::ShowRewardPopup(result.listRewards);
-                                                          UpdateUi(ServerManager::GetServerTime());
-                                                      }});
-                      });
-        dialog->AddCallBack(this, [this] { UpdateUi(ServerManager::GetServerTime()); });
+        ShowTicketPurchase(this, Lan::Get("Str_BoardTicketPurchase"), RewardType::BoardDice,
+                           QuestData::Board::MAX_TICKET - Board().mission.buyTicket,
+                           QuestData::Board::TICKET_COST, &API::BuyBoardTicket,
+                           [this] { UpdateUi(ServerManager::GetServerTime()); });
     }
 
     static void OnClick_Tip() {

@@ -7,7 +7,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
-#include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -17,10 +16,10 @@
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/event_mission.h"
+#include "game/progression/events/event_tickets.h"
 #include "game/progression/events/ui_score_reward_element.h"
 #include "game/progression/roulette_helper.h"
 #include "game/transactions/api.h"
@@ -224,29 +223,9 @@ private:
     }
 
     void OnClick_BuyTicket() {
-        const int left = QuestData::Roulette::MAX_TICKET - Wheel().mission.buyTicket;
-        auto* dialog = PopUpManager::ShowPopUp<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
-        dialog->SetUi(Lan::Get("RouletteTicket_Purchase"), Lan::Format("Str_TodayLeftCnt", left),
-                      ShopHelper::GetRewardIcon(RewardType::RouletteTicket));
-        dialog->SetUi(std::max(left, 0), QuestData::Roulette::TICKET_COST, 1, RewardType::Dia,
-                      [this](int count) {
-                          if (!CostData::info().IsCost(
-                                  RewardType::Dia, std::int64_t{QuestData::Roulette::TICKET_COST} * count)) {
-                              ShopHelper::NoCost();
-                              return;
-                          }
-                          PopUpManager::Network(true);
-                          API::BuyRouletteTicket(count, {this, [this](const ApiCallBack& result) {
-                                                             PopUpManager::Network(false);
-                                                             if (!result.success) {
-                                                                 ShopHelper::NetworkError();
-                                                                 return;
-                                                             }
-                                                             ShopHelper::ShowRewardPopup(result.listRewards);
-                                                             UpdateUi();
-                                                         }});
-                      });
-        dialog->AddCallBack(this, [this] { UpdateUi(); });
+        ShowTicketPurchase(this, Lan::Get("RouletteTicket_Purchase"), RewardType::RouletteTicket,
+                           QuestData::Roulette::MAX_TICKET - Wheel().mission.buyTicket,
+                           QuestData::Roulette::TICKET_COST, &API::BuyRouletteTicket, [this] { UpdateUi(); });
     }
 
     static void OnClick_Tip() {
