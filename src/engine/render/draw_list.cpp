@@ -362,10 +362,13 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     const std::array<Vec2, 4> corners = CornersOf(rect);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    // Most of a frame is such quads: their batch is counted up once.
+    // Most of a frame is such quads: the lists grow once for each, and their batch is counted up once.
+    const std::size_t at = vertices_.size();
+    vertices_.resize(at + corners.size());
+    Vertex* out = vertices_.data() + at;
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
-        vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
+        out[corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
     }
     batches_.back().vertexCount += static_cast<int>(corners.size());
     AddQuad(first, first + 1, first + 2, first + 3);
@@ -462,9 +465,15 @@ void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color)
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
-    for (const int index : {a, b, c, a, c, d}) {
-        indices_.push_back(index);
-    }
+    const std::size_t at = indices_.size();
+    indices_.resize(at + 6);
+    int* out = indices_.data() + at;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = a;
+    out[4] = c;
+    out[5] = d;
     batches_.back().indexCount += 6;
 }
 
