@@ -238,6 +238,46 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
     }
 }
 
+// The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in
+// which the atlas may have packed its pages afresh, asks again.
+TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
+    const Sprite slime = Sprite::Find("Mon_Slime");
+    const auto uvsOf = [](const DrawList& list, std::size_t quad) {
+        std::vector<std::pair<float, float>> uvs;
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            const Vec2 uv = list.vertices().at(4 * quad + corner).uv;
+            uvs.emplace_back(uv.x, uv.y);
+        }
+        return uvs;
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    Paint flashed;
+    flashed.flash = Color::White();
+    list.Image(slime, {{0, 0}, {10, 10}});
+    list.Image(slime, {{0, 0}, {80, 80}});
+    // The picture, then its silhouette over it.
+    list.Image(slime, {{20, 20}, {30, 30}}, flashed);
+    list.Image(slime, {{40, 40}, {50, 50}});
+    ASSERT_EQ(list.vertices().size(), 5 * 4u);
+    EXPECT_NE(uvsOf(list, 0), uvsOf(list, 1));
+    EXPECT_EQ(uvsOf(list, 0), uvsOf(list, 2));
+    EXPECT_NE(uvsOf(list, 0), uvsOf(list, 3));
+    EXPECT_EQ(uvsOf(list, 0), uvsOf(list, 4));
+
+    // A taller screen starts the atlas afresh, where a fresh list finds the picture too.
+    list.Begin({100, 2000});
+    list.Image(slime, {{0, 0}, {10, 10}});
+    Atlas freshAtlas;
+    DrawList fresh{freshAtlas};
+    fresh.Begin({100, 2000});
+    fresh.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_EQ(uvsOf(list, 0), uvsOf(fresh, 0));
+    // Page numbers are never reused: a region of the forgotten pages would name one.
+    EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
+}
+
 // A sky across the screen under an opaque ground keeps only the part above it, with the colours it had there,
 // and is left whole by a cover that does not hide an end of it for sure.
 TEST(DrawList, AnOpaqueBandTakesTheEndItCoversFromAnEarlierOne) {
