@@ -131,6 +131,31 @@ TEST_F(Drawing, AClipMovesAPartFromWhereTheCurrentPictureHasIt) {
     EXPECT_EQ(node->Find("head")->position(), Make(R"(<Figure sprite="Hero_1"/>)")->Find("head")->position());
 }
 
+// A renderer is drawn where its node is at the time, held back by the draw offsets of the node and of its
+// ancestors, which hold what physics moves at a point between its last two steps.
+TEST_F(Drawing, ARendererIsDrawnWhereItsNodeIsHeldBackByTheDrawOffsets) {
+    Screen::SetSize(500, 1000);
+    Make(R"(<Camera size="10"/>)");
+    Node* parent =
+        Make(R"(<Node position="2 0"><Shape name="child" color="#010000" position="0 1"/></Node>)");
+    Node* child = parent->Find("child");
+    // In pixels from the top left: 50 to a unit, the camera in the middle.
+    const auto drawnAt = [&] {
+        Draw();
+        Vec2 sum;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            sum = sum + vertex.position;
+        }
+        return sum / static_cast<float>(list.vertices().size());
+    };
+    EXPECT_LT(Distance(drawnAt(), {350, 450}), 1e-3f);
+    parent->SetDrawOffset({-1, 0});
+    child->SetDrawOffset({0, -1});
+    EXPECT_LT(Distance(drawnAt(), {300, 500}), 1e-3f);
+    parent->SetLocalPosition({4, 0});
+    EXPECT_LT(Distance(drawnAt(), {400, 500}), 1e-3f);
+}
+
 TEST_F(Drawing, TheCameraConvertsBothWays) {
     Screen::SetSize(500, 1000);
     const Camera* camera = Make(R"(<Camera size="10" position="3 4"/>)")->Get<Camera>();
