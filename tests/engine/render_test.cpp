@@ -76,6 +76,12 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     away->Destroy();
     Play(1.0f / 60);
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 255));
+    // A node's only renderer, switched off and on, and joined by a second one.
+    shape->Get<ShapeRenderer>()->SetEnabled(false);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(255));
+    shape->Get<ShapeRenderer>()->SetEnabled(true);
+    shape->Add<ShapeRenderer>()->SetColor(Color::Hex(0x050000));
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
 }
 
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
@@ -261,6 +267,19 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
         // A box takes one white texel; a picture its whole region.
         EXPECT_EQ(uvs.size(), quad == 1 ? 4u : 1u) << quad;
     }
+}
+
+// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity.
+TEST(DrawList, ColoursBecomeBytesHeldToTheirRange) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    list.SetOpacity(0.5f);
+    list.Box({{0, 0}, {10, 10}}, Color{-0.5f, 0.5f, 2, 1});
+    list.SetOpacity(1);
+    list.Box({{0, 0}, {10, 10}}, Color{0.3f, 1, 0, 0.999f});
+    EXPECT_THAT(list.vertices().at(0).color, ElementsAre(0, 128, 255, 128));
+    EXPECT_THAT(list.vertices().at(4).color, ElementsAre(77, 255, 0, 255));
 }
 
 // The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in

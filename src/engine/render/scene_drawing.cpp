@@ -58,6 +58,8 @@ uint8_t RolesOf(const Node& node) {
     uint8_t& roles = node.drawRoles();
     if (roles == Node::kUnknownDrawRoles) {
         roles = 0;
+        int count = 0;
+        const Component* sole = nullptr;
         for (const std::unique_ptr<Component>& component : node.components()) {
             switch (RoleOf(*component)) {
             case Role::Renderer:
@@ -70,9 +72,12 @@ uint8_t RolesOf(const Node& node) {
                 roles |= kHasScreenSpace;
                 break;
             case Role::None:
-                break;
+                continue;
             }
+            ++count;
+            sole = component.get();
         }
+        node.soleDrawn() = count == 1 ? sole : nullptr;
     }
     return roles;
 }
@@ -120,8 +125,12 @@ private:
         }
         bool anyGroup = false;
         if ((roles & kHasGroup) != 0) {
-            for (const std::unique_ptr<Component>& component : node.components()) {
-                anyGroup = anyGroup || (RoleOf(*component) == Role::Group && component->IsRunning());
+            if (const Component* sole = node.soleDrawn()) {
+                anyGroup = sole->IsRunning();
+            } else {
+                for (const std::unique_ptr<Component>& component : node.components()) {
+                    anyGroup = anyGroup || (RoleOf(*component) == Role::Group && component->IsRunning());
+                }
             }
         }
         const bool anyRenderer = (roles & kHasRenderer) != 0;
@@ -137,9 +146,14 @@ private:
     [[gnu::noinline]] void GatherGroup(const Node& node, const Item& inherited, Vec2 drawOffset,
                                        bool anyRenderer) {
         Item group = inherited;
-        for (const std::unique_ptr<Component>& component : node.components()) {
-            if (component->IsRunning() && RoleOf(*component) == Role::Group) {
-                group = Place(static_cast<const Visual&>(*component), group);
+        if (const Component* sole = node.soleDrawn()) {
+            // The group, which runs: it was asked.
+            group = Place(static_cast<const Visual&>(*sole), group);
+        } else {
+            for (const std::unique_ptr<Component>& component : node.components()) {
+                if (component->IsRunning() && RoleOf(*component) == Role::Group) {
+                    group = Place(static_cast<const Visual&>(*component), group);
+                }
             }
         }
         GatherBelow(node, group, drawOffset, anyRenderer);
@@ -148,9 +162,15 @@ private:
     // The node's own renderers in `group`, then its children.
     void GatherBelow(const Node& node, const Item& group, Vec2 drawOffset, bool anyRenderer) {
         if (anyRenderer) {
-            for (const std::unique_ptr<Component>& component : node.components()) {
-                if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
-                    AddItem(static_cast<const Renderer&>(*component), group, drawOffset);
+            if (const Component* sole = node.soleDrawn()) {
+                if (sole->IsRunning()) {
+                    AddItem(static_cast<const Renderer&>(*sole), group, drawOffset);
+                }
+            } else {
+                for (const std::unique_ptr<Component>& component : node.components()) {
+                    if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
+                        AddItem(static_cast<const Renderer&>(*component), group, drawOffset);
+                    }
                 }
             }
         }
