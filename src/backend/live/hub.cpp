@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -83,11 +84,27 @@ struct Hub::State {
         if (connection != nullptr) {
             return true;
         }
-        connection = PQconnectdb(database.c_str());
+        // A keeper whose machine or network is gone must not hold the lock for the hours that TCP waits by
+        // default, nor one cut off from the database believe for as long that it still keeps the rooms: both
+        // ends give up on a silent connection within about ten seconds: the client here, and the database
+        // with the settings of this session. The database's address comes last, so that what it sets wins.
+        const std::array<const char*, 8> keywords = {
+            "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+            "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
+        const std::array<const char*, 8> values = {"5",    "1", "5", "2", "3", "10000", database.c_str(),
+                                                   nullptr};
+        connection = PQconnectdbParams(keywords.data(), values.data(), 1);
         // The database's notices, such as that the table exists already, are nothing to report.
         PQsetNoticeProcessor(
             connection, [](void*, const char*) {}, nullptr);
         if (PQstatus(connection) != CONNECTION_OK) {
+            return false;
+        }
+        const Result watched{PQexec(connection,
+                                    "SET tcp_keepalives_idle = 5; SET tcp_keepalives_interval = 2; "
+                                    "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 10000"),
+                             PQclear};
+        if (!Succeeded(watched, PGRES_COMMAND_OK)) {
             return false;
         }
         if (Succeeded(
