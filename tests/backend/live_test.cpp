@@ -327,6 +327,29 @@ TEST_P(LiveAcrossServers, PlayersOfTwoServersMeetAndAnotherServerTakesOverTheRoo
     EXPECT_EQ(left.rooms().LinkCount(), 2u);
 }
 
+TEST_P(LiveAcrossServers, AKeeperThatLosesTheDatabaseEndsItsLinks) {
+    const auto first = ServerOn(0);
+    const auto second = ServerOn(1);
+    Player& a = NewGuest();
+    auto linkA = LinkOf(a.token, first->port());
+    linkA->Send({{"op", "match"}});
+    ASSERT_EQ(Next(*linkA, "room")["player"], 1);
+    // The database ends the keeper's connection: the waiting player is sent away, to come back to whichever
+    // server keeps the rooms now.
+    soci::session(*soci::factory_postgresql(), database_)
+        << "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+           "objid = 'live_keeper'::regclass::oid";
+    // The keeper notices at its next look, within a second of the wall clock.
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !closed_.contains(linkA.get());) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the link goes on";
+        StepFor(0.05f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_THAT(frames_[linkA.get()], IsEmpty());
+    StepUntil([&] { return first->rooms().LinkCount() == 0; });
+}
+
 INSTANTIATE_TEST_SUITE_P(, LiveAcrossServers, testing::Values(Setup::PostgresServer), SetupName);
 
 // Which of the servers on one PostgreSQL database keeps the rooms, seen from the servers themselves.
