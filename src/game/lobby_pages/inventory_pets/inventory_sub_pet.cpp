@@ -110,34 +110,8 @@ void InventorySub_Pet::Load(const Element& element) {
     Expose("OnClick_Add", &InventorySub_Pet::OnClick_Add);
 }
 
-void InventorySub_Pet::OnShown() {
-    EventManager::Add_Event<UEventType::ShowPet>(this, [this](const EntryFilter& condition) {
-        filter_ = condition;
-        UpdateUi(filter_);
-    });
-    EventManager::Add_Event<UEventType::HideAllSelect>(this, &InventorySub_Pet::HideAllSelect);
-}
-
-void InventorySub_Pet::OnHidden() {
-    EventManager::Remove_Event<UEventType::ShowPet>(this);
-    EventManager::Remove_Event<UEventType::HideAllSelect>(this);
-}
-
-void InventorySub_Pet::Show() {
-    if (node()->IsActiveSelf()) {
-        UpdateUi(filter_);
-        return;
-    }
-    node()->SetActive(true);
-    EventManager::Invoke_Event<UEventType::ShowPet>(EntryFilter{});
-}
-
 void InventorySub_Pet::SetHero(UnitType heroType, int heroLv) {
     _uiPetSetting->SetUi(heroType, heroLv);
-}
-
-void InventorySub_Pet::Hide() {
-    node()->SetActive(false);
 }
 
 void InventorySub_Pet::UpdateUi(const EntryFilter& condition) {
@@ -158,12 +132,6 @@ void InventorySub_Pet::UpdateUi(const EntryFilter& condition) {
 void InventorySub_Pet::OnClickEquip(UiPetCardElement* card) {
     if (!card->IsInvalid()) {
         EventManager::Invoke_Event<UEventType::OnClick_PetElement>(card->data().id, card);
-    }
-}
-
-void InventorySub_Pet::HideAllSelect() {
-    for (const Handle<UiPetCardElement>& card : listElements) {
-        card->ShowSelect(false);
     }
 }
 

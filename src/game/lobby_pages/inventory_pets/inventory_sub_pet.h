@@ -6,6 +6,7 @@
 #include "game/foundation/events.h"
 #include "game/foundation/prelude.h"
 #include "game/lobby_pages/inventory/inventory_tab.h"
+#include "game/lobby_pages/merge_list.h"
 #include "game/player/pet_data.h"
 
 namespace engine {
@@ -49,33 +50,26 @@ class UiPetSetting;
 
 // The pet tab of the Gear page: the hero's pet loadout above the player's pets in the chosen order, and a
 // tile that offers more room once the storage is three quarters full. The merge popup narrows the list with
-// ShowPet; the filter stays until the next one, so that redrawing the page keeps a merge's choice of cards.
-class InventorySub_Pet : public InventoryTab {
+// ShowPet.
+class InventorySub_Pet : public MergeList<InventoryTab, UiPetCardElement, UEventType::ShowPet> {
 public:
     // Opens the list unfiltered, or, while it is open, redraws it as it is filtered.
-    void Show() override;
-    void Hide() override;
+    void Show() override { ShowFiltered(); }
     // Points at the first new card.
     void ShowTuto() override;
     void SetHero(UnitType heroType, int heroLv) override;
     void OnClickEquip(UiPetCardElement* card);
     void OnClick_Add();
-    const std::vector<Handle<UiPetCardElement>>& Cards() const { return listElements; }
     size_t shown() const { return shown_; }
 
     void Load(const Element& element) override;
-    void OnShown() override;
-    void OnHidden() override;
 
 private:
-    void UpdateUi(const EntryFilter& condition);
-    void HideAllSelect();
+    void UpdateUi(const EntryFilter& condition) override;
 
     Handle<UiPetSetting> _uiPetSetting;
     Handle<UiPetCardElement> uiElement;
-    std::vector<Handle<UiPetCardElement>> listElements;
     Handle<Node> trPlus;
-    EntryFilter filter_;
     size_t shown_ = 0;
 };
 
