@@ -1,4 +1,5 @@
 #include "driver/targets.h"
+#include "engine/ui/button.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -54,6 +55,26 @@ TEST_F(BingoEvent, DrawingAllFillsCardsAndPaysTheirLinesAndAReadyCardIsCollected
     EXPECT_EQ(Card().r_cnt, before + 1);
     EXPECT_EQ(Card().ticket, tickets);
     EXPECT_TRUE(Card().CheckBingo().empty());
+}
+
+// The popup opens on its card; each tab shows its own body alone and lights its own button.
+TEST_F(BingoEvent, EachTabShowsItsBodyAloneAndTheCardComesFirst) {
+    EndEventIn(TimeSpan::FromDays(3));
+    OpenCard();
+    const std::vector<std::pair<std::string, std::string>> tabs = {
+        {"tabMission", "tapMission"}, {"tabCard", "tapMainGame"}, {"tabShop", "tapShop"}};
+    const auto expectShown = [&](std::string_view tab) {
+        for (const auto& [button, body] : tabs) {
+            EXPECT_EQ(IsVisible("Popup_Bingo/" + body), button == tab) << tab << ": " << body;
+            EXPECT_EQ(driver().Find("Popup_Bingo/" + button)->Get<Toggle>()->IsOn(), button == tab)
+                << tab << ": " << button;
+        }
+    };
+    expectShown("tabCard");
+    for (const std::string tab : {"tabShop", "tabMission", "tabCard", "tabCard"}) {
+        Play(fmt::format("tap Popup_Bingo/{}; wait 0.3", tab));
+        expectShown(tab);
+    }
 }
 
 TEST_F(BingoEvent, OnceTheEventIsOverNothingIsDrawnOrBought) {
