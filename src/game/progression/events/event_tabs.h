@@ -20,8 +20,8 @@ class EventTabsPopup : public UIPopUp {
 public:
     void Load(const Element& element) override {
         UIPopUp::Load(element);
-        tabs_ = std::tuple<Handle<Tabs>...>(node()->FindInChildren<Tabs>()...);
-        for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
+        tabs_ = std::tuple<Handle<Tabs>...>(node()->template FindInChildren<Tabs>()...);
+        for (Toggle* tab : node()->Find("tabs")->template AllInChildren<Toggle>()) {
             listSorts.emplace_back(tab);
         }
         Expose("OnClick_Sort", Action([this](const std::string& tab) {
