@@ -49,56 +49,22 @@ std::vector<PetData::Pet> SortedPets() {
 }  // namespace
 
 void UiPetCardElement::Load(const Element& element) {
+    MergeCard::Load(element);
     icon = node()->Find<Image>("icon");
     grade = node()->Find<Image>("grade");
     tLv = node()->Find<Label>("tLv");
-    oNew = node()->Find("oNew");
     oLock = node()->Find("oLock");
-    oEquip = node()->Find("oEquip");
-    oSelect = node()->Find("oSelect");
-    oInvalid = node()->Find("oInvalid");
-    oSelect->SetActive(false);
-    oInvalid->SetActive(false);
-    Expose("OnClick_Element", &UiPetCardElement::OnClick_Element);
 }
 
 void UiPetCardElement::SetUi(const PetData::Pet& pet, bool isEquip, Action onClick) {
     _data = pet;
-    onClickEquip = std::move(onClick);
     icon->SetSprite(PetHelper::GetIcon(pet.t));
     grade->SetSprite(PetHelper::GetGradeSprite(pet.g));
     tLv->SetText(Lan::Format("Str_Lv", pet._l()));
     tLv->node()->SetActive(pet._l() > 0);
     const BrandNew& badges = LocalSaving::GetBrandNew();
     oLock->SetActive(badges.IsPetLock(pet.id));
-    oEquip->SetActive(isEquip);
-    oNew->SetActive(badges.IsPetNew(pet.id));
-}
-
-void UiPetCardElement::OnClick_Element() {
-    if (onClickEquip) {
-        onClickEquip(this);
-    }
-}
-
-void UiPetCardElement::ShowSelect(bool on) {
-    oSelect->SetActive(on);
-}
-
-void UiPetCardElement::ShowInvalid(bool on) {
-    oInvalid->SetActive(on);
-}
-
-bool UiPetCardElement::IsInvalid() const {
-    return oInvalid->IsActiveSelf();
-}
-
-bool UiPetCardElement::IsNew() const {
-    return oNew->IsActiveSelf();
-}
-
-bool UiPetCardElement::IsEquip() const {
-    return oEquip->IsActiveSelf();
+    SetMarks(badges.IsPetNew(pet.id), isEquip, std::move(onClick));
 }
 
 void InventorySub_Pet::Load(const Element& element) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/scene/component.h"
 #include "game/foundation/events.h"
 #include "game/foundation/prelude.h"
@@ -16,19 +14,10 @@ class Label;
 
 namespace game {
 
-// One card of the pet list. The merge popup marks the cards it has picked (`oSelect`) and those that cannot
-// join its merge (`oInvalid`), which then ignore taps.
-class UiPetCardElement : public Component {
+// One card of the pet list, with the merge's marks.
+class UiPetCardElement : public MergeCard<UiPetCardElement> {
 public:
-    using Action = std::function<void(UiPetCardElement*)>;
-
     void SetUi(const PetData::Pet& pet, bool isEquip, Action onClickEquip);
-    void OnClick_Element();
-    void ShowSelect(bool on);
-    void ShowInvalid(bool on);
-    bool IsInvalid() const;
-    bool IsNew() const;
-    bool IsEquip() const;
     const PetData::Pet& data() const { return _data; }
 
     void Load(const Element& element) override;
@@ -37,12 +26,7 @@ private:
     Handle<Image> icon;
     Handle<Image> grade;
     Handle<Label> tLv;
-    Handle<Node> oNew;
     Handle<Node> oLock;
-    Handle<Node> oEquip;
-    Handle<Node> oSelect;
-    Handle<Node> oInvalid;
-    Action onClickEquip;
     PetData::Pet _data;
 };
 
