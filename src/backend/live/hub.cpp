@@ -36,6 +36,22 @@ bool Succeeded(const Result& result, ExecStatusType expected) {
     return PQresultStatus(result.get()) == expected;
 }
 
+// The database's messages run over several lines.
+std::string OneLine(std::string_view message) {
+    std::string line;
+    for (const char c : message) {
+        if (c != '\n' && c != '\t' && c != ' ') {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    if (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
+}
+
 bool IsTrue(const Result& result) {
     return Succeeded(result, PGRES_TUPLES_OK) && PQntuples(result.get()) == 1 &&
            std::string_view(PQgetvalue(result.get(), 0, 0)) == "t";
@@ -155,18 +171,17 @@ struct Hub::State {
         } else if (sound) {
             sound = TakeOrFind(keeps, found);
         }
+        std::string report;
         if (sound) {
             lastFault.clear();
         } else {
-            std::string fault = connection != nullptr ? PQerrorMessage(connection) : "out of memory";
-            while (!fault.empty() && (fault.back() == '\n' || fault.back() == ' ')) {
-                fault.pop_back();
-            }
+            const std::string fault =
+                OneLine(connection != nullptr ? PQerrorMessage(connection) : "out of memory");
             // Said once, rather than every second while the database is away.
             if (fault != lastFault) {
-                Report((kept ? "this server lets the co-op rooms go, as it lost the database: "
-                             : "the co-op rooms cannot reach the database: ") +
-                       fault);
+                report = (kept ? "this server lets the co-op rooms go, as it lost the database: "
+                               : "the co-op rooms cannot reach the database: ") +
+                         fault;
                 lastFault = fault;
             }
             Disconnect();
@@ -176,15 +191,16 @@ struct Hub::State {
         const std::scoped_lock lock(mutex);
         keeper = keeps;
         elsewhere = keeps || found == ownAddress ? "" : found;
-        // Another server may hold the lock by now, and so keep rooms of its own.
-        if (kept && !keeps && !stopping && lost) {
-            lost();
+        // Once the hub is gone, its server hears nothing more from it.
+        if (stopping) {
+            return;
         }
-    }
-
-    void Report(const std::string& message) const {
-        if (log) {
-            log(message);
+        if (!report.empty() && log) {
+            log(report);
+        }
+        // Another server may hold the lock by now, and so keep rooms of its own.
+        if (kept && !keeps && lost) {
+            lost();
         }
     }
 };

@@ -16,7 +16,7 @@ public:
 
     // `database` is a "postgresql://" address; `ownAddress` this server's "ws://host:port/v1/live". `lost` is
     // called, on a thread of the hub's own, when this server stops keeping the rooms while it runs: the rooms
-    // that it kept would meet nobody now.
+    // that it kept would meet nobody now. Neither `log` nor `lost` is called once the hub is gone.
     Hub(std::string database, std::string ownAddress, Log log, std::function<void()> lost = {});
     ~Hub();
 
