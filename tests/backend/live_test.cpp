@@ -218,6 +218,13 @@ TEST_F(LiveRooms, OneAccountHoldsAFewLinksAtOnceAndNoMore) {
     EXPECT_THAT(links[4]->got, IsEmpty());
 }
 
+// The database ends the session that holds the rooms' lock, as when it restarts or the network drops it.
+void CutOffTheKeeper(const std::string& database) {
+    soci::session(*soci::factory_postgresql(), database)
+        << "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+           "classid = hashtext('gladeward live rooms')::oid AND objid = 'live_keeper'::regclass::oid";
+}
+
 // The real link, to a real server, with the session's token.
 class LiveLinks : public BackendTest {
 protected:
@@ -334,11 +341,8 @@ TEST_P(LiveAcrossServers, AKeeperThatLosesTheDatabaseEndsItsLinks) {
     auto linkA = LinkOf(a.token, first->port());
     linkA->Send({{"op", "match"}});
     ASSERT_EQ(Next(*linkA, "room")["player"], 1);
-    // The database ends the keeper's connection: the waiting player is sent away, to come back to whichever
-    // server keeps the rooms now.
-    soci::session(*soci::factory_postgresql(), database_)
-        << "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
-           "objid = 'live_keeper'::regclass::oid";
+    // The waiting player is sent away, to come back to whichever server keeps the rooms now.
+    CutOffTheKeeper(database_);
     // The keeper notices at its next look, within a second of the wall clock.
     for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
          !closed_.contains(linkA.get());) {
@@ -423,10 +427,7 @@ TEST_P(LiveKeepers, AKeeperCutOffFromTheDatabaseLetsTheRoomsGo) {
     const auto first = HubOn(database_, "ws://first", [&] { ++lost; });
     const auto second = HubOn(database_, "ws://second", [] { ADD_FAILURE() << "never kept them"; });
     ASSERT_TRUE(first->KeepsRooms());
-    // The database ends the keeper's connection, as when it restarts or the network drops it.
-    soci::session(*soci::factory_postgresql(), database_)
-        << "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
-           "objid = 'live_keeper'::regclass::oid";
+    CutOffTheKeeper(database_);
     WaitReal([&] { return !first->KeepsRooms() || second->KeepsRooms(); }, "the keeper to notice");
     WaitReal([&] { return first->KeepsRooms() != second->KeepsRooms(); }, "a new keeper");
     EXPECT_FALSE(first->KeepsRooms() && second->KeepsRooms());

@@ -101,9 +101,9 @@ struct Hub::State {
             return true;
         }
         // A keeper whose machine or network is gone must not hold the lock for the hours that TCP waits by
-        // default, nor one cut off from the database believe for as long that it still keeps the rooms: both
-        // ends give up on a silent connection within about ten seconds: the client here, and the database
-        // with the settings of this session. The database's address comes last, so that what it sets wins.
+        // default, nor one cut off from the database believe for as long that it still keeps the rooms. So
+        // both ends give up on a silent connection within about ten seconds, this one by these options and
+        // the database by the settings of this session. The address comes last, so that what it sets wins.
         const std::array<const char*, 8> keywords = {
             "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
             "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
