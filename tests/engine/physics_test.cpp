@@ -51,6 +51,52 @@ TEST_F(PhysicsTest, MotionlessTriggersReportExitsAtOnceAndFreshEntersLater) {
     EXPECT_EQ(heard, "+far-a-far");
 }
 
+// The triggers keep their sweep's order from step to step; whatever passes, comes or goes, each must touch
+// exactly what a fresh look finds there.
+TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
+    std::string xml = "<Node>";
+    for (int i = 0; i < 10; ++i) {
+        xml +=
+            fmt::format(R"(<CircleCollider name="t{}" trigger="true" radius="0.6" position="{} 0"/>)", i, i);
+        xml += fmt::format(R"(<BoxCollider name="s{}" size="0.5 0.5" position="{} 0.3"/>)", i, 12 - i);
+    }
+    Node* root = Make(xml + "</Node>");
+    const auto names = [](std::vector<Collider*> colliders, const Collider* self) {
+        std::erase(colliders, self);
+        std::vector<std::string> found;
+        for (const Collider* collider : colliders) {
+            found.push_back(collider->node()->name());
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    int touches = 0;
+    for (int step = 0; step < 120; ++step) {
+        for (int i = 0; i < 10; ++i) {
+            Node* trigger = root->Find(fmt::format("t{}", i));
+            trigger->SetPosition({static_cast<float>(i) + static_cast<float>(step * (i % 3 + 1)) * 0.05f, 0});
+            root->Find(fmt::format("s{}", i))
+                ->SetPosition({12.0f - static_cast<float>(i + step * (i % 4)) * 0.04f, 0.3f});
+            if (step % 7 == i % 7) {
+                trigger->SetActive(!trigger->IsActiveSelf());
+            }
+        }
+        World::Step(Time::kFixedDelta);
+        for (int i = 0; i < 10; ++i) {
+            const Node* trigger = root->Find(fmt::format("t{}", i));
+            if (!trigger->IsActiveSelf()) {
+                continue;
+            }
+            const auto* collider = trigger->Get<Collider>();
+            const std::vector<std::string> touching = names(collider->Contacts(), collider);
+            ASSERT_EQ(touching, names(Physics::OverlapCircleAll(trigger->position(), 0.6f), collider))
+                << "trigger " << i << " at step " << step;
+            touches += static_cast<int>(touching.size());
+        }
+    }
+    EXPECT_GT(touches, 200);
+}
+
 TEST_F(PhysicsTest, AShotThatHidesItselfHitsOnlyOnce) {
     Node* root = Make(R"(<Node><CircleCollider name="shot" with="Sensor" trigger="true"/>
         <CircleCollider name="a"/><CircleCollider name="b"/></Node>)");

@@ -22,6 +22,8 @@ struct ColliderState {
     static std::array<std::vector<ColliderState*>, Layer::kMaxCount>& Running();
     // Null when that run is over.
     static ColliderState* OfRun(uint32_t run);
+    // Counts, for each layer, the colliders that have started or stopped running in it.
+    static std::array<uint64_t, Layer::kMaxCount>& Changes();
 
     void Start();
     void Stop();
@@ -44,6 +46,11 @@ struct ColliderState {
     Shape shape;
     Affine shapeTransform;
     bool shapeIsStale = true;
+    // The shape's points before the transform, so that a collider that has only moved need not outline itself
+    // again.
+    std::vector<Vec2> localPoints;
+    // Marks the colliders that a sweep over the layer has already taken up.
+    uint64_t sweepMark = 0;
 
     // A solid collider's part in the solver, and the shape (relative to its body) that was made for it.
     std::vector<b2Fixture*> fixtures;

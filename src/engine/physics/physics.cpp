@@ -10,37 +10,76 @@ namespace {
 
 Physics::Cost stepCost;
 
-// A layer's triggers, or its solid colliders, sorted by their left ends.
+// A layer's triggers, or its solid colliders, sorted by their left ends. It keeps its order from step to
+// step, where things move little, and takes in those that come and lets go of those that leave.
 struct Sweep {
     struct Entry {
         Rect bounds;
-        const ColliderState* state;
+        ColliderState* state;
+        uint32_t run;
     };
 
     std::vector<Entry> entries;
     float widest = 0;
+    // The layer's changes that the entries have taken in.
+    uint64_t changes = 0;
 
-    void Fill(const std::vector<ColliderState*>& layer, bool triggers) {
-        entries.clear();
+    void Fill(const std::vector<ColliderState*>& layer, bool triggers, uint64_t layerChanges) {
+        if (std::exchange(changes, layerChanges) != layerChanges) {
+            Renew(layer, triggers);
+        }
         widest = 0;
-        for (ColliderState* state : layer) {
-            if (state->collider->IsTrigger() == triggers &&
-                std::isfinite(state->CurrentShape().bounds.min.x)) {
-                entries.push_back({state->shape.bounds, state});
-                widest = std::max(widest, state->shape.bounds.Size().x);
+        for (Entry& entry : entries) {
+            // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
+            entry.bounds = entry.state->CurrentShape().bounds;
+            if (std::isfinite(entry.bounds.min.x)) {
+                widest = std::max(widest, entry.bounds.Size().x);
+            } else {
+                entry.bounds = {{kMaxFloat, kMaxFloat}, {-kMaxFloat, -kMaxFloat}};
             }
         }
-        std::ranges::sort(entries, {}, Left);
+        // Nearly sorted already: each entry moves only past those that it overtook.
+        for (size_t i = 1; i < entries.size(); ++i) {
+            if (Left(entries[i]) < Left(entries[i - 1])) {
+                const Entry entry = entries[i];
+                size_t at = i;
+                for (; at > 0 && Left(entry) < Left(entries[at - 1]); --at) {
+                    entries[at] = entries[at - 1];
+                }
+                entries[at] = entry;
+            }
+        }
     }
 
     static float Left(const Entry& entry) { return entry.bounds.min.x; }
+
+private:
+    void Renew(const std::vector<ColliderState*>& layer, bool triggers) {
+        static uint64_t lastMark = 0;
+        const uint64_t mark = ++lastMark;
+        // A run that still goes on is the same collider, in the same layer, as trigger or solid as it was.
+        std::erase_if(entries, [&](const Entry& entry) {
+            ColliderState* state = ColliderState::OfRun(entry.run);
+            if (state) {
+                state->sweepMark = mark;
+            }
+            return state == nullptr;
+        });
+        for (ColliderState* state : layer) {
+            if (state->sweepMark != mark && state->collider->IsTrigger() == triggers) {
+                entries.push_back({{}, state, state->run});
+            }
+        }
+    }
 };
 
 void FindTouches(const Sweep& few, const Sweep& many, std::vector<ColliderTouch>& touches) {
     if (few.entries.size() > many.entries.size()) {
         return FindTouches(many, few, touches);
     }
-    for (const auto& [bounds, a] : few.entries) {
+    for (const Sweep::Entry& entry : few.entries) {
+        const Rect& bounds = entry.bounds;
+        const ColliderState* a = entry.state;
         auto other = std::ranges::lower_bound(many.entries, bounds.min.x - many.widest, {}, Sweep::Left);
         for (; other != many.entries.end() && other->bounds.min.x <= bounds.max.x; ++other) {
             const ColliderState* b = other->state;
@@ -56,15 +95,29 @@ void FindTriggerTouches(std::vector<ColliderTouch>& touches) {
     static std::array<Sweep, Layer::kMaxCount> triggers;
     static std::array<Sweep, Layer::kMaxCount> solids;
     std::array<uint32_t, Layer::kMaxCount> meets{};
+    uint32_t withTriggers = 0;
     for (int i = 0; i < Layer::kMaxCount; ++i) {
         const std::vector<ColliderState*>& layer = ColliderState::Running()[i];
         meets[i] = layer.empty() ? 0 : layer.front()->layer.MeetsBits();
         if (meets[i] != 0) {
-            triggers[i].Fill(layer, true);
-            solids[i].Fill(layer, false);
+            triggers[i].Fill(layer, true, ColliderState::Changes()[i]);
+            withTriggers |= triggers[i].entries.empty() ? 0 : 1u << i;
+        }
+    }
+    // Solid colliders matter only to a layer with triggers that meets them.
+    uint32_t solidsMet = 0;
+    for (int a = 0; a < Layer::kMaxCount; ++a) {
+        solidsMet |= (withTriggers >> a & 1) != 0 ? meets[a] : 0;
+    }
+    for (int b = 0; b < Layer::kMaxCount; ++b) {
+        if ((solidsMet >> b & 1) != 0 && meets[b] != 0) {
+            solids[b].Fill(ColliderState::Running()[b], false, ColliderState::Changes()[b]);
         }
     }
     for (int a = 0; a < Layer::kMaxCount; ++a) {
+        if ((withTriggers >> a & 1) == 0) {
+            continue;
+        }
         for (int b = 0; b < Layer::kMaxCount; ++b) {
             if ((meets[a] >> b & 1) == 0 || meets[b] == 0) {
                 continue;
