@@ -17,7 +17,13 @@ public:
         onEnter(other);
     }
     void OnContactExit(Collider* other) override { heard += "-" + other->node()->name(); }
-    void OnCollisionEnter(const Collision& collision) override { normal = collision.normal; }
+    void OnCollisionEnter(const Collision& collision) override {
+        normal = collision.normal;
+        heard += "*" + collision.other->node()->name();
+    }
+    void OnCollisionExit(const Collision& collision) override {
+        heard += "/" + collision.other->node()->name();
+    }
 
     std::string heard;
     Vec2 normal;
@@ -95,6 +101,34 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
         }
     }
     EXPECT_GT(touches, 200);
+}
+
+// Box2D tells of each contact between two fixtures; two colliders touch from the first of theirs to the last.
+TEST_F(PhysicsTest, SolidCollidersTouchOnceWhateverTheirFixturesDo) {
+    Node* root = Make(R"(<Node><EdgeCollider name="wall" points="2 -3, 2 0, 2 3"/>
+        <Body name="ball" with="Sensor"><CircleCollider name="round" radius="0.5"/></Body></Node>)");
+    Body* ball = root->Find<Body>("ball");
+    Sensor* heard = root->Find<Sensor>("ball");
+    const auto walk = [&](Vec2 by, int steps) {
+        for (int step = 0; step < steps; ++step) {
+            ball->MovePosition(ball->position() + by);
+            World::Step(Time::kFixedDelta);
+        }
+    };
+    walk({0.1f, 0}, 30);  // Against the wall where its two pieces meet.
+    EXPECT_EQ(heard->heard, "*wall");
+    EXPECT_NEAR(ball->position().x, 1.5f, 0.05f);
+    EXPECT_NEAR(heard->normal.x, -1, 1e-3);
+    walk({0.02f, 0.05f}, 30);                              // Along it, off the lower piece.
+    root->Find<CircleCollider>("round")->SetRadius(0.6f);  // Made anew in the solver, still touching.
+    walk({0.02f, 0}, 5);
+    EXPECT_EQ(heard->heard, "*wall");
+    walk({-0.1f, 0}, 10);
+    EXPECT_EQ(heard->heard, "*wall/wall");
+    walk({0.1f, 0}, 10);
+    root->Find("wall")->Destroy();
+    walk({0, 0}, 2);
+    EXPECT_EQ(heard->heard, "*wall/wall*wall/wall");
 }
 
 TEST_F(PhysicsTest, AShotThatHidesItselfHitsOnlyOnce) {

@@ -73,7 +73,7 @@ private:
     }
 };
 
-void FindTouches(const Sweep& few, const Sweep& many, std::vector<ColliderTouch>& touches) {
+void FindTouches(const Sweep& few, const Sweep& many, std::vector<uint64_t>& touches) {
     if (few.entries.size() > many.entries.size()) {
         return FindTouches(many, few, touches);
     }
@@ -85,13 +85,13 @@ void FindTouches(const Sweep& few, const Sweep& many, std::vector<ColliderTouch>
             const ColliderState* b = other->state;
             if (bounds.Overlaps(other->bounds) && a != b && (!a->body || a->body.Get() != b->body.Get()) &&
                 a->shape.Overlaps(b->shape)) {
-                touches.push_back({std::min(a->run, b->run), std::max(a->run, b->run)});
+                touches.push_back(uint64_t{std::min(a->run, b->run)} << 32 | std::max(a->run, b->run));
             }
         }
     }
 }
 
-void FindTriggerTouches(std::vector<ColliderTouch>& touches) {
+void FindTriggerTouches(std::vector<uint64_t>& touches) {
     static std::array<Sweep, Layer::kMaxCount> triggers;
     static std::array<Sweep, Layer::kMaxCount> solids;
     std::array<uint32_t, Layer::kMaxCount> meets{};
@@ -130,18 +130,24 @@ void FindTriggerTouches(std::vector<ColliderTouch>& touches) {
     }
 }
 
-// Calls `deliver` for each of `touches` that `others` lacks and whose colliders still run. Both are sorted.
-template <class Deliver>
-void ForEachNotIn(const std::vector<ColliderTouch>& touches, const std::vector<ColliderTouch>& others,
-                  Deliver deliver) {
+// Adds to `into` the touches of `keys` that `others` lacks. Both are sorted.
+void AddNotIn(const std::vector<uint64_t>& keys, const std::vector<uint64_t>& others,
+              std::vector<ColliderTouch>& into) {
     auto other = others.begin();
-    for (const ColliderTouch& touch : touches) {
-        while (other != others.end() && other->Key() < touch.Key()) {
+    for (const uint64_t key : keys) {
+        while (other != others.end() && *other < key) {
             ++other;
         }
-        if (other != others.end() && other->Key() == touch.Key()) {
-            continue;
+        if (other == others.end() || *other != key) {
+            into.push_back(ColliderTouch::OfKey(key, false));
         }
+    }
+}
+
+// Calls `deliver` for each of `touches` whose colliders still run.
+template <class Deliver>
+void ForEachRunning(const std::vector<ColliderTouch>& touches, Deliver deliver) {
+    for (const ColliderTouch& touch : touches) {
         ColliderState* first = ColliderState::OfRun(touch.first);
         ColliderState* second = ColliderState::OfRun(touch.second);
         if (first && second) {
@@ -219,32 +225,35 @@ const Physics::Cost& Physics::StepCost() {
 
 void Physics::Step() {
     const auto start = std::chrono::steady_clock::now();
-    static std::vector<ColliderTouch> before;
-    static std::vector<ColliderTouch> now;
+    // The triggers' touches, by their keys, of the last step and of this one.
+    static std::vector<uint64_t> before;
+    static std::vector<uint64_t> now;
+    static std::vector<ColliderTouch> begun;
+    static std::vector<ColliderTouch> ended;
+    begun.clear();
+    ended.clear();
     before.swap(now);
     now.clear();
-    Solver::Step(now);
+    Solver::Step(begun, ended);
     FindTriggerTouches(now);
-    const auto key = [](const ColliderTouch& touch) { return touch.Key(); };
-    std::ranges::sort(now, {}, key);
-    const auto same = [&](const ColliderTouch& a, const ColliderTouch& b) { return key(a) == key(b); };
-    now.erase(std::unique(now.begin(), now.end(), same), now.end());
-    // Most touches go on from the last step, and only those that begin need a point and a normal. They are
-    // worked out before any event, which may destroy the contacts.
-    auto old = before.cbegin();
-    for (ColliderTouch& touch : now) {
-        while (old != before.cend() && old->Key() < touch.Key()) {
-            ++old;
-        }
-        if (touch.contact && (old == before.cend() || old->Key() != touch.Key())) {
+    std::ranges::sort(now);
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    AddNotIn(before, now, ended);
+    AddNotIn(now, before, begun);
+    // A solid touch and a trigger's never join the same two colliders, so the keys stay apart.
+    std::ranges::sort(ended, {}, &ColliderTouch::Key);
+    std::ranges::sort(begun, {}, &ColliderTouch::Key);
+    // Only touches that begin need a point and a normal. They are worked out before any event, which may
+    // destroy the contacts.
+    for (ColliderTouch& touch : begun) {
+        if (touch.contact) {
             Solver::FindPoint(touch);
         }
     }
-
-    ForEachNotIn(before, now, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
+    ForEachRunning(ended, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
         ColliderState::EndContact(a, b);
     });
-    ForEachNotIn(now, before, [](ColliderState& a, ColliderState& b, const ColliderTouch& touch) {
+    ForEachRunning(begun, [](ColliderState& a, ColliderState& b, const ColliderTouch& touch) {
         const Collision hit{a.collider, b.collider, touch.point, touch.normal};
         ColliderState::BeginContact(a, b, touch.solid ? std::optional(hit) : std::nullopt);
     });
