@@ -77,12 +77,18 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
         return found;
     };
     int touches = 0;
+    std::array<float, 10> along{};
     for (int step = 0; step < 120; ++step) {
         for (int i = 0; i < 10; ++i) {
+            // Each stands still now and then, and some solid ones always do.
+            if ((step / 6 + i) % 3 != 0) {
+                along.at(i) += 0.05f;
+            }
             Node* trigger = root->Find(fmt::format("t{}", i));
-            trigger->SetPosition({static_cast<float>(i) + static_cast<float>(step * (i % 3 + 1)) * 0.05f, 0});
+            trigger->SetPosition({static_cast<float>(i) + along.at(i) * static_cast<float>(i % 3 + 1), 0});
             root->Find(fmt::format("s{}", i))
-                ->SetPosition({12.0f - static_cast<float>(i + step * (i % 4)) * 0.04f, 0.3f});
+                ->SetPosition(
+                    {12.0f - static_cast<float>(i) - along.at(i) * static_cast<float>(i % 4), 0.3f});
             if (step % 7 == i % 7) {
                 trigger->SetActive(!trigger->IsActiveSelf());
             }
@@ -101,6 +107,33 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
         }
     }
     EXPECT_GT(touches, 200);
+}
+
+// Two that stood still touch as they did in the last step, until either changes.
+TEST_F(PhysicsTest, StillBoxesTouchAsBeforeUntilOneChanges) {
+    // A diamond, and a box by its corner whose bounds always meet the diamond's.
+    Node* root =
+        Make(R"(<Node><BoxCollider name="area" with="Sensor" trigger="true" size="2 2" rotation="45"/>
+        <BoxCollider name="a" size="1.4 1.4" position="1.3 1.3"/><BoxCollider name="b" position="5 0" active="false"/></Node>)");
+    std::string& heard = root->Find<Sensor>("area")->heard;
+    auto* a = root->Find<BoxCollider>("a");
+    Play(0.1f);
+    a->SetSize({0.5f, 0.5f});
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a");
+    root->Find("b")->SetActive(true);  // The search between the two may now go the other way.
+    Play(0.1f);
+    a->SetSize({1.4f, 1.4f});
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a+a");
+    root->Find("b")->SetActive(false);
+    Play(0.1f);
+    root->Find("area")->SetLocalRotation(0);
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a+a");
+    root->Find("area")->SetPosition({9, 0});
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a+a-a");
 }
 
 // Box2D tells of each contact between two fixtures; two colliders touch from the first of theirs to the last.

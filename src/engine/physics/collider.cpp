@@ -90,6 +90,7 @@ const Shape& ColliderState::CurrentShape() {
     const bool moved =
         !shapeIsStale && transform.xAxis == shapeTransform.xAxis && transform.yAxis == shapeTransform.yAxis;
     shapeIsStale = false;
+    ++shapeChanges;
     shapeTransform = transform;
     if (!moved) {
         localPoints.clear();

@@ -46,6 +46,8 @@ struct ColliderState {
     Shape shape;
     Affine shapeTransform;
     bool shapeIsStale = true;
+    // Counts the times the shape was worked out anew.
+    uint32_t shapeChanges = 0;
     // The shape's points before the transform, so that a collider that has only moved need not outline itself
     // again.
     std::vector<Vec2> localPoints;

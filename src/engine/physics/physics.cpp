@@ -17,21 +17,49 @@ struct Sweep {
         Rect bounds;
         ColliderState* state;
         uint32_t run;
+        // Of this step, so that the search need not go back to the collider for most pairs.
+        const Body* body = nullptr;
+        bool isCircle = false;
+        Vec2 centre;
+        float radius = 0;
+        // The collider's shape changes as the entry last saw them, and whether it was there in the last step
+        // with the same shape and body: two that stand still touch as they did then.
+        uint32_t shapeChanges = 0;
+        bool isNew = true;
+        bool isStill = false;
     };
 
     std::vector<Entry> entries;
     float widest = 0;
-    // The layer's changes that the entries have taken in.
+    // The layer's changes that the entries have taken in, and the step that last filled them.
     uint64_t changes = 0;
+    int64_t filledAt = -2;
+    // Whether it holds as many as in the last step, which decides the way a search between two goes.
+    size_t size = 0;
+    bool keptSize = false;
 
-    void Fill(const std::vector<ColliderState*>& layer, bool triggers, uint64_t layerChanges) {
+    // `step` counts the physics steps.
+    void Fill(const std::vector<ColliderState*>& layer, bool triggers, uint64_t layerChanges, int64_t step) {
         if (std::exchange(changes, layerChanges) != layerChanges) {
             Renew(layer, triggers);
         }
+        const bool goesOn = std::exchange(filledAt, step) == step - 1;
+        const bool sameSize = std::exchange(size, entries.size()) == entries.size();
+        keptSize = goesOn && sameSize;
         widest = 0;
         for (Entry& entry : entries) {
             // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
-            entry.bounds = entry.state->CurrentShape().bounds;
+            const Shape& shape = entry.state->CurrentShape();
+            const Body* body = entry.state->body.Get();
+            entry.isStill = goesOn && !entry.isNew && entry.state->shapeChanges == entry.shapeChanges &&
+                            entry.body == body;
+            entry.isNew = false;
+            entry.shapeChanges = entry.state->shapeChanges;
+            entry.bounds = shape.bounds;
+            entry.body = body;
+            entry.isCircle = shape.points.size() == 1;
+            entry.centre = entry.isCircle ? shape.points.front() : Vec2{};
+            entry.radius = shape.radius;
             if (std::isfinite(entry.bounds.min.x)) {
                 widest = std::max(widest, entry.bounds.Size().x);
             } else {
@@ -73,25 +101,43 @@ private:
     }
 };
 
-void FindTouches(const Sweep& few, const Sweep& many, std::vector<uint64_t>& touches) {
+// `before` holds the touches of the last step, sorted.
+void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t>& before,
+                 std::vector<uint64_t>& touches) {
     if (few.entries.size() > many.entries.size()) {
-        return FindTouches(many, few, touches);
+        return FindTouches(many, few, before, touches);
     }
     for (const Sweep::Entry& entry : few.entries) {
         const Rect& bounds = entry.bounds;
-        const ColliderState* a = entry.state;
         auto other = std::ranges::lower_bound(many.entries, bounds.min.x - many.widest, {}, Sweep::Left);
         for (; other != many.entries.end() && other->bounds.min.x <= bounds.max.x; ++other) {
-            const ColliderState* b = other->state;
-            if (bounds.Overlaps(other->bounds) && a != b && (!a->body || a->body.Get() != b->body.Get()) &&
-                a->shape.Overlaps(b->shape)) {
-                touches.push_back(uint64_t{std::min(a->run, b->run)} << 32 | std::max(a->run, b->run));
+            if (!bounds.Overlaps(other->bounds) || entry.state == other->state ||
+                (entry.body && entry.body == other->body)) {
+                continue;
+            }
+            const uint64_t key =
+                uint64_t{std::min(entry.run, other->run)} << 32 | std::max(entry.run, other->run);
+            bool touching = false;
+            // Where one is a circle, the test weighs the two alike whichever comes first; otherwise the last
+            // step must have searched the same way.
+            if (entry.isStill && other->isStill &&
+                (entry.isCircle || other->isCircle || (few.keptSize && many.keptSize))) {
+                touching = std::ranges::binary_search(before, key);
+            } else if (entry.isCircle && other->isCircle) {
+                // As Shape::Overlaps weighs two circles.
+                const float reach = entry.radius + other->radius;
+                touching = SqrDistance(entry.centre, other->centre) <= reach * reach;
+            } else {
+                touching = entry.state->shape.Overlaps(other->state->shape);
+            }
+            if (touching) {
+                touches.push_back(key);
             }
         }
     }
 }
 
-void FindTriggerTouches(std::vector<uint64_t>& touches) {
+void FindTriggerTouches(const std::vector<uint64_t>& before, std::vector<uint64_t>& touches) {
     static std::array<Sweep, Layer::kMaxCount> triggers;
     static std::array<Sweep, Layer::kMaxCount> solids;
     std::array<uint32_t, Layer::kMaxCount> meets{};
@@ -100,7 +146,7 @@ void FindTriggerTouches(std::vector<uint64_t>& touches) {
         const std::vector<ColliderState*>& layer = ColliderState::Running()[i];
         meets[i] = layer.empty() ? 0 : layer.front()->layer.MeetsBits();
         if (meets[i] != 0) {
-            triggers[i].Fill(layer, true, ColliderState::Changes()[i]);
+            triggers[i].Fill(layer, true, ColliderState::Changes()[i], stepCost.steps);
             withTriggers |= triggers[i].entries.empty() ? 0 : 1u << i;
         }
     }
@@ -111,7 +157,7 @@ void FindTriggerTouches(std::vector<uint64_t>& touches) {
     }
     for (int b = 0; b < Layer::kMaxCount; ++b) {
         if ((solidsMet >> b & 1) != 0 && meets[b] != 0) {
-            solids[b].Fill(ColliderState::Running()[b], false, ColliderState::Changes()[b]);
+            solids[b].Fill(ColliderState::Running()[b], false, ColliderState::Changes()[b], stepCost.steps);
         }
     }
     for (int a = 0; a < Layer::kMaxCount; ++a) {
@@ -122,9 +168,9 @@ void FindTriggerTouches(std::vector<uint64_t>& touches) {
             if ((meets[a] >> b & 1) == 0 || meets[b] == 0) {
                 continue;
             }
-            FindTouches(triggers[a], solids[b], touches);
+            FindTouches(triggers[a], solids[b], before, touches);
             if (a <= b) {
-                FindTouches(triggers[a], triggers[b], touches);
+                FindTouches(triggers[a], triggers[b], before, touches);
             }
         }
     }
@@ -235,7 +281,7 @@ void Physics::Step() {
     before.swap(now);
     now.clear();
     Solver::Step(begun, ended);
-    FindTriggerTouches(now);
+    FindTriggerTouches(before, now);
     std::ranges::sort(now);
     now.erase(std::unique(now.begin(), now.end()), now.end());
     AddNotIn(before, now, ended);

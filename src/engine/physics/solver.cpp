@@ -265,8 +265,12 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
         anyFast = anyFast || body->fast_ || body->body_->GetLinearVelocity().Length() > kTunnellingSpeed;
     }
     for (const std::vector<ColliderState*>& layer : ColliderState::Running()) {
+        // A layer's colliders all meet the same layers.
+        if (layer.empty() || layer.front()->layer.MeetsBits() == 0) {
+            continue;
+        }
         for (ColliderState* collider : layer) {
-            if (!collider->collider->IsTrigger() && collider->layer.MeetsBits() != 0) {
+            if (!collider->collider->IsTrigger()) {
                 SyncFixtures(*collider);
             }
         }
