@@ -62,6 +62,7 @@ void ColliderState::Start() {
     }
     run = ++lastRun;
     layer = collider->node()->layer();
+    isTrigger = collider->IsTrigger();
     body = collider->node()->FindInParents<Body>();
     statesByRun[run] = this;
     Running()[layer.index()].push_back(this);

@@ -40,6 +40,8 @@ struct ColliderState {
     // run.
     uint32_t run = 0;
     Layer layer;
+    // Whether it was a trigger when it started running; a change restarts it.
+    bool isTrigger = false;
     Handle<Body> body;
     std::vector<Contact> contacts;
 

@@ -94,7 +94,7 @@ private:
             return state == nullptr;
         });
         for (ColliderState* state : layer) {
-            if (state->sweepMark != mark && state->collider->IsTrigger() == triggers) {
+            if (state->sweepMark != mark && state->isTrigger == triggers) {
                 entries.push_back({{}, state, state->run});
             }
         }

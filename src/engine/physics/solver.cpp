@@ -270,7 +270,7 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
             continue;
         }
         for (ColliderState* collider : layer) {
-            if (!collider->collider->IsTrigger()) {
+            if (!collider->isTrigger) {
                 SyncFixtures(*collider);
             }
         }
