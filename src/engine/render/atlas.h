@@ -74,6 +74,17 @@ public:
     std::vector<Upload> TakeUploads();
     void Clear();
 
+    // Calls `visit(key, region, pixels)` for every picture packed; `pixels`, border included, is empty for a
+    // picture with a page of its own. For tools that look into a frame.
+    template <class Visit>
+    void ForEachPicture(Visit visit) const {
+        for (const auto& [key, entry] : entries_) {
+            if (entry.region.page != 0) {
+                visit(key, entry.region, entry.pixels);
+            }
+        }
+    }
+
 private:
     struct Entry {
         AtlasRegion region;

@@ -100,6 +100,7 @@ public:
 
     // For those who put their own pictures in the atlas, such as glyphs.
     Atlas& atlas() { return atlas_; }
+    const Atlas& atlas() const { return atlas_; }
     void Region(const AtlasRegion& region, const Rect& rect, Color color);
     // The pixels per local unit at which to rasterise under the current transform.
     float RasterScale() const;
