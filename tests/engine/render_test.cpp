@@ -400,6 +400,100 @@ TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
     EXPECT_GE(rasterSide("Kit_Rays", 1600), 1600);
 }
 
+// The outline round a picture leaves out only what no sample can read: every point less than a pixel across
+// and down from a pixel that shows lies inside it. It takes as few corners as pay.
+TEST(Atlas, APictureIsOutlinedRoundAllThatCanShow) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> shown;  // From the top left of a picture 40 wide and 30 high.
+        int corners;
+    };
+    std::vector<std::pair<int, int>> disc;
+    std::vector<std::pair<int, int>> diagonal;
+    std::vector<std::pair<int, int>> all;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if ((x - 19.5f) * (x - 19.5f) + (y - 14.5f) * (y - 14.5f) < 196) {
+                disc.emplace_back(x, y);
+            }
+            if (x == 2 * y) {
+                diagonal.emplace_back(x, y);
+            }
+            all.emplace_back(x, y);
+        }
+    }
+    const std::vector<Case> cases{
+        {"a disc", disc, 8},
+        {"a diagonal", diagonal, 6},
+        {"a bar along the top", {{0, 0}, {5, 0}, {39, 0}}, 4},
+        {"a dot in a corner", {{39, 29}}, 4},
+        {"all of it", all, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& test : cases) {
+        Bitmap bitmap(40, 30);
+        for (const auto& [x, y] : test.shown) {
+            bitmap.At(x, y)[3] = 1;
+        }
+        AtlasRegion region;
+        FindOutline(bitmap, region);
+        EXPECT_EQ(region.outlineCorners, test.corners) << test.what;
+        // In the picture's pixels, y down, as the bitmap counts them.
+        std::vector<Vec2> outline;
+        for (int corner = 0; corner < region.outlineCorners; ++corner) {
+            const Vec2 share = region.outline.at(static_cast<std::size_t>(corner));
+            EXPECT_TRUE(share.x >= 0 && share.x <= 1 && share.y >= 0 && share.y <= 1) << test.what;
+            outline.push_back({share.x * 40, (1 - share.y) * 30});
+        }
+        const auto inside = [&](Vec2 point) {
+            bool left = false;
+            bool right = false;
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                const float side = Cross(outline[(i + 1) % outline.size()] - outline[i], point - outline[i]);
+                left = left || side < -1e-4f;
+                right = right || side > 1e-4f;
+            }
+            return !(left && right);
+        };
+        if (outline.empty()) {
+            continue;
+        }
+        for (const auto& [x, y] : test.shown) {
+            for (const Vec2 reach : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+                const Vec2 point = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} + reach;
+                const Vec2 within{std::clamp(point.x, 0.0f, 40.0f), std::clamp(point.y, 0.0f, 30.0f)};
+                EXPECT_TRUE(inside(within)) << test.what << " at " << x << " " << y;
+            }
+        }
+    }
+}
+
+// A picture drawn whole is drawn as its outline, each corner showing the point of the picture it stands for;
+// a part of one, as a tile or a fill shows, is drawn as its rectangle.
+TEST(DrawList, APictureDrawnWholeIsDrawnAsItsOutline) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({400, 400});
+    const Sprite pebbles = Sprite::Find("Decal_Meadow_Pebbles");
+    const Rect rect{{100, 100}, {300, 300}};
+    list.Image(pebbles, rect);
+    const Vec2 size = pebbles.size();
+    const AtlasRegion& region =
+        SpriteRegion(atlas, pebbles.artwork(), std::max(200 / size.x, 200 / size.y), SpriteLook::Plain);
+    ASSERT_GT(region.outlineCorners, 0);
+    ASSERT_EQ(list.vertices().size(), static_cast<std::size_t>(region.outlineCorners));
+    ASSERT_EQ(list.indices().size(), static_cast<std::size_t>(3 * (region.outlineCorners - 2)));
+    for (const DrawList::Vertex& vertex : list.vertices()) {
+        // The same share of the rectangle (y up from its bottom) and of the region's uv.
+        const Vec2 share{(vertex.position.x - 100) / 200, (400 - vertex.position.y - 100) / 200};
+        const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
+        EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f);
+        EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f);
+    }
+    list.Filled(pebbles, rect, FillMode::FromLeft, 0.5f);
+    EXPECT_EQ(list.vertices().size(), static_cast<std::size_t>(region.outlineCorners) + 4);
+}
+
 TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     Atlas atlas;
     const auto show = [&atlas](std::uint32_t id) {

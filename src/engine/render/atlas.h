@@ -23,7 +23,17 @@ struct AtlasRegion {
     // `min` is the picture's bottom left corner.
     Rect uv;
     Rect bounds;
+    // A convex outline round all of the picture that can show, even filtered, as shares of it (y up), in
+    // order round it; no corners when the whole rectangle is as good. A picture drawn whole is drawn as this,
+    // so that the device does not fill the transparent margins round it.
+    static constexpr int kMostCorners = 8;
+    std::array<Vec2, kMostCorners> outline{};
+    int outlineCorners = 0;
 };
+
+// The outline for a picture's pixels: an octagon, or the rectangle round its pixels, or none when neither
+// leaves out enough to be worth more corners.
+void FindOutline(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
 // has overflowed with pictures no longer shown, the pictures shown of late are packed afresh on a new page

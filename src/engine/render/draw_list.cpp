@@ -478,9 +478,23 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
         return;
     }
     const int first = UsePage(region.page);
+    const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    if (region.outlineCorners > 0 && source == kWhole) {
+        // Only the outline round what can show.
+        for (int corner = 0; corner < region.outlineCorners; ++corner) {
+            const Vec2 share = region.outline.at(static_cast<std::size_t>(corner));
+            const Vec2 point = transform_ * PointIn(rect, share);
+            vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, PointIn(region.uv, share)});
+        }
+        for (int corner = 1; corner + 1 < region.outlineCorners; ++corner) {
+            indices_.insert(indices_.end(), {first, first + corner, first + corner + 1});
+        }
+        batches_.back().vertexCount += region.outlineCorners;
+        batches_.back().indexCount += 3 * (region.outlineCorners - 2);
+        return;
+    }
     const std::array<Vec2, 4> corners = CornersOf(rect);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
-    const std::array<std::uint8_t, 4> bytes = Bytes(color);
     // Most of a frame is such quads: their batch is counted up once.
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
