@@ -400,13 +400,14 @@ TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
     EXPECT_GE(rasterSide("Kit_Rays", 1600), 1600);
 }
 
-// The outline round a picture leaves out only what no sample can read: every point less than a pixel across
-// and down from a pixel that shows lies inside it. It takes as few corners as pay.
-TEST(Atlas, APictureIsOutlinedRoundAllThatCanShow) {
+// What can show of a picture leaves out only what no sample can read: every point less than a pixel across
+// and down from a pixel that shows lies inside its rectangle and its hull. The hull takes corners only where
+// they pay.
+TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> shown;  // From the top left of a picture 40 wide and 30 high.
-        int corners;
+        int hullCorners;
     };
     std::vector<std::pair<int, int>> disc;
     std::vector<std::pair<int, int>> diagonal;
@@ -425,8 +426,8 @@ TEST(Atlas, APictureIsOutlinedRoundAllThatCanShow) {
     const std::vector<Case> cases{
         {"a disc", disc, 8},
         {"a diagonal", diagonal, 6},
-        {"a bar along the top", {{0, 0}, {5, 0}, {39, 0}}, 4},
-        {"a dot in a corner", {{39, 29}}, 4},
+        {"a bar along the top", {{0, 0}, {5, 0}, {39, 0}}, 0},
+        {"a dot in a corner", {{39, 29}}, 0},
         {"all of it", all, 0},
         {"nothing", {}, 0},
     };
@@ -436,62 +437,77 @@ TEST(Atlas, APictureIsOutlinedRoundAllThatCanShow) {
             bitmap.At(x, y)[3] = 1;
         }
         AtlasRegion region;
-        FindOutline(bitmap, region);
-        EXPECT_EQ(region.outlineCorners, test.corners) << test.what;
+        FindShown(bitmap, region);
+        EXPECT_EQ(region.hullCorners, test.hullCorners) << test.what;
         // In the picture's pixels, y down, as the bitmap counts them.
-        std::vector<Vec2> outline;
-        for (int corner = 0; corner < region.outlineCorners; ++corner) {
-            const Vec2 share = region.outline.at(static_cast<std::size_t>(corner));
-            EXPECT_TRUE(share.x >= 0 && share.x <= 1 && share.y >= 0 && share.y <= 1) << test.what;
-            outline.push_back({share.x * 40, (1 - share.y) * 30});
+        const auto toPixels = [](Vec2 share) { return Vec2{share.x * 40, (1 - share.y) * 30}; };
+        const Rect rectangle{toPixels({region.shown.min.x, region.shown.max.y}),
+                             toPixels({region.shown.max.x, region.shown.min.y})};
+        EXPECT_TRUE(region.shown.min.x >= 0 && region.shown.min.y >= 0 && region.shown.max.x <= 1 &&
+                    region.shown.max.y <= 1)
+            << test.what;
+        std::vector<Vec2> hull;
+        for (int corner = 0; corner < region.hullCorners; ++corner) {
+            hull.push_back(toPixels(region.hull.at(static_cast<std::size_t>(corner))));
         }
-        const auto inside = [&](Vec2 point) {
+        const auto inHull = [&](Vec2 point) {
             bool left = false;
             bool right = false;
-            for (std::size_t i = 0; i < outline.size(); ++i) {
-                const float side = Cross(outline[(i + 1) % outline.size()] - outline[i], point - outline[i]);
+            for (std::size_t i = 0; i < hull.size(); ++i) {
+                const float side = Cross(hull[(i + 1) % hull.size()] - hull[i], point - hull[i]);
                 left = left || side < -1e-4f;
                 right = right || side > 1e-4f;
             }
             return !(left && right);
         };
-        if (outline.empty()) {
-            continue;
-        }
         for (const auto& [x, y] : test.shown) {
             for (const Vec2 reach : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
                 const Vec2 point = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} + reach;
                 const Vec2 within{std::clamp(point.x, 0.0f, 40.0f), std::clamp(point.y, 0.0f, 30.0f)};
-                EXPECT_TRUE(inside(within)) << test.what << " at " << x << " " << y;
+                EXPECT_TRUE(rectangle.Contains(within)) << test.what << " at " << x << " " << y;
+                EXPECT_TRUE(inHull(within)) << test.what << " at " << x << " " << y;
             }
         }
     }
+    // Only what shows is kept: a dot in the corner keeps the corner.
+    Bitmap dot(40, 30);
+    dot.At(39, 29)[3] = 1;
+    AtlasRegion region;
+    FindShown(dot, region);
+    EXPECT_LT(region.shown.Size().x * region.shown.Size().y, 0.01f);
 }
 
-// A picture drawn whole is drawn as its outline, each corner showing the point of the picture it stands for;
-// a part of one, as a tile or a fill shows, is drawn as its rectangle.
-TEST(DrawList, APictureDrawnWholeIsDrawnAsItsOutline) {
-    Atlas atlas;
-    DrawList list{atlas};
-    list.Begin({400, 400});
-    const Sprite pebbles = Sprite::Find("Decal_Meadow_Pebbles");
-    const Rect rect{{100, 100}, {300, 300}};
-    list.Image(pebbles, rect);
-    const Vec2 size = pebbles.size();
-    const AtlasRegion& region =
-        SpriteRegion(atlas, pebbles.artwork(), std::max(200 / size.x, 200 / size.y), SpriteLook::Plain);
-    ASSERT_GT(region.outlineCorners, 0);
-    ASSERT_EQ(list.vertices().size(), static_cast<std::size_t>(region.outlineCorners));
-    ASSERT_EQ(list.indices().size(), static_cast<std::size_t>(3 * (region.outlineCorners - 2)));
-    for (const DrawList::Vertex& vertex : list.vertices()) {
-        // The same share of the rectangle (y up from its bottom) and of the region's uv.
-        const Vec2 share{(vertex.position.x - 100) / 200, (400 - vertex.position.y - 100) / 200};
-        const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
-        EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f);
-        EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f);
+// A picture drawn whole is drawn as what can show of it, each corner showing the point of the picture that
+// it stands for: as its hull where it is large on the screen, as its rectangle where it is small. A part of
+// a picture, as a fill shows, is drawn as it is.
+TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
+    const Sprite bubble = Sprite::Find("Shot_Bubble");
+    for (const float side : {200.0f, 12.0f}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({400, 400});
+        const Rect rect{{100, 100}, {100 + side, 100 + side}};
+        list.Image(bubble, rect);
+        const Vec2 size = bubble.size();
+        const AtlasRegion& region =
+            SpriteRegion(atlas, bubble.artwork(), std::max(side / size.x, side / size.y), SpriteLook::Plain);
+        const bool large = side * side >= DrawList::kHullPixels;
+        ASSERT_TRUE(!large || region.hullCorners != 0);
+        const int corners = large ? region.hullCorners : 4;
+        ASSERT_EQ(list.vertices().size(), static_cast<std::size_t>(corners)) << side;
+        ASSERT_EQ(list.indices().size(), static_cast<std::size_t>(3 * (corners - 2))) << side;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            // The same share of the rectangle (y up from its bottom) and of the region's uv, within what
+            // shows.
+            const Vec2 share{(vertex.position.x - 100) / side, (400 - vertex.position.y - 100) / side};
+            const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
+            EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f) << side;
+            EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f) << side;
+            EXPECT_TRUE(region.shown.Contains(share)) << side;
+        }
+        list.Filled(bubble, rect, FillMode::FromLeft, 0.5f);
+        EXPECT_EQ(list.vertices().size(), static_cast<std::size_t>(corners) + 4) << side;
     }
-    list.Filled(pebbles, rect, FillMode::FromLeft, 0.5f);
-    EXPECT_EQ(list.vertices().size(), static_cast<std::size_t>(region.outlineCorners) + 4);
 }
 
 TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {

@@ -64,12 +64,11 @@ float AreaOf(const std::vector<Vec2>& polygon) {
 
 }  // namespace
 
-void FindOutline(const Bitmap& bitmap, AtlasRegion& region) {
-    // Worth four more corners when they leave out this share of the rectangle round the pixels, and the
-    // rectangle when it leaves out this share of the whole.
+void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
+    // An octagon is worth four more corners when it leaves out this share of the rectangle.
     constexpr float kOctagonGain = 0.12f;
-    constexpr float kRectangleGain = 0.03f;
-    region.outlineCorners = 0;
+    region.shown = {{0, 0}, {1, 1}};
+    region.hullCorners = 0;
     // Extents of the centres of the pixels that show, across, down and along both diagonals, in pixels from
     // the top left.
     float left = INFINITY;
@@ -100,32 +99,25 @@ void FindOutline(const Bitmap& bitmap, AtlasRegion& region) {
     if (left > right) {
         return;
     }
-    // A sample reads the pixels whose centres lie within one pixel of it across and down, so the outline
-    // keeps that far from every pixel that shows: one pixel out across and down, two along the diagonals.
+    // A sample reads the pixels whose centres lie within one pixel of it across and down, so what can show
+    // reaches that far beyond every pixel that shows: one pixel across and down, two along the diagonals.
     const Vec2 size{static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
-    std::vector<Vec2> polygon{{std::max(left - 1, 0.0f), std::max(top - 1, 0.0f)},
-                              {std::min(right + 1, size.x), std::max(top - 1, 0.0f)},
-                              {std::min(right + 1, size.x), std::min(bottom + 1, size.y)},
-                              {std::max(left - 1, 0.0f), std::min(bottom + 1, size.y)}};
-    const float whole = size.x * size.y;
+    const Vec2 low{std::max(left - 1, 0.0f), std::max(top - 1, 0.0f)};
+    const Vec2 high{std::min(right + 1, size.x), std::min(bottom + 1, size.y)};
+    const auto toShare = [&](Vec2 pixel) { return Vec2{pixel.x / size.x, 1 - pixel.y / size.y}; };
+    region.shown = {{low.x / size.x, 1 - high.y / size.y}, {high.x / size.x, 1 - low.y / size.y}};
+    std::vector<Vec2> polygon{low, {high.x, low.y}, high, {low.x, high.y}};
     const float rectangle = AreaOf(polygon);
     ClipPolygon(polygon, [&](Vec2 p) { return p.x + p.y - (sumLow - 2); });
     ClipPolygon(polygon, [&](Vec2 p) { return (sumHigh + 2) - p.x - p.y; });
     ClipPolygon(polygon, [&](Vec2 p) { return p.x - p.y - (differenceLow - 2); });
     ClipPolygon(polygon, [&](Vec2 p) { return (differenceHigh + 2) - p.x + p.y; });
-    if (polygon.size() < 3 || polygon.size() > AtlasRegion::kMostCorners ||
+    if (polygon.size() < 5 || polygon.size() > AtlasRegion::kMostCorners ||
         AreaOf(polygon) > rectangle * (1 - kOctagonGain)) {
-        if (rectangle > whole * (1 - kRectangleGain)) {
-            return;
-        }
-        polygon = {{std::max(left - 1, 0.0f), std::max(top - 1, 0.0f)},
-                   {std::min(right + 1, size.x), std::max(top - 1, 0.0f)},
-                   {std::min(right + 1, size.x), std::min(bottom + 1, size.y)},
-                   {std::max(left - 1, 0.0f), std::min(bottom + 1, size.y)}};
+        return;
     }
     for (const Vec2 corner : polygon) {
-        region.outline.at(static_cast<std::size_t>(region.outlineCorners++)) = {corner.x / size.x,
-                                                                                1 - corner.y / size.y};
+        region.hull.at(static_cast<std::size_t>(region.hullCorners++)) = toShare(corner);
     }
 }
 
@@ -258,7 +250,7 @@ Atlas::Entry& Atlas::Insert(const Key& key, const AtlasPicture& picture) {
         return entry;
     }
     if (key.kind != Kind::Shape) {
-        FindOutline(picture.bitmap, entry.region);
+        FindShown(picture.bitmap, entry.region);
     }
     Bitmap pixels = WithGutter(picture.bitmap);
     const int width = pixels.width;

@@ -23,17 +23,18 @@ struct AtlasRegion {
     // `min` is the picture's bottom left corner.
     Rect uv;
     Rect bounds;
-    // A convex outline round all of the picture that can show, even filtered, as shares of it (y up), in
-    // order round it; no corners when the whole rectangle is as good. A picture drawn whole is drawn as this,
-    // so that the device does not fill the transparent margins round it.
+    // What of the picture can show, even filtered, as shares of it (y up): the rectangle round it, and a
+    // convex hull round it, in order, when that leaves out enough more to be worth its corners (none
+    // otherwise). A picture drawn whole is drawn as one of them, so that the device does not fill the
+    // transparent margins round what shows.
+    Rect shown{{0, 0}, {1, 1}};
     static constexpr int kMostCorners = 8;
-    std::array<Vec2, kMostCorners> outline{};
-    int outlineCorners = 0;
+    std::array<Vec2, kMostCorners> hull{};
+    int hullCorners = 0;
 };
 
-// The outline for a picture's pixels: an octagon, or the rectangle round its pixels, or none when neither
-// leaves out enough to be worth more corners.
-void FindOutline(const Bitmap& bitmap, AtlasRegion& region);
+// Finds what of a picture's pixels can show: its rectangle and, where it pays, an octagon round it.
+void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
 // has overflowed with pictures no longer shown, the pictures shown of late are packed afresh on a new page

@@ -479,22 +479,44 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    if (region.outlineCorners > 0 && source == kWhole) {
-        // Only the outline round what can show.
-        for (int corner = 0; corner < region.outlineCorners; ++corner) {
-            const Vec2 share = region.outline.at(static_cast<std::size_t>(corner));
-            const Vec2 point = transform_ * PointIn(rect, share);
-            vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, PointIn(region.uv, share)});
+    Rect part = source;
+    Rect target = rect;
+    bool hull = false;
+    if (source == kWhole && (region.hullCorners > 0 || region.shown != kWhole)) {
+        // Only what can show. The hull's corners pay where the picture is large on the screen.
+        const float pixels =
+            std::abs(rect.Size().x * rect.Size().y * Cross(transform_.xAxis, transform_.yAxis));
+        hull = region.hullCorners > 0 && pixels >= kHullPixels;
+        if (!hull && region.shown != kWhole) {
+            part = region.shown;
+            target = PartOf(rect, region.shown);
         }
-        for (int corner = 1; corner + 1 < region.outlineCorners; ++corner) {
-            indices_.insert(indices_.end(), {first, first + corner, first + corner + 1});
+    }
+    if (hull) {
+        const Vec2 origin = transform_ * rect.min;
+        const Vec2 across = transform_.xAxis * rect.Size().x;
+        const Vec2 up = transform_.yAxis * rect.Size().y;
+        const Vec2 uvSize = region.uv.Size();
+        for (int corner = 0; corner < region.hullCorners; ++corner) {
+            const Vec2 share = region.hull[static_cast<std::size_t>(corner)];
+            const Vec2 point = origin + across * share.x + up * share.y;
+            vertices_.push_back(
+                {{point.x, screenSize_.y - point.y}, bytes, region.uv.min + Scaled(uvSize, share)});
         }
-        batches_.back().vertexCount += region.outlineCorners;
-        batches_.back().indexCount += 3 * (region.outlineCorners - 2);
+        const std::size_t at = indices_.size();
+        indices_.resize(at + static_cast<std::size_t>(3 * (region.hullCorners - 2)));
+        int* index = indices_.data() + at;
+        for (int corner = 1; corner + 1 < region.hullCorners; ++corner) {
+            *index++ = first;
+            *index++ = first + corner;
+            *index++ = first + corner + 1;
+        }
+        batches_.back().vertexCount += region.hullCorners;
+        batches_.back().indexCount += 3 * (region.hullCorners - 2);
         return;
     }
-    const std::array<Vec2, 4> corners = CornersOf(rect);
-    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
+    const std::array<Vec2, 4> corners = CornersOf(target);
+    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
     // Most of a frame is such quads: their batch is counted up once.
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
