@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -213,13 +212,6 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
         if (label == "rounded" || label.starts_with("box")) {
             // Ground and panels apart from bars and marks.
             label += area > kLargeTriangle ? " large" : " small";
-        }
-        if (area > kLargeTriangle && std::getenv("FILL_DEBUG")) {
-            std::cout << fmt::format(
-                "big {} {:.0f} at {:.0f},{:.0f} {:.0f},{:.0f} {:.0f},{:.0f} rgba {} {} {} {}\n", label, area,
-                corners[0]->position.x, corners[0]->position.y, corners[1]->position.x,
-                corners[1]->position.y, corners[2]->position.x, corners[2]->position.y, corners[0]->color[0],
-                corners[0]->color[1], corners[0]->color[2], corners[0]->color[3]);
         }
         Share& share = shares[label];
         share.pixels += area;
