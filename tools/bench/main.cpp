@@ -314,6 +314,22 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     Print("fill_ratio_battle", usual.fillRatio);
 }
 
+// Where the fill of the heavy battle goes, at the usual count of monsters, in the frame that
+// `fill_ratio_battle` counts: the same frames come before it.
+void BreakDownBattleFill(driver::Driver& driver) {
+    HeavyBattle battle(driver);
+    battle.Start();
+    Sample sample;
+    for (const auto& [monsters, frames] : kCurve) {
+        sample = battle.Measure(monsters, frames);
+        if (monsters == kUsualMonsters) {
+            break;
+        }
+    }
+    Print("fill_ratio_battle", sample.fillRatio);
+    PrintFillBreakdown("battle", driver.app().BuildDrawList());
+}
+
 // Instructions, which unlike wall time a busy machine does not change: the battle's frames and steps and the
 // bare world's at 300 monsters, counted by callgrind in a run of this program of their own (`--counted`).
 // Each counted frame is a call of its own, which callgrind's counting follows in and out.
@@ -709,7 +725,7 @@ int Run(int count, char** arguments) {
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
     // One part alone, for a profiler: start, ability_pan, lobby, popups, transaction, battle, instructions,
-    // route, memory, server, chat or coop.
+    // route, memory, server, chat or coop; or `fill`, which breaks the lobby's and the battle's fill down.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     const bool counted = commandLine.TakeFlag("--counted");
@@ -728,8 +744,13 @@ int Run(int count, char** arguments) {
         PlayCounted(driver);
         return 0;
     }
-    if (wanted("lobby")) {
-        Print("fill_ratio_lobby", FillRatio(driver.app().BuildDrawList()));
+    if (wanted("lobby") || only == "fill") {
+        const engine::DrawList& list = driver.app().BuildDrawList();
+        Print("fill_ratio_lobby", FillRatio(list));
+        if (only == "fill") {
+            PrintFillBreakdown("lobby", list);
+            BreakDownBattleFill(driver);
+        }
     }
     if (wanted("popups")) {
         MeasurePopups(driver);

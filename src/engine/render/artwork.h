@@ -23,6 +23,9 @@ struct Artwork {
     float largestRaster = 0;
 };
 
+// The picture that the atlas knows by this id; null for none.
+const Artwork* FindArtwork(std::uint32_t id);
+
 // A sprite file cut into its moving parts: the groups that have an id.
 struct Rig {
     struct Part {

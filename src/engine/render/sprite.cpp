@@ -185,6 +185,11 @@ void AddParts(const SvgFile& file, pugi::xml_node group, int parent, Rig& rig) {
 
 }  // namespace
 
+const Artwork* FindArtwork(std::uint32_t id) {
+    const std::deque<Artwork>& artworks = Artworks();
+    return id < artworks.size() ? &artworks[id] : nullptr;
+}
+
 const Rig& Rig::Find(std::string_view name) {
     static StringMap<Rig> rigs;
     if (const auto found = rigs.find(name); found != rigs.end()) {
