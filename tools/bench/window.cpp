@@ -186,7 +186,8 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         engine::Ui::Draw(list_);
         const Clock::time_point listed = Clock::now();
         const engine::Camera* camera = engine::Camera::Main();
-        graphics_.Present(list_, camera ? camera->background() : engine::Color::Black(), window_.corner());
+        graphics_.Show();
+        graphics_.Submit(list_, camera ? camera->background() : engine::Color::Black(), window_.corner());
         const Clock::time_point shown = Clock::now();
         run.workMs.push_back(milliseconds(shown - frame));
         run.stepMs.push_back(milliseconds(stepped - frame));

@@ -50,8 +50,9 @@ private:
 };
 
 // The loop of App::Run, frame for frame, in a real window drawn by the real renderer: the window's events, a
-// step of the real time gone by (capped as the app caps it), the draw list, the picture on the window, then
-// a sleep until the next frame is due at the app's target rate.
+// step of the real time gone by (capped as the app caps it), the draw list, the picture (the frame before
+// goes on the window, this one to the renderer), then a sleep until the next frame is due at the app's
+// target rate.
 class WindowedLoop {
 public:
     WindowedLoop();
