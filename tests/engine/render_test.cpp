@@ -169,6 +169,30 @@ TEST_F(Drawing, TheCameraConvertsBothWays) {
     EXPECT_LT(Distance(camera->ScreenToWorld({}), {-2, -6}), 1e-4f);
 }
 
+// The triangles of a list that hold a point, in the vertices' pixels, in the order they are drawn.
+std::vector<std::array<std::uint8_t, 4>> ColorsAt(const DrawList& list, Vec2 point) {
+    std::vector<std::array<std::uint8_t, 4>> colors;
+    for (const DrawList::Batch& batch : list.batches()) {
+        for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            std::array<const DrawList::Vertex*, 3> corner{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                corner[k] = &list.vertices().at(static_cast<std::size_t>(
+                    batch.firstVertex +
+                    list.indices().at(static_cast<std::size_t>(batch.firstIndex + i) + k)));
+            }
+            const auto side = [](Vec2 a, Vec2 b, Vec2 p) { return Cross(b - a, p - a); };
+            const float d0 = side(corner[0]->position, corner[1]->position, point);
+            const float d1 = side(corner[1]->position, corner[2]->position, point);
+            const float d2 = side(corner[2]->position, corner[0]->position, point);
+            const bool inside = (d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0);
+            if (inside) {
+                colors.push_back(corner[0]->color);
+            }
+        }
+    }
+    return colors;
+}
+
 // A box over the whole screen hides what was drawn before it only when it is opaque, upright and unclipped.
 TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
     const Rect screen{{}, {100, 200}};
@@ -202,7 +226,7 @@ TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
          false},
         {"turned",
          [&](DrawList& list) {
-             list.SetTransform(Affine::From({50, 100}, 30, {1, 1}));
+             list.SetTransform(Affine::From({50, 100}, 20, {1, 1}));
              list.Box(Rect::Around({}, {400, 400}), Color::White());
          },
          false},
@@ -213,8 +237,13 @@ TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
         list.Begin(screen.max);
         list.Box({{10, 10}, {20, 20}}, Color::Black());
         test.cover(list);
+        list.SetTransform({});
+        list.SetOpacity(1);
         list.Box({{30, 30}, {40, 40}}, Color::Black());
-        EXPECT_EQ(list.vertices().size(), test.hides ? 8u : 12u) << test.what;
+        // The first box is at 10 to 20 from the bottom left; the vertices count from the top left. The points
+        // keep off the diagonals.
+        EXPECT_EQ(ColorsAt(list, {13, 186}).size(), test.hides ? 1u : 2u) << test.what;
+        EXPECT_EQ(ColorsAt(list, {33, 166}).size(), 2u) << test.what;
         // What is left still forms whole draw calls from the first vertex and index on.
         EXPECT_EQ(list.batches().front().firstVertex, 0) << test.what;
         EXPECT_EQ(list.batches().front().firstIndex, 0) << test.what;
@@ -226,15 +255,15 @@ TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
     }
 }
 
-// Each picture and box is two triangles that cover its rectangle exactly, with its own corners of the atlas,
-// however many came before it in the draw call.
+// Each small box is two triangles that cover its rectangle exactly, however many came before it in the draw
+// call (a large solid one is drawn in pieces, that later opaque ones may cut).
 TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
     Atlas atlas;
     DrawList list{atlas};
     list.Begin({100, 200});
-    const std::vector<Rect> rects{{{10, 10}, {20, 30}}, {{40, 50}, {70, 60}}, {{5, 100}, {95, 190}}};
+    const std::vector<Rect> rects{{{10, 10}, {20, 30}}, {{40, 50}, {70, 60}}, {{5, 100}, {20, 115}}};
     list.Box(rects[0], Color::Black());
-    list.Image(Sprite::Find("Mon_Slime"), rects[1]);
+    list.Box(rects[1], Color{1, 0, 0, 1});
     list.Box(rects[2], Color::White());
     ASSERT_EQ(list.batches().size(), 1u);
     ASSERT_EQ(list.indices().size(), 6 * rects.size());
@@ -264,8 +293,8 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
                     ElementsAre(std::pair{screen.min.x, screen.min.y}, std::pair{screen.min.x, screen.max.y},
                                 std::pair{screen.max.x, screen.min.y}, std::pair{screen.max.x, screen.max.y}))
             << quad;
-        // A box takes one white texel; a picture its whole region.
-        EXPECT_EQ(uvs.size(), quad == 1 ? 4u : 1u) << quad;
+        // A box takes one white texel.
+        EXPECT_EQ(uvs.size(), 1u) << quad;
     }
 }
 
@@ -300,7 +329,8 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     Paint flashed;
     flashed.flash = Color::White();
     list.Image(slime, {{0, 0}, {10, 10}});
-    list.Image(slime, {{0, 0}, {80, 80}});
+    // Small enough to stay a quad round what shows, rather than its outline.
+    list.Image(slime, {{0, 0}, {19, 19}});
     // The picture, then its silhouette over it.
     list.Image(slime, {{20, 20}, {30, 30}}, flashed);
     list.Image(slime, {{40, 40}, {50, 50}});
@@ -322,59 +352,140 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
 }
 
-// A sky across the screen under an opaque ground keeps only the part above it, with the colours it had there,
-// and is left whole by a cover that does not hide an end of it for sure.
-TEST(DrawList, AnOpaqueBandTakesTheEndItCoversFromAnEarlierOne) {
-    // The sky fills the upper 200 pixels of a screen 300 high. Local y goes up: its top is red 0 at y 300,
-    // its bottom red 200 at y 100.
+// A large solid box shows only what later opaque ones leave of it, in pieces that keep the colours it had
+// there; a cover that is not surely opaque, or that it cannot be cut round, leaves it whole.
+TEST(DrawList, ALargeSolidBoxShowsOnlyWhatLaterOpaqueOnesLeave) {
+    // The sky fills the upper 200 pixels of a screen 100 wide and 300 high. Local y goes up: its top is red 0
+    // at y 300, its bottom red 200 at y 100. Kept parts are in the vertices' pixels, y down.
     const Vec2 screen{100, 300};
     const Color skyTop{0, 0, 1, 1};
     const Color skyBottom{200 / 255.0f, 0, 1, 1};
     struct Case {
         const char* what;
         Rect cover;
-        float keptTop;  // In the vertices' pixels, y down.
-        float keptBottom;
+        std::vector<Rect> kept;
         std::function<void(DrawList&)> before = [](DrawList&) {};
     };
     const std::vector<Case> cases{
-        {"its lower half", {{-5, -5}, {105, 200}}, 0, 100},
-        {"its upper quarter", {{0, 250}, {100, 400}}, 50, 200},
-        {"all but its top row", {{0, 0}, {100, 299}}, 0, 1},
-        {"all of it", {{0, 50}, {100, 350}}, 200, 200},
-        {"its middle", {{0, 150}, {100, 250}}, 0, 200},
-        {"short of the width", {{1, 0}, {100, 200}}, 0, 200},
-        {"translucent", {{0, 0}, {100, 200}}, 0, 200, [](DrawList& list) { list.SetOpacity(0.5f); }},
-        {"clipped",
+        {"its lower half", {{-5, -5}, {105, 200}}, {{{0, 0}, {100, 100}}}},
+        {"its upper quarter", {{0, 250}, {100, 400}}, {{{0, 50}, {100, 200}}}},
+        {"all but its top row", {{0, 0}, {100, 299}}, {{{0, 0}, {100, 1}}}},
+        {"all of it", {{0, 50}, {100, 350}}, {}},
+        {"its middle", {{0, 150}, {100, 250}}, {{{0, 0}, {100, 50}}, {{0, 150}, {100, 200}}}},
+        {"short of the width", {{1, 0}, {100, 200}}, {{{0, 0}, {100, 100}}, {{0, 100}, {1, 200}}}},
+        {"a hole in it",
+         {{20, 150}, {80, 250}},
+         {{{0, 0}, {100, 50}}, {{0, 150}, {100, 200}}, {{0, 50}, {20, 150}}, {{80, 50}, {100, 150}}}},
+        {"translucent",
          {{0, 0}, {100, 200}},
-         0,
-         200,
+         {{{0, 0}, {100, 200}}},
+         [](DrawList& list) { list.SetOpacity(0.5f); }},
+        {"clipped to a part of it",
+         {{0, 0}, {100, 200}},
+         {{{0, 0}, {100, 100}}},
          [](DrawList& list) {
              list.PushClip({{0, 0}, {100, 250}});
          }},
+        {"turned",
+         {{-200, -200}, {200, 400}},
+         {{{0, 0}, {100, 200}}},
+         [](DrawList& list) {
+             list.SetTransform(Affine::From({}, 0.5f, {1, 1}));
+         }},
+        {"small", {{0, 100}, {10, 110}}, {{{0, 0}, {100, 200}}}},
     };
     for (const Case& test : cases) {
         Atlas atlas;
         DrawList list{atlas};
         list.Begin(screen);
         list.Gradient({{0, 100}, {100, 300}}, skyTop, skyBottom);
+        const std::size_t skyEnd = list.vertices().size();
         list.Box({{40, 140}, {60, 160}}, Color::Black());
         test.before(list);
         list.Box(test.cover, Color::White());
-        ASSERT_EQ(list.vertices().size(), 12u) << test.what;
-        float top = 1000;
-        float bottom = -1000;
-        for (int corner = 0; corner < 4; ++corner) {
-            const DrawList::Vertex& vertex = list.vertices()[corner];
-            top = std::min(top, vertex.position.y);
-            bottom = std::max(bottom, vertex.position.y);
-            // The red of the gradient is the pixel's y.
-            EXPECT_EQ(vertex.color[0], static_cast<int>(vertex.position.y)) << test.what;
+        // The sky's quads: those with an area.
+        std::vector<Rect> kept;
+        ASSERT_EQ(skyEnd % 4, 0u) << test.what;
+        for (std::size_t quad = 0; quad < skyEnd; quad += 4) {
+            Rect rect{{1000, 1000}, {-1000, -1000}};
+            for (std::size_t corner = quad; corner < quad + 4; ++corner) {
+                const DrawList::Vertex& vertex = list.vertices()[corner];
+                rect.min = {std::min(rect.min.x, vertex.position.x), std::min(rect.min.y, vertex.position.y)};
+                rect.max = {std::max(rect.max.x, vertex.position.x), std::max(rect.max.y, vertex.position.y)};
+                // The red of the gradient is the pixel's y.
+                EXPECT_EQ(vertex.color[0], static_cast<int>(vertex.position.y)) << test.what;
+            }
+            if (rect.Size().x > 0 && rect.Size().y > 0) {
+                kept.push_back(rect);
+            }
         }
-        EXPECT_EQ(top, test.keptTop) << test.what;
-        EXPECT_EQ(bottom, test.keptBottom) << test.what;
+        EXPECT_EQ(kept, test.kept) << test.what;
         // What was drawn between them is untouched.
-        EXPECT_EQ(list.vertices()[4].position.y, 160) << test.what;
+        EXPECT_EQ(list.vertices()[skyEnd].position.y, 160) << test.what;
+    }
+}
+
+// The inside of an opaque rounded box hides the large solid boxes under it as a plain box does, and shows
+// what they leave of it itself, while its rim stays whole.
+TEST(DrawList, TheInsideOfARoundedBoxCoversAndIsCoveredLikeABox) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 100});
+    const Color ground{0.2f, 0, 0, 1};
+    const Color field{0.4f, 0, 0, 1};
+    const Color panel{0.6f, 0, 0, 1};
+    list.Box({{-10, -10}, {110, 110}}, ground.WithAlpha(0.5f));
+    list.RoundedRect({{-10, 20}, {110, 80}}, 5, field);
+    list.RoundedRect({{-10, 40}, {110, 60}}, 5, panel);
+    const auto reds = [&](Vec2 point) {
+        std::vector<int> found;
+        for (const auto& color : ColorsAt(list, point)) {
+            found.push_back(color[0]);
+        }
+        return found;
+    };
+    // Above the field only the ground; within the field's rim both; under the panel only the panel.
+    EXPECT_THAT(reds({37, 5}), ElementsAre(51));
+    EXPECT_THAT(reds({37, 78}), ElementsAre(51, 102));
+    EXPECT_THAT(reds({37, 51}), ElementsAre(153));
+    EXPECT_THAT(reds({37, 30}), ElementsAre(102));
+}
+
+// A checker floor fills each square once, the light ones inside the rim of its rounded floor, and hides the
+// large boxes drawn under it there; a dark square in a corner still shows the light round its own corners.
+TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
+    for (const int columns : {5, 4}) {
+        Node* node = Make(fmt::format(
+            R"(<Checker size="{} 3" cell="1" corner="0.25" light="#101010" dark="#202020"/>)", columns));
+        list.Begin({200, 200});
+        // 20 pixels to the unit, the floor's bottom left corner at (20, 20) from the bottom left.
+        list.SetTransform(Affine::From({20 + 10.0f * static_cast<float>(columns), 50}, 0, {20, 20}));
+        list.SetRestScale(20);
+        const Affine floor = list.transform();
+        list.SetTransform({});
+        list.Box({{0, 0}, {200, 200}}, Color{0.2f, 0.2f, 0.2f, 0.5f});
+        list.SetTransform(floor);
+        node->Get<CheckerRenderer>()->Draw(list, {});
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                // Near the middle of the square, in the vertices' pixels, off its diagonals.
+                const Vec2 point{27 + 20.0f * static_cast<float>(column),
+                                 169 - 20.0f * static_cast<float>(row)};
+                const std::vector<std::array<std::uint8_t, 4>> colors = ColorsAt(list, point);
+                const bool isDark = (row + column) % 2 == 1;
+                const bool inCorner = (row == 0 || row == 2) && (column == 0 || column == columns - 1);
+                ASSERT_EQ(colors.size(), isDark && inCorner ? 2u : 1u)
+                    << columns << " " << row << " " << column;
+                EXPECT_EQ(colors.back()[0], isDark ? 0x20 : 0x10) << row << " " << column;
+            }
+        }
+        // The inner corner of the last square of the first row, at its top left, when it is dark.
+        std::vector<int> reds;
+        for (const auto& color :
+             ColorsAt(list, {20 + 20.0f * static_cast<float>(columns - 1) + 0.5f, 160.5f})) {
+            reds.push_back(color[0]);
+        }
+        EXPECT_THAT(reds, testing::Contains(0x10)) << columns;
     }
 }
 
@@ -415,6 +526,116 @@ TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
     EXPECT_LE(rasterSide("Kit_Fade", 1600), 256);
     EXPECT_GE(rasterSide("Kit_Fade", 100), 100);
     EXPECT_GE(rasterSide("Kit_Rays", 1600), 1600);
+}
+
+// What can show of a picture leaves out only what no sample can read: every point less than a pixel across
+// and down from a pixel that shows lies inside its rectangle and its hull. The hull takes corners only where
+// they pay.
+TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> shown;  // From the top left of a picture 40 wide and 30 high.
+        int hullCorners;
+    };
+    std::vector<std::pair<int, int>> disc;
+    std::vector<std::pair<int, int>> diagonal;
+    std::vector<std::pair<int, int>> all;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if ((x - 19.5f) * (x - 19.5f) + (y - 14.5f) * (y - 14.5f) < 196) {
+                disc.emplace_back(x, y);
+            }
+            if (x == 2 * y) {
+                diagonal.emplace_back(x, y);
+            }
+            all.emplace_back(x, y);
+        }
+    }
+    const std::vector<Case> cases{
+        {"a disc", disc, 8},
+        {"a diagonal", diagonal, 6},
+        {"a bar along the top", {{0, 0}, {5, 0}, {39, 0}}, 0},
+        {"a dot in a corner", {{39, 29}}, 0},
+        {"all of it", all, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& test : cases) {
+        Bitmap bitmap(40, 30);
+        for (const auto& [x, y] : test.shown) {
+            bitmap.At(x, y)[3] = 1;
+        }
+        AtlasRegion region;
+        FindShown(bitmap, region);
+        EXPECT_EQ(region.hullCorners, test.hullCorners) << test.what;
+        // In the picture's pixels, y down, as the bitmap counts them.
+        const auto toPixels = [](Vec2 share) { return Vec2{share.x * 40, (1 - share.y) * 30}; };
+        const Rect rectangle{toPixels({region.shown.min.x, region.shown.max.y}),
+                             toPixels({region.shown.max.x, region.shown.min.y})};
+        EXPECT_TRUE(region.shown.min.x >= 0 && region.shown.min.y >= 0 && region.shown.max.x <= 1 &&
+                    region.shown.max.y <= 1)
+            << test.what;
+        std::vector<Vec2> hull;
+        for (int corner = 0; corner < region.hullCorners; ++corner) {
+            hull.push_back(toPixels(region.hull.at(static_cast<std::size_t>(corner))));
+        }
+        const auto inHull = [&](Vec2 point) {
+            bool left = false;
+            bool right = false;
+            for (std::size_t i = 0; i < hull.size(); ++i) {
+                const float side = Cross(hull[(i + 1) % hull.size()] - hull[i], point - hull[i]);
+                left = left || side < -1e-4f;
+                right = right || side > 1e-4f;
+            }
+            return !(left && right);
+        };
+        for (const auto& [x, y] : test.shown) {
+            for (const Vec2 reach : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+                const Vec2 point = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} + reach;
+                const Vec2 within{std::clamp(point.x, 0.0f, 40.0f), std::clamp(point.y, 0.0f, 30.0f)};
+                EXPECT_TRUE(rectangle.Contains(within)) << test.what << " at " << x << " " << y;
+                EXPECT_TRUE(inHull(within)) << test.what << " at " << x << " " << y;
+            }
+        }
+    }
+    // Only what shows is kept: a dot in the corner keeps the corner.
+    Bitmap dot(40, 30);
+    dot.At(39, 29)[3] = 1;
+    AtlasRegion region;
+    FindShown(dot, region);
+    EXPECT_LT(region.shown.Size().x * region.shown.Size().y, 0.01f);
+}
+
+// A picture drawn whole is drawn as what can show of it, each corner showing the point of the picture that
+// it stands for: as its hull where it is large on the screen, as its rectangle where it is small. A part of
+// a picture, as a fill shows, is drawn as it is.
+TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
+    const Sprite bubble = Sprite::Find("Shot_Bubble");
+    for (const float side : {200.0f, 12.0f}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({400, 400});
+        const Rect rect{{100, 100}, {100 + side, 100 + side}};
+        list.Image(bubble, rect);
+        const Vec2 size = bubble.size();
+        const AtlasRegion& region =
+            SpriteRegion(atlas, bubble.artwork(), std::max(side / size.x, side / size.y), SpriteLook::Plain);
+        const bool large = side * side >= DrawList::kHullPixels;
+        ASSERT_TRUE(!large || region.hullCorners != 0);
+        const int corners = large ? region.hullCorners : 4;
+        ASSERT_EQ(list.vertices().size(), static_cast<std::size_t>(corners)) << side;
+        ASSERT_EQ(list.indices().size(), static_cast<std::size_t>(3 * (corners - 2))) << side;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            // The same share of the rectangle (y up from its bottom) and of the region's uv, within what
+            // shows.
+            const Vec2 share{(vertex.position.x - 100) / side, (400 - vertex.position.y - 100) / side};
+            const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
+            EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f) << side;
+            EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f) << side;
+            EXPECT_TRUE(region.shown.Contains(share)) << side;
+        }
+        list.Filled(bubble, rect, FillMode::FromLeft, 0.5f);
+        EXPECT_EQ(list.vertices().size(), static_cast<std::size_t>(corners) + 4) << side;
+    }
 }
 
 TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {

@@ -1,9 +1,16 @@
 #include "bench/fill.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iostream>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/render/artwork.h"
+#include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
 
 namespace bench {
@@ -59,15 +66,14 @@ double AreaWithin(std::array<Vec2, 3> triangle, Vec2 min, Vec2 max, std::vector<
     return polygon.size() < 3 ? 0 : Area(polygon);
 }
 
-}  // namespace
-
-double FillRatio(const engine::DrawList& list) {
+// The triangles of one batch, each with its area inside the batch's clip, in pixels.
+template <class Visit>
+void ForEachTriangle(const engine::DrawList& list, Visit visit) {
     const Vec2 screen = list.screenSize();
     const auto& vertices = list.vertices();
     const auto& indices = list.indices();
     std::vector<Vec2> polygon;
     std::vector<Vec2> scratch;
-    double covered = 0;
     for (const engine::DrawList::Batch& batch : list.batches()) {
         // Clips are kept y up, from the bottom left; vertices y down, from the top left.
         const Vec2 min{batch.clip.min.x, screen.y - batch.clip.max.y};
@@ -76,15 +82,164 @@ double FillRatio(const engine::DrawList& list) {
             continue;
         }
         for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            std::array<const engine::DrawList::Vertex*, 3> corners{};
             std::array<Vec2, 3> triangle;
             for (int corner = 0; corner < 3; ++corner) {
                 const int index =
                     batch.firstVertex + indices.at(static_cast<size_t>(batch.firstIndex + i + corner));
-                triangle.at(static_cast<size_t>(corner)) = vertices.at(static_cast<size_t>(index)).position;
+                const auto at = static_cast<size_t>(corner);
+                corners.at(at) = &vertices.at(static_cast<size_t>(index));
+                triangle.at(at) = corners.at(at)->position;
             }
-            covered += AreaWithin(triangle, min, max, polygon, scratch);
+            visit(batch, corners, AreaWithin(triangle, min, max, polygon, scratch));
         }
     }
+}
+
+// In pixels: half of a square about 63 pixels wide.
+constexpr double kLargeTriangle = 2000;
+
+// A picture in the atlas, as the breakdown names it.
+struct Placed {
+    std::string label;
+    int page = 0;
+    // In texels of its page, without the border.
+    Vec2 min;
+    Vec2 max;
+    const engine::Bitmap* pixels = nullptr;
+    // Of the bitmap's top left texel on the page.
+    Vec2 corner;
+};
+
+std::string LabelOf(const engine::Atlas::Key& key) {
+    using Kind = engine::Atlas::Kind;
+    if (key.kind == Kind::Glyph) {
+        return "text";
+    }
+    if (key.kind == Kind::Shape) {
+        return key.size == 0 ? "box" : "rounded";
+    }
+    const engine::Artwork* artwork = engine::FindArtwork(key.id);
+    std::string name = artwork ? artwork->name : "sprite";
+    // The parts of one figure count together.
+    name = name.substr(0, name.find('/'));
+    static constexpr std::array kLooks{"", " grey", " flash", " outline"};
+    return name + kLooks.at(std::min<size_t>(key.variant, kLooks.size() - 1));
+}
+
+// The share of the texels whose centres lie in a triangle of uv that are fully transparent.
+double ClearShare(const Placed& picture, const std::array<Vec2, 3>& texels) {
+    const engine::Bitmap& bitmap = *picture.pixels;
+    const auto edge = [](Vec2 a, Vec2 b, Vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    const float twice = edge(texels[0], texels[1], texels[2]);
+    if (twice == 0) {
+        return 0;
+    }
+    const Vec2 low{std::min({texels[0].x, texels[1].x, texels[2].x}),
+                   std::min({texels[0].y, texels[1].y, texels[2].y})};
+    const Vec2 high{std::max({texels[0].x, texels[1].x, texels[2].x}),
+                    std::max({texels[0].y, texels[1].y, texels[2].y})};
+    int all = 0;
+    int clear = 0;
+    for (int y = static_cast<int>(std::floor(low.y)); y <= static_cast<int>(high.y); ++y) {
+        for (int x = static_cast<int>(std::floor(low.x)); x <= static_cast<int>(high.x); ++x) {
+            const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float a = edge(texels[1], texels[2], centre) / twice;
+            const float b = edge(texels[2], texels[0], centre) / twice;
+            if (a < 0 || b < 0 || a + b > 1) {
+                continue;
+            }
+            const int column = x - static_cast<int>(picture.corner.x);
+            const int row = y - static_cast<int>(picture.corner.y);
+            if (column < 0 || row < 0 || column >= bitmap.width || row >= bitmap.height) {
+                continue;
+            }
+            ++all;
+            clear += bitmap.At(column, row)[3] == 0 ? 1 : 0;
+        }
+    }
+    return all == 0 ? 0 : static_cast<double>(clear) / all;
+}
+
+}  // namespace
+
+void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
+    const engine::Atlas& atlas = list.atlas();
+    std::vector<Placed> placed;
+    atlas.ForEachPicture(
+        [&](const engine::Atlas::Key& key, const engine::AtlasRegion& region, const engine::Bitmap& pixels) {
+            const engine::Atlas::Page& page = atlas.pages().at(region.page);
+            const Vec2 size{static_cast<float>(page.width), static_cast<float>(page.height)};
+            // A region's uv has its picture's bottom left as `min`, rows counting down the page.
+            const Vec2 min{std::min(region.uv.min.x, region.uv.max.x) * size.x,
+                           std::min(region.uv.min.y, region.uv.max.y) * size.y};
+            const Vec2 max{std::max(region.uv.min.x, region.uv.max.x) * size.x,
+                           std::max(region.uv.min.y, region.uv.max.y) * size.y};
+            placed.push_back({LabelOf(key), region.page, min, max, pixels.pixels.empty() ? nullptr : &pixels,
+                              min - Vec2{1, 1}});
+        });
+    struct Share {
+        double pixels = 0;
+        double clear = 0;
+    };
+    std::map<std::string, Share> shares;
+    const Vec2 screen = list.screenSize();
+    ForEachTriangle(list, [&](const engine::DrawList::Batch& batch,
+                              const std::array<const engine::DrawList::Vertex*, 3>& corners, double area) {
+        if (area <= 0) {
+            return;
+        }
+        const engine::Atlas::Page& page = atlas.pages().at(batch.page);
+        const Vec2 size{static_cast<float>(page.width), static_cast<float>(page.height)};
+        std::array<Vec2, 3> texels;
+        for (size_t corner = 0; corner < 3; ++corner) {
+            texels.at(corner) = Scaled(corners.at(corner)->uv, size);
+        }
+        const Vec2 centre = (texels[0] + texels[1] + texels[2]) / 3;
+        const auto found = std::ranges::find_if(placed, [&](const Placed& picture) {
+            return picture.page == batch.page && centre.x >= picture.min.x - 1 &&
+                   centre.x <= picture.max.x + 1 && centre.y >= picture.min.y - 1 &&
+                   centre.y <= picture.max.y + 1;
+        });
+        std::string label = found == placed.end() ? "unknown" : found->label;
+        if (label == "box") {
+            const bool opaque =
+                std::ranges::all_of(corners, [](const auto* vertex) { return vertex->color[3] == 255; });
+            label += opaque ? " opaque" : " translucent";
+        }
+        if (label == "rounded" || label.starts_with("box")) {
+            // Ground and panels apart from bars and marks.
+            label += area > kLargeTriangle ? " large" : " small";
+        }
+        Share& share = shares[label];
+        share.pixels += area;
+        if (found != placed.end() && found->pixels) {
+            share.clear += area * ClearShare(*found, texels);
+        }
+    });
+    std::vector<std::pair<std::string, Share>> sorted(shares.begin(), shares.end());
+    std::ranges::sort(sorted, std::greater{}, [](const auto& item) { return item.second.pixels; });
+    const double screenPixels = static_cast<double>(screen.x) * screen.y;
+    // The rest in one line.
+    constexpr double kSmallestShown = 0.005;
+    double others = 0;
+    for (const auto& [label, share] : sorted) {
+        if (share.pixels / screenPixels < kSmallestShown) {
+            others += share.pixels;
+            continue;
+        }
+        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}%\n", scene, label,
+                                 share.pixels / screenPixels, 100 * share.clear / share.pixels);
+    }
+    std::cout << fmt::format("fill_{}_part others {:.3f}\n", scene, others / screenPixels);
+}
+
+double FillRatio(const engine::DrawList& list) {
+    double covered = 0;
+    ForEachTriangle(list, [&covered](const auto&, const auto&, double area) { covered += area; });
+    const Vec2 screen = list.screenSize();
     return covered / (static_cast<double>(screen.x) * screen.y);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 class DrawList;
 }
@@ -10,5 +12,10 @@ namespace bench {
 // many times the device fills the screen, whatever its speed. Transparent parts of a picture count, as the
 // device fills them all the same.
 double FillRatio(const engine::DrawList& list);
+
+// Where that fill goes: one `fill_<scene>_part` line for each kind of picture, largest first, with the
+// screens it fills and the share of them that its pictures leave clear (fully transparent pixels, which
+// the device fills for nothing).
+void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list);
 
 }  // namespace bench

@@ -23,6 +23,9 @@ struct Artwork {
     float largestRaster = 0;
 };
 
+// The picture that the atlas knows by this id; null for none.
+const Artwork* FindArtwork(std::uint32_t id);
+
 // A sprite file cut into its moving parts: the groups that have an id.
 struct Rig {
     struct Part {
@@ -39,6 +42,8 @@ struct Rig {
 
     // Throws if there is no such sprite.
     static const Rig& Find(std::string_view name);
+    // The names found so far, in turn.
+    static const std::vector<std::string>& Found();
 
     std::string name;
     Vec2 size;

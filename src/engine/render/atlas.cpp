@@ -1,6 +1,7 @@
 #include "engine/render/atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -34,7 +35,91 @@ Rect UvOf(int x, int y, int width, int height, int pageWidth, int pageHeight) {
     return {toUv(x + 1, y + height - 1), toUv(x + width - 1, y + 1)};
 }
 
+// Keeps the part of a convex polygon where `distance` is at least 0, `distance` being affine.
+template <class Distance>
+void ClipPolygon(std::vector<Vec2>& polygon, Distance distance) {
+    std::vector<Vec2> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 a = polygon[i];
+        const Vec2 b = polygon[(i + 1) % polygon.size()];
+        const float da = distance(a);
+        const float db = distance(b);
+        if (da >= 0) {
+            kept.push_back(a);
+        }
+        if ((da >= 0) != (db >= 0)) {
+            kept.push_back(a + (b - a) * (da / (da - db)));
+        }
+    }
+    polygon = std::move(kept);
+}
+
+float AreaOf(const std::vector<Vec2>& polygon) {
+    float twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    }
+    return std::abs(twice) / 2;
+}
+
 }  // namespace
+
+void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
+    // An octagon is worth four more corners when it leaves out this share of the rectangle.
+    constexpr float kOctagonGain = 0.12f;
+    region.shown = {{0, 0}, {1, 1}};
+    region.hullCorners = 0;
+    // Extents of the centres of the pixels that show, across, down and along both diagonals, in pixels from
+    // the top left.
+    float left = INFINITY;
+    float right = -INFINITY;
+    float top = INFINITY;
+    float bottom = -INFINITY;
+    float sumLow = INFINITY;
+    float sumHigh = -INFINITY;
+    float differenceLow = INFINITY;
+    float differenceHigh = -INFINITY;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.At(x, y)[3] == 0) {
+                continue;
+            }
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float cy = static_cast<float>(y) + 0.5f;
+            left = std::min(left, cx);
+            right = std::max(right, cx);
+            top = std::min(top, cy);
+            bottom = std::max(bottom, cy);
+            sumLow = std::min(sumLow, cx + cy);
+            sumHigh = std::max(sumHigh, cx + cy);
+            differenceLow = std::min(differenceLow, cx - cy);
+            differenceHigh = std::max(differenceHigh, cx - cy);
+        }
+    }
+    if (left > right) {
+        return;
+    }
+    // A sample reads the pixels whose centres lie within one pixel of it across and down, so what can show
+    // reaches that far beyond every pixel that shows: one pixel across and down, two along the diagonals.
+    const Vec2 size{static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+    const Vec2 low{std::max(left - 1, 0.0f), std::max(top - 1, 0.0f)};
+    const Vec2 high{std::min(right + 1, size.x), std::min(bottom + 1, size.y)};
+    const auto toShare = [&](Vec2 pixel) { return Vec2{pixel.x / size.x, 1 - pixel.y / size.y}; };
+    region.shown = {{low.x / size.x, 1 - high.y / size.y}, {high.x / size.x, 1 - low.y / size.y}};
+    std::vector<Vec2> polygon{low, {high.x, low.y}, high, {low.x, high.y}};
+    const float rectangle = AreaOf(polygon);
+    ClipPolygon(polygon, [&](Vec2 p) { return p.x + p.y - (sumLow - 2); });
+    ClipPolygon(polygon, [&](Vec2 p) { return (sumHigh + 2) - p.x - p.y; });
+    ClipPolygon(polygon, [&](Vec2 p) { return p.x - p.y - (differenceLow - 2); });
+    ClipPolygon(polygon, [&](Vec2 p) { return (differenceHigh + 2) - p.x + p.y; });
+    if (polygon.size() < 5 || polygon.size() > AtlasRegion::kMostCorners ||
+        AreaOf(polygon) > rectangle * (1 - kOctagonGain)) {
+        return;
+    }
+    for (const Vec2 corner : polygon) {
+        region.hull.at(static_cast<std::size_t>(region.hullCorners++)) = toShare(corner);
+    }
+}
 
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {
     return std::size_t{key.id} << 32 ^ static_cast<std::size_t>(key.size) << 18 ^
@@ -163,6 +248,9 @@ Atlas::Entry& Atlas::Insert(const Key& key, const AtlasPicture& picture) {
     entry.region.bounds = picture.bounds;
     if (picture.bitmap.pixels.empty()) {
         return entry;
+    }
+    if (key.kind != Kind::Shape) {
+        FindShown(picture.bitmap, entry.region);
     }
     Bitmap pixels = WithGutter(picture.bitmap);
     const int width = pixels.width;

@@ -23,7 +23,18 @@ struct AtlasRegion {
     // `min` is the picture's bottom left corner.
     Rect uv;
     Rect bounds;
+    // What of the picture can show, even filtered, as shares of it (y up): the rectangle round it, and a
+    // convex hull round it, in order, when that leaves out enough more to be worth its corners (none
+    // otherwise). A picture drawn whole is drawn as one of them, so that the device does not fill the
+    // transparent margins round what shows.
+    Rect shown{{0, 0}, {1, 1}};
+    static constexpr int kMostCorners = 8;
+    std::array<Vec2, kMostCorners> hull{};
+    int hullCorners = 0;
 };
+
+// Finds what of a picture's pixels can show: its rectangle and, where it pays, an octagon round it.
+void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
 // has overflowed with pictures no longer shown, the pictures shown of late are packed afresh on a new page
@@ -73,6 +84,17 @@ public:
     const std::map<int, Page>& pages() const { return pages_; }
     std::vector<Upload> TakeUploads();
     void Clear();
+
+    // Calls `visit(key, region, pixels)` for every picture packed; `pixels`, border included, is empty for a
+    // picture with a page of its own. For tools that look into a frame.
+    template <class Visit>
+    void ForEachPicture(Visit visit) const {
+        for (const auto& [key, entry] : entries_) {
+            if (entry.region.page != 0) {
+                visit(key, entry.region, entry.pixels);
+            }
+        }
+    }
 
 private:
     struct Entry {

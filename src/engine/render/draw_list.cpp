@@ -76,7 +76,7 @@ void DrawList::Begin(Vec2 screenSize) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
-    bands_.clear();
+    solids_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -264,66 +264,173 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         vertices_.clear();
         indices_.clear();
         batches_.clear();
-        bands_.clear();
-    }
-    const Rect bounds = ScreenBounds(rect);
-    const bool acrossScreen = transform_.xAxis.y == 0 && transform_.yAxis.x == 0 &&
-                              clips_.back() == Rect{{}, screenSize_} && bounds.min.x <= 0 &&
-                              bounds.max.x >= screenSize_.x;
-    const float bandTop = screenSize_.y - bounds.max.y;
-    const float bandBottom = screenSize_.y - bounds.min.y;
-    if (acrossScreen && Bytes(top)[3] == 255 && Bytes(bottom)[3] == 255) {
-        TrimBands(bandTop, bandBottom);
+        solids_.clear();
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
-    const int first = UsePage(white.page);
-    if (acrossScreen) {
-        bands_.push_back({static_cast<int>(vertices_.size()), bandTop, bandBottom});
-    }
-    const std::array<Vec2, 4> corners = CornersOf(rect);
-    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        AddVertex(corners[corner], white.uv.Centre(), corner < 2 ? bottom : top);
-    }
-    AddQuad(first, first + 1, first + 2, first + 3);
+    const std::array<std::uint8_t, 4> topBytes = Bytes(top);
+    const std::array<std::uint8_t, 4> bottomBytes = Bytes(bottom);
+    Solid(rect, topBytes, bottomBytes, white.page, white.uv.Centre(),
+          topBytes[3] == 255 && bottomBytes[3] == 255);
 }
 
-void DrawList::TrimBands(float top, float bottom) {
-    for (Band& band : bands_) {
-        const float height = band.bottom - band.top;
-        if (height <= 0 || top >= band.bottom || bottom <= band.top ||
-            (top > band.top && bottom < band.bottom)) {
+void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::array<std::uint8_t, 4> bottom,
+                     int page, Vec2 uv, bool opaque) {
+    if (rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
+        return;
+    }
+    const int first = UsePage(page);
+    const std::array<Vec2, 4> corners = CornersOf(rect);
+    const auto addQuad = [&] {
+        for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+            AddVertex(corners[corner], uv, corner < 2 ? bottom : top);
+        }
+        AddQuad(first, first + 1, first + 2, first + 3);
+    };
+    if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
+        return addQuad();
+    }
+    // Upright: where it lies in the vertices' pixels.
+    const Vec2 low = transform_ * rect.min;
+    const Vec2 high = transform_ * rect.max;
+    const Rect whole{{std::min(low.x, high.x), screenSize_.y - std::max(low.y, high.y)},
+                     {std::max(low.x, high.x), screenSize_.y - std::min(low.y, high.y)}};
+    // The device rounds the clip to whole pixels; nothing beyond those that it could keep shows.
+    const Rect& clip = clips_.back();
+    const Rect kept{{std::max(whole.min.x, std::floor(clip.min.x)),
+                     std::max(whole.min.y, std::floor(screenSize_.y - clip.max.y))},
+                    {std::min(whole.max.x, std::ceil(clip.max.x)),
+                     std::min(whole.max.y, std::ceil(screenSize_.y - clip.min.y))}};
+    const float area = std::max(kept.Size().x, 0.0f) * std::max(kept.Size().y, 0.0f);
+    if (area < screenSize_.x * screenSize_.y / kLargeShare) {
+        return addQuad();
+    }
+    if (opaque) {
+        // What it surely paints: the pixels whose centres lie in it, within the clip that the device keeps.
+        Cover({{std::max(whole.min.x, std::ceil(clip.min.x)),
+                std::max(whole.min.y, std::ceil(screenSize_.y - clip.max.y))},
+               {std::min(whole.max.x, std::floor(clip.max.x)),
+                std::min(whole.max.y, std::floor(screenSize_.y - clip.min.y))}});
+    }
+    SolidBox& box = solids_.emplace_back();
+    box.firstVertex = static_cast<int>(vertices_.size());
+    box.whole = whole;
+    // The colours of its upper and lower edges on the screen.
+    const bool flipped = low.y > high.y;
+    box.top = flipped ? bottom : top;
+    box.bottom = flipped ? top : bottom;
+    box.uv = uv;
+    box.pieces[0] = kept;
+    vertices_.resize(vertices_.size() + 4 * kSolidPieces);
+    batches_.back().vertexCount += 4 * kSolidPieces;
+    for (int piece = 0; piece < kSolidPieces; ++piece) {
+        const int corner = first + 4 * piece;
+        AddQuad(corner, corner + 1, corner + 2, corner + 3);
+    }
+    WritePieces(box);
+}
+
+namespace {
+
+bool IsEmpty(const Rect& rect) {
+    return !(rect.min.x < rect.max.x && rect.min.y < rect.max.y);
+}
+
+// What is left of `piece` once `cover` is taken from it: up to four rectangles, a row above the cover, a row
+// below it, and the ends beside it between them.
+int Subtract(const Rect& piece, const Rect& cover, std::array<Rect, 4>& left) {
+    const Rect common{{std::max(piece.min.x, cover.min.x), std::max(piece.min.y, cover.min.y)},
+                      {std::min(piece.max.x, cover.max.x), std::min(piece.max.y, cover.max.y)}};
+    if (IsEmpty(common)) {
+        left[0] = piece;
+        return 1;
+    }
+    int count = 0;
+    const auto keep = [&](const Rect& rect) {
+        if (!IsEmpty(rect)) {
+            left.at(static_cast<std::size_t>(count++)) = rect;
+        }
+    };
+    keep({piece.min, {piece.max.x, common.min.y}});
+    keep({{piece.min.x, common.max.y}, piece.max});
+    keep({{piece.min.x, common.min.y}, {common.min.x, common.max.y}});
+    keep({{common.max.x, common.min.y}, {piece.max.x, common.max.y}});
+    return count;
+}
+
+}  // namespace
+
+void DrawList::Covered(const Rect& rect) {
+    if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0 || Bytes(Color::White())[3] != 255) {
+        return;
+    }
+    const Vec2 low = transform_ * rect.min;
+    const Vec2 high = transform_ * rect.max;
+    const Rect& clip = clips_.back();
+    Cover({{std::max(std::min(low.x, high.x), std::ceil(clip.min.x)),
+            std::max(screenSize_.y - std::max(low.y, high.y), std::ceil(screenSize_.y - clip.max.y))},
+           {std::min(std::max(low.x, high.x), std::floor(clip.max.x)),
+            std::min(screenSize_.y - std::min(low.y, high.y), std::floor(screenSize_.y - clip.min.y))}});
+}
+
+void DrawList::Cover(const Rect& painted) {
+    if (IsEmpty(painted)) {
+        return;
+    }
+    for (SolidBox& box : solids_) {
+        std::array<Rect, kSolidPieces> pieces{};
+        int count = 0;
+        bool changed = false;
+        for (int piece = 0; piece < box.pieceCount; ++piece) {
+            const Rect& before = box.pieces.at(static_cast<std::size_t>(piece));
+            std::array<Rect, 4> left{};
+            const int kept = Subtract(before, painted, left);
+            // A box already in many pieces keeps what it would need more quads for.
+            if (count + kept + (box.pieceCount - piece - 1) > kSolidPieces) {
+                pieces.at(static_cast<std::size_t>(count++)) = before;
+                continue;
+            }
+            changed = changed || kept != 1 || left[0] != before;
+            for (int i = 0; i < kept; ++i) {
+                pieces.at(static_cast<std::size_t>(count++)) = left.at(static_cast<std::size_t>(i));
+            }
+        }
+        if (changed) {
+            box.pieces = pieces;
+            box.pieceCount = count;
+            WritePieces(box);
+        }
+    }
+}
+
+void DrawList::WritePieces(const SolidBox& box) {
+    const float height = box.whole.Size().y;
+    // A gradient keeps the colours it had where it still shows.
+    const auto colorAt = [&](float y) {
+        if (box.top == box.bottom) {
+            return box.top;
+        }
+        const float along = (y - box.whole.min.y) / height;
+        std::array<std::uint8_t, 4> color{};
+        for (std::size_t channel = 0; channel < color.size(); ++channel) {
+            color[channel] = static_cast<std::uint8_t>(std::lround(
+                box.top[channel] + (static_cast<float>(box.bottom[channel]) - box.top[channel]) * along));
+        }
+        return color;
+    };
+    for (int piece = 0; piece < kSolidPieces; ++piece) {
+        Vertex* quad = vertices_.data() + box.firstVertex + 4 * piece;
+        if (piece >= box.pieceCount) {
+            // Nothing: all four corners on one point.
+            std::fill_n(quad, 4, Vertex{box.whole.min, box.top, box.uv});
             continue;
         }
-        // What is left of it: the end below the cover, or the end above it, or nothing.
-        const float keptTop = top <= band.top ? std::min(bottom, band.bottom) : band.top;
-        const float keptBottom = top <= band.top ? band.bottom : std::max(top, band.top);
-        const std::span<Vertex> quad(vertices_.data() + band.firstVertex, 4);
-        const auto nearTop = [&](const Vertex& vertex) {
-            return vertex.position.y - band.top < band.bottom - vertex.position.y;
-        };
-        std::array<std::uint8_t, 4> topColor{};
-        std::array<std::uint8_t, 4> bottomColor{};
-        for (const Vertex& vertex : quad) {
-            (nearTop(vertex) ? topColor : bottomColor) = vertex.color;
-        }
-        // A gradient keeps the colours it had where it still shows.
-        const auto colorAt = [&](float y) {
-            const float along = (y - band.top) / height;
-            std::array<std::uint8_t, 4> color{};
-            for (std::size_t channel = 0; channel < color.size(); ++channel) {
-                color[channel] = static_cast<std::uint8_t>(
-                    std::lround(topColor[channel] +
-                                (static_cast<float>(bottomColor[channel]) - topColor[channel]) * along));
-            }
-            return color;
-        };
-        for (Vertex& vertex : quad) {
-            const float y = nearTop(vertex) ? keptTop : keptBottom;
-            vertex.color = colorAt(y);
-            vertex.position.y = y;
-        }
-        band.top = keptTop;
-        band.bottom = keptBottom;
+        const Rect& rect = box.pieces.at(static_cast<std::size_t>(piece));
+        const std::array<std::uint8_t, 4> upper = colorAt(rect.min.y);
+        const std::array<std::uint8_t, 4> lower = colorAt(rect.max.y);
+        quad[0] = {{rect.min.x, rect.max.y}, lower, box.uv};
+        quad[1] = {rect.max, lower, box.uv};
+        quad[2] = {{rect.max.x, rect.min.y}, upper, box.uv};
+        quad[3] = {rect.min, upper, box.uv};
     }
 }
 
@@ -331,15 +438,27 @@ void DrawList::RoundedRect(const Rect& rect, float radius, Color color) {
     if (radius <= 0) {
         return Box(rect, color);
     }
+    Rounded(rect, radius, color, true);
+}
+
+Rect DrawList::RoundedRim(const Rect& rect, float radius, Color color) {
+    return radius > 0 ? Rounded(rect, radius, color, false) : rect;
+}
+
+Rect DrawList::Rounded(const Rect& rect, float radius, Color color, bool withMiddle) {
     radius = std::min({radius, rect.Size().x / 2, rect.Size().y / 2});
     if (color.a <= 0 || radius <= 0 || !IsVisible(rect)) {
-        return;
+        return rect;
     }
     const AtlasRegion& disc = DiscRegion(atlas_, radius * RasterScale());
     const float corner = radius * disc.bounds.max.x;
     const Vec2 margin{corner - radius, corner - radius};
-    NineSlice(disc, {0.5f, 0.5f, 0.5f, 0.5f}, {rect.min - margin, rect.max + margin},
-              {corner, corner, corner, corner}, color);
+    // The disc's middle is opaque when it is at least two pixels across.
+    const Middle middle = !withMiddle                   ? Middle::None
+                          : radius * RasterScale() >= 2 ? Middle::Solid
+                                                        : Middle::Patch;
+    return NineSlice(disc, {0.5f, 0.5f, 0.5f, 0.5f}, {rect.min - margin, rect.max + margin},
+                     {corner, corner, corner, corner}, color, middle);
 }
 
 void DrawList::Circle(Vec2 centre, float radius, Color color) {
@@ -389,9 +508,45 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
         return;
     }
     const int first = UsePage(region.page);
-    const std::array<Vec2, 4> corners = CornersOf(rect);
-    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, source));
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    Rect part = source;
+    Rect target = rect;
+    bool hull = false;
+    if (source == kWhole && (region.hullCorners > 0 || region.shown != kWhole)) {
+        // Only what can show. The hull's corners pay where the picture is large on the screen.
+        const float pixels =
+            std::abs(rect.Size().x * rect.Size().y * Cross(transform_.xAxis, transform_.yAxis));
+        hull = region.hullCorners > 0 && pixels >= kHullPixels;
+        if (!hull && region.shown != kWhole) {
+            part = region.shown;
+            target = PartOf(rect, region.shown);
+        }
+    }
+    if (hull) {
+        const Vec2 origin = transform_ * rect.min;
+        const Vec2 across = transform_.xAxis * rect.Size().x;
+        const Vec2 up = transform_.yAxis * rect.Size().y;
+        const Vec2 uvSize = region.uv.Size();
+        for (int corner = 0; corner < region.hullCorners; ++corner) {
+            const Vec2 share = region.hull[static_cast<std::size_t>(corner)];
+            const Vec2 point = origin + across * share.x + up * share.y;
+            vertices_.push_back(
+                {{point.x, screenSize_.y - point.y}, bytes, region.uv.min + Scaled(uvSize, share)});
+        }
+        const std::size_t at = indices_.size();
+        indices_.resize(at + static_cast<std::size_t>(3 * (region.hullCorners - 2)));
+        int* index = indices_.data() + at;
+        for (int corner = 1; corner + 1 < region.hullCorners; ++corner) {
+            *index++ = first;
+            *index++ = first + corner;
+            *index++ = first + corner + 1;
+        }
+        batches_.back().vertexCount += region.hullCorners;
+        batches_.back().indexCount += 3 * (region.hullCorners - 2);
+        return;
+    }
+    const std::array<Vec2, 4> corners = CornersOf(target);
+    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
     // Most of a frame is such quads: the lists grow once for each, and their batch is counted up once.
     Reserve(vertices_, corners.size());
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
@@ -402,18 +557,27 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
-void DrawList::NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,
-                         const SliceBorder& border, Color color) {
+Rect DrawList::NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,
+                         const SliceBorder& border, Color color, Middle middle) {
     const std::array<float, 4> u = Cuts(0, 1, source.left, source.right);
     const std::array<float, 4> v = Cuts(0, 1, source.bottom, source.top);
     const std::array<float, 4> x = Cuts(rect.min.x, rect.max.x, border.left, border.right);
     const std::array<float, 4> y = Cuts(rect.min.y, rect.max.y, border.bottom, border.top);
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column) {
+            if (middle != Middle::Patch && row == 1 && column == 1) {
+                const std::array<std::uint8_t, 4> bytes = Bytes(color);
+                if (middle == Middle::Solid && region.page != 0) {
+                    Solid({{x[1], y[1]}, {x[2], y[2]}}, bytes, bytes, region.page,
+                          PointIn(region.uv, {u[1], v[1]}), bytes[3] == 255);
+                }
+                continue;
+            }
             Patch(region, {{u[column], v[row]}, {u[column + 1], v[row + 1]}},
                   {{x[column], y[row]}, {x[column + 1], y[row + 1]}}, color);
         }
     }
+    return {{x[1], y[1]}, {x[2], y[2]}};
 }
 
 // A fan from the centre, whose rim follows the rectangle. Positive turns go clockwise.

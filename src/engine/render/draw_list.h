@@ -37,8 +37,9 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 
 // One frame's triangles in painter's order, for the world and the UI alike. Sprites, glyphs and shapes
 // share atlas pages, so only a change of clip (or a picture too large for a page) starts a new draw call.
-// An opaque box over the whole screen drops all that was drawn before it, which could not show, and an opaque
-// box across the screen's width takes from an earlier such box the end of it that it covers.
+// An opaque box over the whole screen drops all that was drawn before it, which could not show. A large
+// upright box of one colour (a plain or gradient box, or the inside of a rounded one: ground and panels) is
+// drawn as what is left of it once the later opaque ones have taken what they cover.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -61,6 +62,10 @@ public:
     };
 
     explicit DrawList(Atlas& atlas) : atlas_(atlas) {}
+
+    // A picture drawn whole shows its hull, not only the rectangle round what shows, from this many pixels
+    // on the screen: there the pixels it leaves out outweigh its corners.
+    static constexpr float kHullPixels = 400;
 
     // Forgets the last frame.
     void Begin(Vec2 screenSize);
@@ -95,6 +100,12 @@ public:
     void Gradient(const Rect& rect, Color top, Color bottom);
     // These have smooth edges.
     void RoundedRect(const Rect& rect, float radius, Color color);
+    // A rounded box without its middle, which it returns: for those who fill the middle in pieces of their
+    // own, which must meet the rim there. Without corners the middle is the whole box, and nothing is drawn.
+    Rect RoundedRim(const Rect& rect, float radius, Color color);
+    // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
+    // opaque pixels all over, so that those boxes need not show there.
+    void Covered(const Rect& rect);
     void Circle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float width, Color color);
     // Width and colour blend from the first point to the last.
@@ -102,6 +113,7 @@ public:
 
     // For those who put their own pictures in the atlas, such as glyphs.
     Atlas& atlas() { return atlas_; }
+    const Atlas& atlas() const { return atlas_; }
     void Region(const AtlasRegion& region, const Rect& rect, Color color);
     // The pixels per local unit at which to rasterise under the current transform.
     float RasterScale() const;
@@ -120,22 +132,40 @@ private:
     void ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw);
     // Shows the part `source` (0 to 1, y up) of a region on a local rectangle.
     void Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color);
-    void NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,
-                   const SliceBorder& border, Color color);
+    // How the middle of a nine-slice is drawn: as a patch of the region, as a solid box (the region's
+    // point there being of one colour), or not at all.
+    enum class Middle : std::uint8_t { Patch, Solid, None };
+    // Returns the middle, in local units.
+    Rect NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,
+                   const SliceBorder& border, Color color, Middle middle = Middle::Patch);
+    Rect Rounded(const Rect& rect, float radius, Color color, bool withMiddle);
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
     Rect ScreenBounds(const Rect& rect) const;
     // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
     bool HidesAll(const Rect& rect, Color top, Color bottom) const;
-    // An upright, unclipped box across the whole width of the screen, from `top` down to `bottom` in the
-    // vertices' pixels; its four vertices begin at `firstVertex`.
-    struct Band {
+    // A box of one colour, or of colours that blend from its top to its bottom, that shows one point of a
+    // region (the white one, or the inside of a disc). `opaque` says whether its pixels hide what lies under.
+    void Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::array<std::uint8_t, 4> bottom,
+               int page, Vec2 uv, bool opaque);
+    // A large upright solid box, in the vertices' pixels (y down): its quads begin at `firstVertex` and
+    // show `pieces`, what later opaque ones have left of `whole`.
+    static constexpr int kSolidPieces = 4;
+    // A solid box is large when it covers at least this share of the screen.
+    static constexpr float kLargeShare = 64;
+    struct SolidBox {
         int firstVertex = 0;
-        float top = 0;
-        float bottom = 0;
+        Rect whole;
+        std::array<std::uint8_t, 4> top{};
+        std::array<std::uint8_t, 4> bottom{};
+        Vec2 uv;
+        std::array<Rect, kSolidPieces> pieces{};
+        int pieceCount = 1;
     };
-    // Takes from each band drawn so far the end that an opaque band from `top` down to `bottom` covers.
-    void TrimBands(float top, float bottom);
+    // Takes a rectangle that an opaque box paints, in the vertices' pixels, from the solid boxes drawn so
+    // far.
+    void Cover(const Rect& painted);
+    void WritePieces(const SolidBox& box);
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
     // Makes the last batch suit this page; returns the index that the next vertex will have.
@@ -156,7 +186,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
-    std::vector<Band> bands_;
+    std::vector<SolidBox> solids_;
     std::vector<Vec2> ringPoints_;
     struct Remembered {
         std::uint32_t artwork = 0;

@@ -130,17 +130,37 @@ void CheckerRenderer::CopyFrom(const Component& original) {
 
 void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
     const Rect floor = Rect::Around({}, size_);
-    list.RoundedRect(floor, corner_, light_ * paint.tint);
+    const Color light = light_ * paint.tint;
+    const Color dark = dark_ * paint.tint;
+    // Each square is filled once: the light ones fill the middle of the rounded floor, inside its rim.
+    const Rect middle = list.RoundedRim(floor, corner_, light);
     const int columns = static_cast<int>(std::ceil(size_.x / cell_));
     const int rows = static_cast<int>(std::ceil(size_.y / cell_));
+    const auto edge = [&](int cells, float from, float to) {
+        return std::min(from + static_cast<float>(cells) * cell_, to);
+    };
     for (int row = 0; row < rows; ++row) {
-        for (int column = 1 - row % 2; column < columns; column += 2) {
-            // A square would stick out of a rounded corner.
+        for (int column = 0; column < columns; ++column) {
+            const Rect square{
+                {edge(column, floor.min.x, floor.max.x), edge(row, floor.min.y, floor.max.y)},
+                {edge(column + 1, floor.min.x, floor.max.x), edge(row + 1, floor.min.y, floor.max.y)}};
+            const Rect inside{{std::max(square.min.x, middle.min.x), std::max(square.min.y, middle.min.y)},
+                              {std::min(square.max.x, middle.max.x), std::min(square.max.y, middle.max.y)}};
+            // A dark square rounded in a corner of the floor shows the light round its own corners.
             const bool inCorner = (row == 0 || row == rows - 1) && (column == 0 || column == columns - 1);
-            const Vec2 min = floor.min + Vec2{static_cast<float>(column), static_cast<float>(row)} * cell_;
-            const Vec2 max{std::min(min.x + cell_, floor.max.x), std::min(min.y + cell_, floor.max.y)};
-            list.RoundedRect({min, max}, inCorner ? corner_ : 0, dark_ * paint.tint);
+            const bool isDark = (row + column) % 2 == 1;
+            if ((!isDark || (inCorner && corner_ > 0)) && inside.min.x < inside.max.x &&
+                inside.min.y < inside.max.y) {
+                list.Box(inside, light);
+            }
+            if (isDark) {
+                // A square would stick out of a rounded corner.
+                list.RoundedRect(square, inCorner ? corner_ : 0, dark);
+            }
         }
+    }
+    if (light.a >= 1 && dark.a >= 1) {
+        list.Covered(middle);
     }
 }
 
