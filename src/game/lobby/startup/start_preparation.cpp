@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kShareOfAFrame = std::chrono::milliseconds(6);
 // Far more than the title and the lobby need at first.
 constexpr std::size_t kMostLines = 2000;
-constexpr std::string_view kKey = "rasters";
+constexpr std::string_view kKey = "needs";
 
 const SaveFile& Saves() {
     static const SaveFile file("start_pictures");
