@@ -108,7 +108,7 @@ std::string StartPreparation::Write(const std::vector<std::string>& sprites,
                                     const std::vector<SpriteRaster>& rasters) {
     std::set<std::string> written;
     std::string text;
-    const auto add = [&](std::string line) {
+    const auto add = [&](const std::string& line) {
         if (written.size() < kMostLines && written.insert(line).second) {
             text += line + '\n';
         }
