@@ -59,10 +59,9 @@ function(add_program name)
     target_precompile_headers(${name} REUSE_FROM precompiled)
 endfunction()
 
-# Makes NAME_tests from a folder. Every test runs in a process of its own and carries the label NAME. Tests of
-# folders that name the same LOCK never run at the same time.
+# Makes NAME_tests from a folder. Every test runs in a process of its own and carries the label NAME.
 function(add_test_folder name folder)
-    cmake_parse_arguments(arg "" "LOCK" "LAYERS" ${ARGN})
+    cmake_parse_arguments(arg "" "" "LAYERS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     leave_out(sources)
     if(NOT sources)
@@ -72,10 +71,6 @@ function(add_test_folder name folder)
     use_project_headers(${name}_tests)
     target_link_libraries(${name}_tests PRIVATE ${arg_LAYERS} GTest::gmock GTest::gtest_main)
     target_precompile_headers(${name}_tests REUSE_FROM precompiled_tests)
-    set(lock)
-    if(arg_LOCK)
-        set(lock RESOURCE_LOCK ${arg_LOCK})
-    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES LABELS ${name} TIMEOUT 600 ${lock})
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES LABELS ${name} TIMEOUT 600)
 endfunction()

@@ -88,5 +88,52 @@ TEST_F(SqliteFile, WritersCommittedTogetherKeepTheirOwnOutcomes) {
     EXPECT_EQ(stored, expected);
 }
 
+// Readers wait for a place in the order they came. A crowd of readers that each hold their place for a
+// moment must each be let in within about the crowd's turn, not left waiting while later ones go by until
+// their patience runs out, as a searcher was under a busy machine.
+TEST_F(SqliteFile, CrowdedReadersAreLetInInTurn) {
+    using Clock = std::chrono::steady_clock;
+    Database database((folder_ / "backend.sqlite").string());
+    constexpr int kCrowd = 40;
+    for (const Access access : {Access::Browse, Access::Read}) {
+        SCOPED_TRACE(access == Access::Browse ? "browses" : "reads");
+        std::atomic<bool> done = false;
+        std::atomic<int> refused = 0;
+        std::atomic<double> longestMs = 0;
+        std::vector<std::jthread> crowd;
+        crowd.reserve(kCrowd);
+        for (int reader = 0; reader < kCrowd; ++reader) {
+            crowd.emplace_back([&] {
+                while (!done) {
+                    const Clock::time_point asked = Clock::now();
+                    try {
+                        database.Transact(access, [&](Sql& sql) {
+                            const double waited =
+                                std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+                            for (double longest = longestMs;
+                                 waited > longest && !longestMs.compare_exchange_weak(longest, waited);) {
+                            }
+                            // A search's worth of work.
+                            for (const Clock::time_point until =
+                                     Clock::now() + std::chrono::microseconds(1500);
+                                 Clock::now() < until;) {
+                            }
+                            sql.Cell<int>("SELECT 1");
+                        });
+                    } catch (const std::runtime_error&) {
+                        ++refused;
+                    }
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        done = true;
+        crowd.clear();
+        EXPECT_EQ(refused, 0);
+        // Forty turns of 1.5 ms, with room for a busy machine.
+        EXPECT_LT(longestMs, 1000);
+    }
+}
+
 }  // namespace
 }  // namespace backend::test

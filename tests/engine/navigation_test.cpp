@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/navigation/nav_grid.h"
 
 namespace engine {
@@ -20,6 +22,37 @@ TEST(NavGrid, LooksAheadOnlyAsFarAsItsClearanceAllows) {
     }
     // Far from anything, the walker heads for the farthest point ahead.
     EXPECT_EQ(grid.Waypoint({1.5f, 8.5f}, {8.5f, 8.5f}, 0.6f), (Vec2{5.5f, 8.5f}));
+}
+
+// A box is free when no point in it lies in a blocked cell; the grid counts its cells at once, over the edges
+// and beyond the area too.
+TEST(NavGrid, FindsABoxFreeExactlyWhenEveryPointInItIs) {
+    std::mt19937 random(7);
+    const auto quarter = [&](int from, int to) {
+        return static_cast<float>(std::uniform_int_distribution(from * 4, to * 4)(random)) / 4;
+    };
+    std::vector<Rect> obstacles;
+    for (int i = 0; i < 12; ++i) {
+        const Vec2 corner{quarter(0, 11), quarter(0, 9)};
+        obstacles.push_back({corner, corner + Vec2{quarter(0, 2), quarter(0, 2)}});
+    }
+    const NavGrid grid({{0, 0}, {12, 10}}, obstacles);
+    int free = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vec2 low{quarter(-2, 13), quarter(-2, 11)};
+        const Rect area{low, low + Vec2{quarter(0, 4), quarter(0, 4)}};
+        bool everyPoint = true;
+        for (float y = area.min.y; y <= area.max.y; y += 0.25f) {
+            for (float x = area.min.x; x <= area.max.x; x += 0.25f) {
+                everyPoint = everyPoint && grid.IsFree({x, y});
+            }
+        }
+        ASSERT_EQ(grid.IsAllFree(area), everyPoint)
+            << area.min.x << " " << area.min.y << " " << area.max.x << " " << area.max.y;
+        free += everyPoint ? 1 : 0;
+    }
+    EXPECT_GT(free, 40);
+    EXPECT_LT(free, 360);
 }
 
 }  // namespace

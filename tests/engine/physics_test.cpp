@@ -17,7 +17,13 @@ public:
         onEnter(other);
     }
     void OnContactExit(Collider* other) override { heard += "-" + other->node()->name(); }
-    void OnCollisionEnter(const Collision& collision) override { normal = collision.normal; }
+    void OnCollisionEnter(const Collision& collision) override {
+        normal = collision.normal;
+        heard += "*" + collision.other->node()->name();
+    }
+    void OnCollisionExit(const Collision& collision) override {
+        heard += "/" + collision.other->node()->name();
+    }
 
     std::string heard;
     Vec2 normal;
@@ -49,6 +55,113 @@ TEST_F(PhysicsTest, MotionlessTriggersReportExitsAtOnceAndFreshEntersLater) {
     root->Find("far")->Destroy();
     Play(0.1f);
     EXPECT_EQ(heard, "+far-a-far");
+}
+
+// The triggers keep their sweep's order from step to step; whatever passes, comes or goes, each must touch
+// exactly what a fresh look finds there.
+TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
+    std::string xml = "<Node>";
+    for (int i = 0; i < 10; ++i) {
+        xml +=
+            fmt::format(R"(<CircleCollider name="t{}" trigger="true" radius="0.6" position="{} 0"/>)", i, i);
+        xml += fmt::format(R"(<BoxCollider name="s{}" size="0.5 0.5" position="{} 0.3"/>)", i, 12 - i);
+    }
+    Node* root = Make(xml + "</Node>");
+    const auto names = [](std::vector<Collider*> colliders, const Collider* self) {
+        std::erase(colliders, self);
+        std::vector<std::string> found;
+        for (const Collider* collider : colliders) {
+            found.push_back(collider->node()->name());
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    int touches = 0;
+    std::array<float, 10> along{};
+    for (int step = 0; step < 120; ++step) {
+        for (int i = 0; i < 10; ++i) {
+            // Each stands still now and then, and some solid ones always do.
+            if ((step / 6 + i) % 3 != 0) {
+                along.at(i) += 0.05f;
+            }
+            Node* trigger = root->Find(fmt::format("t{}", i));
+            trigger->SetPosition({static_cast<float>(i) + along.at(i) * static_cast<float>(i % 3 + 1), 0});
+            root->Find(fmt::format("s{}", i))
+                ->SetPosition(
+                    {12.0f - static_cast<float>(i) - along.at(i) * static_cast<float>(i % 4), 0.3f});
+            if (step % 7 == i % 7) {
+                trigger->SetActive(!trigger->IsActiveSelf());
+            }
+        }
+        World::Step(Time::kFixedDelta);
+        for (int i = 0; i < 10; ++i) {
+            const Node* trigger = root->Find(fmt::format("t{}", i));
+            if (!trigger->IsActiveSelf()) {
+                continue;
+            }
+            const auto* collider = trigger->Get<Collider>();
+            const std::vector<std::string> touching = names(collider->Contacts(), collider);
+            ASSERT_EQ(touching, names(Physics::OverlapCircleAll(trigger->position(), 0.6f), collider))
+                << "trigger " << i << " at step " << step;
+            touches += static_cast<int>(touching.size());
+        }
+    }
+    EXPECT_GT(touches, 200);
+}
+
+// Two that stood still touch as they did in the last step, until either changes.
+TEST_F(PhysicsTest, StillBoxesTouchAsBeforeUntilOneChanges) {
+    // A diamond, and a box by its corner whose bounds always meet the diamond's.
+    Node* root =
+        Make(R"(<Node><BoxCollider name="area" with="Sensor" trigger="true" size="2 2" rotation="45"/>
+        <BoxCollider name="a" size="1.4 1.4" position="1.3 1.3"/><BoxCollider name="b" position="5 0" active="false"/></Node>)");
+    std::string& heard = root->Find<Sensor>("area")->heard;
+    auto* a = root->Find<BoxCollider>("a");
+    Play(0.1f);
+    a->SetSize({0.5f, 0.5f});
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a");
+    root->Find("b")->SetActive(true);  // The search between the two may now go the other way.
+    Play(0.1f);
+    a->SetSize({1.4f, 1.4f});
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a+a");
+    root->Find("b")->SetActive(false);
+    Play(0.1f);
+    root->Find("area")->SetLocalRotation(0);
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a+a");
+    root->Find("area")->SetPosition({9, 0});
+    Play(0.1f);
+    EXPECT_EQ(heard, "+a-a+a-a");
+}
+
+// Box2D tells of each contact between two fixtures; two colliders touch from the first of theirs to the last.
+TEST_F(PhysicsTest, SolidCollidersTouchOnceWhateverTheirFixturesDo) {
+    Node* root = Make(R"(<Node><EdgeCollider name="wall" points="2 -3, 2 0, 2 3"/>
+        <Body name="ball" with="Sensor"><CircleCollider name="round" radius="0.5"/></Body></Node>)");
+    Body* ball = root->Find<Body>("ball");
+    Sensor* heard = root->Find<Sensor>("ball");
+    const auto walk = [&](Vec2 by, int steps) {
+        for (int step = 0; step < steps; ++step) {
+            ball->MovePosition(ball->position() + by);
+            World::Step(Time::kFixedDelta);
+        }
+    };
+    walk({0.1f, 0}, 30);  // Against the wall where its two pieces meet.
+    EXPECT_EQ(heard->heard, "*wall");
+    EXPECT_NEAR(ball->position().x, 1.5f, 0.05f);
+    EXPECT_NEAR(heard->normal.x, -1, 1e-3);
+    walk({0.02f, 0.05f}, 30);                              // Along it, off the lower piece.
+    root->Find<CircleCollider>("round")->SetRadius(0.6f);  // Made anew in the solver, still touching.
+    walk({0.02f, 0}, 5);
+    EXPECT_EQ(heard->heard, "*wall");
+    walk({-0.1f, 0}, 10);
+    EXPECT_EQ(heard->heard, "*wall/wall");
+    walk({0.1f, 0}, 10);
+    root->Find("wall")->Destroy();
+    walk({0, 0}, 2);
+    EXPECT_EQ(heard->heard, "*wall/wall*wall/wall");
 }
 
 TEST_F(PhysicsTest, AShotThatHidesItselfHitsOnlyOnce) {

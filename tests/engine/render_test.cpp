@@ -224,6 +224,90 @@ TEST(DrawList, AnOpaqueBoxOverTheScreenDropsWhatItHides) {
     }
 }
 
+// Each small box is two triangles that cover its rectangle exactly, however many came before it in the draw
+// call (a large solid one is drawn in pieces, that later opaque ones may cut).
+TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    const std::vector<Rect> rects{{{10, 10}, {20, 30}}, {{40, 50}, {70, 60}}, {{5, 100}, {20, 115}}};
+    list.Box(rects[0], Color::Black());
+    list.Box(rects[1], Color{1, 0, 0, 1});
+    list.Box(rects[2], Color::White());
+    ASSERT_EQ(list.batches().size(), 1u);
+    ASSERT_EQ(list.indices().size(), 6 * rects.size());
+    for (std::size_t quad = 0; quad < rects.size(); ++quad) {
+        // Screen pixels from the top left.
+        const Rect& rect = rects[quad];
+        const Rect screen{{rect.min.x, 200 - rect.max.y}, {rect.max.x, 200 - rect.min.y}};
+        float area = 0;
+        std::set<std::pair<float, float>> corners;
+        std::set<std::pair<float, float>> uvs;
+        for (std::size_t triangle = 0; triangle < 2; ++triangle) {
+            std::array<Vec2, 3> points;
+            for (std::size_t corner = 0; corner < 3; ++corner) {
+                const auto index =
+                    static_cast<std::size_t>(list.indices().at(6 * quad + 3 * triangle + corner));
+                ASSERT_GE(index, 4 * quad);
+                ASSERT_LT(index, 4 * quad + 4);
+                const DrawList::Vertex& vertex = list.vertices().at(index);
+                points[corner] = vertex.position;
+                corners.insert({vertex.position.x, vertex.position.y});
+                uvs.insert({vertex.uv.x, vertex.uv.y});
+            }
+            area += std::abs(Cross(points[1] - points[0], points[2] - points[0])) / 2;
+        }
+        EXPECT_FLOAT_EQ(area, screen.Size().x * screen.Size().y) << quad;
+        EXPECT_THAT(corners,
+                    ElementsAre(std::pair{screen.min.x, screen.min.y}, std::pair{screen.min.x, screen.max.y},
+                                std::pair{screen.max.x, screen.min.y}, std::pair{screen.max.x, screen.max.y}))
+            << quad;
+        // A box takes one white texel.
+        EXPECT_EQ(uvs.size(), 1u) << quad;
+    }
+}
+
+// The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in
+// which the atlas may have packed its pages afresh, asks again.
+TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
+    const Sprite slime = Sprite::Find("Mon_Slime");
+    const auto uvsOf = [](const DrawList& list, std::size_t quad) {
+        std::vector<std::pair<float, float>> uvs;
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            const Vec2 uv = list.vertices().at(4 * quad + corner).uv;
+            uvs.emplace_back(uv.x, uv.y);
+        }
+        return uvs;
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    Paint flashed;
+    flashed.flash = Color::White();
+    list.Image(slime, {{0, 0}, {10, 10}});
+    // Small enough to stay a quad round what shows, rather than its outline.
+    list.Image(slime, {{0, 0}, {19, 19}});
+    // The picture, then its silhouette over it.
+    list.Image(slime, {{20, 20}, {30, 30}}, flashed);
+    list.Image(slime, {{40, 40}, {50, 50}});
+    ASSERT_EQ(list.vertices().size(), 5 * 4u);
+    EXPECT_NE(uvsOf(list, 0), uvsOf(list, 1));
+    EXPECT_EQ(uvsOf(list, 0), uvsOf(list, 2));
+    EXPECT_NE(uvsOf(list, 0), uvsOf(list, 3));
+    EXPECT_EQ(uvsOf(list, 0), uvsOf(list, 4));
+
+    // A taller screen starts the atlas afresh, where a fresh list finds the picture too.
+    list.Begin({100, 2000});
+    list.Image(slime, {{0, 0}, {10, 10}});
+    Atlas freshAtlas;
+    DrawList fresh{freshAtlas};
+    fresh.Begin({100, 2000});
+    fresh.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_EQ(uvsOf(list, 0), uvsOf(fresh, 0));
+    // Page numbers are never reused: a region of the forgotten pages would name one.
+    EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
+}
+
 // A large solid box shows only what later opaque ones leave of it, in pieces that keep the colours it had
 // there; a cover that is not surely opaque, or that it cannot be cut round, leaves it whole.
 TEST(DrawList, ALargeSolidBoxShowsOnlyWhatLaterOpaqueOnesLeave) {

@@ -397,6 +397,30 @@ struct Outcome {
     std::string log;  // what the round printed, when it was killed on purpose
 };
 
+// The last lines of a text, in at most that many bytes.
+std::string_view LastLines(std::string_view text, size_t most) {
+    if (text.size() <= most) {
+        return text;
+    }
+    const size_t line = text.find('\n', text.size() - most);
+    return line == std::string_view::npos ? text.substr(text.size() - most) : text.substr(line + 1);
+}
+
+// What a failed round's log says of its failure. A sanitizer's report says most at its start, but what the
+// round printed before it says what led there: the steps to a crash, or the round's own failure, which a
+// report of leaks at the exit would otherwise hide. Anything else says most at its end.
+std::string Excerpt(std::string_view log) {
+    constexpr size_t kShown = 4000;
+    constexpr size_t kBeforeReport = 1500;
+    const size_t found = std::min(log.find("ERROR: "), log.find("runtime error:"));
+    if (found == std::string_view::npos) {
+        return std::string(LastLines(log, kShown));
+    }
+    const size_t line = log.rfind('\n', found);
+    const size_t report = line == std::string_view::npos ? 0 : line + 1;
+    return fmt::format("{}{}", LastLines(log.substr(0, report), kBeforeReport), log.substr(report, kShown));
+}
+
 // Runs one round in a child process.
 // With `killAfter`, it is killed outright at that moment, as a phone kills a game, and that is no failure.
 Outcome RunChild(const std::string& program, const std::vector<std::string>& arguments,
@@ -449,13 +473,7 @@ Outcome RunChild(const std::string& program, const std::vector<std::string>& arg
     }
     const std::string how = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
                                                 : fmt::format("exit {}", WEXITSTATUS(status));
-    // A sanitizer's report says most at its start; anything else at the end.
-    constexpr size_t kShown = 4000;
-    size_t from = std::min(text.find("ERROR: "), text.find("runtime error:"));
-    if (from == std::string::npos) {
-        from = text.size() > kShown ? text.size() - kShown : 0;
-    }
-    return {fmt::format("{}\n{}", how, text.substr(text.rfind('\n', from) + 1, kShown))};
+    return {fmt::format("{}\n{}", how, Excerpt(text))};
 }
 
 // Kills a game at a random moment of play, then starts it again: that must work, with every save that was

@@ -1075,9 +1075,12 @@ std::optional<std::string> SearchesUnderLoadOnce(const fs::path& program, std::i
     std::cerr << fmt::format("searches {} refused {} record_load_p99_ms {:.3g}\n", searches.load(),
                              refused.load(), p99);
     if (refused > 0 || failed > 0 || p99 > kLongestLoadMs) {
+        // The answer says only that the service was not available; the server's log says why.
+        const std::optional<std::string> trouble = server.Trouble();
         return fmt::format(
-            "with {} searching, {} searches ({}) and {} loads were refused, and a load took {:.0f} ms",
-            kSearchers, refused.load(), refusal.empty() ? "none" : refusal, failed, p99);
+            "with {} searching, {} searches ({}) and {} loads were refused, and a load took {:.0f} ms{}",
+            kSearchers, refused.load(), refusal.empty() ? "none" : refusal, failed, p99,
+            trouble ? "; the server logged:\n" + *trouble : "");
     }
     return server.StopCleanly();
 }

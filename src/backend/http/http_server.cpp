@@ -282,7 +282,9 @@ public:
             const std::string own = options.liveAddress.empty()
                                         ? fmt::format("ws://{}:{}{}", options.address, port_, live::kPath)
                                         : options.liveAddress;
-            hub_.emplace(options.roomsDatabase, own, options.log);
+            // A server that no longer holds the lock sends its players away: another may keep rooms by now,
+            // and they would meet nobody here.
+            hub_.emplace(options.roomsDatabase, own, options.log, [this] { rooms_.CloseAll(); });
         }
         Accept();
         thread_ = std::jthread([this] { io_.run(); });

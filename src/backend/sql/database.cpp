@@ -245,6 +245,40 @@ Database::Database(std::string location)
 
 Database::~Database() = default;
 
+struct Database::Gate::Waiter {
+    std::condition_variable admitted;
+    bool in = false;
+};
+
+bool Database::Gate::Enter(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (free_ > 0 && waiting_.empty()) {
+        --free_;
+        return true;
+    }
+    Waiter self;
+    waiting_.push_back(&self);
+    if (!self.admitted.wait_until(lock, deadline, [&self] { return self.in; })) {
+        std::erase(waiting_, &self);
+        return false;
+    }
+    return true;
+}
+
+// The place passes straight to the first in the queue, so that nobody who arrives meanwhile can take it.
+void Database::Gate::Leave() {
+    const std::scoped_lock lock(mutex_);
+    if (waiting_.empty()) {
+        ++free_;
+        return;
+    }
+    Waiter* const next = waiting_.front();
+    waiting_.pop_front();
+    next->in = true;
+    // Under the lock, so that the waiter cannot have gone before it is woken.
+    next->admitted.notify_one();
+}
+
 // One transaction's work, and how it ended.
 struct Database::Member {
     const std::function<void(Sql&)>& work;
@@ -263,14 +297,14 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
         // SQLite keeps few marks of where each reader began. Readers beyond them wait for one in its busy
         // handler, which sleeps for milliseconds at a time, so they wait here instead, where the one before
         // wakes them as it ends.
-        std::counting_semaphore<>& budget = access == Access::Browse ? browsers_ : readers_;
-        if (!budget.try_acquire_until(deadline)) {
+        Gate& gate = access == Access::Browse ? browsers_ : readers_;
+        if (!gate.Enter(deadline)) {
             throw std::runtime_error("database: the readers before this one took too long");
         }
         const struct Leave {
-            std::counting_semaphore<>& readers;
-            ~Leave() { readers.release(); }
-        } leave{budget};
+            Gate& gate;
+            ~Leave() { gate.Leave(); }
+        } leave{gate};
         Run(access, {&self}, deadline);
         return;
     }

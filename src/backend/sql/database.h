@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -136,9 +135,26 @@ private:
     std::condition_variable queueMoved_;
     std::deque<Member*> queue_;
     bool leading_ = false;
+    // Lets so many in at once, in the order they came: a place that comes free goes to the one who has
+    // waited longest, never to one who just arrived, so that nobody waits while a crowd goes by.
+    class Gate {
+    public:
+        explicit Gate(int places) : free_(places) {}
+        // Whether a place came free before the deadline.
+        bool Enter(std::chrono::steady_clock::time_point deadline);
+        void Leave();
+
+    private:
+        struct Waiter;
+
+        std::mutex mutex_;
+        std::deque<Waiter*> waiting_;
+        int free_;
+    };
+
     // Readers let in at once: fewer than SQLite keeps marks for, with a group of writers beside them.
-    std::counting_semaphore<> readers_{3};
-    std::counting_semaphore<> browsers_{1};
+    Gate readers_{3};
+    Gate browsers_{1};
 };
 
 }  // namespace backend

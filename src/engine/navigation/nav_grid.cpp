@@ -27,17 +27,19 @@ NavGrid::NavGrid(Rect area, std::span<const Rect> obstacles)
             }
         }
     }
+    const int corners = width_ + 1;
+    blockedBelowLeft_.assign(static_cast<size_t>(corners) * (height_ + 1), 0);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            blockedBelowLeft_[(y + 1) * corners + x + 1] =
+                blocked_[y * width_ + x] + blockedBelowLeft_[y * corners + x + 1] +
+                blockedBelowLeft_[(y + 1) * corners + x] - blockedBelowLeft_[y * corners + x];
+        }
+    }
 }
 
 bool NavGrid::HasSameCells(const NavGrid& other) const {
     return origin_ == other.origin_ && width_ == other.width_ && blocked_ == other.blocked_;
-}
-
-int NavGrid::CellAt(Vec2 point) const {
-    const auto index = [](float offset, int count) {
-        return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
-    };
-    return index(point.y - origin_.y, height_) * width_ + index(point.x - origin_.x, width_);
 }
 
 Vec2 NavGrid::Centre(int cell) const {
@@ -127,16 +129,20 @@ bool NavGrid::IsAllFree(Vec2 from, Vec2 to, float reach) const {
     if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
         return false;
     }
-    const int first = CellAt(low);
-    const int last = CellAt(high);
-    for (int y = first / width_; y <= last / width_; ++y) {
-        for (int x = first % width_; x <= last % width_; ++x) {
-            if (blocked_[y * width_ + x]) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return IsAllFree(Rect{low, high});
+}
+
+bool NavGrid::IsAllFree(Rect area) const {
+    const int first = CellAt(area.min);
+    const int last = CellAt(area.max);
+    const int corners = width_ + 1;
+    const int left = first % width_;
+    const int right = last % width_ + 1;
+    const int bottom = first / width_;
+    const int top = last / width_ + 1;
+    return blockedBelowLeft_[top * corners + right] - blockedBelowLeft_[bottom * corners + right] -
+               blockedBelowLeft_[top * corners + left] + blockedBelowLeft_[bottom * corners + left] ==
+           0;
 }
 
 bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@ public:
 
     bool HasSameCells(const NavGrid& other) const;
     bool IsFree(Vec2 point) const { return !blocked_[CellAt(point)]; }
+    // Whether every cell that the area reaches into is free.
+    bool IsAllFree(Rect area) const;
     // The point to walk straight at on the way to the goal; none when there is no way.
     std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance);
     bool CanReach(Vec2 from, Vec2 goal);
@@ -26,7 +29,12 @@ private:
     using Flow = std::vector<int>;
     static constexpr int kNone = -1;
 
-    int CellAt(Vec2 point) const;
+    int CellAt(Vec2 point) const {
+        const auto index = [](float offset, int count) {
+            return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
+        };
+        return index(point.y - origin_.y, height_) * width_ + index(point.x - origin_.x, width_);
+    }
     // Whether all the cells under the box round the line, `reach` wider on each side, are free.
     bool IsAllFree(Vec2 from, Vec2 to, float reach) const;
     Vec2 Centre(int cell) const;
@@ -40,6 +48,9 @@ private:
     int width_;
     int height_;
     std::vector<uint8_t> blocked_;
+    // For each corner between cells, the blocked cells below and left of it, so that a box is counted at
+    // once.
+    std::vector<int> blockedBelowLeft_;
     std::map<int, Flow> flows_;
 };
 

@@ -45,6 +45,11 @@ std::array<std::vector<ColliderState*>, Layer::kMaxCount>& ColliderState::Runnin
     return running;
 }
 
+std::array<uint64_t, Layer::kMaxCount>& ColliderState::Changes() {
+    static std::array<uint64_t, Layer::kMaxCount> changes{};
+    return changes;
+}
+
 ColliderState* ColliderState::OfRun(uint32_t run) {
     const auto found = statesByRun.find(run);
     return found == statesByRun.end() ? nullptr : found->second;
@@ -57,9 +62,11 @@ void ColliderState::Start() {
     }
     run = ++lastRun;
     layer = collider->node()->layer();
+    isTrigger = collider->IsTrigger();
     body = collider->node()->FindInParents<Body>();
     statesByRun[run] = this;
     Running()[layer.index()].push_back(this);
+    ++Changes()[layer.index()];
 }
 
 void ColliderState::Stop() {
@@ -68,6 +75,7 @@ void ColliderState::Stop() {
     }
     statesByRun.erase(std::exchange(run, 0));
     std::erase(Running()[layer.index()], this);
+    ++Changes()[layer.index()];
     Solver::RemoveFixtures(*this);
     while (!contacts.empty()) {
         EndContact(*this, *contacts.front().other);
@@ -79,20 +87,30 @@ const Shape& ColliderState::CurrentShape() {
     if (!shapeIsStale && transform == shapeTransform) {
         return shape;
     }
+    // Moved without turning or scaling: the outline and the radius stay as they are.
+    const bool moved =
+        !shapeIsStale && transform.xAxis == shapeTransform.xAxis && transform.yAxis == shapeTransform.yAxis;
     shapeIsStale = false;
+    ++shapeChanges;
     shapeTransform = transform;
-    shape.points.clear();
-    collider->Outline(shape.points);
-    const Collider::Kind kind = collider->kind();
-    shape.isLine = kind == Collider::Kind::Edge;
-    if (kind == Collider::Kind::Circle) {
-        const float scale = std::sqrt(std::max(transform.xAxis.SqrLength(), transform.yAxis.SqrLength()));
-        shape.radius = std::abs(std::exchange(shape.points.front(), {}).x) * scale;
-    } else if (shape.isLine) {
-        shape.radius = static_cast<const EdgeCollider*>(collider)->edgeRadius();
+    if (!moved) {
+        localPoints.clear();
+        collider->Outline(localPoints);
+        const Collider::Kind kind = collider->kind();
+        shape.isLine = kind == Collider::Kind::Edge;
+        if (kind == Collider::Kind::Circle) {
+            const float scale = std::sqrt(std::max(transform.xAxis.SqrLength(), transform.yAxis.SqrLength()));
+            shape.radius = std::abs(std::exchange(localPoints.front(), {}).x) * scale;
+        } else if (shape.isLine) {
+            shape.radius = static_cast<const EdgeCollider*>(collider)->edgeRadius();
+        }
+        for (Vec2& point : localPoints) {
+            point = point + collider->offset_;
+        }
+        shape.points.resize(localPoints.size());
     }
-    for (Vec2& point : shape.points) {
-        point = transform * (point + collider->offset_);
+    for (size_t i = 0; i < localPoints.size(); ++i) {
+        shape.points[i] = transform * localPoints[i];
     }
     shape.UpdateBounds();
     return shape;

@@ -10,85 +10,190 @@ namespace {
 
 Physics::Cost stepCost;
 
-// A layer's triggers, or its solid colliders, sorted by their left ends.
+// A layer's triggers, or its solid colliders, sorted by their left ends. It keeps its order from step to
+// step, where things move little, and takes in those that come and lets go of those that leave.
 struct Sweep {
     struct Entry {
         Rect bounds;
-        const ColliderState* state;
+        ColliderState* state;
+        uint32_t run;
+        // Of this step, so that the search need not go back to the collider for most pairs.
+        const Body* body = nullptr;
+        bool isCircle = false;
+        Vec2 centre;
+        float radius = 0;
+        // The collider's shape changes as the entry last saw them, and whether it was there in the last step
+        // with the same shape and body: two that stand still touch as they did then.
+        uint32_t shapeChanges = 0;
+        bool isNew = true;
+        bool isStill = false;
     };
 
     std::vector<Entry> entries;
     float widest = 0;
+    // The layer's changes that the entries have taken in, and the step that last filled them.
+    uint64_t changes = 0;
+    int64_t filledAt = -2;
+    // Whether it holds as many as in the last step, which decides the way a search between two goes.
+    size_t size = 0;
+    bool keptSize = false;
 
-    void Fill(const std::vector<ColliderState*>& layer, bool triggers) {
-        entries.clear();
+    // `step` counts the physics steps.
+    void Fill(const std::vector<ColliderState*>& layer, bool triggers, uint64_t layerChanges, int64_t step) {
+        if (std::exchange(changes, layerChanges) != layerChanges) {
+            Renew(layer, triggers);
+        }
+        const bool goesOn = std::exchange(filledAt, step) == step - 1;
+        const bool sameSize = std::exchange(size, entries.size()) == entries.size();
+        keptSize = goesOn && sameSize;
         widest = 0;
-        for (ColliderState* state : layer) {
-            if (state->collider->IsTrigger() == triggers &&
-                std::isfinite(state->CurrentShape().bounds.min.x)) {
-                entries.push_back({state->shape.bounds, state});
-                widest = std::max(widest, state->shape.bounds.Size().x);
+        for (Entry& entry : entries) {
+            // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
+            const Shape& shape = entry.state->CurrentShape();
+            const Body* body = entry.state->body.Get();
+            entry.isStill = goesOn && !entry.isNew && entry.state->shapeChanges == entry.shapeChanges &&
+                            entry.body == body;
+            entry.isNew = false;
+            entry.shapeChanges = entry.state->shapeChanges;
+            entry.bounds = shape.bounds;
+            entry.body = body;
+            entry.isCircle = shape.points.size() == 1;
+            entry.centre = entry.isCircle ? shape.points.front() : Vec2{};
+            entry.radius = shape.radius;
+            if (std::isfinite(entry.bounds.min.x)) {
+                widest = std::max(widest, entry.bounds.Size().x);
+            } else {
+                entry.bounds = {{kMaxFloat, kMaxFloat}, {-kMaxFloat, -kMaxFloat}};
             }
         }
-        std::ranges::sort(entries, {}, Left);
+        // Nearly sorted already: each entry moves only past those that it overtook.
+        for (size_t i = 1; i < entries.size(); ++i) {
+            if (Left(entries[i]) < Left(entries[i - 1])) {
+                const Entry entry = entries[i];
+                size_t at = i;
+                for (; at > 0 && Left(entry) < Left(entries[at - 1]); --at) {
+                    entries[at] = entries[at - 1];
+                }
+                entries[at] = entry;
+            }
+        }
     }
 
     static float Left(const Entry& entry) { return entry.bounds.min.x; }
+
+private:
+    void Renew(const std::vector<ColliderState*>& layer, bool triggers) {
+        static uint64_t lastMark = 0;
+        const uint64_t mark = ++lastMark;
+        // A run that still goes on is the same collider, in the same layer, as trigger or solid as it was.
+        std::erase_if(entries, [&](const Entry& entry) {
+            ColliderState* state = ColliderState::OfRun(entry.run);
+            if (state) {
+                state->sweepMark = mark;
+            }
+            return state == nullptr;
+        });
+        for (ColliderState* state : layer) {
+            if (state->sweepMark != mark && state->isTrigger == triggers) {
+                entries.push_back({{}, state, state->run});
+            }
+        }
+    }
 };
 
-void FindTouches(const Sweep& few, const Sweep& many, std::vector<ColliderTouch>& touches) {
+// `before` holds the touches of the last step, sorted.
+void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t>& before,
+                 std::vector<uint64_t>& touches) {
     if (few.entries.size() > many.entries.size()) {
-        return FindTouches(many, few, touches);
+        return FindTouches(many, few, before, touches);
     }
-    for (const auto& [bounds, a] : few.entries) {
+    for (const Sweep::Entry& entry : few.entries) {
+        const Rect& bounds = entry.bounds;
         auto other = std::ranges::lower_bound(many.entries, bounds.min.x - many.widest, {}, Sweep::Left);
         for (; other != many.entries.end() && other->bounds.min.x <= bounds.max.x; ++other) {
-            const ColliderState* b = other->state;
-            if (bounds.Overlaps(other->bounds) && a != b && (!a->body || a->body.Get() != b->body.Get()) &&
-                a->shape.Overlaps(b->shape)) {
-                touches.push_back({std::min(a->run, b->run), std::max(a->run, b->run)});
+            if (!bounds.Overlaps(other->bounds) || entry.state == other->state ||
+                (entry.body && entry.body == other->body)) {
+                continue;
+            }
+            const uint64_t key =
+                uint64_t{std::min(entry.run, other->run)} << 32 | std::max(entry.run, other->run);
+            bool touching = false;
+            // Where one is a circle, the test weighs the two alike whichever comes first; otherwise the last
+            // step must have searched the same way.
+            if (entry.isStill && other->isStill &&
+                (entry.isCircle || other->isCircle || (few.keptSize && many.keptSize))) {
+                touching = std::ranges::binary_search(before, key);
+            } else if (entry.isCircle && other->isCircle) {
+                // As Shape::Overlaps weighs two circles.
+                const float reach = entry.radius + other->radius;
+                touching = SqrDistance(entry.centre, other->centre) <= reach * reach;
+            } else {
+                touching = entry.state->shape.Overlaps(other->state->shape);
+            }
+            if (touching) {
+                touches.push_back(key);
             }
         }
     }
 }
 
-void FindTriggerTouches(std::vector<ColliderTouch>& touches) {
+void FindTriggerTouches(const std::vector<uint64_t>& before, std::vector<uint64_t>& touches) {
     static std::array<Sweep, Layer::kMaxCount> triggers;
     static std::array<Sweep, Layer::kMaxCount> solids;
     std::array<uint32_t, Layer::kMaxCount> meets{};
+    uint32_t withTriggers = 0;
     for (int i = 0; i < Layer::kMaxCount; ++i) {
         const std::vector<ColliderState*>& layer = ColliderState::Running()[i];
         meets[i] = layer.empty() ? 0 : layer.front()->layer.MeetsBits();
         if (meets[i] != 0) {
-            triggers[i].Fill(layer, true);
-            solids[i].Fill(layer, false);
+            triggers[i].Fill(layer, true, ColliderState::Changes()[i], stepCost.steps);
+            withTriggers |= triggers[i].entries.empty() ? 0 : 1u << i;
+        }
+    }
+    // Solid colliders matter only to a layer with triggers that meets them.
+    uint32_t solidsMet = 0;
+    for (int a = 0; a < Layer::kMaxCount; ++a) {
+        solidsMet |= (withTriggers >> a & 1) != 0 ? meets[a] : 0;
+    }
+    for (int b = 0; b < Layer::kMaxCount; ++b) {
+        if ((solidsMet >> b & 1) != 0 && meets[b] != 0) {
+            solids[b].Fill(ColliderState::Running()[b], false, ColliderState::Changes()[b], stepCost.steps);
         }
     }
     for (int a = 0; a < Layer::kMaxCount; ++a) {
+        if ((withTriggers >> a & 1) == 0) {
+            continue;
+        }
         for (int b = 0; b < Layer::kMaxCount; ++b) {
             if ((meets[a] >> b & 1) == 0 || meets[b] == 0) {
                 continue;
             }
-            FindTouches(triggers[a], solids[b], touches);
+            FindTouches(triggers[a], solids[b], before, touches);
             if (a <= b) {
-                FindTouches(triggers[a], triggers[b], touches);
+                FindTouches(triggers[a], triggers[b], before, touches);
             }
         }
     }
 }
 
-// Calls `deliver` for each of `touches` that `others` lacks and whose colliders still run. Both are sorted.
-template <class Deliver>
-void ForEachNotIn(const std::vector<ColliderTouch>& touches, const std::vector<ColliderTouch>& others,
-                  Deliver deliver) {
+// Adds to `into` the touches of `keys` that `others` lacks. Both are sorted.
+void AddNotIn(const std::vector<uint64_t>& keys, const std::vector<uint64_t>& others,
+              std::vector<ColliderTouch>& into) {
     auto other = others.begin();
-    for (const ColliderTouch& touch : touches) {
-        while (other != others.end() && other->Key() < touch.Key()) {
+    for (const uint64_t key : keys) {
+        while (other != others.end() && *other < key) {
             ++other;
         }
-        if (other != others.end() && other->Key() == touch.Key()) {
-            continue;
+        if (other == others.end() || *other != key) {
+            into.push_back(ColliderTouch::OfKey(key, false));
         }
+    }
+}
+
+// Calls `deliver` for each of `touches` whose colliders still run.
+template <class Deliver>
+void ForEachRunning(const std::vector<ColliderTouch>& touches, Deliver deliver) {
+    for (const ColliderTouch& touch : touches) {
         ColliderState* first = ColliderState::OfRun(touch.first);
         ColliderState* second = ColliderState::OfRun(touch.second);
         if (first && second) {
@@ -166,32 +271,35 @@ const Physics::Cost& Physics::StepCost() {
 
 void Physics::Step() {
     const auto start = std::chrono::steady_clock::now();
-    static std::vector<ColliderTouch> before;
-    static std::vector<ColliderTouch> now;
+    // The triggers' touches, by their keys, of the last step and of this one.
+    static std::vector<uint64_t> before;
+    static std::vector<uint64_t> now;
+    static std::vector<ColliderTouch> begun;
+    static std::vector<ColliderTouch> ended;
+    begun.clear();
+    ended.clear();
     before.swap(now);
     now.clear();
-    Solver::Step(now);
-    FindTriggerTouches(now);
-    const auto key = [](const ColliderTouch& touch) { return touch.Key(); };
-    std::ranges::sort(now, {}, key);
-    const auto same = [&](const ColliderTouch& a, const ColliderTouch& b) { return key(a) == key(b); };
-    now.erase(std::unique(now.begin(), now.end(), same), now.end());
-    // Most touches go on from the last step, and only those that begin need a point and a normal. They are
-    // worked out before any event, which may destroy the contacts.
-    auto old = before.cbegin();
-    for (ColliderTouch& touch : now) {
-        while (old != before.cend() && old->Key() < touch.Key()) {
-            ++old;
-        }
-        if (touch.contact && (old == before.cend() || old->Key() != touch.Key())) {
+    Solver::Step(begun, ended);
+    FindTriggerTouches(before, now);
+    std::ranges::sort(now);
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    AddNotIn(before, now, ended);
+    AddNotIn(now, before, begun);
+    // A solid touch and a trigger's never join the same two colliders, so the keys stay apart.
+    std::ranges::sort(ended, {}, &ColliderTouch::Key);
+    std::ranges::sort(begun, {}, &ColliderTouch::Key);
+    // Only touches that begin need a point and a normal. They are worked out before any event, which may
+    // destroy the contacts.
+    for (ColliderTouch& touch : begun) {
+        if (touch.contact) {
             Solver::FindPoint(touch);
         }
     }
-
-    ForEachNotIn(before, now, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
+    ForEachRunning(ended, [](ColliderState& a, ColliderState& b, const ColliderTouch&) {
         ColliderState::EndContact(a, b);
     });
-    ForEachNotIn(now, before, [](ColliderState& a, ColliderState& b, const ColliderTouch& touch) {
+    ForEachRunning(begun, [](ColliderState& a, ColliderState& b, const ColliderTouch& touch) {
         const Collision hit{a.collider, b.collider, touch.point, touch.normal};
         ColliderState::BeginContact(a, b, touch.solid ? std::optional(hit) : std::nullopt);
     });

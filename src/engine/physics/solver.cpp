@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "engine/physics/collider_state.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -32,15 +35,106 @@ class LayerFilter : public b2ContactFilter {
     }
 };
 
+uint64_t KeyOf(const b2Contact& contact) {
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-const-cast): Box2D has no const readers for fixtures.
+    const uint32_t a = StateOf(const_cast<b2Contact&>(contact).GetFixtureA()).run;
+    const uint32_t b = StateOf(const_cast<b2Contact&>(contact).GetFixtureB()).run;
+    // NOLINTEND(cppcoreguidelines-pro-type-const-cast)
+    return uint64_t{std::min(a, b)} << 32 | std::max(a, b);
+}
+
+// Follows which solid colliders touch as Box2D reports it, so that a step need not read every contact back.
+// Two colliders touch while any contact between their fixtures does.
+class Touches : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override {
+        const uint64_t key = KeyOf(*contact);
+        keys_[contact] = key;
+        Pair& pair = pairs_[key];
+        if (pair.contacts++ == 0) {
+            changed_.push_back(key);
+        }
+        pair.contact = contact;
+    }
+
+    // Also while a fixture is destroyed, when its collider may have stopped running already.
+    void EndContact(b2Contact* contact) override {
+        const auto found = keys_.find(contact);
+        if (found == keys_.end()) {
+            return;
+        }
+        const uint64_t key = found->second;
+        keys_.erase(found);
+        const auto pair = pairs_.find(key);
+        if (--pair->second.contacts == 0) {
+            pairs_.erase(pair);
+            changed_.push_back(key);
+        } else if (pair->second.contact == contact) {
+            pair->second.contact = OtherContact(*contact, key);
+        }
+    }
+
+    // The touches that have begun or ended since the last call, in the order of their keys.
+    void TakeChanges(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>& ended) {
+        std::ranges::sort(changed_);
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+        for (const uint64_t key : changed_) {
+            const auto pair = pairs_.find(key);
+            const bool touching = pair != pairs_.end();
+            if (touching == told_.contains(key)) {
+                continue;
+            }
+            ColliderTouch touch = ColliderTouch::OfKey(key, true);
+            if (touching) {
+                told_.insert(key);
+                touch.contact = pair->second.contact;
+                begun.push_back(touch);
+            } else {
+                told_.erase(key);
+                ended.push_back(touch);
+            }
+        }
+        changed_.clear();
+    }
+
+private:
+    struct Pair {
+        int contacts = 0;
+        // One of those contacts, for the point where they touch.
+        b2Contact* contact = nullptr;
+    };
+
+    // Another touching contact of the same two colliders, whose fixtures share the bodies of this one.
+    b2Contact* OtherContact(const b2Contact& ending, uint64_t key) const {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): Box2D has no const readers for fixtures.
+        for (b2ContactEdge* edge = const_cast<b2Contact&>(ending).GetFixtureA()->GetBody()->GetContactList();
+             edge; edge = edge->next) {
+            const auto found = keys_.find(edge->contact);
+            if (edge->contact != &ending && found != keys_.end() && found->second == key) {
+                return edge->contact;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unordered_map<const b2Contact*, uint64_t> keys_;
+    std::unordered_map<uint64_t, Pair> pairs_;
+    // The touches as the last changes told them.
+    std::unordered_set<uint64_t> told_;
+    std::vector<uint64_t> changed_;
+};
+
 struct Simulation {
     Simulation() {
         const b2BodyDef definition;
         walls = world.CreateBody(&definition);
         world.SetContactFilter(&filter);
+        world.SetContactListener(&touches);
         world.SetAllowSleeping(false);
     }
 
     LayerFilter filter;
+    Touches touches;
     b2World world{{0, 0}};
     // Carries every solid collider that has no body.
     b2Body* walls;
@@ -163,7 +257,7 @@ void Solver::Pull(Body& body) {
     body.after_ = body.position();
 }
 
-void Solver::Step(std::vector<ColliderTouch>& touches) {
+void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>& ended) {
     Simulation& simulation = TheSimulation();
     bool anyFast = false;
     for (Body* body : simulation.bodies) {
@@ -171,8 +265,12 @@ void Solver::Step(std::vector<ColliderTouch>& touches) {
         anyFast = anyFast || body->fast_ || body->body_->GetLinearVelocity().Length() > kTunnellingSpeed;
     }
     for (const std::vector<ColliderState*>& layer : ColliderState::Running()) {
+        // A layer's colliders all meet the same layers.
+        if (layer.empty() || layer.front()->layer.MeetsBits() == 0) {
+            continue;
+        }
         for (ColliderState* collider : layer) {
-            if (!collider->collider->IsTrigger() && collider->layer.MeetsBits() != 0) {
+            if (!collider->isTrigger) {
                 SyncFixtures(*collider);
             }
         }
@@ -188,13 +286,7 @@ void Solver::Step(std::vector<ColliderTouch>& touches) {
     for (Body* body : simulation.bodies) {
         Pull(*body);
     }
-    for (b2Contact* contact = simulation.world.GetContactList(); contact; contact = contact->GetNext()) {
-        if (contact->IsTouching()) {
-            const uint32_t a = StateOf(contact->GetFixtureA()).run;
-            const uint32_t b = StateOf(contact->GetFixtureB()).run;
-            touches.push_back({std::min(a, b), std::max(a, b), true, {}, {}, contact});
-        }
-    }
+    simulation.touches.TakeChanges(begun, ended);
 }
 
 void Solver::FindPoint(ColliderTouch& touch) {

@@ -24,6 +24,9 @@ struct ColliderTouch {
     b2Contact* contact = nullptr;
 
     uint64_t Key() const { return uint64_t{first} << 32 | second; }
+    static ColliderTouch OfKey(uint64_t key, bool solid) {
+        return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), solid};
+    }
 };
 
 // Bodies and solid colliders, simulated by Box2D. Triggers and queries do not come here: they must also work
@@ -40,8 +43,9 @@ public:
     static void Remove(Body& body);
     static void RemoveFixtures(ColliderState& collider);
 
-    // Moves the bodies by one step, and adds the solid colliders that touch then, without their points.
-    static void Step(std::vector<ColliderTouch>& touches);
+    // Moves the bodies by one step, and adds the solid colliders that have begun to touch since the last step
+    // and those that have ended, each in the order of their keys; those that begin without their points.
+    static void Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>& ended);
     // The point and normal of a solid touch from the last step, before anything else changes the world.
     static void FindPoint(ColliderTouch& touch);
     static void Interpolate(float progress);

@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <span>
@@ -43,6 +44,15 @@ std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
+// Makes room for `more` at the end, so that the pushes that follow need not: the lists of a frame grow by
+// tens of thousands of entries, a few at a time.
+template <class T>
+void Reserve(std::vector<T>& list, std::size_t more) {
+    if (list.capacity() - list.size() < more) [[unlikely]] {
+        list.reserve(std::max(2 * list.capacity(), list.size() + more));
+    }
+}
+
 // The four cuts across one axis of a nine-slice. Borders shrink when there is no room for both.
 std::array<float, 4> Cuts(float from, float to, float first, float second) {
     const float fit =
@@ -54,6 +64,11 @@ std::array<float, 4> Cuts(float from, float to, float first, float second) {
 
 void DrawList::Begin(Vec2 screenSize) {
     atlas_.BeginFrame(static_cast<int>(screenSize.y));
+    // Regions stay valid until the atlas begins its next frame. Zero never matches: it marks unused slots.
+    if (++frame_ == 0) {
+        remembered_.fill({});
+        frame_ = 1;
+    }
     screenSize_ = screenSize;
     clips_.assign(1, Rect{{}, screenSize});
     vertices_.clear();
@@ -111,6 +126,18 @@ bool DrawList::IsVisible(const Rect& rect) const {
     return opacity_ > 0 && scale_ > 0 && ScreenBounds(rect).Overlaps(clips_.back());
 }
 
+const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look) {
+    const auto scaleBits = std::bit_cast<std::uint32_t>(scale);
+    const auto lookBits = static_cast<std::uint16_t>(look);
+    const std::uint64_t key = std::uint64_t{artwork.id} << 32 ^ scaleBits ^ std::uint64_t{lookBits} << 30;
+    Remembered& slot = remembered_[(key * 0x9E3779B97F4A7C15u >> 40) % remembered_.size()];
+    if (slot.frame != frame_ || slot.artwork != artwork.id || slot.scaleBits != scaleBits ||
+        slot.look != lookBits) {
+        slot = {artwork.id, scaleBits, frame_, lookBits, &SpriteRegion(atlas_, artwork, scale, look)};
+    }
+    return *slot.region;
+}
+
 template <class Draw>
 void DrawList::ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw) {
     const Artwork& artwork = sprite.artwork();
@@ -118,7 +145,7 @@ void DrawList::ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw d
         std::max(std::abs(size.x) / artwork.size.x, std::abs(size.y) / artwork.size.y) * RasterScale();
     const auto layer = [&](SpriteLook look, Color color) {
         if (color.a > 0) {
-            draw(SpriteRegion(atlas_, artwork, scale, look), color);
+            draw(SpriteRegionOf(artwork, scale, look), color);
         }
     };
     layer(SpriteLook::Outline, paint.outline.WithAlpha(paint.outline.a * paint.tint.a));
@@ -138,7 +165,7 @@ void DrawList::Image(Sprite sprite, const Rect& rect, const Paint& paint) {
 void DrawList::Outline(Sprite sprite, const Rect& rect, Color color) {
     if (sprite && color.a > 0 && IsVisible(rect)) {
         const float scale = std::abs(rect.Size().y) / sprite.size().y * RasterScale();
-        const AtlasRegion& region = SpriteRegion(atlas_, sprite.artwork(), scale, SpriteLook::Outline);
+        const AtlasRegion& region = SpriteRegionOf(sprite.artwork(), scale, SpriteLook::Outline);
         Region(region, PartOf(rect, region.bounds), color);
     }
 }
@@ -473,7 +500,8 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     Patch(region, kWhole, rect, color);
 }
 
-void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color) {
+[[gnu::flatten]] void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect,
+                                      Color color) {
     if (region.page == 0 || rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
         return;
     }
@@ -517,7 +545,8 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     }
     const std::array<Vec2, 4> corners = CornersOf(target);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
-    // Most of a frame is such quads: their batch is counted up once.
+    // Most of a frame is such quads: the lists grow once for each, and their batch is counted up once.
+    Reserve(vertices_, corners.size());
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
         vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
@@ -626,6 +655,7 @@ void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color)
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
+    Reserve(indices_, 6);
     for (const int index : {a, b, c, a, c, d}) {
         indices_.push_back(index);
     }

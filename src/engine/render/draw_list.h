@@ -13,7 +13,9 @@
 namespace engine {
 
 class Atlas;
+struct Artwork;
 struct AtlasRegion;
+enum class SpriteLook : std::uint16_t;
 
 // How a sprite is coloured. A plain Color converts to it.
 struct Paint {
@@ -122,6 +124,9 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:
+    // The atlas's region for a raster of a sprite, remembered for the rest of the frame: a battle draws the
+    // same few hundred rasters thousands of times a frame.
+    const AtlasRegion& SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look);
     // Calls `draw(region, color)` for the outline, the picture and the flash, as far as they show.
     template <class Draw>
     void ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw);
@@ -183,6 +188,16 @@ private:
     std::vector<Batch> batches_;
     std::vector<SolidBox> solids_;
     std::vector<Vec2> ringPoints_;
+    struct Remembered {
+        std::uint32_t artwork = 0;
+        std::uint32_t scaleBits = 0;
+        std::uint32_t frame = 0;
+        std::uint16_t look = 0;
+        const AtlasRegion* region = nullptr;
+    };
+    std::array<Remembered, 512> remembered_{};
+    // Counts the frames begun, so that what was remembered in an earlier one is not taken.
+    std::uint32_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 // One object of the scene tree: a name, a transform, components and children. The tree owns every node and
 // deletes destroyed ones at the end of the frame, so a plain pointer is good for the frame it was got in;
 // keep a Handle for longer. Angles are degrees, anticlockwise; y points up.
-class Node final : public Tracked {
+class alignas(64) Node final : public Tracked {
 public:
     // An empty node; without a parent it belongs to the current scene.
     static Node* Create(std::string_view name, Node* parent = nullptr);
@@ -184,27 +184,30 @@ private:
     void SpreadActive();
     void NotifyActive();
 
-    std::string name_;
-    std::string tag_;
-    Layer layer_;
-    Node* parent_ = nullptr;
+    // What the walks of every frame read comes first: the first cache line holds all that the draw walk and
+    // the marking of moved subtrees read of most nodes, the second the rest of the transform, so that a walk
+    // over thousands of nodes loads few lines of each.
     std::vector<Node*> children_;  // Owned.
-    std::vector<std::unique_ptr<Component>> components_;
-    mutable uint8_t drawRoles_ = kUnknownDrawRoles;
-    const Element* element_ = nullptr;  // What it was made from, if anything.
-
-    Vec2 origin_;
-    Vec2 localPosition_;
-    float localRotation_ = 0;
-    Vec2 localScale_{1, 1};
     Vec2 drawOffset_;
-    mutable Affine world_;
-    mutable bool moved_ = true;
-
     bool activeSelf_ = true;
     bool active_ = true;
+    mutable bool moved_ = true;
+    mutable uint8_t drawRoles_ = kUnknownDrawRoles;
+    float localRotation_ = 0;
+    Node* parent_ = nullptr;
+
+    mutable Affine world_;
+    Vec2 origin_;
+    Vec2 localPosition_;
+    Vec2 localScale_{1, 1};
+    Layer layer_;
+    const Element* element_ = nullptr;  // What it was made from, if anything.
+
+    std::vector<std::unique_ptr<Component>> components_;
     bool loading_ = false;
     bool destroyed_ = false;
+    std::string name_;
+    std::string tag_;
 };
 
 }  // namespace engine

@@ -109,6 +109,13 @@ OutGameData MakeGuildDungeon2Input(int mapID, int stage, DateTime now, const Loa
     return data;
 }
 
+void AddWornLoadout(OutGameData& data, UnitType heroType) {
+    data.l_eTowers = WithoutGaps(TowerHelper::GetEquipTowerDatum(heroType));
+    data.l_pets = WithoutGaps(PetHelper::GetEquipPets(heroType));
+    data.l_house = WithoutGaps(HouseHelper::GetEquips(heroType));
+    data.l_relics = WithoutGaps(RelicsHelper::GetEquips());
+}
+
 OutGameData MakeBattleInput(int mapID, int stage, DateTime now) {
     const ServerData& record = ServerManager::Get();
     const UnitType heroType = LocalSaving::GetInventory().e_hero;
@@ -121,16 +128,13 @@ OutGameData MakeBattleInput(int mapID, int stage, DateTime now) {
     data._hero = *hero;
     data._skin = LocalSaving::GetInventory().GetEquippedSkin(heroType);
     data._accountLv = record.hero.GetAccountLv();
-    data.l_eTowers = WithoutGaps(TowerHelper::GetEquipTowerDatum(heroType));
+    AddWornLoadout(data, heroType);
     data.l_AllTowers = record.tower.l_t;
     data.l_items = ItemHelper::GetEquipItemDatum(heroType);
     std::erase_if(data.l_items, [](const ItemData::Item& item) { return item.t == ItemType::None; });
     data.l_AllItems = record.item.l_i;
     data.l_ab = record.hero.l_ab3;
     data.l_sg = record.hero.sg.l_i;
-    data.l_pets = WithoutGaps(PetHelper::GetEquipPets(heroType));
-    data.l_house = WithoutGaps(HouseHelper::GetEquips(heroType));
-    data.l_relics = WithoutGaps(RelicsHelper::GetEquips());
 
     data._lose_consequently = LocalSaving::GetEtc().GetLoseCnt(data.mapType, stage);
     data._stage_winMinusLose = record.quest.m;

@@ -5,6 +5,9 @@
 
 namespace game {
 
+// The hero's towers, pets and houses, and the relics, each without its empty slots, as a battle is told them.
+void AddWornLoadout(OutGameData& data, UnitType heroType);
+
 // What a battle on that map is told of the player, with the selected hero's own loadout. The leaderboard
 // placing is left at "none", for the caller to look up.
 OutGameData MakeBattleInput(int mapID, int stage, DateTime now);

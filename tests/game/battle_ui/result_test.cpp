@@ -79,6 +79,21 @@ TEST_F(Result, OnlyAWatchedAdDoublesTheRewards) {
     }
 }
 
+// The first training offers no doubled reward, so its plain button is the only way out, with advertisements
+// or without.
+TEST_F(Result, TheFirstTrainingIsLeftByItsPlainButtonAlsoWithoutAds) {
+    for (const bool noAds : {false, true}) {
+        SCOPED_TRACE(noAds ? "without ads" : "with ads");
+        loadout._noAds = noAds;
+        StartBattle(MapType::Tuto);
+        End(EndResult::Win);
+        Wait(0.7f);
+        EXPECT_FALSE(IsVisible("oBtn_Ads"));
+        Play("tap oBtn_x1");
+        EXPECT_TRUE(InLobby());
+    }
+}
+
 TEST_F(Result, AutoPlayLeavesAfterAWinButNotAfterADefeat) {
     SetAuto();
     loadout._noAds = true;

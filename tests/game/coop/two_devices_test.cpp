@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "backend/secrets.h"
 #include "driver/targets.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/game_manager.h"
@@ -279,10 +280,15 @@ protected:
         if (cluster == nullptr) {
             GTEST_SKIP() << "needs the cluster of ./dev test";
         }
-        const std::string schema = fmt::format("coop_{}", getpid());
+        // A schema of this test's own: a number that an earlier process had would find its players and rooms.
+        const std::string schema = "coop_" + backend::RandomHex(8);
         PGconn* connection = PQconnectdb(cluster);
-        PQclear(PQexec(connection, ("CREATE SCHEMA " + schema).c_str()));
+        PGresult* made = PQexec(connection, ("CREATE SCHEMA " + schema).c_str());
+        const bool fresh = PQresultStatus(made) == PGRES_COMMAND_OK;
+        const std::string fault = PQerrorMessage(connection);
+        PQclear(made);
         PQfinish(connection);
+        ASSERT_TRUE(fresh) << fault;
         const std::string database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
         StartServer({"--database", database});
         StartServer({"--database", database});

@@ -1,11 +1,15 @@
 #include "driver/targets.h"
+#include "engine/ui/button.h"
 #include "game/foundation/asset_manager.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/lobby/game_page/ui_mission_element.h"
+#include "game/lobby/shell/page_manager.h"
 
 namespace game {
 namespace {
@@ -54,6 +58,47 @@ TEST_F(BingoEvent, DrawingAllFillsCardsAndPaysTheirLinesAndAReadyCardIsCollected
     EXPECT_EQ(Card().r_cnt, before + 1);
     EXPECT_EQ(Card().ticket, tickets);
     EXPECT_TRUE(Card().CheckBingo().empty());
+}
+
+// The popup opens on its card; each tab shows its own body alone and lights its own button.
+TEST_F(BingoEvent, EachTabShowsItsBodyAloneAndTheCardComesFirst) {
+    EndEventIn(TimeSpan::FromDays(3));
+    OpenCard();
+    const std::vector<std::pair<std::string, std::string>> tabs = {
+        {"tabMission", "tapMission"}, {"tabCard", "tapMainGame"}, {"tabShop", "tapShop"}};
+    const auto expectShown = [&](std::string_view tab) {
+        for (const auto& [button, body] : tabs) {
+            EXPECT_EQ(IsVisible("Popup_Bingo/" + body), button == tab) << tab << ": " << body;
+            EXPECT_EQ(driver().Find("Popup_Bingo/" + button)->Get<Toggle>()->IsOn(), button == tab)
+                << tab << ": " << button;
+        }
+    };
+    expectShown("tabCard");
+    for (const std::string tab : {"tabShop", "tabMission", "tabCard", "tabCard"}) {
+        Play(fmt::format("tap Popup_Bingo/{}; wait 0.3", tab));
+        expectShown(tab);
+    }
+}
+
+// A mission that is not done yet offers to go where it is done: the event's popup closes and that page opens.
+TEST_F(BingoEvent, AMissionsMoveClosesEveryPopupAndOpensItsPage) {
+    EndEventIn(TimeSpan::FromDays(3));
+    OpenCard();
+    Play("tap Popup_Bingo/tabMission; wait 0.3");
+    const Node* move = driver().Find("Popup_Bingo/tapMission/oBtnMove");
+    ASSERT_NE(move, nullptr);
+    const UiMissionElement* row = move->FindInParents<UiMissionElement>();
+    const ChartRow& quest = ChartManager::GetRow(Chart::Chart_Quest, row->questType);
+    const PageType page{quest.Int("Move_Page")};
+    // From another page, so that the move must change it.
+    PageManager::GoTo(page == PageType::Shop ? PageType::Camp : PageType::Shop, 0);
+    Wait(0.3);
+    ASSERT_TRUE(IsVisible("Popup_Bingo"));
+    ASSERT_NE(PageManager::pageType, page);
+    Play("tap Popup_Bingo/tapMission/oBtnMove; wait 0.5");
+    // The page may open a popup of its own for the quest's sort, but the event's is gone.
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Bingo));
+    EXPECT_EQ(PageManager::pageType, page);
 }
 
 TEST_F(BingoEvent, OnceTheEventIsOverNothingIsDrawnOrBought) {

@@ -20,18 +20,15 @@
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
+#include "game/lobby/battle_input.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
-#include "game/player/house_helper.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tutorial.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -39,17 +36,6 @@ namespace {
 
 constexpr UnitType kFirstHero{101};
 constexpr UnitType kLastHero{124};
-
-template <class Entry>
-std::vector<Entry> WithoutGaps(const std::vector<std::optional<Entry>>& slots) {
-    std::vector<Entry> entries;
-    for (const std::optional<Entry>& slot : slots) {
-        if (slot) {
-            entries.push_back(*slot);
-        }
-    }
-    return entries;
-}
 
 // The hero's worn items without the empty slots; the main weapon comes first.
 std::vector<ItemData::Item> WornItems(UnitType heroType) {
@@ -368,13 +354,10 @@ Popup_HeroDetailInfo::Numbers Popup_HeroDetailInfo::Compute(UnitType heroType) {
     data._hero = *hero;
     data._accountLv = heroes.GetAccountLvTuple().lv;
     data._dropItemLv = ItemHelper::GetItemLvByAccountLv();
-    data.l_eTowers = WithoutGaps(TowerHelper::GetEquipTowerDatum(heroType));
+    AddWornLoadout(data, heroType);
     data.l_items = items;
     data.l_ab = heroes.l_ab3;
     data.l_sg = heroes.sg.l_i;
-    data.l_pets = WithoutGaps(PetHelper::GetEquipPets(heroType));
-    data.l_house = WithoutGaps(HouseHelper::GetEquips(heroType));
-    data.l_relics = WithoutGaps(RelicsHelper::GetEquips());
     return Compute(ChartManager::GetDataInt(Chart::Chart_Hero, heroType, "Hp"), *weapon,
                    StatManager::GetStat(data));
 }

@@ -15,7 +15,6 @@
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/reward_wait.h"
-#include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/quest_data.h"
@@ -54,10 +53,7 @@ void Popup_GuildQuest::UpdateUi() {
         row->SetUi(quests, quests.GetElement(types[i]));
         row->SetCallBack(
             this, [this](const UiMissionElement* claimed) { OnClickedGetReward(claimed); },
-            [](PageType page, int sort) {
-                PopUpManager::HideAll();
-                PageManager::GoTo(page, sort);
-            });
+            &UiMissionElement::CloseAllAndGo);
         rows.push_back(row);
     }
     // Claimed quests sink, claimable ones rise, and the button that claims them all stays on top.

@@ -6,7 +6,9 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/widgets/ui_reward_element.h"
+#include "game/lobby/shell/page_manager.h"
 
 namespace game {
 namespace {
@@ -56,6 +58,11 @@ void UiMissionElement::SetUi(QuestData::Quest& quest, QuestData::QuestElement qu
 void UiMissionElement::SetCallBack(const Tracked* owner, OnClaim claim, OnMove move) {
     onClicked.Set(owner, std::move(claim));
     onMove.Set(owner, std::move(move));
+}
+
+void UiMissionElement::CloseAllAndGo(PageType page, int sort) {
+    PopUpManager::HideAll();
+    PageManager::GoTo(page, sort);
 }
 
 void UiMissionElement::OnClick_GetReward() {

@@ -25,6 +25,8 @@ public:
 
     virtual void SetUi(QuestData::Quest& quest, QuestData::QuestElement questElement);
     virtual void SetCallBack(const Tracked* owner, OnClaim claim, OnMove move);
+    // The move of a row in a popup: every popup closes, and the page where the quest is done opens.
+    static void CloseAllAndGo(PageType page, int sort);
     void OnClick_GetReward();
     void OnClick_Move();
     bool IsGetAble() const { return isGetAble_; }

@@ -69,28 +69,6 @@ void CampSub::Load(const Element& element) {
     listElements = {node()->Find<UiHouseElement>("card")};
 }
 
-void CampSub::OnShown() {
-    EventManager::Add_Event<UEventType::ShowHouse>(this, [this](const EntryFilter& condition) {
-        filter_ = condition;
-        UpdateUi(filter_);
-    });
-    EventManager::Add_Event<UEventType::HideAllSelect>(this, &CampSub::HideAllSelect);
-}
-
-void CampSub::OnHidden() {
-    EventManager::Remove_Event<UEventType::ShowHouse>(this);
-    EventManager::Remove_Event<UEventType::HideAllSelect>(this);
-}
-
-void CampSub::Show() {
-    if (node()->IsActiveSelf()) {
-        UpdateUi(filter_);
-        return;
-    }
-    node()->SetActive(true);
-    EventManager::Invoke_Event<UEventType::ShowHouse>(EntryFilter{});
-}
-
 void CampSub::Hide() {
     node()->SetActive(false);
 }
@@ -111,12 +89,6 @@ void CampSub::UpdateUi(const EntryFilter& condition) {
 void CampSub::OnClickEquip(UiHouseElement* card) {
     if (!card->IsInvalid()) {
         EventManager::Invoke_Event<UEventType::OnClick_HouseElement>(card->data().id, card);
-    }
-}
-
-void CampSub::HideAllSelect() {
-    for (const Handle<UiHouseElement>& card : listElements) {
-        card->ShowSelect(false);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "game/foundation/events.h"
 #include "game/lobby/shell/lobby_page.h"
+#include "game/lobby_pages/camp/ui_house_element.h"
+#include "game/lobby_pages/merge_list.h"
 #include "game/player/house_data.h"
 
 namespace engine {
@@ -14,37 +16,26 @@ namespace game {
 
 class TabView;
 class UiCampSetting;
-class UiHouseElement;
 
 // One list of the camp's houses, of one sort. It shows the player's houses of its sort in the order chosen
-// with the sort button. The merge popup narrows it with ShowHouse; the filter stays until the next one, so
-// that redrawing the page keeps a merge's choice of cards.
-class CampSub : public Component {
+// with the sort button. The merge popup narrows it with ShowHouse.
+class CampSub : public MergeList<Component, UiHouseElement, UEventType::ShowHouse> {
 public:
     // The base matches no house.
     virtual std::optional<HouseSort> sort() const { return std::nullopt; }
-    virtual void UpdateUi(const EntryFilter& condition);
+    void UpdateUi(const EntryFilter& condition) override;
     // Opens the list unfiltered, or, while it is open, redraws it as it is filtered.
-    virtual void Show();
+    virtual void Show() { ShowFiltered(); }
     void Hide();
     // Points at the first new card.
     void ShowTuto();
     void OnClickEquip(UiHouseElement* card);
-    const std::vector<Handle<UiHouseElement>>& Cards() const { return listElements; }
 
     void Load(const Element& element) override;
-    void OnShown() override;
-    void OnHidden() override;
 
 protected:
-    std::vector<Handle<UiHouseElement>> listElements;
     // How many cards the last refresh showed.
     size_t shown_ = 0;
-
-private:
-    void HideAllSelect();
-
-    EntryFilter filter_;
 };
 
 class CampSub_Structure : public CampSub {

@@ -15,33 +15,16 @@ namespace game {
 REGISTER_COMPONENT(UiHouseElement);
 REGISTER_COMPONENT(UiBgElement);
 
-namespace {
-
-void ShowPart(const Handle<Node>& part, bool on) {
-    if (part) {
-        part->SetActive(on);
-    }
-}
-
-}  // namespace
-
 void UiHouseElement::Load(const Element& element) {
+    MergeCard::Load(element);
     icon = node()->Find<Image>("icon");
     grade = node()->TryFind<Image>("grade");
     tLv = node()->TryFind<Label>("tLv");
     oLock = node()->TryFind("oLock");
-    oSelect = node()->TryFind("oSelect");
-    oInvalid = node()->TryFind("oInvalid");
-    oNew = node()->Find("oNew");
-    oEquip = node()->Find("oEquip");
-    ShowPart(oSelect, false);
-    ShowPart(oInvalid, false);
-    Expose("OnClick_Element", &UiHouseElement::OnClick_Element);
 }
 
 void UiHouseElement::SetUi(const HouseData::House& house, bool isEquip, Action onClick) {
     _data = house;
-    onClickEquip = std::move(onClick);
     icon->SetSprite(HouseHelper::GetIcon(house.t));
     if (grade) {
         grade->SetSprite(HouseHelper::GetGradeSprite(house.g));
@@ -50,35 +33,10 @@ void UiHouseElement::SetUi(const HouseData::House& house, bool isEquip, Action o
         tLv->SetText(Lan::Format("Str_Lv", house.l));
     }
     BrandNew& badges = LocalSaving::GetBrandNew();
-    ShowPart(oLock, badges.IsHouseLock(house.id));
-    oEquip->SetActive(isEquip);
-    oNew->SetActive(badges.IsHouseNew(house.id, HouseHelper::GetSort(house.t)));
-}
-
-void UiHouseElement::OnClick_Element() {
-    if (onClickEquip) {
-        onClickEquip(this);
+    if (oLock) {
+        oLock->SetActive(badges.IsHouseLock(house.id));
     }
-}
-
-void UiHouseElement::ShowSelect(bool on) {
-    ShowPart(oSelect, on);
-}
-
-void UiHouseElement::ShowInvalid(bool on) {
-    ShowPart(oInvalid, on);
-}
-
-bool UiHouseElement::IsInvalid() const {
-    return oInvalid && oInvalid->IsActiveSelf();
-}
-
-bool UiHouseElement::IsNew() const {
-    return oNew->IsActiveSelf();
-}
-
-bool UiHouseElement::IsEquip() const {
-    return oEquip->IsActiveSelf();
+    SetMarks(badges.IsHouseNew(house.id, HouseHelper::GetSort(house.t)), isEquip, std::move(onClick));
 }
 
 void UiBgElement::Load(const Element& element) {

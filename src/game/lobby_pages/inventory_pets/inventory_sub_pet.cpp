@@ -49,56 +49,22 @@ std::vector<PetData::Pet> SortedPets() {
 }  // namespace
 
 void UiPetCardElement::Load(const Element& element) {
+    MergeCard::Load(element);
     icon = node()->Find<Image>("icon");
     grade = node()->Find<Image>("grade");
     tLv = node()->Find<Label>("tLv");
-    oNew = node()->Find("oNew");
     oLock = node()->Find("oLock");
-    oEquip = node()->Find("oEquip");
-    oSelect = node()->Find("oSelect");
-    oInvalid = node()->Find("oInvalid");
-    oSelect->SetActive(false);
-    oInvalid->SetActive(false);
-    Expose("OnClick_Element", &UiPetCardElement::OnClick_Element);
 }
 
 void UiPetCardElement::SetUi(const PetData::Pet& pet, bool isEquip, Action onClick) {
     _data = pet;
-    onClickEquip = std::move(onClick);
     icon->SetSprite(PetHelper::GetIcon(pet.t));
     grade->SetSprite(PetHelper::GetGradeSprite(pet.g));
     tLv->SetText(Lan::Format("Str_Lv", pet._l()));
     tLv->node()->SetActive(pet._l() > 0);
     const BrandNew& badges = LocalSaving::GetBrandNew();
     oLock->SetActive(badges.IsPetLock(pet.id));
-    oEquip->SetActive(isEquip);
-    oNew->SetActive(badges.IsPetNew(pet.id));
-}
-
-void UiPetCardElement::OnClick_Element() {
-    if (onClickEquip) {
-        onClickEquip(this);
-    }
-}
-
-void UiPetCardElement::ShowSelect(bool on) {
-    oSelect->SetActive(on);
-}
-
-void UiPetCardElement::ShowInvalid(bool on) {
-    oInvalid->SetActive(on);
-}
-
-bool UiPetCardElement::IsInvalid() const {
-    return oInvalid->IsActiveSelf();
-}
-
-bool UiPetCardElement::IsNew() const {
-    return oNew->IsActiveSelf();
-}
-
-bool UiPetCardElement::IsEquip() const {
-    return oEquip->IsActiveSelf();
+    SetMarks(badges.IsPetNew(pet.id), isEquip, std::move(onClick));
 }
 
 void InventorySub_Pet::Load(const Element& element) {
@@ -110,34 +76,8 @@ void InventorySub_Pet::Load(const Element& element) {
     Expose("OnClick_Add", &InventorySub_Pet::OnClick_Add);
 }
 
-void InventorySub_Pet::OnShown() {
-    EventManager::Add_Event<UEventType::ShowPet>(this, [this](const EntryFilter& condition) {
-        filter_ = condition;
-        UpdateUi(filter_);
-    });
-    EventManager::Add_Event<UEventType::HideAllSelect>(this, &InventorySub_Pet::HideAllSelect);
-}
-
-void InventorySub_Pet::OnHidden() {
-    EventManager::Remove_Event<UEventType::ShowPet>(this);
-    EventManager::Remove_Event<UEventType::HideAllSelect>(this);
-}
-
-void InventorySub_Pet::Show() {
-    if (node()->IsActiveSelf()) {
-        UpdateUi(filter_);
-        return;
-    }
-    node()->SetActive(true);
-    EventManager::Invoke_Event<UEventType::ShowPet>(EntryFilter{});
-}
-
 void InventorySub_Pet::SetHero(UnitType heroType, int heroLv) {
     _uiPetSetting->SetUi(heroType, heroLv);
-}
-
-void InventorySub_Pet::Hide() {
-    node()->SetActive(false);
 }
 
 void InventorySub_Pet::UpdateUi(const EntryFilter& condition) {
@@ -158,12 +98,6 @@ void InventorySub_Pet::UpdateUi(const EntryFilter& condition) {
 void InventorySub_Pet::OnClickEquip(UiPetCardElement* card) {
     if (!card->IsInvalid()) {
         EventManager::Invoke_Event<UEventType::OnClick_PetElement>(card->data().id, card);
-    }
-}
-
-void InventorySub_Pet::HideAllSelect() {
-    for (const Handle<UiPetCardElement>& card : listElements) {
-        card->ShowSelect(false);
     }
 }
 

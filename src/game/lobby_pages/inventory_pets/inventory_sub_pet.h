@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/scene/component.h"
 #include "game/foundation/events.h"
 #include "game/foundation/prelude.h"
 #include "game/lobby_pages/inventory/inventory_tab.h"
+#include "game/lobby_pages/merge_list.h"
 #include "game/player/pet_data.h"
 
 namespace engine {
@@ -15,19 +14,10 @@ class Label;
 
 namespace game {
 
-// One card of the pet list. The merge popup marks the cards it has picked (`oSelect`) and those that cannot
-// join its merge (`oInvalid`), which then ignore taps.
-class UiPetCardElement : public Component {
+// One card of the pet list, with the merge's marks.
+class UiPetCardElement : public MergeCard<UiPetCardElement> {
 public:
-    using Action = std::function<void(UiPetCardElement*)>;
-
     void SetUi(const PetData::Pet& pet, bool isEquip, Action onClickEquip);
-    void OnClick_Element();
-    void ShowSelect(bool on);
-    void ShowInvalid(bool on);
-    bool IsInvalid() const;
-    bool IsNew() const;
-    bool IsEquip() const;
     const PetData::Pet& data() const { return _data; }
 
     void Load(const Element& element) override;
@@ -36,12 +26,7 @@ private:
     Handle<Image> icon;
     Handle<Image> grade;
     Handle<Label> tLv;
-    Handle<Node> oNew;
     Handle<Node> oLock;
-    Handle<Node> oEquip;
-    Handle<Node> oSelect;
-    Handle<Node> oInvalid;
-    Action onClickEquip;
     PetData::Pet _data;
 };
 
@@ -49,33 +34,26 @@ class UiPetSetting;
 
 // The pet tab of the Gear page: the hero's pet loadout above the player's pets in the chosen order, and a
 // tile that offers more room once the storage is three quarters full. The merge popup narrows the list with
-// ShowPet; the filter stays until the next one, so that redrawing the page keeps a merge's choice of cards.
-class InventorySub_Pet : public InventoryTab {
+// ShowPet.
+class InventorySub_Pet : public MergeList<InventoryTab, UiPetCardElement, UEventType::ShowPet> {
 public:
     // Opens the list unfiltered, or, while it is open, redraws it as it is filtered.
-    void Show() override;
-    void Hide() override;
+    void Show() override { ShowFiltered(); }
     // Points at the first new card.
     void ShowTuto() override;
     void SetHero(UnitType heroType, int heroLv) override;
     void OnClickEquip(UiPetCardElement* card);
     void OnClick_Add();
-    const std::vector<Handle<UiPetCardElement>>& Cards() const { return listElements; }
     size_t shown() const { return shown_; }
 
     void Load(const Element& element) override;
-    void OnShown() override;
-    void OnHidden() override;
 
 private:
-    void UpdateUi(const EntryFilter& condition);
-    void HideAllSelect();
+    void UpdateUi(const EntryFilter& condition) override;
 
     Handle<UiPetSetting> _uiPetSetting;
     Handle<UiPetCardElement> uiElement;
-    std::vector<Handle<UiPetCardElement>> listElements;
     Handle<Node> trPlus;
-    EntryFilter filter_;
     size_t shown_ = 0;
 };
 

@@ -6,7 +6,6 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/shop/ui_shop_ad.h"
 #include "game/player/quest_helper.h"
@@ -73,10 +72,7 @@ void EventTap_Mission::OnCreate() {
                 API::GetQuestElementReward(sort, claimed->questType,
                                            {this, [this](const ApiCallBack& result) { Answered(result); }});
             },
-            [](PageType page, int tab) {
-                PopUpManager::HideAll();
-                PageManager::GoTo(page, tab);
-            });
+            &UiMissionElement::CloseAllAndGo);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/event_mission.h"
+#include "game/progression/events/event_tabs.h"
 #include "game/progression/events/event_tickets.h"
 #include "game/transactions/api.h"
 
@@ -365,46 +366,7 @@ private:
 REGISTER_COMPONENT(BingoTap_Shop);
 
 // The bingo event: its missions, its card and its exchange, one tab each.
-class Popup_Bingo : public UIPopUp {
-public:
-    void Load(const Element& element) override {
-        UIPopUp::Load(element);
-        tapMission = node()->FindInChildren<EventTap_Mission>();
-        tapMainGame = node()->FindInChildren<BingoTap_MainGame>();
-        tapShop = node()->FindInChildren<BingoTap_Shop>();
-        for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-            listSorts.emplace_back(tab);
-        }
-        Expose("OnClick_Sort", Action([this](const std::string& tab) {
-                   if (RequireInt(tab) != sort) {
-                       ShowUi(RequireInt(tab));
-                   }
-               }));
-    }
-
-    void ShowUI() override {
-        UIPopUp::ShowUI();
-        ShowUi(sort);
-    }
-
-    void ShowUi(int tab) {
-        sort = tab;
-        const DateTime now = ServerManager::GetServerTime();
-        tapMission->Show(sort == 0, now);
-        tapMainGame->Show(sort == 1, now);
-        tapShop->Show(sort == 2, now);
-        for (int i = 0; i < std::ssize(listSorts); ++i) {
-            listSorts[i]->SetOnWithoutNotify(i == sort);
-        }
-    }
-
-private:
-    Handle<EventTap_Mission> tapMission;
-    Handle<BingoTap_MainGame> tapMainGame;
-    Handle<BingoTap_Shop> tapShop;
-    std::vector<Handle<Toggle>> listSorts;
-    int sort = 1;
-};
+class Popup_Bingo : public EventTabsPopup<EventTap_Mission, BingoTap_MainGame, BingoTap_Shop> {};
 REGISTER_COMPONENT(Popup_Bingo);
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/board_path.h"
 #include "game/progression/events/event_mission.h"
+#include "game/progression/events/event_tabs.h"
 #include "game/progression/events/event_tickets.h"
 #include "game/progression/events/ui_score_reward_element.h"
 #include "game/transactions/api.h"
@@ -424,41 +425,7 @@ private:
 REGISTER_COMPONENT(BoardTap_MainGame);
 
 // The dice-board event: its missions and its board.
-class Popup_Board : public UIPopUp {
-public:
-    void Load(const Element& element) override {
-        UIPopUp::Load(element);
-        tapMission = node()->FindInChildren<EventTap_Mission>();
-        tapMainGame = node()->FindInChildren<BoardTap_MainGame>();
-        for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-            listSorts.emplace_back(tab);
-        }
-        Expose("OnClick_Sort", Action([this](const std::string& tab) {
-                   if (RequireInt(tab) != sort) {
-                       ShowUi(RequireInt(tab));
-                   }
-               }));
-    }
-    void ShowUI() override {
-        UIPopUp::ShowUI();
-        ShowUi(sort);
-    }
-    void ShowUi(int tab) {
-        sort = tab;
-        const DateTime now = ServerManager::GetServerTime();
-        tapMission->Show(sort == 0, now);
-        tapMainGame->Show(sort == 1, now);
-        for (int i = 0; i < std::ssize(listSorts); ++i) {
-            listSorts[i]->SetOnWithoutNotify(i == sort);
-        }
-    }
-
-private:
-    Handle<EventTap_Mission> tapMission;
-    Handle<BoardTap_MainGame> tapMainGame;
-    std::vector<Handle<Toggle>> listSorts;
-    int sort = 1;
-};
+class Popup_Board : public EventTabsPopup<EventTap_Mission, BoardTap_MainGame> {};
 REGISTER_COMPONENT(Popup_Board);
 
 }  // namespace game

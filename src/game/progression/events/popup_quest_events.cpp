@@ -9,7 +9,6 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/ui_mission_element.h"
-#include "game/lobby/shell/page_manager.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/progression/events/ui_score_reward_element.h"
@@ -131,10 +130,7 @@ public:
             row->SetUi(quest, quest.GetElement(rows[i]));
             row->SetCallBack(
                 this, [this](UiMissionElement* claimed) { OnClick_GetReward(claimed); },
-                [](PageType page, int tab) {
-                    PopUpManager::HideAll();
-                    PageManager::GoTo(page, tab);
-                });
+                &UiMissionElement::CloseAllAndGo);
         }
         tName->SetText(Lan::Format("Str_HeroGrowthMission", HeroHelper::GetHeroName(HeroHelper::NEW_HERO)));
         for (UiScoreRewardElement* cell : node()->AllInChildren<UiScoreRewardElement>()) {

@@ -17,7 +17,6 @@
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_helper.h"
@@ -260,10 +259,7 @@ public:
             row->SetUi(quest, quest.GetElement(rows[i]));
             row->SetCallBack(
                 this, [this](UiMissionElement* claimed) { OnClick_GetReward(claimed); },
-                [](PageType page, int tab) {
-                    PopUpManager::HideAll();
-                    PageManager::GoTo(page, tab);
-                });
+                &UiMissionElement::CloseAllAndGo);
         }
         for (const Handle<UiMissionElement>& row : listElements) {
             row->node()->SetAsLastSibling();
