@@ -594,6 +594,54 @@ TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
     }
 }
 
+// The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge
+// between two pixels leaves partly clear: the tallest such run, ending half a pixel inside it, and inside its
+// end pixels, except at the picture's top or bottom.
+TEST(Atlas, APictureKnowsTheBandOfRowsThatIsOpaqueAcross) {
+    Bitmap bitmap(40, 30);
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            bitmap.At(x, y)[3] = x == 0 ? 128 : 255;
+        }
+    }
+    // A row with one clear pixel breaks the run in two: 10 to 13 and 15 to 29.
+    bitmap.At(20, 14)[3] = 254;
+    AtlasRegion region;
+    FindShown(bitmap, region);
+    EXPECT_FLOAT_EQ(region.opaque.min.x, 1.5f / 40);
+    EXPECT_FLOAT_EQ(region.opaque.max.x, 1 - 1.5f / 40);
+    EXPECT_FLOAT_EQ(region.opaque.min.y, 0);
+    EXPECT_FLOAT_EQ(region.opaque.max.y, 1 - 15.5f / 30);
+    bitmap.At(20, 29)[3] = 0;
+    FindShown(bitmap, region);
+    EXPECT_FLOAT_EQ(region.opaque.min.y, 1 - 28.5f / 30);
+    EXPECT_FLOAT_EQ(region.opaque.max.y, 1 - 15.5f / 30);
+    FindShown(Bitmap(40, 30), region);
+    EXPECT_FALSE(region.opaque.max.y > region.opaque.min.y);
+}
+
+// A picture drawn upright and opaque hides the large plain boxes under its opaque band, as a box would; drawn
+// translucent, it hides nothing.
+TEST(DrawList, APictureOpaqueAcrossHidesTheBoxesUnderIt) {
+    const Sprite horizon = Sprite::Find("Horizon_Meadow");
+    for (const float alpha : {1.0f, 0.5f}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({400, 400});
+        list.Box({{0, 0}, {400, 400}}, Color{0.25f, 0, 0, 1});
+        // Its lower rows are ground and hills across the whole picture.
+        list.Image(horizon, {{-100, 0}, {500, 195}}, Color::White().WithAlpha(alpha));
+        std::vector<int> reds;
+        for (const auto& color : ColorsAt(list, {137, 371})) {
+            reds.push_back(color[0]);
+        }
+        EXPECT_EQ(std::ranges::count(reds, 64), alpha < 1 ? 1 : 0) << alpha;
+        EXPECT_EQ(std::ranges::count(reds, 255), 1) << alpha;
+        // Above the picture the sky stays.
+        EXPECT_EQ(ColorsAt(list, {137, 101}).size(), 1u) << alpha;
+    }
+}
+
 TEST(Atlas, NeverOverlapsAndForgetsWhatIsNoLongerShown) {
     Atlas atlas;
     const auto show = [&atlas](std::uint32_t id) {

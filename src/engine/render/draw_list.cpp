@@ -507,6 +507,9 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    if (source == kWhole && bytes[3] == 255 && region.opaque.max.y > region.opaque.min.y) {
+        Covered(PartOf(rect, region.opaque));
+    }
     Rect part = source;
     Rect target = rect;
     bool hull = false;
