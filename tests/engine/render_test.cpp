@@ -145,9 +145,9 @@ std::vector<std::array<std::uint8_t, 4>> ColorsAt(const DrawList& list, Vec2 poi
         for (int i = 0; i + 2 < batch.indexCount; i += 3) {
             std::array<const DrawList::Vertex*, 3> corner{};
             for (std::size_t k = 0; k < 3; ++k) {
-                corner[k] = &list.vertices().at(static_cast<std::size_t>(
-                    batch.firstVertex +
-                    list.indices().at(static_cast<std::size_t>(batch.firstIndex + i) + k)));
+                const auto at = static_cast<std::size_t>(batch.firstIndex) + static_cast<std::size_t>(i) + k;
+                corner[k] = &list.vertices().at(static_cast<std::size_t>(batch.firstVertex) +
+                                                static_cast<std::size_t>(list.indices().at(at)));
             }
             const auto side = [](Vec2 a, Vec2 b, Vec2 p) { return Cross(b - a, p - a); };
             const float d0 = side(corner[0]->position, corner[1]->position, point);
@@ -498,7 +498,9 @@ TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
     std::vector<std::pair<int, int>> all;
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
-            if ((x - 19.5f) * (x - 19.5f) + (y - 14.5f) * (y - 14.5f) < 196) {
+            const float across = static_cast<float>(x) - 19.5f;
+            const float down = static_cast<float>(y) - 14.5f;
+            if (across * across + down * down < 196) {
                 disc.emplace_back(x, y);
             }
             if (x == 2 * y) {
@@ -531,6 +533,7 @@ TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
                     region.shown.max.y <= 1)
             << test.what;
         std::vector<Vec2> hull;
+        hull.reserve(AtlasRegion::kMostCorners);
         for (int corner = 0; corner < region.hullCorners; ++corner) {
             hull.push_back(toPixels(region.hull.at(static_cast<std::size_t>(corner))));
         }
