@@ -330,6 +330,48 @@ void BreakDownBattleFill(driver::Driver& driver) {
     PrintFillBreakdown("battle", driver.app().BuildDrawList());
 }
 
+// The heavy battle in a real window of the phone's size, drawn by the real renderer (on the bench's own
+// virtual display when there is none), at the app's own pacing, in a process of its own. Its frame rate is
+// the median over stretches of a second and a quarter, as a player would see it hold or drop.
+void MeasureWindowedBattle() {
+    constexpr std::chrono::duration<double> kWarmUp{2.0};
+    constexpr std::chrono::duration<double> kStretch{1.25};
+    constexpr int kStretches = 8;
+    const SharedDisplay display;
+    InProcessOfItsOwn("the heavy battle in a window", [] {
+        driver::Driver::Options options;
+        options.scene = "none";
+        driver::Driver driver(options);
+        driver.Start();
+        driver.Run("sign-in; scene 00.Lobby; wait 2");
+        HeavyBattle battle(driver);
+        battle.Start();
+        WindowedLoop loop;
+        std::cout << "window_battle_renderer " << loop.Renderer() << '\n';
+        const auto fill = [&battle](double) { battle.Fill(kUsualMonsters); };
+        loop.Play(driver, kWarmUp, fill);
+        std::vector<double> framesPerSecond;
+        WindowedLoop::Run all;
+        for (int stretch = 0; stretch < kStretches; ++stretch) {
+            const WindowedLoop::Run run = loop.Play(driver, kStretch, fill);
+            framesPerSecond.push_back(run.FramesPerSecond());
+            all.Add(run);
+        }
+        if (AssetManager::GetGameResult()) {
+            Fail("the heavy battle ended in its window");
+        }
+        std::cout
+            << fmt::format(
+                   "window_battle_monsters {}\nwindow_battle_fps {:.3g}\nwindow_battle_fps_lowest {:.3g}\n"
+                   "window_battle_frame_ms {:.3g} {:.3g}\nwindow_battle_step_list_picture_ms {:.3g} "
+                   "{:.3g} {:.3g}\n",
+                   MonsterManager::GetMonsters().size(), Median(framesPerSecond),
+                   std::ranges::min(framesPerSecond), Median(all.workMs), P99(all.workMs), Median(all.stepMs),
+                   Median(all.listMs), Median(all.pictureMs))
+            << std::flush;
+    });
+}
+
 // Instructions, which unlike wall time a busy machine does not change: the battle's frames and steps and the
 // bare world's at 300 monsters, counted by callgrind in a run of this program of their own (`--counted`).
 // Each counted frame is a call of its own, which callgrind's counting follows in and out.
@@ -724,8 +766,9 @@ int Run(int count, char** arguments) {
     CommandLine commandLine(count, arguments);
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, ability_pan, lobby, popups, transaction, battle, instructions,
-    // route, memory, server, chat or coop; or `fill`, which breaks the lobby's and the battle's fill down.
+    // One part alone, for a profiler: start, ability_pan, window, lobby, popups, transaction, battle,
+    // instructions, route, memory, server, chat or coop; or `fill`, which breaks the lobby's and the battle's
+    // fill down.
     const std::string only = commandLine.TakeValue("--only").value_or("");
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     const bool counted = commandLine.TakeFlag("--counted");
@@ -734,6 +777,9 @@ int Run(int count, char** arguments) {
     }
     if (!counted && wanted("ability_pan")) {
         MeasureAbilityPan();
+    }
+    if (!counted && wanted("window")) {
+        MeasureWindowedBattle();
     }
     driver::Driver::Options options;
     options.scene = "none";

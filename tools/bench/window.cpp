@@ -3,14 +3,24 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
+#include "driver/driver.h"
 #include "engine/core/log.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/scene_drawing.h"
+#include "engine/ui/ui.h"
 
 extern char** environ;
 
@@ -89,6 +99,143 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
 
 VirtualDisplay::~VirtualDisplay() {
     End(server_);
+}
+
+SharedDisplay::SharedDisplay() {
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        return;
+    }
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        engine::Fail("no pipe for the virtual display");
+    }
+    const std::string fd = std::to_string(pipe[1]);
+    std::vector<std::string> words{"Xvfb", "-displayfd",   fd,          "-screen",
+                                   "0",    "1024x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe[1]);
+    if (spawned != 0) {
+        close(pipe[0]);
+        engine::Fail("there is no display, and Xvfb could not be started");
+    }
+    // Xvfb writes its display's number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (read(pipe[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(pipe[0]);
+    if (number.empty()) {
+        engine::Fail("Xvfb did not start");
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+SharedDisplay::~SharedDisplay() {
+    if (server_ > 0) {
+        End(server_);
+        unsetenv("DISPLAY");
+    }
+}
+
+WindowedLoop::WindowedLoop() : window_("Gladeward", 540, 960, false), graphics_(window_.handle(), atlas_) {}
+
+std::string WindowedLoop::Renderer() const {
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = SDL_GetRenderer(window_.handle());
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+}
+
+void WindowedLoop::Run::Add(const Run& other) {
+    frames += other.frames;
+    seconds += other.seconds;
+    for (const auto part : {&Run::workMs, &Run::stepMs, &Run::listMs, &Run::pictureMs}) {
+        (this->*part).insert((this->*part).end(), (other.*part).begin(), (other.*part).end());
+    }
+}
+
+WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::duration<double> length,
+                                     const std::function<void(double)>& move) {
+    constexpr float kLongestFrame = 0.1f;
+    const auto milliseconds = [](Clock::duration duration) {
+        return std::chrono::duration<double, std::milli>(duration).count();
+    };
+    Run run;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    Clock::time_point due = start;
+    while (Clock::now() - start < length) {
+        window_.PumpEvents();
+        const Clock::time_point frame = Clock::now();
+        move(std::chrono::duration<double>(frame - start).count());
+        driver.app().Step(std::min(std::chrono::duration<float>(frame - std::exchange(last, frame)).count(),
+                                   kLongestFrame));
+        const Clock::time_point stepped = Clock::now();
+        list_.Begin(engine::Screen::size());
+        engine::DrawWorld(list_);
+        engine::Ui::Draw(list_);
+        const Clock::time_point listed = Clock::now();
+        const engine::Camera* camera = engine::Camera::Main();
+        graphics_.Show();
+        graphics_.Submit(list_, camera ? camera->background() : engine::Color::Black(), window_.corner());
+        const Clock::time_point shown = Clock::now();
+        run.workMs.push_back(milliseconds(shown - frame));
+        run.stepMs.push_back(milliseconds(stepped - frame));
+        run.listMs.push_back(milliseconds(listed - stepped));
+        run.pictureMs.push_back(milliseconds(shown - listed));
+        ++run.frames;
+        driver.CheckLog();
+        due = std::max(
+            due + std::chrono::nanoseconds(std::chrono::seconds(1)) / engine::Screen::targetFrameRate(),
+            Clock::now());
+        std::this_thread::sleep_until(due);
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return run;
+}
+
+void InProcessOfItsOwn(std::string_view what, const std::function<void()>& measure) {
+    std::cout << std::flush;
+    const pid_t child = fork();
+    if (child < 0) {
+        engine::Fail("could not start a process for {}", what);
+    }
+    if (child == 0) {
+        int status = EXIT_SUCCESS;
+        try {
+            measure();
+        } catch (const std::exception& error) {
+            std::cerr << what << ": " << error.what() << '\n';
+            status = EXIT_FAILURE;
+        }
+        std::cout << std::flush;
+        _exit(status);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != EXIT_SUCCESS) {
+        engine::Fail("{} could not be measured", what);
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
+}
+
+double P99(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.at(values.size() * 99 / 100);
 }
 
 Child::Child(const std::filesystem::path& program, const std::vector<std::string>& arguments,

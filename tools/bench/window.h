@@ -2,9 +2,20 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/window.h"
+#include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/graphics.h"
+
+namespace driver {
+class Driver;
+}
 
 namespace bench {
 
@@ -24,6 +35,62 @@ private:
     std::string name_;
     pid_t server_ = -1;
 };
+
+// The display that this process's windows open on: the one it was given, or else a virtual one of its own
+// for as long as the object lives.
+class SharedDisplay {
+public:
+    SharedDisplay();
+    ~SharedDisplay();
+    SharedDisplay(const SharedDisplay&) = delete;
+    SharedDisplay& operator=(const SharedDisplay&) = delete;
+
+private:
+    pid_t server_ = 0;
+};
+
+// The loop of App::Run, frame for frame, in a real window drawn by the real renderer: the window's events, a
+// step of the real time gone by (capped as the app caps it), the draw list, the picture (the frame before
+// goes on the window, this one to the renderer), then a sleep until the next frame is due at the app's
+// target rate.
+class WindowedLoop {
+public:
+    WindowedLoop();
+
+    // The renderer that SDL chose for the window.
+    std::string Renderer() const;
+
+    struct Run {
+        int frames = 0;
+        double seconds = 0;
+        // A frame's own work, without the sleep.
+        std::vector<double> workMs;
+        // The same work in its three parts.
+        std::vector<double> stepMs;
+        std::vector<double> listMs;
+        std::vector<double> pictureMs;
+
+        double FramesPerSecond() const { return frames / seconds; }
+        void Add(const Run& other);
+    };
+
+    // `move` is called before each step with the time since the loop began, to move a finger or fill a field.
+    Run Play(driver::Driver& driver, std::chrono::duration<double> length,
+             const std::function<void(double)>& move);
+
+private:
+    engine::Window window_;
+    engine::Atlas atlas_;
+    engine::Graphics graphics_;
+    engine::DrawList list_{atlas_};
+};
+
+// Runs `measure` in a process of its own, which leaves this one's game as it was: the game keeps its state
+// in statics and a window's in SDL. Throws if it fails.
+void InProcessOfItsOwn(std::string_view what, const std::function<void()>& measure);
+
+double Median(std::vector<double> values);
+double P99(std::vector<double> values);
 
 // A program of the build started with its standard output to read, ended (if still running) when the object
 // goes.

@@ -81,8 +81,13 @@ void App::Run() {
         }
         const SteadyClock::time_point now = SteadyClock::now();
         Step(std::min(std::chrono::duration<float>(now - std::exchange(last, now)).count(), kLongestFrame));
-        Guarded("drawing",
-                [&] { parts_->graphics->Present(BuildDrawList(), Background(), window.corner()); });
+        // The frame before this one went to the device at the end of its own, which has drawn it while this
+        // one stepped: it goes on the window now, and this one to the device.
+        Guarded("drawing", [&] {
+            const DrawList& list = BuildDrawList();
+            parts_->graphics->Show();
+            parts_->graphics->Submit(list, Background(), window.corner());
+        });
 
         due = std::max(due + std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate(),
                        SteadyClock::now());

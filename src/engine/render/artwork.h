@@ -42,6 +42,8 @@ struct Rig {
 
     // Throws if there is no such sprite.
     static const Rig& Find(std::string_view name);
+    // The names found so far, in turn.
+    static const std::vector<std::string>& Found();
 
     std::string name;
     Vec2 size;

@@ -32,6 +32,11 @@ Graphics::Graphics(SDL_Window* window, Atlas& atlas) : atlas_(atlas) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     renderer_.reset(SDL_CreateRenderer(window, -1, 0));
     Check(renderer_ != nullptr, "start drawing");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+        std::string_view(info.name).starts_with("opengl")) {
+        flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    }
 }
 
 void Graphics::DestroyRenderer(SDL_Renderer* renderer) {
@@ -42,7 +47,8 @@ void Graphics::DestroyTexture(SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
 }
 
-void Graphics::Present(const DrawList& list, Color background, Vec2 corner) {
+void Graphics::Submit(const DrawList& list, Color background, Vec2 corner) {
+    Show();
     SDL_Renderer* renderer = renderer_.get();
     if (std::exchange(verticalSync_, Screen::verticalSync()) != Screen::verticalSync()) {
         SDL_RenderSetVSync(renderer, verticalSync_ ? 1 : 0);
@@ -63,10 +69,27 @@ void Graphics::Present(const DrawList& list, Color background, Vec2 corner) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, canvas_.get(), nullptr, &view);
     }
-    SDL_RenderPresent(renderer);
+    // SDL keeps the commands until it is flushed, and the device's own flush sets its threads to work.
+    SDL_RenderFlush(renderer);
+    if (flush_) {
+        flush_();
+    }
+    submitted_ = true;
+}
+
+void Graphics::Show() {
+    if (std::exchange(submitted_, false)) {
+        SDL_RenderPresent(renderer_.get());
+    }
+}
+
+void Graphics::Present(const DrawList& list, Color background, Vec2 corner) {
+    Submit(list, background, corner);
+    Show();
 }
 
 void Graphics::SavePng(const DrawList& list, Color background, const std::filesystem::path& path) {
+    Show();
     const CPointer<SDL_Surface, SDL_FreeSurface> picture(
         SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 24, SDL_PIXELFORMAT_RGB24));
     Check(picture != nullptr, "make a screenshot");

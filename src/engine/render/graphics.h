@@ -22,7 +22,13 @@ public:
     // Throws when there is no way to draw.
     Graphics(SDL_Window* window, Atlas& atlas);
 
-    // Shows a frame with its top left corner at `corner`, in the window's pixels.
+    // Hands the device a frame with its top left corner at `corner`, in the window's pixels, and returns
+    // while the device draws it, which a software device does on threads of its own; Show puts it on the
+    // window. The game can step meanwhile.
+    void Submit(const DrawList& list, Color background, Vec2 corner);
+    // Puts the frame submitted last on the window, once it is drawn; nothing if none waits.
+    void Show();
+    // Both at once.
     void Present(const DrawList& list, Color background, Vec2 corner);
     void SavePng(const DrawList& list, Color background, const std::filesystem::path& path);
 
@@ -40,6 +46,10 @@ private:
     CPointer<SDL_Renderer, DestroyRenderer> renderer_;
     std::map<int, Texture> pages_;
     Texture canvas_;
+    // The device's own flush, which starts its drawing without waiting for the end; null where the
+    // renderer draws as it is told.
+    void (*flush_)() = nullptr;
+    bool submitted_ = false;
     bool verticalSync_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/core/c_pointer.h"
 #include "engine/core/log.h"
@@ -30,6 +31,16 @@ float PixelsOf(std::int16_t step) {
 
 Vec2 SizeOf(const Bitmap& bitmap) {
     return {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+}
+
+// Sprite rasters made ahead, by their artwork, step and look.
+std::unordered_map<std::uint64_t, AtlasPicture> prepared;
+bool noting = false;
+std::vector<SpriteRaster> noted;
+
+std::uint64_t PreparedKey(std::uint32_t artwork, std::int16_t step, SpriteLook look) {
+    return std::uint64_t{artwork} << 32 | std::uint64_t{static_cast<std::uint16_t>(step)} << 16 |
+           static_cast<std::uint16_t>(look);
 }
 
 AtlasPicture Rasterise(const Artwork& artwork, float longerSide) {
@@ -159,16 +170,53 @@ AtlasPicture MakeDisc(int radius) {
     return {std::move(bitmap), {-reach, reach}};
 }
 
+// The largest raster that SpriteRegion makes of the artwork.
+float LargestRaster(const Artwork& artwork) {
+    return artwork.largestRaster > 0 ? std::clamp(artwork.largestRaster, kSmallestRaster, kLargestRaster)
+                                     : kLargestRaster;
+}
+
 }  // namespace
 
 const AtlasRegion& SpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, SpriteLook look) {
     const float pixels = std::max(artwork.size.x, artwork.size.y) * scale;
-    const float largest = artwork.largestRaster > 0
-                              ? std::clamp(artwork.largestRaster, kSmallestRaster, kLargestRaster)
-                              : kLargestRaster;
-    const std::int16_t step = StepFor(std::clamp(pixels, kSmallestRaster, largest));
-    return atlas.Get({Atlas::Kind::Sprite, artwork.id, step, static_cast<std::uint16_t>(look)},
-                     [&] { return MakeSprite(artwork, PixelsOf(step), look); });
+    const std::int16_t step = StepFor(std::clamp(pixels, kSmallestRaster, LargestRaster(artwork)));
+    return atlas.Get({Atlas::Kind::Sprite, artwork.id, step, static_cast<std::uint16_t>(look)}, [&] {
+        if (noting) {
+            noted.push_back({&artwork, step, look});
+        }
+        if (const auto ready = prepared.find(PreparedKey(artwork.id, step, look)); ready != prepared.end()) {
+            AtlasPicture picture = std::move(ready->second);
+            prepared.erase(ready);
+            return picture;
+        }
+        return MakeSprite(artwork, PixelsOf(step), look);
+    });
+}
+
+void PrepareSpriteRaster(const SpriteRaster& raster) {
+    const bool known = raster.look >= SpriteLook::Plain && raster.look <= SpriteLook::Outline;
+    if (!raster.artwork || !known || raster.step < StepFor(kSmallestRaster) ||
+        raster.step > StepFor(LargestRaster(*raster.artwork))) {
+        return;
+    }
+    const std::uint64_t key = PreparedKey(raster.artwork->id, raster.step, raster.look);
+    if (!prepared.contains(key)) {
+        prepared.emplace(key, MakeSprite(*raster.artwork, PixelsOf(raster.step), raster.look));
+    }
+}
+
+void ForgetPreparedSpriteRasters() {
+    prepared.clear();
+}
+
+void NoteSpriteRasters() {
+    noting = true;
+}
+
+std::vector<SpriteRaster> TakeNotedSpriteRasters() {
+    noting = false;
+    return std::exchange(noted, {});
 }
 
 const AtlasRegion& DiscRegion(Atlas& atlas, float radius) {

@@ -15,4 +15,22 @@ const AtlasRegion& SpriteRegion(Atlas& atlas, const Artwork& artwork, float scal
 const AtlasRegion& DiscRegion(Atlas& atlas, float radius);
 const AtlasRegion& WhiteRegion(Atlas& atlas);
 
+// A sprite's raster as SpriteRegion makes it: its size is a step of a quarter octave.
+struct SpriteRaster {
+    const Artwork* artwork = nullptr;
+    std::int16_t step = 0;
+    SpriteLook look = SpriteLook::Plain;
+};
+
+// Rasters can be made ahead of a screen that will need them, at a moment with time to spare: SpriteRegion
+// then takes the one made for it instead of making it as it draws. The pictures are the same either way. A
+// raster of a size that SpriteRegion never asks of that sprite is not made.
+void PrepareSpriteRaster(const SpriteRaster& raster);
+// Frees those that nothing took.
+void ForgetPreparedSpriteRasters();
+// From now on, notes each raster that SpriteRegion puts in an atlas, made or taken.
+void NoteSpriteRasters();
+// Those noted since, in order; and stops noting.
+std::vector<SpriteRaster> TakeNotedSpriteRasters();
+
 }  // namespace engine

@@ -183,11 +183,29 @@ void AddParts(const SvgFile& file, pugi::xml_node group, int parent, Rig& rig) {
     }
 }
 
+std::vector<std::string>& FoundRigs() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::vector<std::string>& FoundSprites() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 }  // namespace
 
 const Artwork* FindArtwork(std::uint32_t id) {
     const std::deque<Artwork>& artworks = Artworks();
     return id < artworks.size() ? &artworks[id] : nullptr;
+}
+
+const std::vector<std::string>& Rig::Found() {
+    return FoundRigs();
+}
+
+const std::vector<std::string>& Sprite::Found() {
+    return FoundSprites();
 }
 
 const Rig& Rig::Find(std::string_view name) {
@@ -200,6 +218,7 @@ const Rig& Rig::Find(std::string_view name) {
     const Vec2 feet = file.Pivot(file.root(), {rig.size.x / 2, rig.size.y * kGroundLine});
     rig.parts.push_back({.pivot = feet, .sprite = CutPart(file, rig, "")});
     AddParts(file, file.root(), 0, rig);
+    FoundRigs().emplace_back(name);
     return rigs.emplace(name, std::move(rig)).first->second;
 }
 
@@ -217,6 +236,7 @@ Sprite Sprite::Find(std::string_view name) {
         SvgFile(name.substr(0, at)).Without(std::string(name), false, [&](pugi::xml_node node) {
             return Shows(node, "never") || node.attribute("data-level").as_int() > std::max(*level, 1);
         });
+    FoundSprites().emplace_back(name);
     return sprites[std::string(name)] = sprite;
 }
 

@@ -32,6 +32,8 @@ public:
     static bool Exists(std::string_view name);
     // Every sprite file, sorted by folder and name.
     static std::vector<std::filesystem::path> Files();
+    // The names found so far, in turn: what a later run may load ahead of need.
+    static const std::vector<std::string>& Found();
 
     explicit operator bool() const { return artwork_ != nullptr; }
     bool operator==(const Sprite&) const = default;

@@ -4,6 +4,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/window.h"
 #include "engine/render/artwork.h"
+#include "engine/scene/timers.h"
 #include "engine/scene/world.h"
 #include "engine/text/markup.h"
 #include "engine/ui/ui.h"
@@ -16,6 +17,11 @@
 #include "services/services.h"
 
 namespace game {
+namespace {
+
+constexpr float kIconSeconds = 0.2f;
+
+}  // namespace
 
 void GameApp::Options::Read(CommandLine& commandLine) {
     profile = commandLine.TakeValue("--profile").value_or(profile);
@@ -38,9 +44,15 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
     }
     Log::OpenFile(Profile::folder() / "log.txt");
     Log::Info("Gladeward {} on {}", Device::appVersion(), Device::operatingSystem());
-    if (Window* window = Window::Current()) {
-        window->SetIcon(Sprite::Find("Emblem").artwork().svg);
-    }
+    // The icon is drawn once the team logo is up: the logo begins as soon as the window can show it.
+    Timer::After(
+        this, kIconSeconds,
+        [] {
+            if (Window* window = Window::Current()) {
+                window->SetIcon(Sprite::Find("Emblem").artwork().svg);
+            }
+        },
+        Clock::Real);
     services::Services::Start(
         {.serverUrl = options.server, .scripted = options.app.headless, .pace = options.pace});
     // Texts name a tower's picture by the tower's number, and a currency's by its reward type. The two

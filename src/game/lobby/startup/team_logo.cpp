@@ -3,6 +3,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/lobby/scene_parent.h"
+#include "game/lobby/startup/start_preparation.h"
 #include "services/services.h"
 
 namespace game {
@@ -13,7 +14,10 @@ class TeamLogo : public SceneParent {
 public:
     void Load(const Element& element) override { Expose("EndAnimation", &TeamLogo::EndAnimation); }
     void OnCreate() override { Global::Initialize(); }
-    void OnBegin() override { InitializePushService(); }
+    void OnBegin() override {
+        InitializePushService();
+        StartPreparation::Begin();
+    }
 
 private:
     void InitializePushService() {
@@ -23,7 +27,10 @@ private:
             });
     }
 
-    void EndAnimation() { SceneManager::Change_Scene_Sync(SceneManager::kTitle); }
+    void EndAnimation() {
+        StartPreparation::NoteFromHere();
+        SceneManager::Change_Scene_Sync(SceneManager::kTitle);
+    }
 };
 REGISTER_COMPONENT(TeamLogo);
 

@@ -121,10 +121,6 @@ void Ability_Growth::Load(const Element& element) {
     Expose("OnClick_Reset", &Ability_Growth::OnClick_Reset);
 }
 
-void Ability_Growth::OnCreate() {
-    Build();
-}
-
 void Ability_Growth::Build() {
     const ChartSheet& ids = ChartManager::GetSheet(Chart::Chart_AbilityID);
     const ChartSheet& types = ChartManager::GetSheet(Chart::Chart_AbilityType);
@@ -165,6 +161,10 @@ UiAbility* Ability_Growth::GetNode(int abilityId) const {
 }
 
 void Ability_Growth::Show() {
+    // The lobby opens sooner without the board's 625 nodes: they are laid out when it is first shown.
+    if (listAbilities.empty()) {
+        Build();
+    }
     node()->SetActive(true);
     // The board opens on its start, in the middle, and later where the player left it.
     if (!std::exchange(centred_, true)) {

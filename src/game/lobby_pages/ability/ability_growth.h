@@ -69,7 +69,6 @@ public:
     UiAbility* GetNode(int abilityId) const;
 
     void Load(const Element& element) override;
-    void OnCreate() override;
     void OnShown() override;
 
 private:
