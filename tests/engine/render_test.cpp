@@ -176,9 +176,9 @@ std::vector<std::array<std::uint8_t, 4>> ColorsAt(const DrawList& list, Vec2 poi
         for (int i = 0; i + 2 < batch.indexCount; i += 3) {
             std::array<const DrawList::Vertex*, 3> corner{};
             for (std::size_t k = 0; k < 3; ++k) {
-                corner[k] = &list.vertices().at(static_cast<std::size_t>(
-                    batch.firstVertex +
-                    list.indices().at(static_cast<std::size_t>(batch.firstIndex + i) + k)));
+                const auto at = static_cast<std::size_t>(batch.firstIndex) + static_cast<std::size_t>(i) + k;
+                corner[k] = &list.vertices().at(static_cast<std::size_t>(batch.firstVertex) +
+                                                static_cast<std::size_t>(list.indices().at(at)));
             }
             const auto side = [](Vec2 a, Vec2 b, Vec2 p) { return Cross(b - a, p - a); };
             const float d0 = side(corner[0]->position, corner[1]->position, point);
@@ -542,7 +542,9 @@ TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
     std::vector<std::pair<int, int>> all;
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
-            if ((x - 19.5f) * (x - 19.5f) + (y - 14.5f) * (y - 14.5f) < 196) {
+            const float across = static_cast<float>(x) - 19.5f;
+            const float down = static_cast<float>(y) - 14.5f;
+            if (across * across + down * down < 196) {
                 disc.emplace_back(x, y);
             }
             if (x == 2 * y) {
@@ -575,6 +577,7 @@ TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
                     region.shown.max.y <= 1)
             << test.what;
         std::vector<Vec2> hull;
+        hull.reserve(AtlasRegion::kMostCorners);
         for (int corner = 0; corner < region.hullCorners; ++corner) {
             hull.push_back(toPixels(region.hull.at(static_cast<std::size_t>(corner))));
         }
@@ -635,6 +638,54 @@ TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
         }
         list.Filled(bubble, rect, FillMode::FromLeft, 0.5f);
         EXPECT_EQ(list.vertices().size(), static_cast<std::size_t>(corners) + 4) << side;
+    }
+}
+
+// The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge
+// between two pixels leaves partly clear: the tallest such run, ending half a pixel inside it, and inside its
+// end pixels, except at the picture's top or bottom.
+TEST(Atlas, APictureKnowsTheBandOfRowsThatIsOpaqueAcross) {
+    Bitmap bitmap(40, 30);
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            bitmap.At(x, y)[3] = x == 0 ? 128 : 255;
+        }
+    }
+    // A row with one clear pixel breaks the run in two: 10 to 13 and 15 to 29.
+    bitmap.At(20, 14)[3] = 254;
+    AtlasRegion region;
+    FindShown(bitmap, region);
+    EXPECT_FLOAT_EQ(region.opaque.min.x, 1.5f / 40);
+    EXPECT_FLOAT_EQ(region.opaque.max.x, 1 - 1.5f / 40);
+    EXPECT_FLOAT_EQ(region.opaque.min.y, 0);
+    EXPECT_FLOAT_EQ(region.opaque.max.y, 1 - 15.5f / 30);
+    bitmap.At(20, 29)[3] = 0;
+    FindShown(bitmap, region);
+    EXPECT_FLOAT_EQ(region.opaque.min.y, 1 - 28.5f / 30);
+    EXPECT_FLOAT_EQ(region.opaque.max.y, 1 - 15.5f / 30);
+    FindShown(Bitmap(40, 30), region);
+    EXPECT_FALSE(region.opaque.max.y > region.opaque.min.y);
+}
+
+// A picture drawn upright and opaque hides the large plain boxes under its opaque band, as a box would; drawn
+// translucent, it hides nothing.
+TEST(DrawList, APictureOpaqueAcrossHidesTheBoxesUnderIt) {
+    const Sprite horizon = Sprite::Find("Horizon_Meadow");
+    for (const float alpha : {1.0f, 0.5f}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({400, 400});
+        list.Box({{0, 0}, {400, 400}}, Color{0.25f, 0, 0, 1});
+        // Its lower rows are ground and hills across the whole picture.
+        list.Image(horizon, {{-100, 0}, {500, 195}}, Color::White().WithAlpha(alpha));
+        std::vector<int> reds;
+        for (const auto& color : ColorsAt(list, {137, 371})) {
+            reds.push_back(color[0]);
+        }
+        EXPECT_EQ(std::ranges::count(reds, 64), alpha < 1 ? 1 : 0) << alpha;
+        EXPECT_EQ(std::ranges::count(reds, 255), 1) << alpha;
+        // Above the picture the sky stays.
+        EXPECT_EQ(ColorsAt(list, {137, 101}).size(), 1u) << alpha;
     }
 }
 

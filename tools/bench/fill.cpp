@@ -86,7 +86,8 @@ void ForEachTriangle(const engine::DrawList& list, Visit visit) {
             std::array<Vec2, 3> triangle;
             for (int corner = 0; corner < 3; ++corner) {
                 const int index =
-                    batch.firstVertex + indices.at(static_cast<size_t>(batch.firstIndex + i + corner));
+                    batch.firstVertex + indices.at(static_cast<size_t>(batch.firstIndex) +
+                                                   static_cast<size_t>(i) + static_cast<size_t>(corner));
                 const auto at = static_cast<size_t>(corner);
                 corners.at(at) = &vertices.at(static_cast<size_t>(index));
                 triangle.at(at) = corners.at(at)->position;

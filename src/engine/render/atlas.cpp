@@ -62,6 +62,40 @@ float AreaOf(const std::vector<Vec2>& polygon) {
     return std::abs(twice) / 2;
 }
 
+// The longest run of rows that are opaque all across, but for their first and last pixels, which a picture
+// whose edge falls between two pixels leaves partly clear. A sample reads the pixels whose centres lie within
+// a pixel of it, so the band ends half a pixel inside the run and inside those end pixels, except where the
+// run reaches the top or bottom of the picture, beyond which the edge repeats.
+void FindOpaqueBand(const Bitmap& bitmap, AtlasRegion& region) {
+    if (bitmap.width < 3) {
+        return;
+    }
+    int bestFirst = 0;
+    int bestCount = 0;
+    int first = 0;
+    for (int y = 0; y <= bitmap.height; ++y) {
+        const bool opaque =
+            y < bitmap.height && std::all_of(&bitmap.At(1, y), &bitmap.At(bitmap.width - 1, y),
+                                             [](const Bitmap::Pixel& pixel) { return pixel[3] == 255; });
+        if (opaque) {
+            continue;
+        }
+        if (y - first > bestCount) {
+            bestFirst = first;
+            bestCount = y - first;
+        }
+        first = y + 1;
+    }
+    const auto width = static_cast<float>(bitmap.width);
+    const auto height = static_cast<float>(bitmap.height);
+    const float top = bestFirst == 0 ? 0 : static_cast<float>(bestFirst) + 0.5f;
+    const float bottom =
+        bestFirst + bestCount == bitmap.height ? height : static_cast<float>(bestFirst + bestCount) - 0.5f;
+    if (bestCount > 0 && bottom > top) {
+        region.opaque = {{1.5f / width, 1 - bottom / height}, {1 - 1.5f / width, 1 - top / height}};
+    }
+}
+
 }  // namespace
 
 void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
@@ -69,6 +103,8 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
     constexpr float kOctagonGain = 0.12f;
     region.shown = {{0, 0}, {1, 1}};
     region.hullCorners = 0;
+    region.opaque = {};
+    FindOpaqueBand(bitmap, region);
     // Extents of the centres of the pixels that show, across, down and along both diagonals, in pixels from
     // the top left.
     float left = INFINITY;

@@ -31,9 +31,14 @@ struct AtlasRegion {
     static constexpr int kMostCorners = 8;
     std::array<Vec2, kMostCorners> hull{};
     int hullCorners = 0;
+    // The tallest band of whole rows that shows opaque all across, even filtered, as shares of the picture;
+    // empty when there is none. Drawn upright and opaque, the picture hides the large plain boxes under it
+    // there, as an opaque box would.
+    Rect opaque;
 };
 
-// Finds what of a picture's pixels can show: its rectangle and, where it pays, an octagon round it.
+// Finds what of a picture's pixels can show: its rectangle and, where it pays, an octagon round it; and the
+// band of it that is opaque.
 void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that

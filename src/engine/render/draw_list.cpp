@@ -320,7 +320,7 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
     box.bottom = flipped ? top : bottom;
     box.uv = uv;
     box.pieces[0] = kept;
-    vertices_.resize(vertices_.size() + 4 * kSolidPieces);
+    vertices_.resize(vertices_.size() + std::size_t{4} * kSolidPieces);
     batches_.back().vertexCount += 4 * kSolidPieces;
     for (int piece = 0; piece < kSolidPieces; ++piece) {
         const int corner = first + 4 * piece;
@@ -412,13 +412,15 @@ void DrawList::WritePieces(const SolidBox& box) {
         const float along = (y - box.whole.min.y) / height;
         std::array<std::uint8_t, 4> color{};
         for (std::size_t channel = 0; channel < color.size(); ++channel) {
-            color[channel] = static_cast<std::uint8_t>(std::lround(
-                box.top[channel] + (static_cast<float>(box.bottom[channel]) - box.top[channel]) * along));
+            const auto from = static_cast<float>(box.top[channel]);
+            const auto to = static_cast<float>(box.bottom[channel]);
+            color[channel] = static_cast<std::uint8_t>(std::lround(from + (to - from) * along));
         }
         return color;
     };
     for (int piece = 0; piece < kSolidPieces; ++piece) {
-        Vertex* quad = vertices_.data() + box.firstVertex + 4 * piece;
+        Vertex* quad =
+            vertices_.data() + static_cast<std::ptrdiff_t>(box.firstVertex) + std::ptrdiff_t{4} * piece;
         if (piece >= box.pieceCount) {
             // Nothing: all four corners on one point.
             std::fill_n(quad, 4, Vertex{box.whole.min, box.top, box.uv});
@@ -509,6 +511,9 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    if (source == kWhole && bytes[3] == 255 && region.opaque.max.y > region.opaque.min.y) {
+        Covered(PartOf(rect, region.opaque));
+    }
     Rect part = source;
     Rect target = rect;
     bool hull = false;
