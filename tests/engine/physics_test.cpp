@@ -1,8 +1,11 @@
 #include "engine/physics/physics.h"
 
+#include <box2d/box2d.h>
+
 #include "engine/animation/animator.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/body.h"
+#include "engine/physics/solver.h"
 #include "engine/world_fixture.h"
 
 namespace engine {
@@ -213,6 +216,33 @@ TEST_F(PhysicsTest, WallsStopSteeredBodiesAndBounceFreeOnes) {
     EXPECT_NEAR(walker->position().x, 2.5f, 0.05f);
     EXPECT_NEAR(ball->velocity().x, -20, 0.1f);
     EXPECT_NEAR(root->Find<Sensor>("ball")->normal.x, -1, 1e-3);
+}
+
+// What a measuring tool records of a step must be what Box2D is about to do: the steering and the search for
+// times of impact already set, every step once, and nothing once the watch is taken away.
+TEST_F(PhysicsTest, AWatchSeesEachStepAsTheGameSetItUp) {
+    Node* root = Make(R"(<Node><Body name="walker"><CircleCollider/></Body>
+        <Body name="ball" position="0 5"><CircleCollider/></Body></Node>)");
+    Body* walker = root->Find<Body>("walker");
+    std::vector<std::pair<float, bool>> seen;  // The walker's speed across, and whether impacts are searched.
+    Solver::WatchSteps([&seen](const b2World& world) {
+        for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() == b2_dynamicBody && body->GetPosition().y < 1) {
+                seen.emplace_back(body->GetLinearVelocity().x, world.GetContinuousPhysics());
+            }
+        }
+    });
+    walker->MovePosition({0.1f, 0});
+    World::Step(0.0201f);
+    root->Find<Body>("ball")->SetVelocity({20, 0});
+    World::Step(0.0201f);
+    Solver::WatchSteps(nullptr);
+    World::Step(0.0201f);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen[0].first, 0.1f / Time::kFixedDelta, 1e-3f);
+    EXPECT_FALSE(seen[0].second);
+    EXPECT_NEAR(seen[1].first, 0, 1e-3f);
+    EXPECT_TRUE(seen[1].second);
 }
 
 TEST_F(PhysicsTest, AnAgentWalksRoundWallsButNotBetweenCorners) {

@@ -139,6 +139,7 @@ struct Simulation {
     // Carries every solid collider that has no body.
     b2Body* walls;
     std::vector<Body*> bodies;
+    std::function<void(const b2World&)> watch;
 };
 
 Simulation& TheSimulation() {
@@ -282,6 +283,9 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
         }
     }
     simulation.world.SetContinuousPhysics(anyFast);
+    if (simulation.watch) {
+        simulation.watch(simulation.world);
+    }
     simulation.world.Step(Time::kFixedDelta, kVelocityIterations, kPositionIterations);
     for (Body* body : simulation.bodies) {
         Pull(*body);
@@ -301,6 +305,10 @@ void Solver::FindPoint(ColliderTouch& touch) {
 
 const b2World& Solver::Box2dWorld() {
     return TheSimulation().world;
+}
+
+void Solver::WatchSteps(std::function<void(const b2World&)> watch) {
+    TheSimulation().watch = std::move(watch);
 }
 
 void Solver::Interpolate(float progress) {

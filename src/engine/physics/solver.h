@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -52,6 +53,10 @@ public:
 
     // The simulation itself, for measuring it against a bare one.
     static const b2World& Box2dWorld();
+    // Sees the simulation just before each of its steps, once every body's motion and the continuous
+    // collision are set for it: for a measuring tool to record what the game asks of Box2D. The game sets
+    // none, and then a step only tests for it.
+    static void WatchSteps(std::function<void(const b2World&)> watch);
 
 private:
     static void SyncFixtures(ColliderState& collider);
