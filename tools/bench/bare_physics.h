@@ -2,54 +2,127 @@
 
 #include <box2d/box2d.h>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <variant>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace bench {
 
-// A world of Box2D alone, built like the battle's at one moment: the same bodies of the same kinds, masses,
-// damping and bullet flags, the same shapes, the same layers meeting as the game's collision matrix lets
-// them, and walls in the same places. It steps as the battle does, with continuous collision only in the
-// steps where something moves fast enough to need it and as many steps a frame. What the game works out
-// (routes, targets, damage) it leaves out: each moving body walks straight to the crystal at the speed it
-// had, and one that arrives starts again at a gate, as the heavy battle's monsters do.
+// What the battle asks of Box2D in a run of its frames: each step, the bodies there are, with their kinds,
+// masses, damping, bullet flags and shapes as they come and go, where each is and the velocity that the
+// game's steering gave it, and whether the step searches for times of impact. And how many pairs of
+// fixtures touch a step, on average.
+class StepRecording {
+public:
+    // Records the steps from now until the recording is destroyed or Stop is called.
+    StepRecording();
+    ~StepRecording();
+    StepRecording(const StepRecording&) = delete;
+    StepRecording& operator=(const StepRecording&) = delete;
+
+    // Marks the end of a frame of the game; the steps since the last mark were that frame's.
+    void EndFrame() { frameEnds_.push_back(steps_.size()); }
+    void Stop();
+
+    int frames() const { return static_cast<int>(frameEnds_.size()); }
+    int64_t steps() const { return static_cast<int64_t>(steps_.size()); }
+    double touchingPerStep() const { return static_cast<double>(touching_) / static_cast<double>(steps()); }
+
+private:
+    friend class BarePhysics;
+
+    struct Fixture {
+        std::variant<b2CircleShape, b2PolygonShape> shape;
+        b2FixtureDef definition;
+    };
+    // A body as it was when the battle's world first had it.
+    struct Body {
+        b2BodyDef definition;
+        std::vector<Fixture> fixtures;
+        b2MassData mass{};
+    };
+    struct Motion {
+        uint32_t body;
+        b2Vec2 position;
+        float angle;
+        b2Vec2 velocity;
+        float angularVelocity;
+    };
+    struct Step {
+        // By their numbers in `bodies_`.
+        std::vector<uint32_t> gone;
+        std::vector<uint32_t> come;
+        std::vector<Motion> motions;
+        bool continuous = false;
+    };
+    // A body of the battle's world, told apart from one that Box2D later makes at the same address, and from
+    // itself once its fixtures change.
+    struct Key {
+        const b2Body* body;
+        uint64_t fixtures;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct Live {
+        uint32_t number;
+        int64_t seen;
+    };
+
+    void Record(const b2World& world);
+    static int64_t Touching(const b2World& world);
+
+    std::vector<Body> bodies_;
+    std::vector<Step> steps_;
+    std::vector<size_t> frameEnds_;
+    std::unordered_map<Key, Live, KeyHash> live_;
+    int64_t touching_ = 0;
+    bool recording_ = true;
+};
+
+// A world of Box2D alone that does what the battle asked of its own in a recording, step for step and frame
+// for frame: it makes and destroys the same bodies, with the same shapes and layers meeting as the game's
+// collision matrix lets them, and sends each body, each step, where the battle's was sent, with the velocity
+// that the steering gave it, so that the monsters crowd along their routes as they did there. Nothing of the
+// game runs in it.
 class BarePhysics {
 public:
-    // Copies the running simulation; `gate` gives a point where a new monster comes in.
-    BarePhysics(std::function<engine::Vec2()> gate);
+    // `countTouching` counts the touching pairs after each step, which costs time of its own.
+    BarePhysics(const StepRecording& recording, bool countTouching);
     ~BarePhysics();
     BarePhysics(const BarePhysics&) = delete;
     BarePhysics& operator=(const BarePhysics&) = delete;
 
-    int bodies() const { return static_cast<int>(walkers_.size() + others_); }
+    // The bodies after the last frame.
+    int bodies() const { return world_.GetBodyCount(); }
 
-    // One frame: the walkers steered, then the steps that are due; `stepsPerFrame` may be a fraction.
-    void Frame(double stepsPerFrame);
-    // The last frames' time in b2World::Step alone, and the steps it took.
+    // The next frame of the recording: the bodies steered, then the steps that the battle took in it.
+    void Frame();
+    bool finished() const { return frame_ == recording_.frames(); }
+    // The time in b2World::Step alone so far, the steps it took, and the touching pairs they had when
+    // counted.
     double stepSeconds() const { return stepSeconds_; }
-    int64_t steps() const { return steps_; }
+    int64_t steps() const { return step_; }
+    double touchingPerStep() const { return static_cast<double>(touching_) / static_cast<double>(step_); }
 
 private:
-    struct Walker {
-        b2Body* body;
-        float speed;
-    };
-
     void Step();
     // Apart, so that a profiler can tell Box2D's step from the steering.
     [[gnu::noinline]] void StepWorld();
 
-    std::function<engine::Vec2()> gate_;
+    const StepRecording& recording_;
+    bool countTouching_;
     std::unique_ptr<b2ContactFilter> filter_;
     b2World world_{{0, 0}};
-    std::vector<Walker> walkers_;
-    int others_ = 0;
-    double due_ = 0;
+    // By the recording's numbers; null where that body is not (or no longer) in the world.
+    std::vector<b2Body*> bodies_;
+    int frame_ = 0;
+    int64_t step_ = 0;
     double stepSeconds_ = 0;
-    int64_t steps_ = 0;
+    int64_t touching_ = 0;
 };
 
 }  // namespace bench

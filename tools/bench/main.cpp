@@ -191,6 +191,21 @@ public:
         return result;
     }
 
+    // What the game asks of Box2D in this many more frames with this many monsters, played as those that
+    // are measured, for a bare world to do the same. The recording costs time of its own, so these frames
+    // are not timed.
+    std::unique_ptr<StepRecording> Record(int monsters, int frames) {
+        auto recording = std::make_unique<StepRecording>();
+        for (int frame = 0; frame < frames; ++frame) {
+            Fill(monsters);
+            driver_.app().Step(driver::Driver::kFrame);
+            recording->EndFrame();
+            driver_.CheckLog();
+        }
+        recording->Stop();
+        return recording;
+    }
+
 private:
     // Every kind in turn, on the even points of the square field, where each leaves the monsters a way in.
     void BuildTowers() {
@@ -220,24 +235,39 @@ private:
     driver::Driver& driver_;
 };
 
-// The bare world's frames and steps, stepped as often per frame as the battle was.
+// The bare world's frames and steps over a recording of the battle, after its first frames to warm up, and
+// the touching pairs a step over all of it, counted in a replay of its own (Box2D does the same again).
 struct BareCost {
+    int bodies = 0;
     double frameMs = 0;
     double stepMs = 0;
+    double touchingPerStep = 0;
 };
 
-BareCost MeasureBare(BarePhysics& bare, double stepsPerFrame, int frames) {
-    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-        bare.Frame(stepsPerFrame);
+BareCost MeasureBare(const StepRecording& recording) {
+    BareCost cost;
+    {
+        BarePhysics counted(recording, true);
+        while (!counted.finished()) {
+            counted.Frame();
+        }
+        cost.touchingPerStep = counted.touchingPerStep();
     }
+    BarePhysics bare(recording, false);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        bare.Frame();
+    }
+    cost.bodies = bare.bodies();
     const double stepSeconds = bare.stepSeconds();
     const int64_t steps = bare.steps();
     const Clock::time_point start = Clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
-        bare.Frame(stepsPerFrame);
+    int frames = 0;
+    for (; !bare.finished(); ++frames) {
+        bare.Frame();
     }
-    return {MillisecondsSince(start) / frames,
-            (bare.stepSeconds() - stepSeconds) * 1000 / static_cast<double>(bare.steps() - steps)};
+    cost.frameMs = MillisecondsSince(start) / frames;
+    cost.stepMs = (bare.stepSeconds() - stepSeconds) * 1000 / static_cast<double>(bare.steps() - steps);
+    return cost;
 }
 
 // The exponent k of the power law ms = c * N^k that fits the samples best, in logarithms.
@@ -266,7 +296,7 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     battle.Start();
     std::vector<Sample> curve;
     std::optional<BareCost> bare;
-    int bareBodies = 0;
+    double battleTouching = 0;
     for (const auto& [monsters, frames] : kCurve) {
         curve.push_back(battle.Measure(monsters, frames));
         if (monsters != kUsualMonsters) {
@@ -278,19 +308,20 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
         if (!shot.empty()) {
             driver.Shot(shot);
         }
-        Map& map = *MapManager::GetMap();
-        BarePhysics copy([&map] { return map.GetRandSummonPos(); });
-        bareBodies = copy.bodies();
-        bare = MeasureBare(copy, curve.back().StepsPerFrame(), frames);
+        const std::unique_ptr<StepRecording> recording = battle.Record(monsters, kWarmUpFrames + frames);
+        battleTouching = recording->touchingPerStep();
+        bare = MeasureBare(*recording);
     }
     const Sample& usual = *std::ranges::find(curve, kUsualMonsters, &Sample::monsters);
     Print("battle_frame_ms", usual.frames.Mean());
     Print("battle_frame_p99_ms", usual.frames.P99());
     Print("battle_step_ms", usual.stepMs);
     Print("battle_steps_per_frame", usual.StepsPerFrame());
-    std::cout << "bare_physics_bodies " << bareBodies << '\n';
+    Print("battle_contacts_per_step", battleTouching);
+    std::cout << "bare_physics_bodies " << bare->bodies << '\n';
     Print("bare_physics_frame_ms", bare->frameMs);
     Print("bare_physics_step_ms", bare->stepMs);
+    Print("bare_physics_contacts_per_step", bare->touchingPerStep);
     Print("battle_vs_physics_step", usual.stepMs / bare->stepMs);
     Print("battle_vs_physics_frame", usual.frames.Mean() / bare->frameMs);
     std::vector<std::pair<double, double>> frames;
@@ -380,8 +411,8 @@ void MeasureWindowedBattle() {
     driver.app().BuildDrawList();
 }
 
-[[gnu::noinline]] void CountedBareFrame(BarePhysics& bare, double stepsPerFrame) {
-    bare.Frame(stepsPerFrame);
+[[gnu::noinline]] void CountedBareFrame(BarePhysics& bare) {
+    bare.Frame();
 }
 
 constexpr int kCountedFrames = 120;
@@ -401,15 +432,16 @@ void PlayCounted(driver::Driver& driver) {
         CountedBattleFrame(driver);
     }
     const int64_t steps = engine::Physics::StepCost().steps - before;
-    Map& map = *MapManager::GetMap();
-    BarePhysics bare([&map] { return map.GetRandSummonPos(); });
-    const double stepsPerFrame = static_cast<double>(steps) / kCountedFrames;
+    // The bare world does what the battle asked of Box2D in as many frames again, warm-up first.
+    const std::unique_ptr<StepRecording> recording =
+        battle.Record(kUsualMonsters, kWarmUpFrames + kCountedFrames);
+    BarePhysics bare(*recording, false);
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-        bare.Frame(stepsPerFrame);
+        bare.Frame();
     }
     const int64_t bareBefore = bare.steps();
     for (int frame = 0; frame < kCountedFrames; ++frame) {
-        CountedBareFrame(bare, stepsPerFrame);
+        CountedBareFrame(bare);
     }
     std::cout << fmt::format("steps {} {}\n", steps, bare.steps() - bareBefore) << std::flush;
 }
@@ -466,9 +498,11 @@ void MeasureInstructions() {
         Fail("the counted run did not say its steps");
     }
     const double frame = InclusiveInstructions(annotation, "CountedBattleFrame") / kCountedFrames;
-    const double step = InclusiveInstructions(annotation, "engine::Physics::Step()") / battleSteps;
+    const double step =
+        InclusiveInstructions(annotation, "engine::Physics::Step()") / static_cast<double>(battleSteps);
     const double bareFrame = InclusiveInstructions(annotation, "CountedBareFrame") / kCountedFrames;
-    const double bareStep = InclusiveInstructions(annotation, "bench::BarePhysics::StepWorld()") / bareSteps;
+    const double bareStep =
+        InclusiveInstructions(annotation, "bench::BarePhysics::StepWorld()") / static_cast<double>(bareSteps);
     Print("battle_frame_instructions", frame);
     Print("battle_step_instructions", step);
     Print("bare_physics_frame_instructions", bareFrame);
