@@ -76,6 +76,12 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     away->Destroy();
     Play(1.0f / 60);
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 255));
+    // A node's only renderer, switched off and on, and joined by a second one.
+    shape->Get<ShapeRenderer>()->SetEnabled(false);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(255));
+    shape->Get<ShapeRenderer>()->SetEnabled(true);
+    shape->Add<ShapeRenderer>()->SetColor(Color::Hex(0x050000));
+    EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
 }
 
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
@@ -129,6 +135,31 @@ TEST_F(Drawing, AClipMovesAPartFromWhereTheCurrentPictureHasIt) {
     Play(0.1f);
     EXPECT_EQ(node->Find("footL")->localRotation(), 9);
     EXPECT_EQ(node->Find("head")->position(), Make(R"(<Figure sprite="Hero_1"/>)")->Find("head")->position());
+}
+
+// A renderer is drawn where its node is at the time, held back by the draw offsets of the node and of its
+// ancestors, which hold what physics moves at a point between its last two steps.
+TEST_F(Drawing, ARendererIsDrawnWhereItsNodeIsHeldBackByTheDrawOffsets) {
+    Screen::SetSize(500, 1000);
+    Make(R"(<Camera size="10"/>)");
+    Node* parent =
+        Make(R"(<Node position="2 0"><Shape name="child" color="#010000" position="0 1"/></Node>)");
+    Node* child = parent->Find("child");
+    // In pixels from the top left: 50 to a unit, the camera in the middle.
+    const auto drawnAt = [&] {
+        Draw();
+        Vec2 sum;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            sum = sum + vertex.position;
+        }
+        return sum / static_cast<float>(list.vertices().size());
+    };
+    EXPECT_LT(Distance(drawnAt(), {350, 450}), 1e-3f);
+    parent->SetDrawOffset({-1, 0});
+    child->SetDrawOffset({0, -1});
+    EXPECT_LT(Distance(drawnAt(), {300, 500}), 1e-3f);
+    parent->SetLocalPosition({4, 0});
+    EXPECT_LT(Distance(drawnAt(), {400, 500}), 1e-3f);
 }
 
 TEST_F(Drawing, TheCameraConvertsBothWays) {
@@ -265,6 +296,19 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
         // A box takes one white texel.
         EXPECT_EQ(uvs.size(), 1u) << quad;
     }
+}
+
+// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity.
+TEST(DrawList, ColoursBecomeBytesHeldToTheirRange) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    list.SetOpacity(0.5f);
+    list.Box({{0, 0}, {10, 10}}, Color{-0.5f, 0.5f, 2, 1});
+    list.SetOpacity(1);
+    list.Box({{0, 0}, {10, 10}}, Color{0.3f, 1, 0, 0.999f});
+    EXPECT_THAT(list.vertices().at(0).color, ElementsAre(0, 128, 255, 128));
+    EXPECT_THAT(list.vertices().at(4).color, ElementsAre(77, 255, 0, 255));
 }
 
 // The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in

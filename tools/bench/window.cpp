@@ -34,6 +34,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
@@ -48,6 +49,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
         }
     }
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& variable : variables) {
         envp.push_back(variable.data());
     }
@@ -113,6 +115,7 @@ SharedDisplay::SharedDisplay() {
     std::vector<std::string> words{"Xvfb", "-displayfd",   fd,          "-screen",
                                    "0",    "1024x1024x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

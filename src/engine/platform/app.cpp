@@ -1,7 +1,8 @@
 #include "engine/platform/app.h"
 
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -26,6 +27,26 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr float kLongestFrame = 0.1f;
 
 bool quitting = false;
+
+// Between frames the loop sleeps here, until the next is due or it is woken.
+struct Alarm {
+    std::mutex mutex;
+    std::condition_variable rung;
+    bool woken = false;
+};
+
+Alarm& TheAlarm() {
+    static Alarm alarm;
+    return alarm;
+}
+
+// Whether it was woken before the time.
+bool SleepUntil(SteadyClock::time_point due) {
+    Alarm& alarm = TheAlarm();
+    std::unique_lock lock(alarm.mutex);
+    alarm.rung.wait_until(lock, due, [&alarm] { return alarm.woken; });
+    return std::exchange(alarm.woken, false);
+}
 
 Color Background() {
     const Camera* camera = Camera::Main();
@@ -91,7 +112,10 @@ void App::Run() {
 
         due = std::max(due + std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate(),
                        SteadyClock::now());
-        std::this_thread::sleep_until(due);
+        if (SleepUntil(due)) {
+            // The frames go on from the one that begins now.
+            due = SteadyClock::now();
+        }
     }
     // As on a phone, the game goes to the background before it ends: that is when it saves.
     if (!paused) {
@@ -123,6 +147,15 @@ void App::SaveScreenshot(const std::filesystem::path& png) {
         std::filesystem::create_directories(png.parent_path());
     }
     parts_->graphics->SavePng(BuildDrawList(), Background(), png);
+}
+
+void App::WakeUp() {
+    Alarm& alarm = TheAlarm();
+    {
+        const std::scoped_lock lock(alarm.mutex);
+        alarm.woken = true;
+    }
+    alarm.rung.notify_one();
 }
 
 void App::Quit() {

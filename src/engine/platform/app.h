@@ -33,6 +33,9 @@ public:
     const DrawList& BuildDrawList();
     void SaveScreenshot(const std::filesystem::path& png);
 
+    // Begins the next frame at once rather than at its time, for news that is better taken up without
+    // waiting, such as an answer of the backend that the player waits for. Any thread may call it.
+    static void WakeUp();
     // Ends the game after this frame.
     static void Quit();
     static bool IsQuitting();

@@ -41,7 +41,9 @@ Rect Flipped(Rect rect, const Paint& paint) {
 // Four of these for every colour drawn: a clamped channel is never negative, so adding a half rounds it
 // without a call into the maths library.
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+    // As Clamp01 has it, without a branch: a NaN stays one.
+    const float clamped = std::min(std::max(channel, 0.0f), 1.0f);
+    return static_cast<std::uint8_t>(clamped * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 // Makes room for `more` at the end, so that the pushes that follow need not: the lists of a frame grow by

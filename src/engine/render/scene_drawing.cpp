@@ -58,6 +58,8 @@ uint8_t RolesOf(const Node& node) {
     uint8_t& roles = node.drawRoles();
     if (roles == Node::kUnknownDrawRoles) {
         roles = 0;
+        int count = 0;
+        const Component* sole = nullptr;
         for (const std::unique_ptr<Component>& component : node.components()) {
             switch (RoleOf(*component)) {
             case Role::Renderer:
@@ -70,9 +72,12 @@ uint8_t RolesOf(const Node& node) {
                 roles |= kHasScreenSpace;
                 break;
             case Role::None:
-                break;
+                continue;
             }
+            ++count;
+            sole = component.get();
         }
+        node.soleDrawn() = count == 1 ? sole : nullptr;
     }
     return roles;
 }
@@ -83,13 +88,13 @@ public:
     void Draw(DrawList& list, const Node& root, const Affine& worldToScreen) {
         stacks_.clear();
         items_.clear();
+        worldToScreen_ = worldToScreen;
         // What holds the root's ancestors back holds it back too.
         const Node* above = root.parent();
         Gather(root, {}, above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
         Sort();
         for (const std::size_t stack : stackOrder_) {
-            DrawStack(list, std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]),
-                      worldToScreen);
+            DrawStack(list, std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]));
         }
     }
 
@@ -106,8 +111,10 @@ private:
         std::optional<std::size_t> stack;
         int order = 0;
         Paint paint;
-        // The draw offsets of the node and its ancestors, which hold it back between physics steps.
-        Vec2 drawOffset;
+        // From the renderer's space to the screen, held back between physics steps by the draw offsets of
+        // its node and the node's ancestors. Worked out as the walk passes, while the node is at hand: a
+        // battle's nodes do not all stay in the cache until they are drawn.
+        Affine toScreen;
     };
 
     // `drawOffset` is the sum of the ancestors' draw offsets.
@@ -118,8 +125,12 @@ private:
         }
         bool anyGroup = false;
         if ((roles & kHasGroup) != 0) {
-            for (const std::unique_ptr<Component>& component : node.components()) {
-                anyGroup = anyGroup || (RoleOf(*component) == Role::Group && component->IsRunning());
+            if (const Component* sole = node.soleDrawn()) {
+                anyGroup = sole->IsRunning();
+            } else {
+                for (const std::unique_ptr<Component>& component : node.components()) {
+                    anyGroup = anyGroup || (RoleOf(*component) == Role::Group && component->IsRunning());
+                }
             }
         }
         const bool anyRenderer = (roles & kHasRenderer) != 0;
@@ -135,9 +146,14 @@ private:
     [[gnu::noinline]] void GatherGroup(const Node& node, const Item& inherited, Vec2 drawOffset,
                                        bool anyRenderer) {
         Item group = inherited;
-        for (const std::unique_ptr<Component>& component : node.components()) {
-            if (component->IsRunning() && RoleOf(*component) == Role::Group) {
-                group = Place(static_cast<const Visual&>(*component), group);
+        if (const Component* sole = node.soleDrawn()) {
+            // The group, which runs: it was asked.
+            group = Place(static_cast<const Visual&>(*sole), group);
+        } else {
+            for (const std::unique_ptr<Component>& component : node.components()) {
+                if (component->IsRunning() && RoleOf(*component) == Role::Group) {
+                    group = Place(static_cast<const Visual&>(*component), group);
+                }
             }
         }
         GatherBelow(node, group, drawOffset, anyRenderer);
@@ -146,12 +162,15 @@ private:
     // The node's own renderers in `group`, then its children.
     void GatherBelow(const Node& node, const Item& group, Vec2 drawOffset, bool anyRenderer) {
         if (anyRenderer) {
-            for (const std::unique_ptr<Component>& component : node.components()) {
-                if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
-                    const auto& renderer = static_cast<const Renderer&>(*component);
-                    Item& item = items_.emplace_back(Place(renderer, group));
-                    item.renderer = &renderer;
-                    item.drawOffset = drawOffset;
+            if (const Component* sole = node.soleDrawn()) {
+                if (sole->IsRunning()) {
+                    AddItem(static_cast<const Renderer&>(*sole), group, drawOffset);
+                }
+            } else {
+                for (const std::unique_ptr<Component>& component : node.components()) {
+                    if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
+                        AddItem(static_cast<const Renderer&>(*component), group, drawOffset);
+                    }
                 }
             }
         }
@@ -159,6 +178,19 @@ private:
             if (child->IsActive()) {
                 Gather(*child, group, drawOffset);
             }
+        }
+    }
+
+    // Kept out of the walk's common path, which most nodes take.
+    [[gnu::noinline]] void AddItem(const Renderer& renderer, const Item& group, Vec2 drawOffset) {
+        Item& item = items_.emplace_back(Place(renderer, group));
+        item.renderer = &renderer;
+        if (renderer.InWorldSpace()) {
+            item.toScreen = worldToScreen_;
+        } else {
+            Affine transform = renderer.node()->WorldTransform();
+            transform.origin += drawOffset;
+            item.toScreen = worldToScreen_ * transform;
         }
     }
 
@@ -229,30 +261,22 @@ private:
         return {layer << 32 | order, depth << 32 | index};
     }
 
-    void DrawStack(DrawList& list, std::span<const std::size_t> indices, const Affine& worldToScreen) const {
-        const auto enter = [&](const Item& item) {
-            if (item.renderer->InWorldSpace()) {
-                list.SetTransform(worldToScreen);
-                return;
-            }
-            Affine transform = item.renderer->node()->WorldTransform();
-            transform.origin += item.drawOffset;
-            list.SetTransform(worldToScreen * transform);
-        };
+    void DrawStack(DrawList& list, std::span<const std::size_t> indices) const {
         for (const std::size_t index : indices) {
             const Item& item = items_[index];
             if (const Color rim = item.paint.outline; rim.a > 0) {
-                enter(item);
+                list.SetTransform(item.toScreen);
                 item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
             }
         }
         for (const std::size_t index : indices) {
             const Item& item = items_[index];
-            enter(item);
+            list.SetTransform(item.toScreen);
             Guarded("drawing", [&] { item.renderer->Draw(list, item.paint); });
         }
     }
 
+    Affine worldToScreen_;
     std::vector<Stack> stacks_;
     std::vector<Item> items_;
     // The shown items' indices, grouped by stack: those of stack s begin at firsts_[s].

@@ -116,6 +116,9 @@ public:
     // Unknown (kUnknownDrawRoles) whenever a component comes or goes.
     static constexpr uint8_t kUnknownDrawRoles = 0xFF;
     uint8_t& drawRoles() const { return drawRoles_; }
+    // Drawing's note of the one component that matters to it, when only one does; kept with the roles, so
+    // that the walk need not look through the components of a node that draws.
+    const Component*& soleDrawn() const { return soleDrawn_; }
 
     // Adds a component that has no template: it gets no Load, and OnCreate at once (or, while its node is
     // being instantiated, with the others).
@@ -185,25 +188,26 @@ private:
     void NotifyActive();
 
     // What the walks of every frame read comes first: the first cache line holds all that the draw walk and
-    // the marking of moved subtrees read of most nodes, the second the rest of the transform, so that a walk
-    // over thousands of nodes loads few lines of each.
+    // the marking of moved subtrees read of a node, the second the rest of the transform, so that a walk over
+    // thousands of nodes loads few lines of each.
     std::vector<Node*> children_;  // Owned.
     Vec2 drawOffset_;
     bool activeSelf_ = true;
     bool active_ = true;
     mutable bool moved_ = true;
     mutable uint8_t drawRoles_ = kUnknownDrawRoles;
-    float localRotation_ = 0;
-    Node* parent_ = nullptr;
+    mutable const Component* soleDrawn_ = nullptr;
 
     mutable Affine world_;
     Vec2 origin_;
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
+    float localRotation_ = 0;
     Layer layer_;
-    const Element* element_ = nullptr;  // What it was made from, if anything.
+    Node* parent_ = nullptr;
 
     std::vector<std::unique_ptr<Component>> components_;
+    const Element* element_ = nullptr;  // What it was made from, if anything.
     bool loading_ = false;
     bool destroyed_ = false;
     std::string name_;

@@ -4,6 +4,7 @@
 
 #include "backend/service.h"
 #include "engine/core/log.h"
+#include "engine/platform/app.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
@@ -72,6 +73,8 @@ void EmbeddedTransport::Work(const std::stop_token& stop) {
         lock.lock();
         answers_.push_back(std::move(answer));
         changed_.notify_all();
+        // The answer is taken at the beginning of a frame: the next begins now.
+        engine::App::WakeUp();
     }
 }
 

@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kShareOfAFrame = std::chrono::milliseconds(6);
 // Far more than the title and the lobby need at first.
 constexpr std::size_t kMostLines = 2000;
-constexpr std::string_view kKey = "rasters";
+constexpr std::string_view kKey = "needs";
 
 const SaveFile& Saves() {
     static const SaveFile file("start_pictures");
@@ -108,7 +108,7 @@ std::string StartPreparation::Write(const std::vector<std::string>& sprites,
                                     const std::vector<SpriteRaster>& rasters) {
     std::set<std::string> written;
     std::string text;
-    const auto add = [&](std::string line) {
+    const auto add = [&](const std::string& line) {
         if (written.size() < kMostLines && written.insert(line).second) {
             text += line + '\n';
         }
