@@ -71,7 +71,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTowers = 40;
 constexpr int kWarmUpFrames = 120;
-constexpr int kMeasuredFrames = 600;
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -334,9 +333,9 @@ void BreakDownBattleFill(driver::Driver& driver) {
 // virtual display when there is none), at the app's own pacing, in a process of its own. Its frame rate is
 // the median over stretches of a second and a quarter, as a player would see it hold or drop.
 void MeasureWindowedBattle() {
-    constexpr std::chrono::duration<double> kWarmUp{2.0};
-    constexpr std::chrono::duration<double> kStretch{1.25};
-    constexpr int kStretches = 8;
+    static constexpr std::chrono::duration<double> kWarmUp{2.0};
+    static constexpr std::chrono::duration<double> kStretch{1.25};
+    static constexpr int kStretches = 8;
     const SharedDisplay display;
     InProcessOfItsOwn("the heavy battle in a window", [] {
         driver::Driver::Options options;
@@ -466,9 +465,11 @@ void MeasureInstructions() {
         Fail("the counted run did not say its steps");
     }
     const double frame = InclusiveInstructions(annotation, "CountedBattleFrame") / kCountedFrames;
-    const double step = InclusiveInstructions(annotation, "engine::Physics::Step()") / battleSteps;
+    const double step =
+        InclusiveInstructions(annotation, "engine::Physics::Step()") / static_cast<double>(battleSteps);
     const double bareFrame = InclusiveInstructions(annotation, "CountedBareFrame") / kCountedFrames;
-    const double bareStep = InclusiveInstructions(annotation, "bench::BarePhysics::StepWorld()") / bareSteps;
+    const double bareStep =
+        InclusiveInstructions(annotation, "bench::BarePhysics::StepWorld()") / static_cast<double>(bareSteps);
     Print("battle_frame_instructions", frame);
     Print("battle_step_instructions", step);
     Print("bare_physics_frame_instructions", bareFrame);
