@@ -529,37 +529,31 @@ TEST(Sprite, AGradientWithALargestRasterIsNotRasterisedBeyondIt) {
 }
 
 // What can show of a picture leaves out only what no sample can read: every point less than a pixel across
-// and down from a pixel that shows lies inside its rectangle and its hull. The hull takes corners only where
-// they pay.
+// and down from a pixel that shows lies inside its rectangle, which is no larger than that.
 TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> shown;  // From the top left of a picture 40 wide and 30 high.
-        int hullCorners;
+        Rect rectangle;                          // In its pixels, y down.
     };
     std::vector<std::pair<int, int>> disc;
-    std::vector<std::pair<int, int>> diagonal;
     std::vector<std::pair<int, int>> all;
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
             const float across = static_cast<float>(x) - 19.5f;
             const float down = static_cast<float>(y) - 14.5f;
-            if (across * across + down * down < 196) {
+            if (across * across + down * down < 100) {
                 disc.emplace_back(x, y);
-            }
-            if (x == 2 * y) {
-                diagonal.emplace_back(x, y);
             }
             all.emplace_back(x, y);
         }
     }
     const std::vector<Case> cases{
-        {"a disc", disc, 8},
-        {"a diagonal", diagonal, 6},
-        {"a bar along the top", {{0, 0}, {5, 0}, {39, 0}}, 0},
-        {"a dot in a corner", {{39, 29}}, 0},
-        {"all of it", all, 0},
-        {"nothing", {}, 0},
+        {"a disc", disc, {{9.5f, 4.5f}, {30.5f, 25.5f}}},
+        {"a bar along the top", {{0, 0}, {5, 0}, {39, 0}}, {{0, 0}, {40, 1.5f}}},
+        {"a dot in a corner", {{39, 29}}, {{38.5f, 28.5f}, {40, 30}}},
+        {"all of it", all, {{0, 0}, {40, 30}}},
+        {"nothing", {}, {{0, 0}, {40, 30}}},
     };
     for (const Case& test : cases) {
         Bitmap bitmap(40, 30);
@@ -568,77 +562,51 @@ TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
         }
         AtlasRegion region;
         FindShown(bitmap, region);
-        EXPECT_EQ(region.hullCorners, test.hullCorners) << test.what;
-        // In the picture's pixels, y down, as the bitmap counts them.
         const auto toPixels = [](Vec2 share) { return Vec2{share.x * 40, (1 - share.y) * 30}; };
         const Rect rectangle{toPixels({region.shown.min.x, region.shown.max.y}),
                              toPixels({region.shown.max.x, region.shown.min.y})};
-        EXPECT_TRUE(region.shown.min.x >= 0 && region.shown.min.y >= 0 && region.shown.max.x <= 1 &&
-                    region.shown.max.y <= 1)
-            << test.what;
-        std::vector<Vec2> hull;
-        hull.reserve(AtlasRegion::kMostCorners);
-        for (int corner = 0; corner < region.hullCorners; ++corner) {
-            hull.push_back(toPixels(region.hull.at(static_cast<std::size_t>(corner))));
-        }
-        const auto inHull = [&](Vec2 point) {
-            bool left = false;
-            bool right = false;
-            for (std::size_t i = 0; i < hull.size(); ++i) {
-                const float side = Cross(hull[(i + 1) % hull.size()] - hull[i], point - hull[i]);
-                left = left || side < -1e-4f;
-                right = right || side > 1e-4f;
-            }
-            return !(left && right);
-        };
+        EXPECT_NEAR(Distance(rectangle.min, test.rectangle.min), 0, 1e-4f) << test.what;
+        EXPECT_NEAR(Distance(rectangle.max, test.rectangle.max), 0, 1e-4f) << test.what;
         for (const auto& [x, y] : test.shown) {
             for (const Vec2 reach : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
                 const Vec2 point = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} + reach;
                 const Vec2 within{std::clamp(point.x, 0.0f, 40.0f), std::clamp(point.y, 0.0f, 30.0f)};
                 EXPECT_TRUE(rectangle.Contains(within)) << test.what << " at " << x << " " << y;
-                EXPECT_TRUE(inHull(within)) << test.what << " at " << x << " " << y;
             }
         }
     }
-    // Only what shows is kept: a dot in the corner keeps the corner.
-    Bitmap dot(40, 30);
-    dot.At(39, 29)[3] = 1;
-    AtlasRegion region;
-    FindShown(dot, region);
-    EXPECT_LT(region.shown.Size().x * region.shown.Size().y, 0.01f);
 }
 
-// A picture drawn whole is drawn as what can show of it, each corner showing the point of the picture that
-// it stands for: as its hull where it is large on the screen, as its rectangle where it is small. A part of
-// a picture, as a fill shows, is drawn as it is.
+// A picture drawn whole is drawn as the rectangle round what can show of it, each corner showing the point
+// of the picture that it stands for. A part of a picture, as a fill shows, is drawn as it is.
 TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
     const Sprite bubble = Sprite::Find("Shot_Bubble");
-    for (const float side : {200.0f, 12.0f}) {
-        Atlas atlas;
-        DrawList list{atlas};
-        list.Begin({400, 400});
-        const Rect rect{{100, 100}, {100 + side, 100 + side}};
-        list.Image(bubble, rect);
-        const Vec2 size = bubble.size();
-        const AtlasRegion& region =
-            SpriteRegion(atlas, bubble.artwork(), std::max(side / size.x, side / size.y), SpriteLook::Plain);
-        const bool large = side * side >= DrawList::kHullPixels;
-        ASSERT_TRUE(!large || region.hullCorners != 0);
-        const int corners = large ? region.hullCorners : 4;
-        ASSERT_EQ(list.vertices().size(), static_cast<std::size_t>(corners)) << side;
-        ASSERT_EQ(list.indices().size(), static_cast<std::size_t>(3 * (corners - 2))) << side;
-        for (const DrawList::Vertex& vertex : list.vertices()) {
-            // The same share of the rectangle (y up from its bottom) and of the region's uv, within what
-            // shows.
-            const Vec2 share{(vertex.position.x - 100) / side, (400 - vertex.position.y - 100) / side};
-            const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
-            EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f) << side;
-            EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f) << side;
-            EXPECT_TRUE(region.shown.Contains(share)) << side;
-        }
-        list.Filled(bubble, rect, FillMode::FromLeft, 0.5f);
-        EXPECT_EQ(list.vertices().size(), static_cast<std::size_t>(corners) + 4) << side;
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({400, 400});
+    const Rect rect{{100, 100}, {300, 300}};
+    list.Image(bubble, rect);
+    const Vec2 size = bubble.size();
+    const AtlasRegion& region =
+        SpriteRegion(atlas, bubble.artwork(), std::max(200 / size.x, 200 / size.y), SpriteLook::Plain);
+    ASSERT_NE(region.shown, (Rect{{0, 0}, {1, 1}}));
+    ASSERT_EQ(list.vertices().size(), 4u);
+    for (const DrawList::Vertex& vertex : list.vertices()) {
+        // The same share of the rectangle (y up from its bottom) and of the region's uv, on the edge of what
+        // shows.
+        const Vec2 share{(vertex.position.x - 100) / 200, (400 - vertex.position.y - 100) / 200};
+        const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
+        EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f);
+        EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f);
+        EXPECT_TRUE(std::abs(share.x - region.shown.min.x) < 1e-5f ||
+                    std::abs(share.x - region.shown.max.x) < 1e-5f);
+        EXPECT_TRUE(std::abs(share.y - region.shown.min.y) < 1e-5f ||
+                    std::abs(share.y - region.shown.max.y) < 1e-5f);
     }
+    list.Filled(bubble, rect, FillMode::FromLeft, 0.5f);
+    ASSERT_EQ(list.vertices().size(), 8u);
+    // The fill shows the left half of the whole picture, transparent margins and all.
+    EXPECT_FLOAT_EQ(list.vertices()[4].position.x, 100);
 }
 
 // The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge

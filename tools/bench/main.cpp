@@ -71,7 +71,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTowers = 40;
 constexpr int kWarmUpFrames = 120;
-constexpr int kMeasuredFrames = 600;
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -365,9 +364,9 @@ void BreakDownBattleFill(driver::Driver& driver) {
 // virtual display when there is none), at the app's own pacing, in a process of its own. Its frame rate is
 // the median over stretches of a second and a quarter, as a player would see it hold or drop.
 void MeasureWindowedBattle() {
-    constexpr std::chrono::duration<double> kWarmUp{2.0};
-    constexpr std::chrono::duration<double> kStretch{1.25};
-    constexpr int kStretches = 8;
+    static constexpr std::chrono::duration<double> kWarmUp{2.0};
+    static constexpr std::chrono::duration<double> kStretch{1.25};
+    static constexpr int kStretches = 8;
     const SharedDisplay display;
     InProcessOfItsOwn("the heavy battle in a window", [] {
         driver::Driver::Options options;

@@ -35,33 +35,6 @@ Rect UvOf(int x, int y, int width, int height, int pageWidth, int pageHeight) {
     return {toUv(x + 1, y + height - 1), toUv(x + width - 1, y + 1)};
 }
 
-// Keeps the part of a convex polygon where `distance` is at least 0, `distance` being affine.
-template <class Distance>
-void ClipPolygon(std::vector<Vec2>& polygon, Distance distance) {
-    std::vector<Vec2> kept;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const Vec2 a = polygon[i];
-        const Vec2 b = polygon[(i + 1) % polygon.size()];
-        const float da = distance(a);
-        const float db = distance(b);
-        if (da >= 0) {
-            kept.push_back(a);
-        }
-        if ((da >= 0) != (db >= 0)) {
-            kept.push_back(a + (b - a) * (da / (da - db)));
-        }
-    }
-    polygon = std::move(kept);
-}
-
-float AreaOf(const std::vector<Vec2>& polygon) {
-    float twice = 0;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    }
-    return std::abs(twice) / 2;
-}
-
 // The longest run of rows that are opaque all across, but for their first and last pixels, which a picture
 // whose edge falls between two pixels leaves partly clear. A sample reads the pixels whose centres lie within
 // a pixel of it, so the band ends half a pixel inside the run and inside those end pixels, except where the
@@ -99,62 +72,35 @@ void FindOpaqueBand(const Bitmap& bitmap, AtlasRegion& region) {
 }  // namespace
 
 void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
-    // An octagon is worth four more corners when it leaves out this share of the rectangle.
-    constexpr float kOctagonGain = 0.12f;
     region.shown = {{0, 0}, {1, 1}};
-    region.hullCorners = 0;
     region.opaque = {};
     FindOpaqueBand(bitmap, region);
-    // Extents of the centres of the pixels that show, across, down and along both diagonals, in pixels from
-    // the top left.
-    float left = INFINITY;
-    float right = -INFINITY;
-    float top = INFINITY;
-    float bottom = -INFINITY;
-    float sumLow = INFINITY;
-    float sumHigh = -INFINITY;
-    float differenceLow = INFINITY;
-    float differenceHigh = -INFINITY;
+    // The first and last rows and columns with pixels that show.
+    int left = bitmap.width;
+    int right = -1;
+    int top = bitmap.height;
+    int bottom = -1;
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
-            if (bitmap.At(x, y)[3] == 0) {
-                continue;
+            if (bitmap.At(x, y)[3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
             }
-            const float cx = static_cast<float>(x) + 0.5f;
-            const float cy = static_cast<float>(y) + 0.5f;
-            left = std::min(left, cx);
-            right = std::max(right, cx);
-            top = std::min(top, cy);
-            bottom = std::max(bottom, cy);
-            sumLow = std::min(sumLow, cx + cy);
-            sumHigh = std::max(sumHigh, cx + cy);
-            differenceLow = std::min(differenceLow, cx - cy);
-            differenceHigh = std::max(differenceHigh, cx - cy);
         }
     }
-    if (left > right) {
+    if (right < 0) {
         return;
     }
     // A sample reads the pixels whose centres lie within one pixel of it across and down, so what can show
-    // reaches that far beyond every pixel that shows: one pixel across and down, two along the diagonals.
+    // reaches from half a pixel before the first centre that shows to half a pixel beyond the last.
     const Vec2 size{static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
-    const Vec2 low{std::max(left - 1, 0.0f), std::max(top - 1, 0.0f)};
-    const Vec2 high{std::min(right + 1, size.x), std::min(bottom + 1, size.y)};
-    const auto toShare = [&](Vec2 pixel) { return Vec2{pixel.x / size.x, 1 - pixel.y / size.y}; };
+    const Vec2 low{std::max(static_cast<float>(left) - 0.5f, 0.0f),
+                   std::max(static_cast<float>(top) - 0.5f, 0.0f)};
+    const Vec2 high{std::min(static_cast<float>(right) + 1.5f, size.x),
+                    std::min(static_cast<float>(bottom) + 1.5f, size.y)};
     region.shown = {{low.x / size.x, 1 - high.y / size.y}, {high.x / size.x, 1 - low.y / size.y}};
-    std::vector<Vec2> polygon{low, {high.x, low.y}, high, {low.x, high.y}};
-    const float rectangle = AreaOf(polygon);
-    ClipPolygon(polygon, [&](Vec2 p) { return p.x + p.y - (sumLow - 2); });
-    ClipPolygon(polygon, [&](Vec2 p) { return (sumHigh + 2) - p.x - p.y; });
-    ClipPolygon(polygon, [&](Vec2 p) { return p.x - p.y - (differenceLow - 2); });
-    ClipPolygon(polygon, [&](Vec2 p) { return (differenceHigh + 2) - p.x + p.y; });
-    if (polygon.size() < 5 || polygon.size() > AtlasRegion::kMostCorners ||
-        AreaOf(polygon) > rectangle * (1 - kOctagonGain)) {
-        return;
-    }
-    for (const Vec2 corner : polygon) {
-        region.hull.at(static_cast<std::size_t>(region.hullCorners++)) = toShare(corner);
-    }
 }
 
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {

@@ -23,22 +23,16 @@ struct AtlasRegion {
     // `min` is the picture's bottom left corner.
     Rect uv;
     Rect bounds;
-    // What of the picture can show, even filtered, as shares of it (y up): the rectangle round it, and a
-    // convex hull round it, in order, when that leaves out enough more to be worth its corners (none
-    // otherwise). A picture drawn whole is drawn as one of them, so that the device does not fill the
-    // transparent margins round what shows.
+    // The rectangle round what of the picture can show, even filtered, as shares of it (y up). A picture
+    // drawn whole is drawn as that, so that the device does not fill the transparent margins round it.
     Rect shown{{0, 0}, {1, 1}};
-    static constexpr int kMostCorners = 8;
-    std::array<Vec2, kMostCorners> hull{};
-    int hullCorners = 0;
     // The tallest band of whole rows that shows opaque all across, even filtered, as shares of the picture;
     // empty when there is none. Drawn upright and opaque, the picture hides the large plain boxes under it
     // there, as an opaque box would.
     Rect opaque;
 };
 
-// Finds what of a picture's pixels can show: its rectangle and, where it pays, an octagon round it; and the
-// band of it that is opaque.
+// Finds the rectangle round what of a picture's pixels can show, and the band of it that is opaque.
 void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that

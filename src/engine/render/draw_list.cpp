@@ -516,39 +516,10 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     Rect part = source;
     Rect target = rect;
-    bool hull = false;
-    if (source == kWhole && (region.hullCorners > 0 || region.shown != kWhole)) {
-        // Only what can show. The hull's corners pay where the picture is large on the screen.
-        const float pixels =
-            std::abs(rect.Size().x * rect.Size().y * Cross(transform_.xAxis, transform_.yAxis));
-        hull = region.hullCorners > 0 && pixels >= kHullPixels;
-        if (!hull && region.shown != kWhole) {
-            part = region.shown;
-            target = PartOf(rect, region.shown);
-        }
-    }
-    if (hull) {
-        const Vec2 origin = transform_ * rect.min;
-        const Vec2 across = transform_.xAxis * rect.Size().x;
-        const Vec2 up = transform_.yAxis * rect.Size().y;
-        const Vec2 uvSize = region.uv.Size();
-        for (int corner = 0; corner < region.hullCorners; ++corner) {
-            const Vec2 share = region.hull[static_cast<std::size_t>(corner)];
-            const Vec2 point = origin + across * share.x + up * share.y;
-            vertices_.push_back(
-                {{point.x, screenSize_.y - point.y}, bytes, region.uv.min + Scaled(uvSize, share)});
-        }
-        const std::size_t at = indices_.size();
-        indices_.resize(at + static_cast<std::size_t>(3 * (region.hullCorners - 2)));
-        int* index = indices_.data() + at;
-        for (int corner = 1; corner + 1 < region.hullCorners; ++corner) {
-            *index++ = first;
-            *index++ = first + corner;
-            *index++ = first + corner + 1;
-        }
-        batches_.back().vertexCount += region.hullCorners;
-        batches_.back().indexCount += 3 * (region.hullCorners - 2);
-        return;
+    if (source == kWhole && region.shown != kWhole) {
+        // Only what can show.
+        part = region.shown;
+        target = PartOf(rect, region.shown);
     }
     const std::array<Vec2, 4> corners = CornersOf(target);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));

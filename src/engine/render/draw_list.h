@@ -63,10 +63,6 @@ public:
 
     explicit DrawList(Atlas& atlas) : atlas_(atlas) {}
 
-    // A picture drawn whole shows its hull, not only the rectangle round what shows, from this many pixels
-    // on the screen: there the pixels it leaves out outweigh its corners.
-    static constexpr float kHullPixels = 400;
-
     // Forgets the last frame.
     void Begin(Vec2 screenSize);
 
