@@ -1,3 +1,6 @@
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "backend/live/rooms.h"
@@ -28,6 +31,38 @@ struct Rooms {
     mutable backend::live::Rooms rooms{{}};
 };
 
+// A random match that the partner, Rowan, has joined: the player signs in as `start` says and asks for a
+// match, and the partner's device answers with its player. The partner leaves the rooms last.
+class Match {
+public:
+    Match(driver::Gallery& gallery, std::string_view start, std::optional<int> level) {
+        rooms_.rooms.Join(partner_, "partner");
+        Send({{"op", "match"}});
+        gallery.Run(start);
+        MatchMaking::instance().StartGame(MatchMode::Random, "", [](const StartGameResult&) {});
+        gallery.Run("wait 0.5");
+        NetplayPlayerInfo card = NetplayNetwork::GetMyInfo();
+        card.id = 1;
+        card.n = "Rowan";
+        if (level) {
+            card.l = *level;
+        }
+        Send({{"op", "spawn"},
+              {"obj", 1},
+              {"kind", "Player"},
+              {"props", {{"seed", 7}, {"Info", ToJson(card)}, {"tower", ToJson(InGameTowers{})}}}});
+    }
+    ~Match() { rooms_.rooms.Leave(*partner_); }
+    Match(const Match&) = delete;
+    Match& operator=(const Match&) = delete;
+
+    void Send(const nlohmann::json& frame) const { rooms_.rooms.Receive(*partner_, frame.dump()); }
+
+private:
+    Rooms rooms_;
+    std::shared_ptr<Partner> partner_ = std::make_shared<Partner>();
+};
+
 GALLERY(coop) {
     const Rooms rooms;
     gallery.Run(
@@ -50,22 +85,8 @@ GALLERY(coop) {
 
 // The pick phase, with the partner two picks ahead.
 GALLERY(coop_pick) {
-    const Rooms rooms;
-    const auto partner = std::make_shared<Partner>();
-    const auto send = [&](const nlohmann::json& frame) { rooms.rooms.Receive(*partner, frame.dump()); };
-    rooms.rooms.Join(partner, "partner");
-    send({{"op", "match"}});
-    gallery.Run("sign-in; scene 00.Lobby; wait 0.5");
-    MatchMaking::instance().StartGame(MatchMode::Random, "", [](const StartGameResult&) {});
-    gallery.Run("wait 0.5");
-    NetplayPlayerInfo card = NetplayNetwork::GetMyInfo();
-    card.id = 1;
-    card.n = "Rowan";
-    card.l = 23;
-    send({{"op", "spawn"},
-          {"obj", 1},
-          {"kind", "Player"},
-          {"props", {{"seed", 7}, {"Info", ToJson(card)}, {"tower", ToJson(InGameTowers{})}}}});
+    const Match match(gallery, "sign-in; scene 00.Lobby; wait 0.5", 23);
+    const auto send = [&match](const nlohmann::json& frame) { match.Send(frame); };
     send({{"op", "scene"}, {"name", "05.Loading_PvP"}});
     gallery.Run("wait 1; tap menu/heroes/PickChoice#2; wait 0.5");
     PickInfo picks{1, {{PickPhase::Hero, 1, 0}, {PickPhase::Tower_1, 1, 2}}};
@@ -74,26 +95,12 @@ GALLERY(coop_pick) {
     gallery.Save("coop_pick");
     MatchMaking::ShutDown();
     gallery.Run("scene 00.Lobby; wait 0.2");
-    rooms.rooms.Leave(*partner);
 }
 
 // The co-op battle, with the partner's hero, a dragged tower and monsters over this player's field.
 GALLERY(coop_battle) {
-    const Rooms rooms;
-    const auto partner = std::make_shared<Partner>();
-    const auto send = [&](const nlohmann::json& frame) { rooms.rooms.Receive(*partner, frame.dump()); };
-    rooms.rooms.Join(partner, "partner");
-    send({{"op", "match"}});
-    gallery.Run("sign-in");
-    MatchMaking::instance().StartGame(MatchMode::Random, "", [](const StartGameResult&) {});
-    gallery.Run("wait 0.5");
-    NetplayPlayerInfo card = NetplayNetwork::GetMyInfo();
-    card.id = 1;
-    card.n = "Rowan";
-    send({{"op", "spawn"},
-          {"obj", 1},
-          {"kind", "Player"},
-          {"props", {{"seed", 7}, {"Info", ToJson(card)}, {"tower", ToJson(InGameTowers{})}}}});
+    const Match match(gallery, "sign-in", std::nullopt);
+    const auto send = [&match](const nlohmann::json& frame) { match.Send(frame); };
     gallery.StartBattle("Multi_1");
     gallery.Run("wait 1");
     for (int card = 0; card < 8 && PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect); ++card) {
@@ -121,7 +128,6 @@ GALLERY(coop_battle) {
     gallery.Save("coop_battle");
     MatchMaking::ShutDown();
     gallery.Run("wait 0.2");
-    rooms.rooms.Leave(*partner);
 }
 
 }  // namespace
