@@ -30,9 +30,13 @@ struct AtlasRegion {
     // empty when there is none. Drawn upright and opaque, the picture hides the large plain boxes under it
     // there, as an opaque box would.
     Rect opaque;
+    // The largest rectangle that shows opaque all over, even filtered, as shares of the picture; empty when
+    // there is none. Drawn upright and opaque, the picture hides there whatever was drawn before it.
+    Rect core;
 };
 
-// Finds the rectangle round what of a picture's pixels can show, and the band of it that is opaque.
+// Finds the rectangle round what of a picture's pixels can show, the band of it that is opaque across, and
+// its largest opaque rectangle.
 void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
