@@ -1,5 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/c_pointer.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/graphics.h"
 #include "engine/render/hidden_parts.h"
 
 namespace engine {
@@ -43,6 +55,96 @@ TEST(HiddenParts, LeavesOutOnlyWhatLaterOpaquePartsPaintAllOver) {
         finder.Find({64, 64}, test.parts, hidden);
         EXPECT_EQ(hidden, test.hidden) << test.what;
     }
+}
+
+// Draws lists as the device does, with the software renderer, and reads the pixels back.
+class Overdraw : public testing::Test {
+protected:
+    static constexpr int kSize = 320;
+
+    Overdraw() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        Screen::SetSize(kSize, kSize);
+        window_.emplace("", kSize, kSize, true);
+        graphics_.emplace(window_->handle(), atlas);
+    }
+
+    ~Overdraw() override {
+        graphics_.reset();
+        window_.reset();
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+
+    // RGB, row by row.
+    std::vector<std::uint8_t> Pixels(const DrawList& list) {
+        const std::filesystem::path png = std::filesystem::path(testing::TempDir()) / "overdraw.png";
+        graphics_->SavePng(list, Color::Black(), png);
+
+        const CPointer<SDL_Surface, SDL_FreeSurface> loaded(IMG_Load(png.c_str()));
+        EXPECT_NE(loaded, nullptr) << SDL_GetError();
+        const CPointer<SDL_Surface, SDL_FreeSurface> picture(
+            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < picture->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+            pixels.insert(pixels.end(), row, row + 3 * picture->w);
+        }
+        return pixels;
+    }
+
+    Atlas atlas;
+
+private:
+    std::optional<Window> window_;
+    std::optional<Graphics> graphics_;
+};
+
+// A floor of squares with a crowd over it, turned, mirrored, translucent and clipped, and panels over part of
+// it: the frame that leaves out what is hidden must look the same to the last bit, and leave something out.
+TEST_F(Overdraw, WhatAFrameLeavesOutCouldNotShow) {
+    const auto scene = [](DrawList& list) {
+        list.Begin(Screen::size());
+        for (int row = 0; row < 10; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                const Vec2 corner{static_cast<float>(column) * 32, static_cast<float>(row) * 32};
+                list.Box({corner, corner + Vec2{32, 32}},
+                         (row + column) % 2 ? Color::Hex(0x6FBF4A) : Color::Hex(0x5AA83C));
+            }
+        }
+        const std::array kinds{Sprite::Find("Mon_Slime"), Sprite::Find("Mon_Goblin"),
+                               Sprite::Find("Tower_2")};
+        for (int i = 0; i < 60; ++i) {
+            const Vec2 at{static_cast<float>(i * 37 % 300), static_cast<float>(i * 53 % 300)};
+            const Sprite sprite = kinds.at(static_cast<std::size_t>(i) % kinds.size());
+            const float size = 40 + static_cast<float>(i % 5) * 12;
+            list.SetTransform(Affine::From(at, i % 7 == 0 ? 12.0f : 0.0f, {1, 1}));
+            Paint paint;
+            paint.flipX = i % 3 == 0;
+            paint.tint = Color::White().WithAlpha(i % 11 == 0 ? 0.6f : 1);
+            if (i % 13 == 0) {
+                list.PushClip(Rect::Around({}, {size / 2, size}));
+            }
+            list.Image(sprite, Rect::Around({}, {size, size}), paint);
+            if (i % 13 == 0) {
+                list.PopClip();
+            }
+        }
+        list.SetTransform({});
+        // A panel over the lower part, one translucent over the upper, and a clipped one.
+        list.Box({{0, 0}, {320, 70}}, Color::Hex(0x3A2F5B));
+        list.Box({{0, 250}, {320, 320}}, Color::Hex(0x3A2F5B).WithAlpha(0.5f));
+        list.PushClip({{100, 100}, {200, 200}});
+        list.Box({{80, 80}, {220, 220}}, Color::Hex(0x2B2140));
+        list.PopClip();
+    };
+    DrawList whole{atlas};
+    scene(whole);
+    const std::vector<std::uint8_t> expected = Pixels(whole);
+    DrawList trimmed{atlas};
+    scene(trimmed);
+    trimmed.End();
+    EXPECT_LT(trimmed.indices().size(), whole.indices().size());
+    EXPECT_TRUE(Pixels(trimmed) == expected);
 }
 
 }  // namespace

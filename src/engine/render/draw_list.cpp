@@ -77,6 +77,7 @@ void DrawList::Begin(Vec2 screenSize) {
     indices_.clear();
     batches_.clear();
     solids_.clear();
+    parts_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -265,6 +266,7 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         indices_.clear();
         batches_.clear();
         solids_.clear();
+        parts_.clear();
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -284,6 +286,7 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
         for (std::size_t corner = 0; corner < corners.size(); ++corner) {
             AddVertex(corners[corner], uv, corner < 2 ? bottom : top);
         }
+        AddPart(opaque ? PixelsWithin(rect) : Rect{});
         AddQuad(first, first + 1, first + 2, first + 3);
     };
     if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
@@ -306,10 +309,13 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
     }
     if (opaque) {
         // What it surely paints: the pixels whose centres lie in it, within the clip that the device keeps.
-        Cover({{std::max(whole.min.x, std::ceil(clip.min.x)),
-                std::max(whole.min.y, std::ceil(screenSize_.y - clip.max.y))},
-               {std::min(whole.max.x, std::floor(clip.max.x)),
-                std::min(whole.max.y, std::floor(screenSize_.y - clip.min.y))}});
+        const Rect painted{{std::max(whole.min.x, std::ceil(clip.min.x)),
+                            std::max(whole.min.y, std::ceil(screenSize_.y - clip.max.y))},
+                           {std::min(whole.max.x, std::floor(clip.max.x)),
+                            std::min(whole.max.y, std::floor(screenSize_.y - clip.min.y))}};
+        Cover(painted);
+        // Its pieces are never left out, but it hides what lies under it all the same.
+        parts_.push_back({-1, {}, painted});
     }
     SolidBox& box = solids_.emplace_back();
     box.firstVertex = static_cast<int>(vertices_.size());
@@ -360,16 +366,63 @@ int Subtract(const Rect& piece, const Rect& cover, std::array<Rect, 4>& left) {
 }  // namespace
 
 void DrawList::Covered(const Rect& rect) {
-    if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0 || Bytes(Color::White())[3] != 255) {
-        return;
+    if (Bytes(Color::White())[3] == 255) {
+        Cover(PixelsWithin(rect));
+    }
+}
+
+Rect DrawList::PixelsWithin(const Rect& rect) const {
+    if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
+        return {};
     }
     const Vec2 low = transform_ * rect.min;
     const Vec2 high = transform_ * rect.max;
     const Rect& clip = clips_.back();
-    Cover({{std::max(std::min(low.x, high.x), std::ceil(clip.min.x)),
-            std::max(screenSize_.y - std::max(low.y, high.y), std::ceil(screenSize_.y - clip.max.y))},
-           {std::min(std::max(low.x, high.x), std::floor(clip.max.x)),
-            std::min(screenSize_.y - std::min(low.y, high.y), std::floor(screenSize_.y - clip.min.y))}});
+    return {{std::max(std::min(low.x, high.x), std::ceil(clip.min.x)),
+             std::max(screenSize_.y - std::max(low.y, high.y), std::ceil(screenSize_.y - clip.max.y))},
+            {std::min(std::max(low.x, high.x), std::floor(clip.max.x)),
+             std::min(screenSize_.y - std::min(low.y, high.y), std::floor(screenSize_.y - clip.min.y))}};
+}
+
+void DrawList::AddPart(const Rect& opaque) {
+    const Vertex* corners = vertices_.data() + vertices_.size() - 4;
+    Rect bounds{corners[0].position, corners[0].position};
+    for (int corner = 1; corner < 4; ++corner) {
+        const Vec2 point = corners[corner].position;
+        bounds = {{std::min(bounds.min.x, point.x), std::min(bounds.min.y, point.y)},
+                  {std::max(bounds.max.x, point.x), std::max(bounds.max.y, point.y)}};
+    }
+    parts_.push_back({static_cast<int>(indices_.size()), bounds, opaque});
+}
+
+void DrawList::End() {
+    hiddenParts_.Find(screenSize_, parts_, hidden_);
+    if (hidden_.empty()) {
+        return;
+    }
+    // Each batch's indices move down over those of its hidden quads; batches left with none go.
+    auto next = hidden_.begin();
+    int written = 0;
+    std::size_t kept = 0;
+    for (Batch& batch : batches_) {
+        const int first = written;
+        const int end = batch.firstIndex + batch.indexCount;
+        for (int index = batch.firstIndex; index < end;) {
+            if (next != hidden_.end() && *next == index) {
+                ++next;
+                index += 6;
+                continue;
+            }
+            indices_[static_cast<std::size_t>(written++)] = indices_[static_cast<std::size_t>(index++)];
+        }
+        batch.firstIndex = first;
+        batch.indexCount = written - first;
+        if (batch.indexCount > 0) {
+            batches_[kept++] = batch;
+        }
+    }
+    batches_.resize(kept);
+    indices_.resize(static_cast<std::size_t>(written));
 }
 
 void DrawList::Cover(const Rect& painted) {
@@ -511,8 +564,9 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    if (source == kWhole && bytes[3] == 255 && region.opaque.max.y > region.opaque.min.y) {
-        Covered(PartOf(rect, region.opaque));
+    const bool opaque = source == kWhole && bytes[3] == 255;
+    if (opaque && region.opaque.max.y > region.opaque.min.y) {
+        Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
     Rect part = source;
     Rect target = rect;
@@ -530,6 +584,8 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
         vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
     }
     batches_.back().vertexCount += static_cast<int>(corners.size());
+    AddPart(opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core))
+                                                            : Rect{});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
