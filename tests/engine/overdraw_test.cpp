@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "engine/core/c_pointer.h"
 #include "engine/platform/screen.h"
@@ -13,6 +14,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/graphics.h"
 #include "engine/render/hidden_parts.h"
+#include "engine/text/text_layout.h"
 
 namespace engine {
 namespace {
@@ -77,7 +79,10 @@ protected:
 
     // RGB, row by row.
     std::vector<std::uint8_t> Pixels(const DrawList& list) {
-        const std::filesystem::path png = std::filesystem::path(testing::TempDir()) / "overdraw.png";
+        // Tests run side by side: each has a file of its own.
+        const std::filesystem::path png =
+            std::filesystem::path(testing::TempDir()) /
+            (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".png"));
         graphics_->SavePng(list, Color::Black(), png);
 
         const CPointer<SDL_Surface, SDL_FreeSurface> loaded(IMG_Load(png.c_str()));
@@ -145,6 +150,73 @@ TEST_F(Overdraw, WhatAFrameLeavesOutCouldNotShow) {
     trimmed.End();
     EXPECT_LT(trimmed.indices().size(), whole.indices().size());
     EXPECT_TRUE(Pixels(trimmed) == expected);
+}
+
+// A text with an outline drawn as one picture paints what its stroke pass and its fill pass paint, within
+// the rounding of filtering; translucent, it fades as one; and texts alike share their picture.
+TEST_F(Overdraw, AnOutlinedTextAsOnePictureLooksAsItsTwoPasses) {
+    const TextLayout layout("1.23K", {.size = 40, .literal = true});
+    const TextPaint paint{
+        .color = Color::Hex(0xFFA500), .outlineColor = Color::Hex(0x2B2140), .outline = 0.13f};
+    // Returns the vertices of the text.
+    const auto draw = [&](DrawList& list, float alpha, bool asOne) {
+        list.Begin(Screen::size());
+        list.Box({{0, 0}, Screen::size()}, Color::Hex(0x6FBF4A));
+        const std::size_t ground = list.vertices().size();
+        list.SetTransform(Affine::From({160.3f, 160}, 0, {1, 1}));
+        TextPaint faded = paint;
+        faded.color.a = alpha;
+        if (asOne) {
+            layout.DrawAsOne(list, {}, faded);
+        } else {
+            layout.Draw(list, {}, faded);
+        }
+        return std::span(list.vertices()).subspan(ground);
+    };
+    DrawList list{atlas};
+    draw(list, 1, false);
+    const std::vector<std::uint8_t> passes = Pixels(list);
+    const Vec2 uv = draw(list, 1, true)[0].uv;
+    ASSERT_EQ(list.vertices().size() % 4, 0u);
+    EXPECT_EQ(draw(list, 1, true).size(), 4u);
+    const std::vector<std::uint8_t> one = Pixels(list);
+    // The device samples each glyph at other points between pixels than the one picture, so an edge may
+    // stand a pixel apart, and its pixels blend stroke and fill in other shares: each pixel must be nearly as
+    // one of the pixels round it was, and none far from them all.
+    int inked = 0;
+    int apart = 0;
+    int worst = 0;
+    for (int y = 1; y + 1 < kSize; ++y) {
+        for (int x = 1; x + 1 < kSize; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const auto at = [&](int column, int row) {
+                    return static_cast<std::size_t>((row * kSize + column) * 3 + channel);
+                };
+                inked += passes[at(x, y)] != passes[at(0, 0)] ? 1 : 0;
+                int nearest = 255;
+                for (int row = y - 1; row <= y + 1; ++row) {
+                    for (int column = x - 1; column <= x + 1; ++column) {
+                        nearest = std::min(nearest, std::abs(passes[at(column, row)] - one[at(x, y)]));
+                    }
+                }
+                apart += nearest > 24 ? 1 : 0;
+                worst = std::max(worst, nearest);
+            }
+        }
+    }
+    EXPECT_GT(inked, 1000);
+    EXPECT_LT(apart, inked / 40);
+    EXPECT_LT(worst, 128);
+
+    draw(list, 0.5f, true);
+    const std::vector<std::uint8_t> half = Pixels(list);
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        ASSERT_NEAR(half[i], (one[i] + one[i % 3]) / 2, 2) << "at " << i;
+    }
+    const TextLayout alike("1.23K", {.size = 40, .literal = true});
+    list.Begin(Screen::size());
+    alike.DrawAsOne(list, {}, paint);
+    EXPECT_EQ(list.vertices().at(0).uv, uv);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 // drawing can be recorded without one.
 class Atlas {
 public:
-    enum class Kind : std::uint8_t { Shape, Sprite, Glyph };
+    // Text: a whole text drawn as one picture.
+    enum class Kind : std::uint8_t { Shape, Sprite, Glyph, Text };
 
     struct Key {
         Kind kind = Kind::Shape;

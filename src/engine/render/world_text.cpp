@@ -50,7 +50,7 @@ void WorldText::Draw(DrawList& list, const Paint& paint) const {
     }
     TextPaint look = look_;
     look.color = paint.tint;
-    layout_->Draw(list, {}, look);
+    layout_->DrawAsOne(list, {}, look);
 }
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Outlined text in the world, such as a damage number. It reads forwards on a mirrored node too.
+// Outlined text in the world, such as a damage number, drawn as one picture (see TextLayout::DrawAsOne). It
+// reads forwards on a mirrored node too.
 class WorldText : public Renderer {
 public:
     const std::string& text() const { return text_; }

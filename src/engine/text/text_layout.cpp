@@ -2,6 +2,8 @@
 
 #include <linebreak.h>
 
+#include <unordered_map>
+
 #include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
 #include "engine/text/fonts.h"
@@ -267,6 +269,103 @@ void TextLayout::DrawPass(DrawList& list, const Rect& box, const TextPaint& pain
             const Vec2 pen = baseline + glyph.shift + Vec2{glyph.x, 0};
             list.Region(region, {pen + region.bounds.min * em, pen + region.bounds.max * em}, color);
         }
+    }
+}
+
+Vec2 TextLayout::PenFromFirstLine(std::size_t line, const Glyph& glyph) const {
+    // Lines stand apart by the same amounts in any box.
+    const Vec2 start = LineOrigin(line, {}, TextAnchor::Middle) - LineOrigin(0, {}, TextAnchor::Middle);
+    return start + glyph.shift + Vec2{glyph.x, 0};
+}
+
+namespace {
+
+std::array<std::uint8_t, 4> BytesOf(Color color) {
+    const auto byte = [](float channel) {
+        return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255));
+    };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+// The number of the picture of these glyphs with this stroke: the same for the same glyphs, so that the many
+// texts alike, such as damage numbers, share their pictures. Numbers are never given twice, and the oldest
+// are forgotten all at once when there are many, which only costs making their pictures again.
+std::uint32_t PictureNumber(std::span<const fonts::PlacedGlyph> glyphs, float rasterSize, float outline,
+                            std::array<std::uint8_t, 4> outlineColor) {
+    constexpr std::size_t kMostRemembered = 4096;
+    static std::unordered_map<std::string, std::uint32_t> numbers;
+    static std::uint32_t next = 0;
+    std::string key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(rasterSize);
+    add(outline);
+    add(outlineColor);
+    for (const fonts::PlacedGlyph& glyph : glyphs) {
+        add(glyph.font);
+        add(glyph.index);
+        add(glyph.bold);
+        add(glyph.pen);
+        add(glyph.color);
+    }
+    if (numbers.size() >= kMostRemembered) {
+        numbers.clear();
+    }
+    const auto [found, added] = numbers.try_emplace(std::move(key), next);
+    next += added ? 1 : 0;
+    return found->second;
+}
+
+}  // namespace
+
+void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& paint) const {
+    if (paint.color.a <= 0) {
+        return;
+    }
+    if (paint.outline <= 0 || lines_.empty() ||
+        std::ranges::any_of(glyphs_, [](const Glyph& glyph) { return static_cast<bool>(glyph.sprite); })) {
+        return Draw(list, box, paint);
+    }
+    const float em = style_.size;
+    const float rasterSize = fonts::RasterSize(em * list.RasterScale());
+    // Where the first line's pen starts, its baseline on a row of pixels, as DrawPass has it.
+    const Vec2 origin = LineOrigin(0, box, paint.anchor);
+    Vec2 baseline{origin.x, origin.y + em * kLineHeight / 2 - em * kBaselineBelowMiddle};
+    const Affine& transform = list.transform();
+    if (transform.xAxis.y == 0 && transform.yAxis.x == 0 && transform.yAxis.y != 0) {
+        const float row = (transform * baseline).y;
+        baseline.y += (std::round(row) - row) / transform.yAxis.y;
+    }
+    const std::array<std::uint8_t, 4> color = BytesOf(paint.color.WithAlpha(1));
+    const std::array<std::uint8_t, 4> outlineColor = BytesOf(paint.outlineColor);
+    const auto placed = [&] {
+        std::vector<fonts::PlacedGlyph> glyphs;
+        const float pixels = rasterSize / em;
+        for (std::size_t number = 0; number < lines_.size(); ++number) {
+            for (std::size_t i = lines_[number].firstGlyph; i < lines_[number].endGlyph; ++i) {
+                const Glyph& glyph = glyphs_[i];
+                if (glyph.font >= 0) {
+                    glyphs.push_back({glyph.font, glyph.index, glyph.bold,
+                                      PenFromFirstLine(number, glyph) * pixels,
+                                      glyph.color ? BytesOf(*glyph.color) : color});
+                }
+            }
+        }
+        return glyphs;
+    };
+    OnePicture& last = onePicture_;
+    if (last.rasterSize != rasterSize || last.outline != paint.outline || last.color != color ||
+        last.outlineColor != outlineColor) {
+        last = {PictureNumber(placed(), rasterSize, paint.outline, outlineColor), rasterSize, paint.outline,
+                color, outlineColor};
+    }
+    const Atlas::Key key{Atlas::Kind::Text, last.id, static_cast<std::int16_t>(rasterSize * 4), 0};
+    const AtlasRegion& region = list.atlas().Get(
+        key, [&] { return fonts::MakeOutlinedText(placed(), rasterSize, paint.outline, outlineColor); });
+    const Rect rect{baseline + region.bounds.min * em, baseline + region.bounds.max * em};
+    if (list.IsVisible(rect)) {
+        list.Region(region, rect, Color::White().WithAlpha(paint.color.a));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,10 @@ public:
     bool lacksGlyphs() const;
 
     void Draw(DrawList& list, const Rect& box, const TextPaint& paint) const;
+    // As Draw, with the outline and the letters in one picture, made once for each text, size and colour,
+    // so that the device fills each pixel once rather than twice. A translucent paint fades the picture as
+    // one. A text without outline, or with pictures in it, is drawn as Draw has it.
+    void DrawAsOne(DrawList& list, const Rect& box, const TextPaint& paint) const;
 
     // For editing literal text drawn in `box`: the caret (no width, one line high) before the byte at
     // `offset`, and the byte offset whose caret is nearest to a point.
@@ -99,12 +104,23 @@ private:
     // The bottom left corner of a line.
     Vec2 LineOrigin(std::size_t line, const Rect& box, TextAnchor anchor) const;
     void DrawPass(DrawList& list, const Rect& box, const TextPaint& paint, bool outline) const;
+    // Where the glyph's pen stands from the first line's, in the local units.
+    Vec2 PenFromFirstLine(std::size_t line, const Glyph& glyph) const;
 
     TextStyle style_;
     std::vector<Glyph> glyphs_;
     std::vector<Line> lines_;
     Vec2 size_;
     bool cutsWords_ = false;
+    // The picture that DrawAsOne drew last, and what it was made for.
+    struct OnePicture {
+        std::uint32_t id = 0;
+        float rasterSize = 0;
+        float outline = 0;
+        std::array<std::uint8_t, 4> color{};
+        std::array<std::uint8_t, 4> outlineColor{};
+    };
+    mutable OnePicture onePicture_;
 };
 
 // The text as a reader sees it, without its tags.
