@@ -19,8 +19,9 @@
 namespace engine {
 namespace {
 
-// Coverage is kept in tiles of four pixels on a screen of 64: which parts cannot show.
-TEST(HiddenParts, LeavesOutOnlyWhatLaterOpaquePartsPaintAllOver) {
+// Which parts on a screen of 64 pixels cannot show. A part touches the pixels it overlaps; one paints the
+// pixels whose centres lie in its opaque rectangle.
+TEST(HiddenParts, LeavesOutOnlyWhatALaterOpaquePartPaintsAllOver) {
     const Rect all{{0, 0}, {40, 40}};
     struct Case {
         const char* what;
@@ -30,19 +31,16 @@ TEST(HiddenParts, LeavesOutOnlyWhatLaterOpaquePartsPaintAllOver) {
     const std::vector<Case> cases{
         {"under a later opaque part", {{0, {{10, 10}, {20, 20}}, {}}, {6, all, all}}, {0}},
         {"over it", {{0, all, all}, {6, {{10, 10}, {20, 20}}, {}}}, {}},
-        {"under two that meet",
-         {{0, {{10, 10}, {30, 20}}, {}}, {6, {}, {{8, 8}, {20, 24}}}, {12, {}, {{20, 8}, {32, 24}}}},
+        {"just covered",
+         {{0, {{10, 10}, {29.2f, 20}}, {}}, {6, {{8, 8}, {29.5f, 24}}, {{8, 8}, {29.5f, 24}}}},
          {0}},
-        {"under two with a gap of a pixel between them",
-         {{0, {{10, 10}, {30, 20}}, {}}, {6, {}, {{8, 8}, {19, 24}}}, {12, {}, {{20, 8}, {32, 24}}}},
-         {}},
         {"a pixel beyond what covers it",
-         {{0, {{10, 10}, {30, 20}}, {}}, {6, {}, {{8, 8}, {29.4f, 24}}}},
+         {{0, {{10, 10}, {29.6f, 20}}, {}}, {6, {{8, 8}, {29.4f, 24}}, {{8, 8}, {29.4f, 24}}}},
          {}},
         {"under a part that paints nothing opaque", {{0, {{10, 10}, {20, 20}}, {}}, {6, all, {}}}, {}},
         {"off the screen", {{0, {{70, 10}, {90, 20}}, {}}}, {0}},
         {"at the screen's edge, under a part that reaches it",
-         {{0, {{50, 50}, {64, 64}}, {}}, {6, {}, {{40, 40}, {64, 64}}}},
+         {{0, {{50, 50}, {64, 64}}, {}}, {6, {{40, 40}, {64, 64}}, {{40, 40}, {64, 64}}}},
          {0}},
         {"under a part that is never left out itself",
          {{0, {{10, 10}, {20, 20}}, {}}, {-1, {}, all}, {6, {{12, 12}, {14, 14}}, {}}},
@@ -148,7 +146,16 @@ TEST_F(Overdraw, WhatAFrameLeavesOutCouldNotShow) {
     DrawList trimmed{atlas};
     scene(trimmed);
     trimmed.End();
-    EXPECT_LT(trimmed.indices().size(), whole.indices().size());
+    // Its triangles that still have corners apart.
+    const auto drawn = [](const DrawList& list) {
+        int count = 0;
+        for (std::size_t i = 0; i + 2 < list.indices().size(); i += 3) {
+            const auto& corners = list.indices();
+            count += corners[i] != corners[i + 1] || corners[i] != corners[i + 2] ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_LT(drawn(trimmed), drawn(whole));
     EXPECT_TRUE(Pixels(trimmed) == expected);
 }
 

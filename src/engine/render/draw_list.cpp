@@ -397,32 +397,11 @@ void DrawList::AddPart(const Rect& opaque) {
 
 void DrawList::End() {
     hiddenParts_.Find(screenSize_, parts_, hidden_);
-    if (hidden_.empty()) {
-        return;
+    // A hidden quad's triangles shrink to a point, which fills nothing.
+    for (const int first : hidden_) {
+        const auto at = indices_.begin() + first;
+        std::fill_n(at, 6, *at);
     }
-    // Each batch's indices move down over those of its hidden quads; batches left with none go.
-    auto next = hidden_.begin();
-    int written = 0;
-    std::size_t kept = 0;
-    for (Batch& batch : batches_) {
-        const int first = written;
-        const int end = batch.firstIndex + batch.indexCount;
-        for (int index = batch.firstIndex; index < end;) {
-            if (next != hidden_.end() && *next == index) {
-                ++next;
-                index += 6;
-                continue;
-            }
-            indices_[static_cast<std::size_t>(written++)] = indices_[static_cast<std::size_t>(index++)];
-        }
-        batch.firstIndex = first;
-        batch.indexCount = written - first;
-        if (batch.indexCount > 0) {
-            batches_[kept++] = batch;
-        }
-    }
-    batches_.resize(kept);
-    indices_.resize(static_cast<std::size_t>(written));
 }
 
 void DrawList::Cover(const Rect& painted) {

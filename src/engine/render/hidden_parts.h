@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,24 +17,18 @@ struct DrawnPart {
     Rect opaque;
 };
 
-// Finds the parts that cannot show because the parts drawn after them paint every pixel they touch opaque,
-// or because they touch no pixel of the screen. Coverage is kept in tiles of a few pixels: a tile counts as
-// painted when all its pixels are, so what is left out is surely hidden, and some hidden parts stay.
+// Finds the parts that cannot show: those whose every pixel a later part paints opaque, or that touch no
+// pixel of the screen. Only parts that paint at least a 64th of the screen opaque, such as panels, are asked
+// to hide others: there are few of them, and the many small ones hide next to nothing.
 class HiddenParts {
 public:
     // Puts the first indices of the hidden parts in `hidden`, lowest first.
     void Find(Vec2 screenSize, std::span<const DrawnPart> parts, std::vector<int>& hidden);
 
 private:
-    // Whether every tile in the columns and rows from `low` to `high` (both included) is painted.
-    bool IsPainted(int left, int right, int top, int bottom) const;
-    void Paint(int left, int right, int top, int bottom);
-
-    int columns_ = 0;
-    int rows_ = 0;
-    int wordsPerRow_ = 0;
-    // A bit for each tile, row by row.
-    std::vector<std::uint64_t> painted_;
+    // What the large opaque parts after the one at hand paint: the whole pixels within each rectangle, which
+    // reach on beyond the screen's edges where they reach them.
+    std::vector<Rect> painted_;
 };
 
 }  // namespace engine
