@@ -337,8 +337,8 @@ void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& pai
         const float row = (transform * baseline).y;
         baseline.y += (std::round(row) - row) / transform.yAxis.y;
     }
-    const std::array<std::uint8_t, 4> color = BytesOf(paint.color.WithAlpha(1));
-    const std::array<std::uint8_t, 4> outlineColor = BytesOf(paint.outlineColor);
+    OnePicture& last = onePicture_;
+    const Color color = paint.color.WithAlpha(1);
     const auto placed = [&] {
         std::vector<fonts::PlacedGlyph> glyphs;
         const float pixels = rasterSize / em;
@@ -348,21 +348,22 @@ void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& pai
                 if (glyph.font >= 0) {
                     glyphs.push_back({glyph.font, glyph.index, glyph.bold,
                                       PenFromFirstLine(number, glyph) * pixels,
-                                      glyph.color ? BytesOf(*glyph.color) : color});
+                                      BytesOf(glyph.color.value_or(color))});
                 }
             }
         }
         return glyphs;
     };
-    OnePicture& last = onePicture_;
-    if (last.rasterSize != rasterSize || last.outline != paint.outline || last.color != color ||
-        last.outlineColor != outlineColor) {
-        last = {PictureNumber(placed(), rasterSize, paint.outline, outlineColor), rasterSize, paint.outline,
-                color, outlineColor};
+    // Most frames draw the picture of the frame before.
+    if (last.rasterSize != rasterSize || last.outline != paint.outline || !(last.color == color) ||
+        !(last.outlineColor == paint.outlineColor)) {
+        last = {PictureNumber(placed(), rasterSize, paint.outline, BytesOf(paint.outlineColor)), rasterSize,
+                paint.outline, color, paint.outlineColor};
     }
     const Atlas::Key key{Atlas::Kind::Text, last.id, static_cast<std::int16_t>(rasterSize * 4), 0};
-    const AtlasRegion& region = list.atlas().Get(
-        key, [&] { return fonts::MakeOutlinedText(placed(), rasterSize, paint.outline, outlineColor); });
+    const AtlasRegion& region = list.atlas().Get(key, [&] {
+        return fonts::MakeOutlinedText(placed(), rasterSize, paint.outline, BytesOf(paint.outlineColor));
+    });
     const Rect rect{baseline + region.bounds.min * em, baseline + region.bounds.max * em};
     if (list.IsVisible(rect)) {
         list.Region(region, rect, Color::White().WithAlpha(paint.color.a));

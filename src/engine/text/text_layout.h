@@ -117,8 +117,8 @@ private:
         std::uint32_t id = 0;
         float rasterSize = 0;
         float outline = 0;
-        std::array<std::uint8_t, 4> color{};
-        std::array<std::uint8_t, 4> outlineColor{};
+        Color color;
+        Color outlineColor;
     };
     mutable OnePicture onePicture_;
 };
