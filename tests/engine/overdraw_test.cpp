@@ -89,8 +89,9 @@ protected:
             SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
         std::vector<std::uint8_t> pixels;
         for (int y = 0; y < picture->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
-            pixels.insert(pixels.end(), row, row + 3 * picture->w);
+            const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * picture->pitch;
+            pixels.insert(pixels.end(), row, row + std::ptrdiff_t{3} * picture->w);
         }
         return pixels;
     }
@@ -197,7 +198,8 @@ TEST_F(Overdraw, AnOutlinedTextAsOnePictureLooksAsItsTwoPasses) {
         for (int x = 1; x + 1 < kSize; ++x) {
             for (int channel = 0; channel < 3; ++channel) {
                 const auto at = [&](int column, int row) {
-                    return static_cast<std::size_t>((row * kSize + column) * 3 + channel);
+                    return (static_cast<std::size_t>(row) * kSize + static_cast<std::size_t>(column)) * 3 +
+                           static_cast<std::size_t>(channel);
                 };
                 inked += passes[at(x, y)] != passes[at(0, 0)] ? 1 : 0;
                 int nearest = 255;
@@ -218,7 +220,7 @@ TEST_F(Overdraw, AnOutlinedTextAsOnePictureLooksAsItsTwoPasses) {
     draw(list, 0.5f, true);
     const std::vector<std::uint8_t> half = Pixels(list);
     for (std::size_t i = 0; i < half.size(); ++i) {
-        ASSERT_NEAR(half[i], (one[i] + one[i % 3]) / 2, 2) << "at " << i;
+        ASSERT_NEAR(half[i], (one[i] + one[i % 3]) / 2.0, 2) << "at " << i;
     }
     const TextLayout alike("1.23K", {.size = 40, .literal = true});
     list.Begin(Screen::size());

@@ -219,6 +219,10 @@ AtlasPicture fonts::MakeOutlinedText(std::span<const PlacedGlyph> glyphs, float 
     --bottom;
     const int width = right - left;
     const int height = top - bottom;
+    const auto at = [](int x, int y, int rowLength) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) +
+               static_cast<std::size_t>(x);
+    };
     // Premultiplied colour and alpha, as the layers blend one over another.
     std::vector<std::array<float, 4>> blended(static_cast<std::size_t>(width) *
                                               static_cast<std::size_t>(height));
@@ -228,14 +232,12 @@ AtlasPicture fonts::MakeOutlinedText(std::span<const PlacedGlyph> glyphs, float 
             for (int y = 0; y < layer.rows; ++y) {
                 for (int x = 0; x < layer.width; ++x) {
                     const float cover =
-                        alpha *
-                        static_cast<float>(layer.coverage[static_cast<std::size_t>(y * layer.width + x)]) /
-                        255;
+                        alpha * static_cast<float>(layer.coverage[at(x, y, layer.width)]) / 255;
                     if (cover <= 0) {
                         continue;
                     }
-                    std::array<float, 4>& pixel = blended[static_cast<std::size_t>(
-                        (top - layer.top + y) * width + layer.left - left + x)];
+                    std::array<float, 4>& pixel =
+                        blended[at(layer.left - left + x, top - layer.top + y, width)];
                     for (std::size_t channel = 0; channel < 3; ++channel) {
                         pixel[channel] =
                             static_cast<float>(layer.color[channel]) * cover + pixel[channel] * (1 - cover);
@@ -248,7 +250,7 @@ AtlasPicture fonts::MakeOutlinedText(std::span<const PlacedGlyph> glyphs, float 
     Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::array<float, 4>& pixel = blended[static_cast<std::size_t>(y * width + x)];
+            const std::array<float, 4>& pixel = blended[at(x, y, width)];
             Bitmap::Pixel& out = bitmap.At(x, y);
             // Where nothing shows, the stroke's colour, so that filtering at the edge blends towards it.
             for (std::size_t channel = 0; channel < 3; ++channel) {
