@@ -130,6 +130,17 @@ TEST_F(Popups, TheTipsListShowsOnlyItsLatestLines) {
     EXPECT_EQ(TextOf("Popup_Info/body"), "d e");
 }
 
+TEST_F(Popups, NumberedTipsRunFromTheFirstLineToTheLast) {
+    Popup_Info::ShowNumbered("Board_Info", "Board_Info_{0}", 6);
+    Wait(0.3f);
+    std::vector<std::string> lines;
+    for (int line = 1; line <= 6; ++line) {
+        lines.push_back(Lan::Get(fmt::format("Board_Info_{}", line)));
+    }
+    EXPECT_EQ(TextOf("Popup_Info/title"), Lan::Get("Board_Info"));
+    EXPECT_EQ(TextOf("Popup_Info/body"), fmt::format("{}", fmt::join(lines, " ")));
+}
+
 TEST_F(Popups, TheGradePickerWrapsAndRemembers) {
     auto* picker = PopUpManager::Show<Popup_StorageChuck>();
     std::vector<int> shown;

@@ -192,11 +192,7 @@ void Ability_Relics::OnClick_Sort() {
 }
 
 void Ability_Relics::OnClick_Info() {
-    std::vector<std::string> lines;
-    for (int line = 1; line <= kInfoLines; ++line) {
-        lines.push_back(Lan::Get(Format("Str_RelicsInfo_{0}", line)));
-    }
-    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_Info"), lines);
+    Popup_Info::ShowNumbered("Str_Info", "Str_RelicsInfo_{0}", kInfoLines);
 }
 
 void Ability_Relics::OnClick_Discard() {

@@ -251,13 +251,7 @@ private:
         });
     }
 
-    static void OnClick_Info() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 7; ++line) {
-            lines.push_back(Lan::Get(Format("Bingo_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Bingo_Info"), lines);
-    }
+    static void OnClick_Info() { Popup_Info::ShowNumbered("Bingo_Info", "Bingo_Info_{0}", 7); }
 
     Handle<Label> tTicketCnt;
     Handle<OnOff> onOff;

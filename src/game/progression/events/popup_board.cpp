@@ -398,13 +398,7 @@ private:
                            [this] { UpdateUi(ServerManager::GetServerTime()); });
     }
 
-    static void OnClick_Tip() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 6; ++line) {
-            lines.push_back(Lan::Get(Format("Board_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Board_Info"), lines);
-    }
+    static void OnClick_Tip() { Popup_Info::ShowNumbered("Board_Info", "Board_Info_{0}", 6); }
 
     Handle<BoardPlayer> _boardPlayer;
     Handle<Label> tDice;

@@ -197,13 +197,7 @@ private:
         PopUpManager::ShowPopUp(PopUpState::Popup_SeasonPassQuest)->AddCallBack(this, [this] { UpdateUi(); });
     }
 
-    static void OnClick_Info() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 5; ++line) {
-            lines.push_back(Lan::Get(Format("SeasonPass_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("SeasonPass_Info"), lines);
-    }
+    static void OnClick_Info() { Popup_Info::ShowNumbered("SeasonPass_Info", "SeasonPass_Info_{0}", 5); }
 
     Handle<UiPassElement> uiPassElement;
     std::vector<Handle<UiPassElement>> listElements;
