@@ -26,7 +26,6 @@
 #include "game/lobby/dungeon_data.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/reward_wait.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
@@ -144,8 +143,9 @@ void UiGuildDungeon::SetGuildInfo(DateTime now) {
 }
 
 void UiGuildDungeon::OnClick_GetReward(int k) {
-    API::GetGuildDungeonReward(mapType_, k, ServerManager::GetServerTime(),
-                               WaitForRewards(this, [this, k] { claims.at(k)->SetActive(false); }));
+    API::GetGuildDungeonReward(
+        mapType_, k, ServerManager::GetServerTime(),
+        ShopHelper::WaitForRewards(this, [this, k] { claims.at(k)->SetActive(false); }));
 }
 
 void UiGuildDungeon::OnClick_ItemList() {

@@ -207,16 +207,8 @@ void Ability_Relics::OnClick_Discard() {
 }
 
 void Ability_Relics::SellAll(int grade) {
-    PopUpManager::Network(true);
     API::SellAllRelics(static_cast<RelicsGrade>(grade),
-                       {this, [](const ApiCallBack& result) {
-                            PopUpManager::Network(false);
-                            if (!result.success) {
-                                ShopHelper::NetworkError();
-                            } else if (!result.listRewards.empty()) {
-                                ShopHelper::ShowRewardPopup(result.listRewards);
-                            }
-                        }});
+                       ShopHelper::WaitForRewards(this, {}, ShopHelper::IfNothing::NoPopup));
 }
 
 }  // namespace game

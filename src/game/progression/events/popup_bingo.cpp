@@ -164,18 +164,9 @@ private:
         }
         QuestData::Bingo& card = Card();
         if (std::ssize(card.CheckBingo()) >= kLinesToCollect) {
-            PopUpManager::Network(true);
-            API::ResetBingo(1, {this, [this](const ApiCallBack& result) {
-                                    PopUpManager::Network(false);
-                                    if (!result.success) {
-                                        ShopHelper::NetworkError();
-                                        return;
-                                    }
-                                    if (!result.listRewards.empty()) {
-                                        ShopHelper::ShowRewardPopup(result.listRewards);
-                                    }
-                                    UpdateUi(ServerManager::GetServerTime());
-                                }});
+            API::ResetBingo(1, ShopHelper::WaitForRewards(
+                                   this, [this] { UpdateUi(ServerManager::GetServerTime()); },
+                                   ShopHelper::IfNothing::NoPopup));
             return;
         }
         if (!all && card.ticket >= kManyTickets && !Preferences::HasKey(kTipShown)) {
@@ -238,16 +229,9 @@ private:
         }
         choice->SetCount(1, 1);
         choice->SetGrade(grade, ItemHelper::GetItemLvByAccountLv(), [this, grade](ItemType item) {
-            PopUpManager::Network(true);
-            API::GetExtraBoxReward(item, grade, {this, [this](const ApiCallBack& result) {
-                                                     PopUpManager::Network(false);
-                                                     if (!result.success) {
-                                                         ShopHelper::NetworkError();
-                                                         return;
-                                                     }
-                                                     ShopHelper::ShowRewardPopup(result.listRewards);
-                                                     UpdateUi(ServerManager::GetServerTime());
-                                                 }});
+            API::GetExtraBoxReward(item, grade, ShopHelper::WaitForRewards(this, [this] {
+                                       UpdateUi(ServerManager::GetServerTime());
+                                   }));
         });
     }
 
@@ -340,16 +324,7 @@ public:
 private:
     void OnClicked(int id) {
         ShopHelper::CheckSelectionPackage({QuestData::Bingo::GetReward(id)}, this, [this, id] {
-            PopUpManager::Network(true);
-            API::BingoShopExchange(id, {this, [this](const ApiCallBack& result) {
-                                            PopUpManager::Network(false);
-                                            if (!result.success) {
-                                                ShopHelper::NetworkError();
-                                                return;
-                                            }
-                                            ShopHelper::ShowRewardPopup(result.listRewards);
-                                            UpdateUi();
-                                        }});
+            API::BingoShopExchange(id, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
         });
     }
 

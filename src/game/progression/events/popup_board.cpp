@@ -373,18 +373,9 @@ private:
     }
 
     void OnClicked_GetReward(const UiScoreRewardElement* cell) {
-        PopUpManager::Network(true);
-        API::GetBoardStackReward(cell->idx, {this, [this](const ApiCallBack& result) {
-                                                 PopUpManager::Network(false);
-                                                 if (!result.success) {
-                                                     ShopHelper::NetworkError();
-                                                     return;
-                                                 }
-                                                 if (!result.listRewards.empty()) {
-                                                     ShopHelper::ShowRewardPopup(result.listRewards);
-                                                 }
-                                                 UpdateUi(ServerManager::GetServerTime());
-                                             }});
+        API::GetBoardStackReward(cell->idx, ShopHelper::WaitForRewards(
+                                                this, [this] { UpdateUi(ServerManager::GetServerTime()); },
+                                                ShopHelper::IfNothing::NoPopup));
     }
 
     void OnClick_BuyTicket() {

@@ -139,17 +139,8 @@ public:
 
         oBtnGetAll->SetActive(season.IsPassRewardAble());
         onClickGetAll = [this, score] {
-            PopUpManager::Network(true);
             API::GetAllPassReward(PassKind::Season, score,
-                                  {this, [this](const ApiCallBack& result) {
-                                       PopUpManager::Network(false);
-                                       if (!result.success) {
-                                           ShopHelper::NetworkError();
-                                           return;
-                                       }
-                                       UpdateUi();
-                                       ShopHelper::ShowRewardPopup(result.listRewards);
-                                   }});
+                                  ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
         };
     }
 
@@ -169,16 +160,7 @@ private:
             Lobby::ShowItemPreview(trPreview, season.GetExtraBoxRewards());
             return;
         }
-        PopUpManager::Network(true);
-        API::GetSeasonPassExtraBox({this, [this](const ApiCallBack& result) {
-                                        PopUpManager::Network(false);
-                                        if (!result.success) {
-                                            ShopHelper::NetworkError();
-                                            return;
-                                        }
-                                        ShopHelper::ShowRewardPopup(result.listRewards);
-                                        UpdateUi();
-                                    }});
+        API::GetSeasonPassExtraBox(ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void BuyPass(ShopID shop) {
