@@ -139,23 +139,28 @@ UIPopUp* ShopHelper::ShowRewardPopup(const std::vector<Reward>& listRewards) {
 }
 
 ApiListener ShopHelper::WaitForRewards(const Tracked* owner, Callback granted, IfNothing ifNothing) {
+    auto answered = Owned(owner, [granted = std::move(granted), ifNothing](const ApiCallBack& result) {
+        if (!result.success) {
+            NetworkError();
+            return;
+        }
+        // A line that came to nothing, such as the gold of a sweep whose best run mined none, is not a reward
+        // to show.
+        std::vector<Reward> shown = result.listRewards;
+        std::erase_if(shown, [](const Reward& reward) { return reward.count == 0; });
+        if (!shown.empty() || ifNothing == IfNothing::ShowPopup) {
+            ShowRewardPopup(shown);
+        }
+        if (granted) {
+            granted();
+        }
+    });
     PopUpManager::Network(true);
-    return {owner, [granted = std::move(granted), ifNothing](const ApiCallBack& result) {
+    // The mark goes with the answer also when the screen that asked is gone by then: left up, it would block
+    // every tap for good.
+    return {&PopUpManager::instance(), [answered](const ApiCallBack& result) mutable {
                 PopUpManager::Network(false);
-                if (!result.success) {
-                    NetworkError();
-                    return;
-                }
-                // A line that came to nothing, such as the gold of a sweep whose best run mined none, is not
-                // a reward to show.
-                std::vector<Reward> shown = result.listRewards;
-                std::erase_if(shown, [](const Reward& reward) { return reward.count == 0; });
-                if (!shown.empty() || ifNothing == IfNothing::ShowPopup) {
-                    ShowRewardPopup(shown);
-                }
-                if (granted) {
-                    granted();
-                }
+                answered(result);
             }};
 }
 

@@ -125,6 +125,19 @@ TEST_F(Popups, TheAnswerToAGrantShowsWhatCameOfItAndThenLetsTheScreenRedraw) {
     }
 }
 
+TEST_F(Popups, TheWaitForAGrantEndsAlsoWhenTheScreenThatAskedIsGone) {
+    bool redrawn = false;
+    ApiListener listener;
+    {
+        const Tracked screen;
+        listener = ShopHelper::WaitForRewards(&screen, [&] { redrawn = true; });
+    }
+    listener({.success = true, .listRewards = {Reward::GetReward(RewardType::Gold, std::int64_t{500})}});
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
+    EXPECT_FALSE(redrawn);
+}
+
 TEST_F(Popups, ADialogLeavesNothingToItsNextUse) {
     Popup_Common* dialog = Popup_Common::Show("First");
     const Label* message = dialog->node()->Find<Label>("tMessage");
