@@ -40,11 +40,8 @@ protected:
         const std::string program =
             (fs::canonical("/proc/self/exe").parent_path() / "gladeward-drive").string();
         std::vector<std::string> words{program, "--gallery", folder.string(), "--only", only};
-        std::vector<char*> arguments;
-        for (std::string& word : words) {
-            arguments.push_back(word.data());
-        }
-        arguments.push_back(nullptr);
+        std::vector<char*> arguments(words.size() + 1, nullptr);
+        std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
         // The names of the pictures are not wanted here.
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
