@@ -1,0 +1,198 @@
+#include "engine/core/workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// A frame's parts are few and short: more threads than this would wait on memory more than they work.
+constexpr std::size_t kMostThreads = 6;
+// After a task a worker watches for the next this long before it sleeps: a frame hands out several in a row.
+constexpr std::chrono::microseconds kWatch{50};
+
+std::size_t UsualThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, kMostThreads);
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Set on a thread while it runs a part.
+thread_local bool inPart = false;
+
+class Pool {
+public:
+    ~Pool() { Resize(1); }
+
+    std::size_t threads() const { return threads_.size() + 1; }
+
+    // Stops the workers there are and starts `threads` - 1 new ones.
+    void Resize(std::size_t threads) {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        woken_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+        threads_.clear();
+        stopping_ = false;
+        for (std::size_t i = 1; i < threads; ++i) {
+            threads_.emplace_back([this] { Serve(); });
+        }
+    }
+
+    void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+        work_.store(&work, std::memory_order_relaxed);
+        parts_.store(parts, std::memory_order_relaxed);
+        finished_.store(0, std::memory_order_relaxed);
+        failure_ = nullptr;
+        {
+            const std::scoped_lock lock(mutex_);
+            // The job's number in the upper half, the next part to take in the lower.
+            ++job_;
+            ticket_.store(job_ << 32, std::memory_order_release);
+        }
+        woken_.notify_all();
+        Take(job_);
+        while (finished_.load(std::memory_order_acquire) < parts) {
+            Pause();
+        }
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+private:
+    // Runs parts of the job until none is left to take.
+    void Take(std::uint64_t job) {
+        std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+        for (;;) {
+            if (ticket >> 32 != job || (ticket & 0xFFFFFFFF) >= parts_.load(std::memory_order_relaxed)) {
+                return;
+            }
+            if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) {
+                continue;
+            }
+            const std::size_t part = ticket & 0xFFFFFFFF;
+            inPart = true;
+            try {
+                (*work_.load(std::memory_order_relaxed))(part);
+            } catch (...) {
+                const std::scoped_lock lock(failureMutex_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
+                }
+            }
+            inPart = false;
+            finished_.fetch_add(1, std::memory_order_acq_rel);
+            ticket = ticket_.load(std::memory_order_acquire);
+        }
+    }
+
+    void Serve() {
+        std::uint64_t seen = ticket_.load(std::memory_order_acquire) >> 32;
+        for (;;) {
+            // Watch for a while, then sleep until woken.
+            const auto until = std::chrono::steady_clock::now() + kWatch;
+            int spins = 0;
+            while (ticket_.load(std::memory_order_acquire) >> 32 == seen &&
+                   (++spins % 64 != 0 || std::chrono::steady_clock::now() < until)) {
+                Pause();
+            }
+            {
+                std::unique_lock lock(mutex_);
+                woken_.wait(lock, [&] { return stopping_ || job_ != seen; });
+                if (stopping_) {
+                    return;
+                }
+                seen = job_;
+            }
+            Take(seen);
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool stopping_ = false;
+    std::uint64_t job_ = 0;
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<const std::function<void(std::size_t)>*> work_{nullptr};
+    std::atomic<std::size_t> parts_{0};
+    std::atomic<std::size_t> finished_{0};
+    std::mutex failureMutex_;
+    std::exception_ptr failure_;
+};
+
+// One part after the other on this thread, with the same promise about exceptions.
+void RunHere(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    std::exception_ptr failure;
+    for (std::size_t part = 0; part < parts; ++part) {
+        try {
+            work(part);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Taken by the thread that hands out parts.
+std::mutex handing;
+std::size_t wanted = 0;
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void Workers::ForEach(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    std::unique_lock lock(handing, std::try_to_lock);
+    if (parts <= 1 || inPart || !lock) {
+        return RunHere(parts, work);
+    }
+    Pool& pool = ThePool();
+    const std::size_t threads = wanted > 0 ? wanted : UsualThreads();
+    if (pool.threads() != threads) {
+        pool.Resize(threads);
+    }
+    if (threads == 1) {
+        lock.unlock();
+        return RunHere(parts, work);
+    }
+    pool.Run(parts, work);
+}
+
+std::size_t Workers::Threads() {
+    const std::scoped_lock lock(handing);
+    return wanted > 0 ? wanted : UsualThreads();
+}
+
+void Workers::SetThreads(std::size_t threads) {
+    const std::scoped_lock lock(handing);
+    wanted = threads;
+}
+
+}  // namespace engine
