@@ -58,18 +58,18 @@ public:
     }
 
     void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
-        work_.store(&work, std::memory_order_relaxed);
-        parts_.store(parts, std::memory_order_relaxed);
         finished_.store(0, std::memory_order_relaxed);
         failure_ = nullptr;
+        Job job;
         {
             const std::scoped_lock lock(mutex_);
+            job_ = {job_.number + 1, parts, &work};
+            job = job_;
             // The job's number in the upper half, the next part to take in the lower.
-            ++job_;
-            ticket_.store(job_ << 32, std::memory_order_release);
+            ticket_.store(job.number << 32, std::memory_order_release);
         }
         woken_.notify_all();
-        Take(job_);
+        Take(job);
         while (finished_.load(std::memory_order_acquire) < parts) {
             Pause();
         }
@@ -79,20 +79,26 @@ public:
     }
 
 private:
-    // Runs parts of the job until none is left to take.
-    void Take(std::uint64_t job) {
+    struct Job {
+        std::uint64_t number = 0;
+        std::size_t parts = 0;
+        const std::function<void(std::size_t)>* work = nullptr;
+    };
+
+    // Runs parts of the job until none is left to take. The ticket says whether the job is still the one
+    // handed out: a worker that comes late takes nothing of the next.
+    void Take(const Job& job) {
         std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
         for (;;) {
-            if (ticket >> 32 != job || (ticket & 0xFFFFFFFF) >= parts_.load(std::memory_order_relaxed)) {
+            if (ticket >> 32 != job.number || (ticket & 0xFFFFFFFF) >= job.parts) {
                 return;
             }
             if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) {
                 continue;
             }
-            const std::size_t part = ticket & 0xFFFFFFFF;
             inPart = true;
             try {
-                (*work_.load(std::memory_order_relaxed))(part);
+                (*job.work)(ticket & 0xFFFFFFFF);
             } catch (...) {
                 const std::scoped_lock lock(failureMutex_);
                 if (!failure_) {
@@ -115,15 +121,17 @@ private:
                    (++spins % 64 != 0 || std::chrono::steady_clock::now() < until)) {
                 Pause();
             }
+            Job job;
             {
                 std::unique_lock lock(mutex_);
-                woken_.wait(lock, [&] { return stopping_ || job_ != seen; });
+                woken_.wait(lock, [&] { return stopping_ || job_.number != seen; });
                 if (stopping_) {
                     return;
                 }
-                seen = job_;
+                job = job_;
             }
-            Take(seen);
+            seen = job.number;
+            Take(job);
         }
     }
 
@@ -131,10 +139,8 @@ private:
     std::mutex mutex_;
     std::condition_variable woken_;
     bool stopping_ = false;
-    std::uint64_t job_ = 0;
+    Job job_;
     std::atomic<std::uint64_t> ticket_{0};
-    std::atomic<const std::function<void(std::size_t)>*> work_{nullptr};
-    std::atomic<std::size_t> parts_{0};
     std::atomic<std::size_t> finished_{0};
     std::mutex failureMutex_;
     std::exception_ptr failure_;
