@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -13,16 +12,16 @@
 namespace engine {
 namespace {
 
-// A frame's parts are few and short: more threads than this would wait on memory more than they work.
-constexpr std::size_t kMostThreads = 6;
-// After a task a worker watches for the next this long before it sleeps: a frame hands out several in a row.
-constexpr std::chrono::microseconds kWatch{50};
+// A frame's parts are few and short, and wait on memory more than they compute; and a software renderer
+// draws the frame before on the other cores meanwhile. More threads than this cost more than they give.
+constexpr std::size_t kMostThreads = 3;
 
 std::size_t UsualThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, kMostThreads);
 }
 
+// While the caller waits for the last parts, which are short.
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -114,13 +113,7 @@ private:
     void Serve() {
         std::uint64_t seen = ticket_.load(std::memory_order_acquire) >> 32;
         for (;;) {
-            // Watch for a while, then sleep until woken.
-            const auto until = std::chrono::steady_clock::now() + kWatch;
-            int spins = 0;
-            while (ticket_.load(std::memory_order_acquire) >> 32 == seen &&
-                   (++spins % 64 != 0 || std::chrono::steady_clock::now() < until)) {
-                Pause();
-            }
+            // The jobs of a frame come further apart than a sleeping thread takes to wake.
             Job job;
             {
                 std::unique_lock lock(mutex_);
