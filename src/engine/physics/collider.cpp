@@ -243,7 +243,7 @@ void CircleCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-void CircleCollider::Outline(std::vector<Vec2>& points) const {
+void CircleCollider::Outline(ShapePoints& points) const {
     points.push_back({radius_, 0});
 }
 
@@ -265,7 +265,7 @@ void BoxCollider::SetSize(Vec2 size) {
     ShapeChanged();
 }
 
-void BoxCollider::Outline(std::vector<Vec2>& points) const {
+void BoxCollider::Outline(ShapePoints& points) const {
     const Vec2 half = size_ / 2;
     points.assign({-half, {half.x, -half.y}, half, {-half.x, half.y}});
 }
@@ -274,6 +274,10 @@ void EdgeCollider::Load(const Element& element) {
     Collider::Load(element);
     SetPoints(element.Points("points"));
     SetEdgeRadius(element.Float("edgeRadius", 0));
+}
+
+void EdgeCollider::Outline(ShapePoints& points) const {
+    points.assign(points_);
 }
 
 void EdgeCollider::SetPoints(std::vector<Vec2> points) {

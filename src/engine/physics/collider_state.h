@@ -52,7 +52,7 @@ struct ColliderState {
     uint32_t shapeChanges = 0;
     // The shape's points before the transform, so that a collider that has only moved need not outline itself
     // again.
-    std::vector<Vec2> localPoints;
+    ShapePoints localPoints;
     // Marks the colliders that a sweep over the layer has already taken up.
     uint64_t sweepMark = 0;
 

@@ -164,7 +164,7 @@ void AddFixtures(ColliderState& collider, b2Body& body) {
         add(box);
     };
     const Shape& shape = collider.fixtureShape;
-    const std::vector<Vec2>& points = shape.points;
+    const ShapePoints& points = shape.points;
     if (shape.isLine) {
         for (size_t i = 1; i < points.size(); ++i) {
             addBox((points[i - 1] + points[i]) / 2, points[i] - points[i - 1], shape.radius * 2);
