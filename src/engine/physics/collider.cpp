@@ -83,7 +83,10 @@ void ColliderState::Stop() {
 }
 
 const Shape& ColliderState::CurrentShape() {
-    const Affine& transform = collider->node()->WorldTransform();
+    if (!node) {
+        node = collider->node();
+    }
+    const Affine& transform = node->WorldTransform();
     if (!shapeIsStale && transform == shapeTransform) {
         return shape;
     }

@@ -43,9 +43,9 @@ private:
     Vec2* data() { return size_ <= kWithin ? within_.data() : beyond_.data(); }
     const Vec2* data() const { return size_ <= kWithin ? within_.data() : beyond_.data(); }
 
+    uint32_t size_ = 0;
     std::array<Vec2, kWithin> within_{};
     std::vector<Vec2> beyond_;
-    uint32_t size_ = 0;
 };
 
 // A circle (one point), a box (four corners) or an open line in the world, thickened by `radius`.
