@@ -29,6 +29,19 @@ struct alignas(64) ColliderState {
     void Stop();
     // Brings the shape up to date with the node.
     const Shape& CurrentShape();
+    // Starts loading what CurrentShape reads, for a walk over many colliders that works on one while the
+    // next few come in: first the state, a few colliders ahead, then its node, once the state is at hand.
+    void PrefetchState() const {
+        for (int line = 0; line < 4; ++line) {
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + 64 * line);
+        }
+    }
+    void PrefetchNode() const {
+        if (node) {
+            __builtin_prefetch(node);
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+        }
+    }
     float bounce() const { return collider->bounce_; }
 
     static void BeginContact(ColliderState& a, ColliderState& b, const std::optional<Collision>& hit);
