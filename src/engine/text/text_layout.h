@@ -68,6 +68,10 @@ public:
     // so that the device fills each pixel once rather than twice. A translucent paint fades the picture as
     // one. A text without outline, or with pictures in it, is drawn as Draw has it.
     void DrawAsOne(DrawList& list, const Rect& box, const TextPaint& paint) const;
+    // The world may be drawn on several threads at once, and only the thread that owns the atlas may number
+    // DrawAsOne's picture: a text without its number drawn elsewhere is drawn again on that thread.
+    bool HasPictureNumber() const;
+    void NumberPicture() const;
 
     // For editing literal text drawn in `box`: the caret (no width, one line high) before the byte at
     // `offset`, and the byte offset whose caret is nearest to a point.
@@ -112,10 +116,10 @@ private:
     std::vector<Line> lines_;
     Vec2 size_;
     bool cutsWords_ = false;
-    // The picture that DrawAsOne drew last, and what it was made for.
+    mutable std::optional<std::uint32_t> pictureNumber_;
+    // The look that DrawAsOne drew in last, and its number.
     struct OnePicture {
-        std::uint32_t id = 0;
-        float rasterSize = 0;
+        std::optional<std::uint16_t> look;
         float outline = 0;
         Color color;
         Color outlineColor;
