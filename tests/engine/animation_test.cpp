@@ -51,6 +51,27 @@ TEST_F(AnimationTest, EachEventFiresOnceAtAnySpeedAndFrameLength) {
     EXPECT_EQ(node->Get<Listener>()->heard, "ssssss");
 }
 
+// A part that was missing is posed once it is found, from the rest pose that it had then, beside the parts
+// found at first; a switch among the tracks only switches.
+TEST_F(AnimationTest, APartFoundLaterIsPosedToo) {
+    Node* node = Make(R"(<Node with="Animator" start="Sway">
+        <Node name="arm" rotation="10"/>
+        <state name="Sway" length="1" loop="true">
+          <track target="arm" property="rotation" keys="0:0, 1:40"/>
+          <track target="tail" property="active" keys="0:true" optional="true"/>
+          <track target="tail" property="x" keys="0:0, 1:4" optional="true"/>
+        </state>
+      </Node>)");
+    Play(0.25f, 0.125f);
+    EXPECT_NEAR(node->Find("arm")->localRotation(), 20, 1e-4);
+    Node* tail = Node::Create("tail", node);
+    tail->SetLocalPosition({1, 0});
+    node->Get<Animator>()->FindNewTargets();
+    Play(0.25f, 0.125f);
+    EXPECT_NEAR(node->Find("arm")->localRotation(), 30, 1e-4);
+    EXPECT_NEAR(tail->localPosition().x, 3, 1e-4);
+}
+
 TEST_F(AnimationTest, AnEventMayHideItsOwnNode) {
     Node* node = MakeFighter();
     node->Get<Animator>()->Play("1_Attack");

@@ -105,8 +105,29 @@ struct Animator::Channel {
 
 // A state with the channel of each of its tracks; null for an optional node that is absent.
 struct Animator::BoundState {
+    // A track that a pose writes, and how.
+    struct Posed {
+        Channel* channel;
+        const Track* track;
+        bool numbers;
+    };
+
     const State* state;
     std::vector<Channel*> channels;
+    // The tracks with a channel that are curves, not switches, in their order: what Pose walks each frame.
+    std::vector<Posed> posed;
+
+    void FindPosed() {
+        posed.clear();
+        for (size_t i = 0; i < channels.size(); ++i) {
+            Channel* channel = channels[i];
+            if (channel && channel->kind != Channel::Kind::Active &&
+                channel->kind != Channel::Kind::Enabled) {
+                const Track& track = state->tracks[i];
+                posed.push_back({channel, &track, track.keys.front().value.text.empty()});
+            }
+        }
+    }
 };
 
 namespace {
@@ -243,6 +264,7 @@ const Animator::BoundState& Animator::Bind(const State& state) {
     for (const Track& track : state.tracks) {
         bound.channels.push_back(ChannelFor(track));
     }
+    bound.FindPosed();
     return *bound_.emplace_back(std::make_unique<BoundState>(std::move(bound)));
 }
 
@@ -255,6 +277,7 @@ void Animator::FindNewTargets() {
                 channel->Hold();
             }
         }
+        bound->FindPosed();
     }
 }
 
@@ -302,17 +325,16 @@ void Animator::Switch(const Cue& cue) {
 }
 
 void Animator::Pose() {
-    for (size_t i = 0; current_ && i < current_->channels.size(); ++i) {
-        const Channel* channel = current_->channels[i];
-        const Track& track = current_->state->tracks[i];
-        if (!channel || !channel->IsAlive() || channel->kind == Channel::Kind::Active ||
-            channel->kind == Channel::Kind::Enabled) {
+    const BoundState* posing = current_;
+    for (size_t i = 0; posing && current_ == posing && i < posing->posed.size(); ++i) {
+        const auto& [channel, track, numbers] = posing->posed[i];
+        if (!channel->IsAlive()) {
             continue;
         }
-        if (track.keys.front().value.text.empty()) {
-            channel->Write(track.NumbersAt(time_));
+        if (numbers) {
+            channel->Write(track->NumbersAt(time_));
         } else if (channel->property.set) {
-            channel->property.set(track.KeyAt(time_).value);
+            channel->property.set(track->KeyAt(time_).value);
         }
     }
 }
