@@ -69,7 +69,13 @@ std::vector<int> NavGrid::NearestFreeCells(Vec2 point) const {
 }
 
 const NavGrid::Flow& NavGrid::FlowTo(Vec2 goal) {
-    if (const auto known = flows_.find(CellAt(goal)); known != flows_.end()) {
+    const int goalCell = CellAt(goal);
+    if (goalCell == lastGoalCell_) {
+        return *lastFlow_;
+    }
+    if (const auto known = flows_.find(goalCell); known != flows_.end()) {
+        lastGoalCell_ = goalCell;
+        lastFlow_ = &known->second;
         return known->second;
     }
     if (flows_.size() >= kMaxFlows) {
@@ -101,7 +107,9 @@ const NavGrid::Flow& NavGrid::FlowTo(Vec2 goal) {
             }
         }
     }
-    return flows_[CellAt(goal)] = std::move(flow);
+    lastGoalCell_ = goalCell;
+    lastFlow_ = &(flows_[goalCell] = std::move(flow));
+    return *lastFlow_;
 }
 
 // An agent that was pushed into an obstacle, or built upon, sets out from the nearest cell that has a way.

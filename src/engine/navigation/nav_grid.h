@@ -15,6 +15,11 @@ namespace engine {
 class NavGrid {
 public:
     NavGrid(Rect area, std::span<const Rect> obstacles);
+    // A copy would point at the original's fields.
+    NavGrid(const NavGrid&) = delete;
+    NavGrid& operator=(const NavGrid&) = delete;
+    NavGrid(NavGrid&&) = default;
+    NavGrid& operator=(NavGrid&&) = default;
 
     bool HasSameCells(const NavGrid& other) const;
     bool IsFree(Vec2 point) const { return !blocked_[CellAt(point)]; }
@@ -52,6 +57,9 @@ private:
     // once.
     std::vector<int> blockedBelowLeft_;
     std::map<int, Flow> flows_;
+    // The field asked for last, as the walkers mostly share one goal.
+    int lastGoalCell_ = kNone;
+    const Flow* lastFlow_ = nullptr;
 };
 
 }  // namespace engine
