@@ -34,12 +34,12 @@ private:
     using Flow = std::vector<int>;
     static constexpr int kNone = -1;
 
-    int CellAt(Vec2 point) const {
-        const auto index = [](float offset, int count) {
-            return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
-        };
-        return index(point.y - origin_.y, height_) * width_ + index(point.x - origin_.x, width_);
+    static int IndexAt(float offset, int count) {
+        return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
     }
+    int ColumnAt(Vec2 point) const { return IndexAt(point.x - origin_.x, width_); }
+    int RowAt(Vec2 point) const { return IndexAt(point.y - origin_.y, height_); }
+    int CellAt(Vec2 point) const { return RowAt(point) * width_ + ColumnAt(point); }
     // Whether all the cells under the box round the line, `reach` wider on each side, are free.
     bool IsAllFree(Vec2 from, Vec2 to, float reach) const;
     Vec2 Centre(int cell) const;
