@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <span>
 
+#include "engine/core/workers.h"
 #include "engine/platform/screen.h"
 #include "engine/render/artwork.h"
 #include "engine/render/atlas.h"
@@ -99,6 +102,112 @@ TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
     Draw();
     EXPECT_GT(list.vertices().size(), 1000u);
     EXPECT_EQ(list.batches().size(), 1u);
+}
+
+// The world's drawing spreads over the workers: the walk over a node's many children, and the drawing
+// in runs of the sorted order into parts of the list. The list must be the one that one thread draws, byte
+// for byte, with its solid boxes cut by opaque pictures from other runs, a box over the screen that drops
+// what came before it, and runs that need pictures the atlas has not packed yet, which are drawn again in
+// their turn so that the atlas packs them in the same order.
+class SpreadDrawing : public Drawing {
+protected:
+    void TearDown() override {
+        Workers::SetThreads(0);
+        Drawing::TearDown();
+    }
+
+    // A busy field: a large opaque ground, and under one node a crowd of figures with rims, bars and
+    // numbers, dots, and large opaque boxes.
+    static void MakeCrowd(std::string_view sizes) {
+        Make(R"(<Shape size="10 18" color="#304020" sort="Ground"/>)");
+        // A strip high up, drawn first among the crowd, and a box low down, drawn late, that hides part of
+        // it.
+        Make(R"(<Shape size="10 2" color="#402030" position="0 8.5"/>)");
+        Make(R"(<Shape size="12 19" color="#403020" position="0 -1"/>)");
+        Node* crowd = Make("<Node/>");
+        std::vector<std::string> kinds;
+        for (const std::filesystem::path& file : Sprite::Files()) {
+            if (file.stem().string().starts_with("Mon_")) {
+                kinds.push_back(file.stem().string());
+            }
+        }
+        std::uint32_t seed = 7;
+        const auto next = [&seed](float range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * range - range / 2;
+        };
+        for (int i = 0; i < 600; ++i) {
+            const std::string xml =
+                i % 4 != 0
+                    ? fmt::format(
+                          R"(<Shape size="0.3 0.3" color="#60{:02X}00" position="{} {}" sort="Effects"/>)",
+                          i % 256, next(10), next(18))
+                : i % 92 == 8 ? fmt::format(R"(<Shape size="3 3" color="#50{:02X}00" position="{} {}"/>)",
+                                            i % 256, next(10), next(18))
+                              : fmt::format(R"(<Figure sprite="{}" size="{}" rim="#FFFFFF" position="{} {}">
+                                       <Shape corner="0.1" size="1 0.2" color="#E04040"/>
+                                       <WorldText text="{}"/>
+                                     </Figure>)",
+                                            kinds[static_cast<std::size_t>(i / 4) % kinds.size()],
+                                            sizes[static_cast<std::size_t>(i / 4) % sizes.size()] - '0',
+                                            next(10), next(18), 100 + i);
+            Make(xml)->SetParent(crowd, false);
+        }
+    }
+
+    struct Frame {
+        std::vector<DrawList::Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<DrawList::Batch> batches;
+    };
+
+    static Frame DrawOn(DrawList& into, std::size_t threads) {
+        Workers::SetThreads(threads);
+        into.Begin(Screen::size());
+        DrawWorld(into);
+        return {into.vertices(), into.indices(), into.batches()};
+    }
+
+    static void ExpectSame(const Frame& one, const Frame& spread, std::string_view what) {
+        const auto bytes = [](const auto& list) { return std::span(std::as_bytes(std::span(list))); };
+        ASSERT_GT(one.vertices.size(), 1000u) << what;
+        EXPECT_TRUE(std::ranges::equal(bytes(one.vertices), bytes(spread.vertices))) << what;
+        EXPECT_EQ(one.indices, spread.indices) << what;
+        EXPECT_TRUE(std::ranges::equal(bytes(one.batches), bytes(spread.batches))) << what;
+    }
+
+    // Where the atlas put each picture, in its own order.
+    static std::vector<std::pair<std::uint32_t, Rect>> Packed(const Atlas& packer) {
+        std::vector<std::pair<std::uint32_t, Rect>> packed;
+        packer.ForEachPicture([&](const Atlas::Key& key, const AtlasRegion& region, const Bitmap&) {
+            packed.emplace_back(key.id, region.uv);
+        });
+        return packed;
+    }
+};
+
+TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    MakeCrowd("12");
+    Draw();
+    ExpectSame(DrawOn(list, 1), DrawOn(list, 4), "crowd");
+    ExpectSame(DrawOn(list, 1), DrawOn(list, 3), "three threads");
+
+    // A second atlas in the same state as the first, then pictures of sizes that neither has packed.
+    Atlas other;
+    DrawList otherList{other};
+    DrawOn(otherList, 1);
+    MakeCrowd("3");
+    const Frame one = DrawOn(list, 1);
+    ExpectSame(one, DrawOn(otherList, 4), "new pictures");
+    EXPECT_EQ(Packed(atlas), Packed(other));
+
+    // Among the crowd: those lower on the screen stand in front of it.
+    Make(R"(<Shape size="40 40" color="#203040"/>)");
+    const Frame hidden = DrawOn(list, 1);
+    EXPECT_LT(hidden.vertices.size(), one.vertices.size());
+    ExpectSame(hidden, DrawOn(list, 4), "a box over the screen");
 }
 
 TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {

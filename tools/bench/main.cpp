@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
+#include "engine/core/workers.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -416,8 +417,11 @@ void MeasureWindowedBattle() {
 
 constexpr int kCountedFrames = 120;
 
-// Under callgrind: plays the frames to count, and says how many steps they took.
+// Under callgrind: plays the frames to count, and says how many steps they took. The frame's work runs on
+// one thread here: callgrind counts a worker's instructions outside the counted call, and a count of all
+// the work is what the figure is for.
 void PlayCounted(driver::Driver& driver) {
+    engine::Workers::SetThreads(1);
     HeavyBattle battle(driver);
     battle.Start();
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {

@@ -1,6 +1,7 @@
 #include "engine/render/atlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -106,6 +107,38 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {
     return std::size_t{key.id} << 32 ^ static_cast<std::size_t>(key.size) << 18 ^
            std::size_t{key.variant} << 2 ^ static_cast<std::size_t>(key.kind);
+}
+
+namespace {
+
+thread_local bool missed = false;
+
+}  // namespace
+
+// Reads only, as all threads do at once meanwhile: the mark of the frame is the same for all.
+const AtlasRegion& Atlas::GetShared(const Key& key) {
+    static const AtlasRegion nothing;
+    const Recent& recent = recent_[RecentSlot(key)];
+    Entry* entry = recent.entry;
+    if (!entry || !(recent.key == key)) {
+        const auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            missed = true;
+            return nothing;
+        }
+        entry = &found->second;
+    }
+    // Written once a frame, and only read after that: a line that many threads write would bounce
+    // between their caches.
+    const std::atomic_ref lastFrame(entry->lastFrame);
+    if (lastFrame.load(std::memory_order_relaxed) != frame_) {
+        lastFrame.store(frame_, std::memory_order_relaxed);
+    }
+    return entry->region;
+}
+
+bool Atlas::TakeMissed() {
+    return std::exchange(missed, false);
 }
 
 void Atlas::BeginFrame(int screenHeight) {

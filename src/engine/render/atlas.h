@@ -70,6 +70,9 @@ public:
     // Calls `make` for an AtlasPicture unless the key is already packed.
     template <class Make>
     const AtlasRegion& Get(const Key& key, Make make) {
+        if (shared_) [[unlikely]] {
+            return GetShared(key);
+        }
         Recent& recent = recent_[RecentSlot(key)];
         if (!recent.entry || !(recent.key == key)) {
             const auto found = entries_.find(key);
@@ -78,6 +81,14 @@ public:
         recent.entry->lastFrame = frame_;
         return recent.entry->region;
     }
+
+    // While drawing runs on several threads at once, Get packs nothing: it answers with what is packed
+    // already, and for a picture that is not it notes a miss on the calling thread and answers with no
+    // pixels. The thread's drawing is then to be done again once the atlas is its own again, in its turn,
+    // so that pictures are packed in the order that one thread would have packed them.
+    void SetShared(bool shared) { shared_ = shared; }
+    // Whether the calling thread has missed a picture since it last asked.
+    static bool TakeMissed();
 
     // By page number. Numbers are never reused.
     const std::map<int, Page>& pages() const { return pages_; }
@@ -130,6 +141,7 @@ private:
     };
 
     Entry& Insert(const Key& key, const AtlasPicture& picture);
+    const AtlasRegion& GetShared(const Key& key);
     // Puts a picture, border included, at the end of a shelf of a shared page.
     void PutOnShelf(Entry& entry, Bitmap pixels, Shelf& shelf);
     Shelf& FindShelf(int width, int height);
@@ -154,6 +166,7 @@ private:
     int lastPage_ = 0;
     int frame_ = 0;
     int clearedAt_ = 0;
+    bool shared_ = false;
 };
 
 }  // namespace engine

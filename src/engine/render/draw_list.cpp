@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <span>
 
 #include "engine/core/log.h"
@@ -80,6 +81,72 @@ void DrawList::Begin(Vec2 screenSize) {
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
+}
+
+void DrawList::BeginPart(const DrawList& whole) {
+    if (++frame_ == 0) {
+        remembered_.fill({});
+        frame_ = 1;
+    }
+    screenSize_ = whole.screenSize_;
+    clips_ = whole.clips_;
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    solids_.clear();
+    isPart_ = true;
+    covers_.clear();
+    hidAll_ = false;
+    restScale_ = whole.restScale_;
+    opacity_ = whole.opacity_;
+    SetTransform(whole.transform_);
+}
+
+void DrawList::Append(const DrawList& part) {
+    if (part.hidAll_) {
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
+        solids_.clear();
+    } else {
+        // The solid boxes of the part have seen its pictures already; those here have not.
+        const std::size_t solids = solids_.size();
+        for (const Rect& painted : part.covers_) {
+            Cover(painted, solids);
+        }
+    }
+    const int firstVertex = static_cast<int>(vertices_.size());
+    const int firstIndex = static_cast<int>(indices_.size());
+    for (SolidBox box : part.solids_) {
+        box.firstVertex += firstVertex;
+        solids_.push_back(box);
+    }
+    vertices_.insert(vertices_.end(), part.vertices_.begin(), part.vertices_.end());
+    indices_.insert(indices_.end(), part.indices_.begin(), part.indices_.end());
+    auto batch = part.batches_.begin();
+    if (batch != part.batches_.end() && !batches_.empty() && batches_.back().page == batch->page &&
+        batches_.back().clip == batch->clip) {
+        // The part's first draw call goes on with the last one here, whose indices count from its own
+        // first vertex.
+        Batch& last = batches_.back();
+        const int shift = firstVertex - last.firstVertex;
+        for (auto index = indices_.begin() + firstIndex;
+             index != indices_.begin() + firstIndex + batch->indexCount; ++index) {
+            *index += shift;
+        }
+        last.indexCount += batch->indexCount;
+        last.vertexCount += batch->vertexCount;
+        ++batch;
+    }
+    for (; batch != part.batches_.end(); ++batch) {
+        Batch& added = batches_.emplace_back(*batch);
+        added.firstVertex += firstVertex;
+        added.firstIndex += firstIndex;
+    }
+    clips_ = part.clips_;
+    restScale_ = part.restScale_;
+    opacity_ = part.opacity_;
+    SetTransform(part.transform_);
 }
 
 void DrawList::SetTransform(const Affine& localToScreen) {
@@ -265,6 +332,8 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         indices_.clear();
         batches_.clear();
         solids_.clear();
+        hidAll_ = isPart_;
+        covers_.clear();
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -372,11 +441,14 @@ void DrawList::Covered(const Rect& rect) {
             std::min(screenSize_.y - std::min(low.y, high.y), std::floor(screenSize_.y - clip.min.y))}});
 }
 
-void DrawList::Cover(const Rect& painted) {
+void DrawList::Cover(const Rect& painted, std::size_t solids) {
     if (IsEmpty(painted)) {
         return;
     }
-    for (SolidBox& box : solids_) {
+    if (isPart_) {
+        covers_.push_back(painted);
+    }
+    for (SolidBox& box : std::span(solids_).first(std::min(solids, solids_.size()))) {
         std::array<Rect, kSolidPieces> pieces{};
         int count = 0;
         bool changed = false;
@@ -484,7 +556,10 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
 
 // Rings of range marks and shock waves are drawn by the dozen each frame, with few distinct numbers of sides.
 const std::vector<Vec2>& DrawList::CornersOfRing(int sides) {
+    // Parts of a frame may be drawn on several threads.
+    static std::mutex mutex;
     static std::map<int, std::vector<Vec2>> rings;
+    const std::scoped_lock lock(mutex);
     std::vector<Vec2>& directions = rings[sides];
     if (directions.empty()) {
         for (int side = 0; side < sides; ++side) {

@@ -66,6 +66,12 @@ public:
     // Forgets the last frame.
     void Begin(Vec2 screenSize);
 
+    // A frame may be drawn in runs, each into a part of its own on a thread of its own, and the parts added
+    // to it in order. A part begins where this list stands now (its transform, clip, scales and opacity)
+    // and shares its atlas; added, it gives the same list as drawing its run here would have.
+    void BeginPart(const DrawList& whole);
+    void Append(const DrawList& part);
+
     const Affine& transform() const { return transform_; }
     void SetTransform(const Affine& localToScreen);
     // The pixels per local unit of things at rest (the canvas's or the camera's scale). Art drawn smaller
@@ -160,7 +166,7 @@ private:
     };
     // Takes a rectangle that an opaque box paints, in the vertices' pixels, from the solid boxes drawn so
     // far.
-    void Cover(const Rect& painted);
+    void Cover(const Rect& painted, std::size_t solids = SIZE_MAX);
     void WritePieces(const SolidBox& box);
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
@@ -184,6 +190,11 @@ private:
     std::vector<Batch> batches_;
     std::vector<SolidBox> solids_;
     std::vector<Vec2> ringPoints_;
+    // For a part: what its opaque pictures painted, in the vertices' pixels, to take from the solid boxes
+    // of the list it is added to; and whether a box over the whole screen dropped all before it.
+    bool isPart_ = false;
+    std::vector<Rect> covers_;
+    bool hidAll_ = false;
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;

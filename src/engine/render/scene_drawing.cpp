@@ -4,10 +4,15 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
+#include "engine/render/atlas.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/visual.h"
@@ -18,9 +23,12 @@ namespace {
 
 enum class Role { None, Renderer, Group, ScreenSpace };
 
-// What a class of component is to drawing, found the slow way once for each class.
+// What a class of component is to drawing, found the slow way once for each class. The walk may run on
+// several threads at once.
 [[gnu::noinline]] Role ClassifyOnce(const Component& component) {
+    static std::mutex mutex;
     static std::unordered_map<const std::type_info*, Role> roles;
+    const std::scoped_lock lock(mutex);
     const auto [entry, isNew] = roles.try_emplace(&typeid(component), Role::None);
     if (isNew) {
         entry->second = dynamic_cast<const Renderer*>(&component)       ? Role::Renderer
@@ -32,12 +40,12 @@ enum class Role { None, Renderer, Group, ScreenSpace };
 }
 
 // Remembered by class: a battle has thousands of components, and a failing dynamic_cast is slow. A small
-// table in front of the map answers the few classes of a frame without hashing.
+// table in front of the map, one for each thread, answers the few classes of a frame without hashing.
 struct RecentRole {
     const std::type_info* type = nullptr;
     Role role = Role::None;
 };
-std::array<RecentRole, 256> recentRoles;
+thread_local std::array<RecentRole, 256> recentRoles;
 
 inline Role RoleOf(const Component& component) {
     const std::type_info* type = &typeid(component);
@@ -85,16 +93,23 @@ uint8_t RolesOf(const Node& node) {
 // Gathers the renderers of a subtree, and draws them from back to front.
 class RenderQueue {
 public:
-    void Draw(DrawList& list, const Node& root, const Affine& worldToScreen) {
-        stacks_.clear();
-        items_.clear();
+    // `spread` lets the walk and the drawing run on the workers.
+    void Draw(DrawList& list, const Node& root, const Affine& worldToScreen, bool spread) {
+        whole_.Clear(0);
         worldToScreen_ = worldToScreen;
+        spread_ = spread && Workers::Threads() > 1;
         // What holds the root's ancestors back holds it back too.
         const Node* above = root.parent();
-        Gather(root, {}, above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+        Gather(whole_, root, {},
+               above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+        for (const Renderer* renderer : whole_.toPrepare) {
+            Guarded("preparing to draw", [renderer] { renderer->Prepare(); });
+        }
         Sort();
-        for (const std::size_t stack : stackOrder_) {
-            DrawStack(list, std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]));
+        if (spread_ && byStack_.size() >= kLeastItemsToSpread) {
+            DrawInRuns(list);
+        } else {
+            DrawStacks(list, stackOrder_);
         }
     }
 
@@ -117,8 +132,34 @@ private:
         Affine toScreen;
     };
 
+    // What a walk gathers, in the order of the tree: the whole walk's, or that of a share of a node's
+    // children, gathered on a thread of its own and added to the whole afterwards. A share numbers its own
+    // stacks from kOwnStacks up; those it inherits keep the whole walk's numbers.
+    static constexpr std::size_t kOwnStacks = std::size_t{1} << 40;
+    struct Gathered {
+        std::size_t firstStack = 0;
+        std::vector<Stack> stacks;
+        std::vector<Item> items;
+        // The shown renderers that make something when first drawn, for the main thread to make.
+        std::vector<const Renderer*> toPrepare;
+
+        void Clear(std::size_t first) {
+            firstStack = first;
+            stacks.clear();
+            items.clear();
+            toPrepare.clear();
+        }
+    };
+
+    // A node with this many children or more has them walked in shares on several threads: the monsters
+    // of a battle, each a tree of its own. The shares are a few for each thread, so that none waits long
+    // for the last.
+    static constexpr std::size_t kSpreadChildren = 512;
+    static constexpr std::size_t kSharesAThread = 3;
+    static constexpr std::size_t kLeastChildrenAShare = 8;
+
     // `drawOffset` is the sum of the ancestors' draw offsets.
-    void Gather(const Node& node, const Item& inherited, Vec2 drawOffset) {
+    void Gather(Gathered& into, const Node& node, const Item& inherited, Vec2 drawOffset) {
         const uint8_t roles = RolesOf(node);
         if ((roles & kHasScreenSpace) != 0) {
             return;
@@ -136,55 +177,100 @@ private:
         const bool anyRenderer = (roles & kHasRenderer) != 0;
         drawOffset += node.drawOffset();
         if (anyGroup) {
-            GatherGroup(node, inherited, drawOffset, anyRenderer);
+            GatherGroup(into, node, inherited, drawOffset, anyRenderer);
         } else {
-            GatherBelow(node, inherited, drawOffset, anyRenderer);
+            GatherBelow(into, node, inherited, drawOffset, anyRenderer);
         }
     }
 
     // Few nodes have a group: the many others need no item of their own, nor room for one.
-    [[gnu::noinline]] void GatherGroup(const Node& node, const Item& inherited, Vec2 drawOffset,
-                                       bool anyRenderer) {
+    [[gnu::noinline]] void GatherGroup(Gathered& into, const Node& node, const Item& inherited,
+                                       Vec2 drawOffset, bool anyRenderer) {
         Item group = inherited;
         if (const Component* sole = node.soleDrawn()) {
             // The group, which runs: it was asked.
-            group = Place(static_cast<const Visual&>(*sole), group);
+            group = Place(into, static_cast<const Visual&>(*sole), group);
         } else {
             for (const std::unique_ptr<Component>& component : node.components()) {
                 if (component->IsRunning() && RoleOf(*component) == Role::Group) {
-                    group = Place(static_cast<const Visual&>(*component), group);
+                    group = Place(into, static_cast<const Visual&>(*component), group);
                 }
             }
         }
-        GatherBelow(node, group, drawOffset, anyRenderer);
+        GatherBelow(into, node, group, drawOffset, anyRenderer);
     }
 
     // The node's own renderers in `group`, then its children.
-    void GatherBelow(const Node& node, const Item& group, Vec2 drawOffset, bool anyRenderer) {
+    void GatherBelow(Gathered& into, const Node& node, const Item& group, Vec2 drawOffset, bool anyRenderer) {
         if (anyRenderer) {
             if (const Component* sole = node.soleDrawn()) {
                 if (sole->IsRunning()) {
-                    AddItem(static_cast<const Renderer&>(*sole), group, drawOffset);
+                    AddItem(into, static_cast<const Renderer&>(*sole), group, drawOffset);
                 }
             } else {
                 for (const std::unique_ptr<Component>& component : node.components()) {
                     if (component->IsRunning() && RoleOf(*component) == Role::Renderer) {
-                        AddItem(static_cast<const Renderer&>(*component), group, drawOffset);
+                        AddItem(into, static_cast<const Renderer&>(*component), group, drawOffset);
                     }
                 }
             }
         }
+        if (node.children().size() >= kSpreadChildren && spread_ && &into == &whole_) {
+            return Spread(node, group, drawOffset);
+        }
         for (const Node* child : node.children()) {
             if (child->IsActive()) {
-                Gather(*child, group, drawOffset);
+                Gather(into, *child, group, drawOffset);
+            }
+        }
+    }
+
+    // The children's trees in shares, side by side, then added to the whole in the order of the tree: the
+    // same items and stacks as one walk would have found. Each share changes only its own nodes (their
+    // transforms, worked out when first asked for, and drawing's notes on them) and reads the node above,
+    // whose transform is brought up to date first.
+    [[gnu::noinline]] void Spread(const Node& node, const Item& group, Vec2 drawOffset) {
+        node.WorldTransform();
+        const std::vector<Node*>& children = node.children();
+        const std::size_t count =
+            std::min(children.size() / kLeastChildrenAShare, Workers::Threads() * kSharesAThread);
+        if (shares_.size() < count) {
+            shares_.resize(count);
+        }
+        Workers::ForEach(count, [&](std::size_t share) {
+            Gathered& into = shares_[share];
+            into.Clear(kOwnStacks);
+            const std::size_t end = children.size() * (share + 1) / count;
+            for (std::size_t child = children.size() * share / count; child < end; ++child) {
+                if (children[child]->IsActive()) {
+                    Gather(into, *children[child], group, drawOffset);
+                }
+            }
+        });
+        for (std::size_t share = 0; share < count; ++share) {
+            const Gathered& part = shares_[share];
+            const std::size_t firstItem = whole_.items.size();
+            const std::size_t firstStack = whole_.stacks.size();
+            whole_.stacks.insert(whole_.stacks.end(), part.stacks.begin(), part.stacks.end());
+            whole_.items.insert(whole_.items.end(), part.items.begin(), part.items.end());
+            whole_.toPrepare.insert(whole_.toPrepare.end(), part.toPrepare.begin(), part.toPrepare.end());
+            for (auto item = whole_.items.begin() + static_cast<std::ptrdiff_t>(firstItem);
+                 item != whole_.items.end(); ++item) {
+                if (*item->stack >= kOwnStacks) {
+                    item->stack = *item->stack - kOwnStacks + firstStack;
+                }
             }
         }
     }
 
     // Kept out of the walk's common path, which most nodes take.
-    [[gnu::noinline]] void AddItem(const Renderer& renderer, const Item& group, Vec2 drawOffset) {
-        Item& item = items_.emplace_back(Place(renderer, group));
+    [[gnu::noinline]] void AddItem(Gathered& into, const Renderer& renderer, const Item& group,
+                                   Vec2 drawOffset) {
+        Item& item = into.items.emplace_back(Place(into, renderer, group));
         item.renderer = &renderer;
+        if (item.paint.tint.a > 0 && renderer.NeedsPreparing()) {
+            into.toPrepare.push_back(&renderer);
+        }
         if (renderer.InWorldSpace()) {
             item.toScreen = worldToScreen_;
         } else {
@@ -194,31 +280,31 @@ private:
         }
     }
 
-    Item Place(const Visual& visual, const Item& group) {
+    Item Place(Gathered& into, const Visual& visual, const Item& group) {
         if (group.stack && !visual.sortLayer()) {
             return {nullptr, group.stack, group.order + visual.order(), visual.PaintOver(group.paint), {}};
         }
         const SortLayer layer = visual.sortLayer().value_or(SortLayer::Units);
         const bool byHeight = layer == SortLayer::Units || layer == SortLayer::Air;
         const float depth = byHeight ? -visual.node()->position().y : 0;
-        stacks_.push_back({layer, visual.order(), std::isnan(depth) ? 0 : depth});
+        into.stacks.push_back({layer, visual.order(), std::isnan(depth) ? 0 : depth});
         // What leaves its group still fades with it.
         const Paint fade(Color::White().WithAlpha(group.paint.tint.a));
-        return {nullptr, stacks_.size() - 1, 0, visual.PaintOver(fade), {}};
+        return {nullptr, into.firstStack + into.stacks.size() - 1, 0, visual.PaintOver(fade), {}};
     }
 
     // Stacks go by layer, order and depth, and the items of a stack by their order; the indices keep the
     // tree's order where all else is equal. A battle has thousands of items but far fewer stacks, and the
     // items come grouped by stack in the tree's order already.
     void Sort() {
-        firsts_.assign(stacks_.size() + 1, 0);
-        for (const Item& item : items_) {
+        firsts_.assign(whole_.stacks.size() + 1, 0);
+        for (const Item& item : whole_.items) {
             if (item.paint.tint.a > 0) {
                 ++firsts_[*item.stack + 1];
             }
         }
         stackOrder_.clear();
-        for (std::size_t stack = 0; stack < stacks_.size(); ++stack) {
+        for (std::size_t stack = 0; stack < whole_.stacks.size(); ++stack) {
             if (firsts_[stack + 1] > 0) {
                 stackOrder_.push_back(stack);
             }
@@ -226,9 +312,9 @@ private:
         }
         byStack_.resize(firsts_.back());
         ends_.assign(firsts_.begin(), firsts_.end() - 1);
-        for (std::size_t index = 0; index < items_.size(); ++index) {
-            if (items_[index].paint.tint.a > 0) {
-                byStack_[ends_[*items_[index].stack]++] = index;
+        for (std::size_t index = 0; index < whole_.items.size(); ++index) {
+            if (whole_.items[index].paint.tint.a > 0) {
+                byStack_[ends_[*whole_.items[index].stack]++] = index;
             }
         }
         for (const std::size_t stack : stackOrder_) {
@@ -236,7 +322,7 @@ private:
             const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
             if (last - first > 1) {
                 std::sort(first, last, [this](std::size_t a, std::size_t b) {
-                    return std::pair(items_[a].order, a) < std::pair(items_[b].order, b);
+                    return std::pair(whole_.items[a].order, a) < std::pair(whole_.items[b].order, b);
                 });
             }
         }
@@ -252,7 +338,7 @@ private:
 
     // A stack's layer, order, depth and index, as two numbers that sort the same way.
     std::pair<std::uint64_t, std::uint64_t> KeyOf(std::size_t index) const {
-        const Stack& stack = stacks_[index];
+        const Stack& stack = whole_.stacks[index];
         const auto layer = static_cast<std::uint64_t>(stack.layer);
         const std::uint64_t order = static_cast<std::uint32_t>(stack.order) ^ 0x80000000u;
         // Adding zero makes -0 the same as 0, as a comparison of floats has it.
@@ -261,24 +347,95 @@ private:
         return {layer << 32 | order, depth << 32 | index};
     }
 
-    void DrawStack(DrawList& list, std::span<const std::size_t> indices) const {
+    void DrawStacks(DrawList& list, std::span<const std::size_t> stacks) const {
+        for (const std::size_t stack : stacks) {
+            DrawStack(list, StackItems(stack));
+        }
+    }
+
+    std::span<const std::size_t> StackItems(std::size_t stack) const {
+        return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
+    }
+
+    // Below this many items a frame is drawn on one thread: handing out runs would cost more.
+    static constexpr std::size_t kLeastItemsToSpread = 512;
+    static constexpr std::size_t kRunsAThread = 4;
+
+    // The stacks in runs of about as many items each, every run drawn into a part of the list of its own
+    // on the workers, and the parts added to the list in their order. The atlas packs nothing meanwhile: a
+    // run that needs a picture not yet packed, or whose drawing fails, is drawn again here in its turn.
+    [[gnu::noinline]] void DrawInRuns(DrawList& list) {
+        const std::size_t runs = Workers::Threads() * kRunsAThread;
+        runStarts_.assign(1, 0);
+        std::size_t items = 0;
+        for (std::size_t at = 0; at < stackOrder_.size(); ++at) {
+            items += StackItems(stackOrder_[at]).size();
+            if (items * runs >= byStack_.size() * runStarts_.size() && runStarts_.size() < runs) {
+                runStarts_.push_back(at + 1);
+            }
+        }
+        if (runStarts_.back() != stackOrder_.size()) {
+            runStarts_.push_back(stackOrder_.size());
+        }
+        const std::size_t count = runStarts_.size() - 1;
+        if (parts_.size() < count || (!parts_.empty() && &parts_.front()->atlas() != &list.atlas())) {
+            parts_.clear();
+            for (std::size_t run = 0; run < count; ++run) {
+                parts_.push_back(std::make_unique<DrawList>(list.atlas()));
+            }
+        }
+        drawn_.assign(count, 0);
+        list.atlas().SetShared(true);
+        Workers::ForEach(count, [&](std::size_t run) {
+            DrawList& part = *parts_[run];
+            part.BeginPart(list);
+            Atlas::TakeMissed();
+            try {
+                for (std::size_t at = runStarts_[run]; at < runStarts_[run + 1]; ++at) {
+                    DrawStack(part, StackItems(stackOrder_[at]), false);
+                }
+                drawn_[run] = !Atlas::TakeMissed();
+            } catch (...) {
+                Atlas::TakeMissed();
+            }
+        });
+        list.atlas().SetShared(false);
+        for (std::size_t run = 0; run < count; ++run) {
+            if (drawn_[run]) {
+                list.Append(*parts_[run]);
+            } else {
+                DrawStacks(
+                    list,
+                    std::span(stackOrder_).subspan(runStarts_[run], runStarts_[run + 1] - runStarts_[run]));
+            }
+        }
+    }
+
+    // `guarded` says that a renderer that fails is reported and the others drawn; without, it throws.
+    void DrawStack(DrawList& list, std::span<const std::size_t> indices, bool guarded = true) const {
         for (const std::size_t index : indices) {
-            const Item& item = items_[index];
+            const Item& item = whole_.items[index];
             if (const Color rim = item.paint.outline; rim.a > 0) {
                 list.SetTransform(item.toScreen);
                 item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
             }
         }
         for (const std::size_t index : indices) {
-            const Item& item = items_[index];
+            const Item& item = whole_.items[index];
             list.SetTransform(item.toScreen);
-            Guarded("drawing", [&] { item.renderer->Draw(list, item.paint); });
+            if (guarded) {
+                Guarded("drawing", [&] { item.renderer->Draw(list, item.paint); });
+            } else {
+                item.renderer->Draw(list, item.paint);
+            }
         }
     }
 
     Affine worldToScreen_;
-    std::vector<Stack> stacks_;
-    std::vector<Item> items_;
+    // Whether the walk spreads over the workers.
+    bool spread_ = false;
+    Gathered whole_;
+    std::vector<Gathered> shares_;
     // The shown items' indices, grouped by stack: those of stack s begin at firsts_[s].
     std::vector<std::size_t> byStack_;
     std::vector<std::size_t> firsts_;
@@ -286,6 +443,11 @@ private:
     // The stacks that have shown items, from back to front.
     std::vector<std::size_t> stackOrder_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> stackKeys_;
+    // Where each run begins in stackOrder_, and where the last ends.
+    std::vector<std::size_t> runStarts_;
+    std::vector<std::unique_ptr<DrawList>> parts_;
+    // Whether each run's part holds its whole drawing.
+    std::vector<char> drawn_;
 };
 
 }  // namespace
@@ -298,14 +460,14 @@ void DrawWorld(DrawList& list) {
     static RenderQueue queue;
     const Affine view = camera->WorldToScreen();
     list.SetRestScale(view.xAxis.x);
-    queue.Draw(list, *World::Root(), view);
+    queue.Draw(list, *World::Root(), view, true);
     list.SetTransform({});
     list.SetRestScale(1);
 }
 
 void DrawRenderers(DrawList& list, const Node& root) {
     const Affine rootToScreen = list.transform();
-    RenderQueue().Draw(list, root, rootToScreen * root.DrawTransform().Inverse());
+    RenderQueue().Draw(list, root, rootToScreen * root.DrawTransform().Inverse(), false);
     list.SetTransform(rootToScreen);
 }
 

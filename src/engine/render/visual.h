@@ -60,6 +60,11 @@ public:
     // Runs for all members of a group before any is drawn, so that they share one rim.
     virtual void DrawOutline(DrawList& list, Color color) const {}
     virtual bool InWorldSpace() const { return false; }
+    // The world may be drawn on several threads at once. A renderer that makes something of its own when
+    // first drawn, such as a text's layout, says so here, and is asked to make it on the main thread
+    // before the drawing starts.
+    virtual bool NeedsPreparing() const { return false; }
+    virtual void Prepare() const {}
 };
 
 // Sorts the renderers on and below its node as one thing, and colours them together. Among themselves they

@@ -40,10 +40,14 @@ void WorldText::CopyFrom(const Component& original) {
     SetFontSize(other.style_.size);
 }
 
-void WorldText::Draw(DrawList& list, const Paint& paint) const {
+void WorldText::Prepare() const {
     if (!layout_) {
         layout_.emplace(text_, style_, wrapWidth_);
     }
+}
+
+void WorldText::Draw(DrawList& list, const Paint& paint) const {
+    Prepare();
     if (Affine transform = list.transform(); Cross(transform.xAxis, transform.yAxis) < 0) {
         transform.xAxis = -transform.xAxis;
         list.SetTransform(transform);

@@ -18,6 +18,8 @@ public:
     void Load(const Element& element) override;
     void CopyFrom(const Component& original) override;
     void Draw(DrawList& list, const Paint& paint) const override;
+    bool NeedsPreparing() const override { return !layout_; }
+    void Prepare() const override;
 
 private:
     std::string text_;

@@ -1,0 +1,197 @@
+#include "engine/core/workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// A frame's parts are few and short, and wait on memory more than they compute; and a software renderer
+// draws the frame before on the other cores meanwhile. More threads than this cost more than they give.
+constexpr std::size_t kMostThreads = 3;
+
+std::size_t UsualThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, kMostThreads);
+}
+
+// While the caller waits for the last parts, which are short.
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Set on a thread while it runs a part.
+thread_local bool inPart = false;
+
+class Pool {
+public:
+    ~Pool() { Resize(1); }
+
+    std::size_t threads() const { return threads_.size() + 1; }
+
+    // Stops the workers there are and starts `threads` - 1 new ones.
+    void Resize(std::size_t threads) {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        woken_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+        threads_.clear();
+        stopping_ = false;
+        for (std::size_t i = 1; i < threads; ++i) {
+            threads_.emplace_back([this] { Serve(); });
+        }
+    }
+
+    void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+        finished_.store(0, std::memory_order_relaxed);
+        failure_ = nullptr;
+        Job job;
+        {
+            const std::scoped_lock lock(mutex_);
+            job_ = {job_.number + 1, parts, &work};
+            job = job_;
+            // The job's number in the upper half, the next part to take in the lower.
+            ticket_.store(job.number << 32, std::memory_order_release);
+        }
+        woken_.notify_all();
+        Take(job);
+        while (finished_.load(std::memory_order_acquire) < parts) {
+            Pause();
+        }
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+private:
+    struct Job {
+        std::uint64_t number = 0;
+        std::size_t parts = 0;
+        const std::function<void(std::size_t)>* work = nullptr;
+    };
+
+    // Runs parts of the job until none is left to take. The ticket says whether the job is still the one
+    // handed out: a worker that comes late takes nothing of the next.
+    void Take(const Job& job) {
+        std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+        for (;;) {
+            if (ticket >> 32 != job.number || (ticket & 0xFFFFFFFF) >= job.parts) {
+                return;
+            }
+            if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) {
+                continue;
+            }
+            inPart = true;
+            try {
+                (*job.work)(ticket & 0xFFFFFFFF);
+            } catch (...) {
+                const std::scoped_lock lock(failureMutex_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
+                }
+            }
+            inPart = false;
+            finished_.fetch_add(1, std::memory_order_acq_rel);
+            ticket = ticket_.load(std::memory_order_acquire);
+        }
+    }
+
+    void Serve() {
+        std::uint64_t seen = ticket_.load(std::memory_order_acquire) >> 32;
+        for (;;) {
+            // The jobs of a frame come further apart than a sleeping thread takes to wake.
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                woken_.wait(lock, [&] { return stopping_ || job_.number != seen; });
+                if (stopping_) {
+                    return;
+                }
+                job = job_;
+            }
+            seen = job.number;
+            Take(job);
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool stopping_ = false;
+    Job job_;
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<std::size_t> finished_{0};
+    std::mutex failureMutex_;
+    std::exception_ptr failure_;
+};
+
+// One part after the other on this thread, with the same promise about exceptions.
+void RunHere(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    std::exception_ptr failure;
+    for (std::size_t part = 0; part < parts; ++part) {
+        try {
+            work(part);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Taken by the thread that hands out parts.
+std::mutex handing;
+std::size_t wanted = 0;
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void Workers::ForEach(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    std::unique_lock lock(handing, std::try_to_lock);
+    if (parts <= 1 || inPart || !lock) {
+        return RunHere(parts, work);
+    }
+    Pool& pool = ThePool();
+    const std::size_t threads = wanted > 0 ? wanted : UsualThreads();
+    if (pool.threads() != threads) {
+        pool.Resize(threads);
+    }
+    if (threads == 1) {
+        lock.unlock();
+        return RunHere(parts, work);
+    }
+    pool.Run(parts, work);
+}
+
+std::size_t Workers::Threads() {
+    const std::scoped_lock lock(handing);
+    return wanted > 0 ? wanted : UsualThreads();
+}
+
+void Workers::SetThreads(std::size_t threads) {
+    const std::scoped_lock lock(handing);
+    wanted = threads;
+}
+
+}  // namespace engine
