@@ -51,6 +51,22 @@ TEST_F(AnimationTest, EachEventFiresOnceAtAnySpeedAndFrameLength) {
     EXPECT_EQ(node->Get<Listener>()->heard, "ssssss");
 }
 
+// A clip moves a part from where it stands when the state starts: code may have moved it in between.
+TEST_F(AnimationTest, AStatePosesFromWhereItsPartStoodAtItsStart) {
+    Node* node = MakeFighter();
+    Node* arm = node->Find("arm");
+    Animator* animator = node->Get<Animator>();
+    for (const float rest : {1.0f, 5.0f}) {
+        arm->SetLocalPosition({rest, 2});
+        animator->Play("1_Attack");
+        Play(0.25f, 0.125f);
+        EXPECT_NEAR(arm->localPosition().x, rest + 1, 1e-4) << rest;
+        EXPECT_EQ(arm->localPosition().y, 2);
+        Play(0.5f, 0.125f);
+        EXPECT_EQ(arm->localPosition().x, rest);
+    }
+}
+
 // A part that was missing is posed once it is found, from the rest pose that it had then, beside the parts
 // found at first; a switch among the tracks only switches.
 TEST_F(AnimationTest, APartFoundLaterIsPosedToo) {
