@@ -200,6 +200,18 @@ TEST_F(PhysicsTest, QueriesSeeCollidersAsTheyStandNow) {
     EXPECT_THAT(distances, testing::Pointwise(testing::FloatNear(1e-3f), {1.5f, 4.5f, 8.0f}));
     ball->node()->SetPosition({0, 7});
     EXPECT_EQ(Physics::OverlapPoint({0, 7}), ball);
+    // A line may grow beyond the points that a shape keeps within itself, and shrink back.
+    auto* line = root->Find<EdgeCollider>("line");
+    line->SetPoints({{8, -1}, {8, 1}, {9, 1}, {9, -1}, {10, -1}, {10, 3}});
+    EXPECT_EQ(Physics::OverlapPoint({10, 2.5f}), line);
+    EXPECT_EQ(line->Bounds().max, (Vec2{10, 3}));
+    line->SetPoints({{8, -1}, {8, 1}});
+    EXPECT_EQ(Physics::OverlapPoint({10, 2.5f}), nullptr);
+    EXPECT_EQ(Physics::OverlapPoint({8, 0.5f}), line);
+    EXPECT_EQ(line->Bounds().max, (Vec2{8, 1}));
+    line->SetPoints({{8, -1}, {8, 1}, {9, 1}, {9, -1}, {9, -2}});
+    EXPECT_EQ(Physics::OverlapPoint({9, -1.5f}), line);
+    EXPECT_EQ(line->Bounds().min, (Vec2{8, -2}));
 }
 
 TEST_F(PhysicsTest, WallsStopSteeredBodiesAndBounceFreeOnes) {

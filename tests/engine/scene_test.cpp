@@ -88,6 +88,71 @@ TEST_F(SceneTest, TransformsFollowMirroredParents) {
     EXPECT_NEAR(child->localScale().x, -2, 1e-3);
 }
 
+// A move marks only the node; those below it find out when they are asked. Whichever were asked before, in
+// whatever order, moved once or twice in between, and however they came or went, all follow.
+TEST_F(SceneTest, EveryDescendantFollowsAMoveWhicheverWereAskedBefore) {
+    Node* top = Make(R"(<Node>
+        <Node name="p" position="1 0">
+          <Node name="a" position="0 1"/><Node name="b" position="0 2"><Node name="g" position="0 1"/></Node>
+          <Node name="c" position="0 3"/><Node name="d" position="0 4"/>
+        </Node>
+        <Node name="q" position="10 0"><Node name="r" position="0 1"/></Node>
+      </Node>)");
+    const auto at = [top](std::string_view path) { return top->Find(path)->position(); };
+    Node* p = top->Find("p");
+    Node* q = top->Find("q");
+    // Only some asked, in and out of the children's order.
+    at("d");
+    at("g");
+    p->SetLocalPosition({2, 0});
+    EXPECT_EQ(at("a"), (Vec2{2, 1}));
+    EXPECT_EQ(at("g"), (Vec2{2, 3}));
+    EXPECT_EQ(at("d"), (Vec2{2, 4}));
+    at("c");
+    p->SetLocalPosition({3, 0});
+    for (const auto& [path, x, y] :
+         {std::tuple{"a", 3.f, 1.f}, {"b", 3.f, 2.f}, {"g", 3.f, 3.f}, {"c", 3.f, 3.f}, {"d", 3.f, 4.f}}) {
+        EXPECT_EQ(at(path), (Vec2{x, y})) << path;
+    }
+    // One that was up to date moves to a parent whose other child is up to date too.
+    at("r");
+    at("c");
+    top->Find("c")->SetParent(q);
+    EXPECT_EQ(at("c"), (Vec2{10, 3}));
+    q->SetLocalPosition({20, 0});
+    EXPECT_EQ(at("r"), (Vec2{20, 1}));
+    EXPECT_EQ(at("c"), (Vec2{20, 3}));
+    // Up-to-date children that go away are no longer there to mark.
+    at("a");
+    at("d");
+    top->Find("a")->Destroy();
+    Play(0.1f);
+    p->SetLocalPosition({4, 0});
+    EXPECT_EQ(at("d"), (Vec2{4, 4}));
+    EXPECT_EQ(at("g"), (Vec2{4, 3}));
+    // Two moves with nothing asked in between, then one of the grandchild's parent alone.
+    p->SetLocalPosition({5, 0});
+    p->SetLocalScale(2);
+    EXPECT_EQ(at("g"), (Vec2{5, 6}));
+    top->Find("b")->SetLocalPosition({0, 1});
+    EXPECT_EQ(at("g"), (Vec2{5, 4}));
+    EXPECT_EQ(at("d"), (Vec2{5, 8}));
+}
+
+// The count of changes goes round after some four thousand million; what was up to date before must not look
+// so after.
+TEST_F(SceneTest, TransformsFollowMovesAcrossTheCountGoingRound) {
+    Node* top = Make(R"(<Node><Node name="a" position="1 0"/><Node name="b" position="0 1"/></Node>)");
+    EXPECT_EQ(top->Find("a")->position(), (Vec2{1, 0}));
+    EXPECT_EQ(top->Find("b")->position(), (Vec2{0, 1}));
+    Node::SkipTransformEpochsTo(std::numeric_limits<uint32_t>::max());
+    top->SetLocalPosition({10, 0});
+    EXPECT_EQ(top->Find("a")->position(), (Vec2{11, 0}));
+    EXPECT_EQ(top->Find("b")->position(), (Vec2{10, 1}));
+    top->SetLocalPosition({20, 0});
+    EXPECT_EQ(top->Find("b")->position(), (Vec2{20, 1}));
+}
+
 TEST_F(SceneTest, AHeldSceneWaitsAndKeptNodesSurviveIt) {
     Templates::Define("next", "<Node/>");
     const Handle<Node> left = Make("<Node/>");

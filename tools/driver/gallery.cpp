@@ -1,8 +1,11 @@
 #include "driver/gallery.h"
 
+#include <sodium.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <iostream>
 
 #include "driver/targets.h"
@@ -12,6 +15,52 @@ namespace driver {
 namespace {
 
 constexpr std::size_t kEntriesAtOnce = 4;
+
+// The backend's unguessable ids and secrets (a player's id, a guild's, the friend code) come from libsodium,
+// whose bytes no seed reaches. An entry has them from a generator of its own, so that they read the same in
+// every run. Each thread draws from a stream of its own, numbered in the order in which threads first draw:
+// the main thread is first, then the backend's worker, of which there is one at a time. So however the two
+// threads' draws interleave, each one's bytes stay the same.
+std::uint64_t repeatableSeed = 0;
+std::atomic<std::uint64_t> threadsDrawn{0};
+
+// SplitMix64, on the stream of the calling thread.
+std::uint64_t DrawRepeatably() {
+    thread_local std::uint64_t state = repeatableSeed ^ (threadsDrawn.fetch_add(1) * 0xD1B54A32D192ED03);
+    std::uint64_t z = state += 0x9E3779B97F4A7C15;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+}
+
+randombytes_implementation repeatableBytes{
+    .implementation_name = [] { return "gallery"; },
+    .random = [] { return static_cast<std::uint32_t>(DrawRepeatably()); },
+    .stir = nullptr,
+    .uniform = nullptr,
+    .buf =
+        [](void* const buffer, const std::size_t size) {
+            auto* bytes = static_cast<unsigned char*>(buffer);
+            for (std::size_t i = 0; i < size; i += sizeof(std::uint64_t)) {
+                const std::uint64_t drawn = DrawRepeatably();
+                std::memcpy(bytes + i, &drawn, std::min(sizeof drawn, size - i));
+            }
+        },
+    .close = nullptr,
+};
+
+// Only where the entry's world is all its own, a new profile and the backend inside the process: a server or
+// a profile that outlives the entry would meet the same "unguessable" values again in the next run.
+void MakeUnguessableBytesRepeatable(const Driver::Options& options) {
+    if (!options.game.profile.empty() || !options.game.server.empty()) {
+        return;
+    }
+    repeatableSeed = static_cast<std::uint64_t>(options.seed);
+    DrawRepeatably();
+    if (randombytes_set_implementation(&repeatableBytes) != 0) {
+        Fail("cannot give the backend repeatable bytes");
+    }
+}
 
 std::map<std::string, Gallery::Entry>& Entries() {
     static std::map<std::string, Gallery::Entry> entries;
@@ -56,6 +105,7 @@ bool Gallery::Write(const std::filesystem::path& folder, const Options& options,
         }
         if (child == 0) {
             const bool done = Guarded(name, [&, entry = entry] {
+                MakeUnguessableBytesRepeatable(options);
                 Gallery gallery(options, folder);
                 entry(gallery);
                 gallery.Finish();

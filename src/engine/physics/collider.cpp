@@ -83,7 +83,10 @@ void ColliderState::Stop() {
 }
 
 const Shape& ColliderState::CurrentShape() {
-    const Affine& transform = collider->node()->WorldTransform();
+    if (!node) {
+        node = collider->node();
+    }
+    const Affine& transform = node->WorldTransform();
     if (!shapeIsStale && transform == shapeTransform) {
         return shape;
     }
@@ -243,7 +246,7 @@ void CircleCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-void CircleCollider::Outline(std::vector<Vec2>& points) const {
+void CircleCollider::Outline(ShapePoints& points) const {
     points.push_back({radius_, 0});
 }
 
@@ -265,7 +268,7 @@ void BoxCollider::SetSize(Vec2 size) {
     ShapeChanged();
 }
 
-void BoxCollider::Outline(std::vector<Vec2>& points) const {
+void BoxCollider::Outline(ShapePoints& points) const {
     const Vec2 half = size_ / 2;
     points.assign({-half, {half.x, -half.y}, half, {-half.x, half.y}});
 }
@@ -274,6 +277,10 @@ void EdgeCollider::Load(const Element& element) {
     Collider::Load(element);
     SetPoints(element.Points("points"));
     SetEdgeRadius(element.Float("edgeRadius", 0));
+}
+
+void EdgeCollider::Outline(ShapePoints& points) const {
+    points.assign(points_);
 }
 
 void EdgeCollider::SetPoints(std::vector<Vec2> points) {

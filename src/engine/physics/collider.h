@@ -9,6 +9,7 @@ namespace engine {
 
 class Body;
 struct ColliderState;
+class ShapePoints;
 
 // A solid hit between two colliders.
 struct Collision {
@@ -54,7 +55,7 @@ protected:
 
     virtual Kind kind() const = 0;
     // The shape in the node's own units, about the offset: for a circle one point on its rim.
-    virtual void Outline(std::vector<Vec2>& points) const = 0;
+    virtual void Outline(ShapePoints& points) const = 0;
     void ShapeChanged();
 
 private:
@@ -77,7 +78,7 @@ public:
 
 private:
     Kind kind() const override { return Kind::Circle; }
-    void Outline(std::vector<Vec2>& points) const override;
+    void Outline(ShapePoints& points) const override;
 
     float radius_ = 0.5f;
 };
@@ -92,7 +93,7 @@ public:
 
 private:
     Kind kind() const override { return Kind::Box; }
-    void Outline(std::vector<Vec2>& points) const override;
+    void Outline(ShapePoints& points) const override;
 
     Vec2 size_{1, 1};
 };
@@ -110,7 +111,7 @@ public:
 
 private:
     Kind kind() const override { return Kind::Edge; }
-    void Outline(std::vector<Vec2>& points) const override { points = points_; }
+    void Outline(ShapePoints& points) const override;
 
     std::vector<Vec2> points_;
     float edgeRadius_ = 0;

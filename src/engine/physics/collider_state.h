@@ -12,7 +12,7 @@ class b2Fixture;
 namespace engine {
 
 // What the simulation knows of a collider.
-struct ColliderState {
+struct alignas(64) ColliderState {
     struct Contact {
         ColliderState* other;
         bool solid;
@@ -29,32 +29,49 @@ struct ColliderState {
     void Stop();
     // Brings the shape up to date with the node.
     const Shape& CurrentShape();
+    // Starts loading what CurrentShape reads, for a walk over many colliders that works on one while the
+    // next few come in: first the state, a few colliders ahead, then its node, once the state is at hand.
+    void PrefetchState() const {
+        for (int line = 0; line < 4; ++line) {
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + 64 * line);
+        }
+    }
+    void PrefetchNode() const {
+        if (node) {
+            __builtin_prefetch(node);
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+        }
+    }
     float bounce() const { return collider->bounce_; }
 
     static void BeginContact(ColliderState& a, ColliderState& b, const std::optional<Collision>& hit);
     static void EndContact(ColliderState& a, ColliderState& b);
 
-    Collider* collider = nullptr;
-    uint64_t creation = 0;
+    // What bringing the shape up to date reads comes first, which each physics step does for every running
+    // collider: then the points before the transform, and the shape itself, a cache line each.
+    // The collider's node, which stays the same; null until the shape is first asked for.
+    const Node* node = nullptr;
+    Affine shapeTransform;
+    bool shapeIsStale = true;
+    // Whether it was a trigger when it started running; a change restarts it.
+    bool isTrigger = false;
+    // Counts the times the shape was worked out anew.
+    uint32_t shapeChanges = 0;
     // A new number each time it starts running, so that old contacts never carry over; 0 while it does not
     // run.
     uint32_t run = 0;
     Layer layer;
-    // Whether it was a trigger when it started running; a change restarts it.
-    bool isTrigger = false;
-    Handle<Body> body;
-    std::vector<Contact> contacts;
-
-    Shape shape;
-    Affine shapeTransform;
-    bool shapeIsStale = true;
-    // Counts the times the shape was worked out anew.
-    uint32_t shapeChanges = 0;
+    Collider* collider = nullptr;
     // The shape's points before the transform, so that a collider that has only moved need not outline itself
     // again.
-    std::vector<Vec2> localPoints;
+    ShapePoints localPoints;
+    Shape shape;
+
+    Handle<Body> body;
+    uint64_t creation = 0;
     // Marks the colliders that a sweep over the layer has already taken up.
     uint64_t sweepMark = 0;
+    std::vector<Contact> contacts;
 
     // A solid collider's part in the solver, and the shape (relative to its body) that was made for it.
     std::vector<b2Fixture*> fixtures;

@@ -29,6 +29,10 @@ struct Sweep {
         bool isStill = false;
     };
 
+    // How far ahead the walk over the entries starts loading their colliders' states and nodes.
+    static constexpr size_t kStatesAhead = 6;
+    static constexpr size_t kNodesAhead = 3;
+
     std::vector<Entry> entries;
     float widest = 0;
     // The layer's changes that the entries have taken in, and the step that last filled them.
@@ -47,7 +51,14 @@ struct Sweep {
         const bool sameSize = std::exchange(size, entries.size()) == entries.size();
         keptSize = goesOn && sameSize;
         widest = 0;
-        for (Entry& entry : entries) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i + kStatesAhead < entries.size()) {
+                entries[i + kStatesAhead].state->PrefetchState();
+            }
+            if (i + kNodesAhead < entries.size()) {
+                entries[i + kNodesAhead].state->PrefetchNode();
+            }
+            Entry& entry = entries[i];
             // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
             const Shape& shape = entry.state->CurrentShape();
             const Body* body = entry.state->body.Get();

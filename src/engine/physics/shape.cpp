@@ -48,6 +48,34 @@ bool IsWithin(Vec2 point, const Shape& shape, float reach) {
 
 }  // namespace
 
+void ShapePoints::resize(size_t size) {
+    if (size <= kWithin) {
+        if (size_ > kWithin) {
+            std::copy_n(beyond_.begin(), size, within_.begin());
+            beyond_.clear();
+        }
+        std::fill(within_.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(size_, size)),
+                  within_.begin() + static_cast<std::ptrdiff_t>(size), Vec2{});
+    } else {
+        if (size_ <= kWithin) {
+            beyond_.assign(within_.begin(), within_.begin() + size_);
+        }
+        beyond_.resize(size);
+    }
+    size_ = static_cast<uint32_t>(size);
+}
+
+void ShapePoints::push_back(Vec2 point) {
+    resize(size_ + 1);
+    data()[size_ - 1] = point;
+}
+
+void ShapePoints::assign(std::span<const Vec2> points) {
+    clear();
+    resize(points.size());
+    std::ranges::copy(points, data());
+}
+
 Shape Shape::Circle(Vec2 centre, float radius) {
     Shape shape{{centre}, radius};
     shape.UpdateBounds();

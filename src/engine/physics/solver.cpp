@@ -14,6 +14,9 @@ namespace {
 
 // Shapes that differ by less are the same but for rounding.
 constexpr float kShapeTolerance = 0.005f;
+// How far ahead the walk over the colliders starts loading their states and nodes.
+constexpr size_t kStatesAhead = 6;
+constexpr size_t kNodesAhead = 3;
 
 b2Vec2 ToBox2d(Vec2 vector) {
     return {vector.x, vector.y};
@@ -164,7 +167,7 @@ void AddFixtures(ColliderState& collider, b2Body& body) {
         add(box);
     };
     const Shape& shape = collider.fixtureShape;
-    const std::vector<Vec2>& points = shape.points;
+    const ShapePoints& points = shape.points;
     if (shape.isLine) {
         for (size_t i = 1; i < points.size(); ++i) {
             addBox((points[i - 1] + points[i]) / 2, points[i] - points[i - 1], shape.radius * 2);
@@ -270,9 +273,15 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
         if (layer.empty() || layer.front()->layer.MeetsBits() == 0) {
             continue;
         }
-        for (ColliderState* collider : layer) {
-            if (!collider->isTrigger) {
-                SyncFixtures(*collider);
+        for (size_t i = 0; i < layer.size(); ++i) {
+            if (i + kStatesAhead < layer.size()) {
+                layer[i + kStatesAhead]->PrefetchState();
+            }
+            if (i + kNodesAhead < layer.size()) {
+                layer[i + kNodesAhead]->PrefetchNode();
+            }
+            if (!layer[i]->isTrigger) {
+                SyncFixtures(*layer[i]);
             }
         }
     }

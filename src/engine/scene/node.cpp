@@ -180,18 +180,39 @@ Affine Node::DrawTransform() const {
     return transform;
 }
 
+// Within one epoch a node is worked out at most once, after its parent, so a parent worked out later than a
+// child was worked out for a later epoch, after a change that the child has not seen.
 void Node::UpdateWorldTransform() const {
-    const Affine local = Affine::From(origin_ + localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->WorldTransform() * local : local;
-    moved_ = false;
+    if (parent_) {
+        parent_->WorldTransform();
+    }
+    if (moved_ || (parent_ && parent_->workedOutAt_ > workedOutAt_)) {
+        const Affine local = Affine::From(origin_ + localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->world_ * local : local;
+        moved_ = false;
+        workedOutAt_ = transformEpoch_;
+    }
+    checkedAt_ = transformEpoch_;
 }
 
-// Everything below a marked node is marked already.
+// A node that has moved since it was last worked out has been asked nothing since, nor has anything below it.
 void Node::MarkMoved() {
-    if (!std::exchange(moved_, true)) {
-        for (Node* child : children_) {
-            child->MarkMoved();
-        }
+    if (std::exchange(moved_, true)) {
+        return;
+    }
+    if (++transformEpoch_ == 0) {
+        StartTransformEpochsAfresh(*World::Root());
+    }
+}
+
+// After some four thousand million changes the count goes round: every node is then worked out anew.
+void Node::StartTransformEpochsAfresh(Node& top) {
+    transformEpoch_ = 1;
+    top.moved_ = true;
+    top.checkedAt_ = 0;
+    top.workedOutAt_ = 0;
+    for (Node* child : top.children_) {
+        StartTransformEpochsAfresh(*child);
     }
 }
 

@@ -76,7 +76,7 @@ public:
     }
 
     const Affine& WorldTransform() const {
-        if (moved_) {
+        if (checkedAt_ != transformEpoch_) {
             UpdateWorldTransform();
         }
         return world_;
@@ -88,6 +88,10 @@ public:
     void SetRotation(float degrees);
     // The product of the local scales from the top down.
     Vec2 WorldScale() const;
+
+    // Moves the count of transform changes on to a later `epoch`, as that many changes would: for tests of
+    // its going round.
+    static void SkipTransformEpochsTo(uint32_t epoch) { transformEpoch_ = epoch; }
 
     // Where to draw: the world transform, held back to a point between the last two physics steps.
     Affine DrawTransform() const;
@@ -183,19 +187,28 @@ private:
     [[noreturn]] void FailMissing(const std::type_info& type) const;
     void UpdateWorldTransform() const;
     void MarkMoved();
+    static void StartTransformEpochsAfresh(Node& top);
+
+    // Counts the changes of local transforms, as far as they matter: moving a node twice before anything
+    // asks where it is counts once. Moving a node costs the same however many nodes lie below it, and only
+    // what is asked for is worked out again.
+    static inline uint32_t transformEpoch_ = 1;
     void UpdateActive();
     void SpreadActive();
     void NotifyActive();
 
-    // What the walks of every frame read comes first: the first cache line holds all that the draw walk and
-    // the marking of moved subtrees read of a node, the second the rest of the transform, so that a walk over
-    // thousands of nodes loads few lines of each.
+    // What the walks of every frame read comes first: the first cache line holds all that the draw walk reads
+    // of a node, the second the rest of the transform, so that a walk over thousands of nodes loads few lines
+    // of each.
     std::vector<Node*> children_;  // Owned.
     Vec2 drawOffset_;
     bool activeSelf_ = true;
     bool active_ = true;
+    // The local transform, or the parent, has changed since the world transform was worked out.
     mutable bool moved_ = true;
     mutable uint8_t drawRoles_ = kUnknownDrawRoles;
+    // The world transform holds while no local transform has changed anywhere since it was last checked.
+    mutable uint32_t checkedAt_ = 0;
     mutable const Component* soleDrawn_ = nullptr;
 
     mutable Affine world_;
@@ -203,10 +216,12 @@ private:
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
     float localRotation_ = 0;
-    Layer layer_;
+    // When the world transform was last worked out: a child's holds only while its parent's is no newer.
+    mutable uint32_t workedOutAt_ = 0;
     Node* parent_ = nullptr;
 
     std::vector<std::unique_ptr<Component>> components_;
+    Layer layer_;
     const Element* element_ = nullptr;  // What it was made from, if anything.
     bool loading_ = false;
     bool destroyed_ = false;

@@ -62,16 +62,7 @@ void Upgrade(UIPopUp* popup, const Buttons& buttons, int up, const std::function
 namespace {
 
 void SendSale(UIPopUp* popup, const std::function<void(const ApiListener&)>& send) {
-    PopUpManager::Network(true);
-    send({popup, [popup](const ApiCallBack& result) {
-              PopUpManager::Network(false);
-              if (!result.success) {
-                  ShopHelper::NetworkError();
-                  return;
-              }
-              ShopHelper::ShowRewardPopup(result.listRewards);
-              popup->HideUI();
-          }});
+    send(ShopHelper::WaitForRewards(popup, [popup] { popup->HideUI(); }));
 }
 
 }  // namespace

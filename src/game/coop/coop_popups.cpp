@@ -80,9 +80,7 @@ void Popup_MultiDungeon::OnClick_Join() {
 }
 
 void Popup_MultiDungeon::OnClick_Info() {
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)
-        ->SetUi(Lan::Get("Str_MatchInfo"),
-                {Lan::Get("Str_MatchInfo_1"), Lan::Get("Str_MatchInfo_2"), Lan::Get("Str_MatchInfo_3")});
+    Popup_Info::ShowNumbered("Str_MatchInfo", "Str_MatchInfo_{0}", 3);
 }
 
 void Popup_AutoMatching::Load(const Element& element) {

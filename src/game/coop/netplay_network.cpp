@@ -1,8 +1,7 @@
 #include "game/coop/netplay_network.h"
 
-#include <chrono>
-
 #include "engine/core/log.h"
+#include "engine/scene/time.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
@@ -116,9 +115,12 @@ NetplayPlayerInfo NetplayNetwork::GetMyInfo() {
     return info;
 }
 
-// The clock's ticks cut to 32 bits and halved, so that the sum of two never overflows.
+// The ticks (tenths of a microsecond) of the game's clock cut to 32 bits and halved, so that the sum of two
+// never overflows. The game's clock is the device's in play and the driver's own when it plays by script, so
+// that a scripted co-op battle lays out the same field every time.
 int NetplayNetwork::NewSeed() {
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count() / 100;
+    constexpr std::int64_t kTicksInAMillisecond = 10'000;
+    const std::int64_t ticks = Time::WallMilliseconds() * kTicksInAMillisecond;
     const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks));
     return (low % 2147483647) / 2;
 }

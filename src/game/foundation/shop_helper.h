@@ -14,6 +14,7 @@
 
 namespace game {
 
+class ApiListener;
 class UIPopUp;
 class UiShopPackage;
 
@@ -74,6 +75,13 @@ public:
 
     // Shows what was granted. Closing it leads on to the packages of new Legend heroes and towers.
     static UIPopUp* ShowRewardPopup(const std::vector<Reward>& listRewards);
+
+    // What follows a grant that came to nothing: its popup all the same, or no popup.
+    enum class IfNothing { ShowPopup, NoPopup };
+    // Hears a transaction that grants rewards. Input is blocked until its answer; success shows what was
+    // granted and then runs `granted`, and failure shows the network-error toast.
+    static ApiListener WaitForRewards(const Tracked* owner, Callback granted = {},
+                                      IfNothing ifNothing = IfNothing::ShowPopup);
 
     // Tells of every list that ShowRewardPopup shows, so that the public chat can announce a great find.
     static Signal<const std::vector<Reward>&>& RewardsShown();

@@ -14,6 +14,7 @@
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/towers/tower_helper.h"
+#include "game/transactions/api.h"
 
 namespace game {
 namespace {
@@ -135,6 +136,32 @@ UIPopUp* ShopHelper::ShowRewardPopup(const std::vector<Reward>& listRewards) {
     });
     RewardsShown()(listRewards);
     return popup;
+}
+
+ApiListener ShopHelper::WaitForRewards(const Tracked* owner, Callback granted, IfNothing ifNothing) {
+    auto answered = Owned(owner, [granted = std::move(granted), ifNothing](const ApiCallBack& result) {
+        if (!result.success) {
+            NetworkError();
+            return;
+        }
+        // A line that came to nothing, such as the gold of a sweep whose best run mined none, is not a reward
+        // to show.
+        std::vector<Reward> shown = result.listRewards;
+        std::erase_if(shown, [](const Reward& reward) { return reward.count == 0; });
+        if (!shown.empty() || ifNothing == IfNothing::ShowPopup) {
+            ShowRewardPopup(shown);
+        }
+        if (granted) {
+            granted();
+        }
+    });
+    PopUpManager::Network(true);
+    // The mark goes with the answer also when the screen that asked is gone by then: left up, it would block
+    // every tap for good.
+    return {&PopUpManager::instance(), [answered](const ApiCallBack& result) mutable {
+                PopUpManager::Network(false);
+                answered(result);
+            }};
 }
 
 Signal<const std::vector<Reward>&>& ShopHelper::RewardsShown() {

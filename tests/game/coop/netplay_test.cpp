@@ -1,5 +1,6 @@
 // The state that two devices share in a co-op session, and what a partner may not make of it.
 
+#include "engine/scene/time.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle_ui/effects/ef_type.h"
@@ -54,6 +55,20 @@ TEST_F(Netplay, BothPlayersCardsSeedsAndEmptyPickListsAreShared) {
     EXPECT_EQ(picks[0].id, kPartner);
     EXPECT_THAT(picks[0].l, IsEmpty());
     EXPECT_EQ(picks[1].id, kMe);
+}
+
+// The seed is read from the game's clock, so that a scripted run at the same moment lays out the same field.
+TEST_F(Netplay, ThePlayersShareOfTheSeedComesFromTheGamesClock) {
+    struct Case {
+        std::int64_t milliseconds;
+        int seed;
+    };
+    // Ticks of a tenth of a microsecond, their low 32 bits, the remainder with the dividend's sign, halved.
+    for (const Case& at : {Case{1'767'754'800'000, -259'712'000}, Case{1'767'754'800'001, -259'707'000},
+                           Case{1'767'841'200'000, 96'074'752}}) {
+        Time::SetWallClock(at.milliseconds);
+        EXPECT_EQ(NetplayNetwork::NewSeed(), at.seed) << "at " << at.milliseconds << " ms";
+    }
 }
 
 TEST_F(Netplay, APickIsKeptInThePlayersOwnListAndNeverSentAsAMessage) {

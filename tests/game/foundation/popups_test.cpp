@@ -1,3 +1,4 @@
+#include "driver/targets.h"
 #include "engine/ui/label.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
@@ -6,6 +7,7 @@
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/shop_helper.h"
+#include "game/transactions/api.h"
 #include "support/game_test.h"
 
 namespace game {
@@ -87,6 +89,55 @@ TEST_F(Popups, ARetryThatFailsAgainAsksAgain) {
     EXPECT_FALSE(PopUpManager::IsAnyPopupShowing());
 }
 
+TEST_F(Popups, TheAnswerToAGrantShowsWhatCameOfItAndThenLetsTheScreenRedraw) {
+    using enum ShopHelper::IfNothing;
+    const Reward gold = Reward::GetReward(RewardType::Gold, std::int64_t{500});
+    const Reward noDiamonds = Reward::GetReward(RewardType::Dia, std::int64_t{0});
+    const struct {
+        bool success;
+        std::vector<Reward> granted;
+        ShopHelper::IfNothing ifNothing;
+        bool popup;
+        size_t cells;
+    } cases[] = {
+        {true, {gold, noDiamonds}, NoPopup, true, 1},
+        {true, {noDiamonds}, ShowPopup, true, 0},
+        {true, {noDiamonds}, NoPopup, false, 0},
+        // Last, as its toast lasts a while.
+        {false, {gold}, ShowPopup, false, 0},
+    };
+    for (const auto& [success, granted, ifNothing, popup, cells] : cases) {
+        SCOPED_TRACE(fmt::format("success {}, {} lines, {}", success, granted.size(),
+                                 ifNothing == ShowPopup ? "popup if nothing" : "no popup if nothing"));
+        PopUpManager::HideAll();
+        std::optional<bool> popupWhenRedrawn;
+        const ApiListener listener = ShopHelper::WaitForRewards(
+            &owner, [&] { popupWhenRedrawn = PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem); },
+            ifNothing);
+        EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+        listener({.success = success, .listRewards = granted});
+        Wait(0.5f);
+        EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+        EXPECT_EQ(ToastManager::CurrentText() == Lan::Get("Network_Error"), !success);
+        EXPECT_EQ(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem), popup);
+        EXPECT_EQ(driver::FindVisible("Popup_AcquiredItem/cell").size(), cells);
+        EXPECT_EQ(popupWhenRedrawn, success ? std::optional(popup) : std::nullopt);
+    }
+}
+
+TEST_F(Popups, TheWaitForAGrantEndsAlsoWhenTheScreenThatAskedIsGone) {
+    bool redrawn = false;
+    ApiListener listener;
+    {
+        const Tracked screen;
+        listener = ShopHelper::WaitForRewards(&screen, [&] { redrawn = true; });
+    }
+    listener({.success = true, .listRewards = {Reward::GetReward(RewardType::Gold, std::int64_t{500})}});
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
+    EXPECT_FALSE(redrawn);
+}
+
 TEST_F(Popups, ADialogLeavesNothingToItsNextUse) {
     Popup_Common* dialog = Popup_Common::Show("First");
     const Label* message = dialog->node()->Find<Label>("tMessage");
@@ -128,6 +179,17 @@ TEST_F(Popups, TheTipsListShowsOnlyItsLatestLines) {
     tips->SetUi("Tips", {"d", "e"});
     Wait(0.3f);
     EXPECT_EQ(TextOf("Popup_Info/body"), "d e");
+}
+
+TEST_F(Popups, NumberedTipsRunFromTheFirstLineToTheLast) {
+    Popup_Info::ShowNumbered("Board_Info", "Board_Info_{0}", 6);
+    Wait(0.3f);
+    std::vector<std::string> lines;
+    for (int line = 1; line <= 6; ++line) {
+        lines.push_back(Lan::Get(fmt::format("Board_Info_{}", line)));
+    }
+    EXPECT_EQ(TextOf("Popup_Info/title"), Lan::Get("Board_Info"));
+    EXPECT_EQ(TextOf("Popup_Info/body"), fmt::format("{}", fmt::join(lines, " ")));
 }
 
 TEST_F(Popups, TheGradePickerWrapsAndRemembers) {

@@ -181,9 +181,7 @@ void Popup_SeasonAbility::OnClick_Reset() {
 }
 
 void Popup_SeasonAbility::OnClick_Info() {
-    PopUpManager::Show<Popup_Info>()->SetUi(
-        Lan::Get("Str_SeasonGrowth"), {Lan::Get("Str_SeasonGrowth_Ex1"), Lan::Get("Str_SeasonGrowth_Ex2"),
-                                       Lan::Get("Str_SeasonGrowth_Ex3")});
+    Popup_Info::ShowNumbered("Str_SeasonGrowth", "Str_SeasonGrowth_Ex{0}", 3);
 }
 
 void Popup_SeasonAbility::OnClick_ItemList() {

@@ -34,12 +34,6 @@ const ItemData::Item* Stored(std::int64_t id) {
     return nullptr;
 }
 
-void ShowGranted(const std::vector<Reward>& rewards) {
-    if (!rewards.empty()) {
-        ShopHelper::ShowRewardPopup(rewards);
-    }
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(UiItemStorageElement);
@@ -110,16 +104,9 @@ void Popup_ItemStorage::OnClick_StorageElement(UiItemStorageElement* cell) {
         });
         return;
     }
-    PopUpManager::Network(true);
-    API::LampItem(*waiting, std::nullopt, {this, [this](const ApiCallBack& result) {
-                                               PopUpManager::Network(false);
-                                               if (!result.success) {
-                                                   ShopHelper::NetworkError();
-                                                   return;
-                                               }
-                                               ShowGranted(result.listRewards);
-                                               UpdateUi();
-                                           }});
+    API::LampItem(*waiting, std::nullopt,
+                  ShopHelper::WaitForRewards(
+                      this, [this] { UpdateUi(); }, ShopHelper::IfNothing::NoPopup));
 }
 
 void Popup_ItemStorage::OnClick_Lamp() {
@@ -137,16 +124,8 @@ void Popup_ItemStorage::OnClick_Lamp() {
         }
     };
     if (!owned) {
-        PopUpManager::Network(true);
-        API::LampItem(waiting, std::nullopt, {this, [next](const ApiCallBack& result) {
-                                                  PopUpManager::Network(false);
-                                                  if (!result.success) {
-                                                      ShopHelper::NetworkError();
-                                                      return;
-                                                  }
-                                                  ShowGranted(result.listRewards);
-                                                  next();
-                                              }});
+        API::LampItem(waiting, std::nullopt,
+                      ShopHelper::WaitForRewards(this, next, ShopHelper::IfNothing::NoPopup));
         return;
     }
     PopUpManager::ShowPopUp<Popup_Lamp>(PopUpState::Popup_Lamp)->SetUi(*owned, waiting, this, next);
@@ -164,16 +143,9 @@ void Popup_ItemStorage::OnClick_Discard() {
 }
 
 void Popup_ItemStorage::Discard(int grade) {
-    PopUpManager::Network(true);
-    API::DiscardUnderGradeItems(static_cast<ItemGrade>(grade), {this, [this](const ApiCallBack& result) {
-                                                                    PopUpManager::Network(false);
-                                                                    if (!result.success) {
-                                                                        ShopHelper::NetworkError();
-                                                                        return;
-                                                                    }
-                                                                    UpdateUi();
-                                                                    ShowGranted(result.listRewards);
-                                                                }});
+    API::DiscardUnderGradeItems(static_cast<ItemGrade>(grade),
+                                ShopHelper::WaitForRewards(
+                                    this, [this] { UpdateUi(); }, ShopHelper::IfNothing::NoPopup));
 }
 
 void UiItemInfo_Lamp::Load(const Element& element) {
@@ -278,7 +250,10 @@ void Popup_Lamp::Answer(const ApiCallBack& result) {
     if (after) {
         after();
     }
-    ShowGranted(result.listRewards);
+    // After the next stored item's lamp has opened, so that the rewards show above it.
+    if (!result.listRewards.empty()) {
+        ShopHelper::ShowRewardPopup(result.listRewards);
+    }
 }
 
 }  // namespace game

@@ -118,16 +118,7 @@ private:
             ToastManager::SetText(MainUiHelper::GetLeftDate(wait));
             return;
         }
-        PopUpManager::Network(true);
-        API::FirstBuyPackage(now, {this, [this](const ApiCallBack& result) {
-                                       PopUpManager::Network(false);
-                                       if (!result.success) {
-                                           ShopHelper::NetworkError();
-                                           return;
-                                       }
-                                       ShopHelper::ShowRewardPopup(result.listRewards);
-                                       UpdateUi();
-                                   }});
+        API::FirstBuyPackage(now, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void OnClick_ToShop() {

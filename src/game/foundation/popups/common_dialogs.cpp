@@ -87,6 +87,16 @@ void Popup_Common::Answer(Callback action) {
     }
 }
 
+Popup_Info* Popup_Info::ShowNumbered(std::string_view titleKey, std::string_view lineKey, int lines) {
+    std::vector<std::string> tips;
+    for (int line = 1; line <= lines; ++line) {
+        tips.push_back(Lan::Get(Format(lineKey, line)));
+    }
+    auto* popup = PopUpManager::Show<Popup_Info>();
+    popup->SetUi(Lan::Get(titleKey), tips);
+    return popup;
+}
+
 void Popup_Info::Load(const Element& element) {
     UIPopUp::Load(element);
     tTitle = node()->Find<Label>("title");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/foundation/popups/popup_manager.h"
@@ -53,6 +54,10 @@ private:
 // A titled list of tips.
 class Popup_Info : public UIPopUp {
 public:
+    // Shows the tips that a screen numbers in the language table: the texts of `lineKey` with {0} replaced by
+    // 1, 2 and so on up to `lines`, under the text of `titleKey`.
+    static Popup_Info* ShowNumbered(std::string_view titleKey, std::string_view lineKey, int lines);
+
     void SetUi(const std::string& title, const std::vector<std::string>& l_explain);
 
     void Load(const Element& element) override;

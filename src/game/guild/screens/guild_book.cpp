@@ -14,7 +14,6 @@
 #include "game/guild/guild_helper.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/linked_screens.h"
-#include "game/lobby/reward_wait.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/quest_data.h"
@@ -75,14 +74,14 @@ void Popup_GuildQuest::UpdateUi() {
 }
 
 void Popup_GuildQuest::OnClickedGetReward(const UiMissionElement* row) {
-    API::GetQuestElementReward(row->questSort, row->questType, WaitForRewards(this, [this] {
+    API::GetQuestElementReward(row->questSort, row->questType, ShopHelper::WaitForRewards(this, [this] {
                                    UpdateUi();
                                    GuildHelper::CheckTicker();
                                }));
 }
 
 void Popup_GuildQuest::OnClick_GetAllRewards() {
-    API::GetQuestAllReward(QuestSort::Guild, WaitForRewards(this, [this] {
+    API::GetQuestAllReward(QuestSort::Guild, ShopHelper::WaitForRewards(this, [this] {
                                UpdateUi();
                                GuildHelper::CheckTicker();
                            }));

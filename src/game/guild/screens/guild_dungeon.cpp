@@ -26,7 +26,6 @@
 #include "game/lobby/dungeon_data.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/reward_wait.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
@@ -47,14 +46,6 @@ namespace {
 constexpr int kFirstBoss = 5513;
 constexpr int kDungeon1Tips = 4;
 constexpr int kDungeon2Tips = 3;
-
-void ShowTips(const char* keyStem, int count) {
-    std::vector<std::string> tips;
-    for (int tip = 1; tip <= count; ++tip) {
-        tips.push_back(Lan::Get(Format("{0}{1}", keyStem, tip)));
-    }
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)->SetUi(Lan::Get("Str_GuildDungeon"), tips);
-}
 
 // The tabs of the two dungeons are named as their maps are.
 void NameTabs(Node* tabs) {
@@ -152,8 +143,9 @@ void UiGuildDungeon::SetGuildInfo(DateTime now) {
 }
 
 void UiGuildDungeon::OnClick_GetReward(int k) {
-    API::GetGuildDungeonReward(mapType_, k, ServerManager::GetServerTime(),
-                               WaitForRewards(this, [this, k] { claims.at(k)->SetActive(false); }));
+    API::GetGuildDungeonReward(
+        mapType_, k, ServerManager::GetServerTime(),
+        ShopHelper::WaitForRewards(this, [this, k] { claims.at(k)->SetActive(false); }));
 }
 
 void UiGuildDungeon::OnClick_ItemList() {
@@ -216,7 +208,7 @@ void UiGuildDungeon_1::OnClick_GameStart() {
 }
 
 void UiGuildDungeon_1::OnClick_Tip() {
-    ShowTips("Str_GuildDungeon_Info", kDungeon1Tips);
+    Popup_Info::ShowNumbered("Str_GuildDungeon", "Str_GuildDungeon_Info{0}", kDungeon1Tips);
 }
 
 std::string UiGuildDungeon_1::OwnRecord(MemberExtra& mine) const {
@@ -285,7 +277,7 @@ void UiGuildDungeon_2::OnClick_GameStart() {
 }
 
 void UiGuildDungeon_2::OnClick_Tip() {
-    ShowTips("Str_GuildDungeon2_Info", kDungeon2Tips);
+    Popup_Info::ShowNumbered("Str_GuildDungeon", "Str_GuildDungeon2_Info{0}", kDungeon2Tips);
 }
 
 std::string UiGuildDungeon_2::OwnRecord(MemberExtra& mine) const {

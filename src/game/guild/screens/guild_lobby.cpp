@@ -425,11 +425,7 @@ void Popup_GuildLobby::OnClick_Explanation() {
 }
 
 void Popup_GuildLobby::OnClick_Tip() {
-    std::vector<std::string> tips;
-    for (int tip = 1; tip <= kGuildTips; ++tip) {
-        tips.push_back(Lan::Get(Format("Str_GuildInfo_{0}", tip)));
-    }
-    PopUpManager::ShowPopUp<Popup_Info>(PopUpState::Popup_Info)->SetUi(Lan::Get("Str_GuildInfo"), tips);
+    Popup_Info::ShowNumbered("Str_GuildInfo", "Str_GuildInfo_{0}", kGuildTips);
 }
 
 REGISTER_COMPONENT(Popup_GuildManage);

@@ -12,7 +12,6 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/lobby/reward_wait.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
@@ -161,7 +160,7 @@ void Popup_GuildShop::Buy(int idx) {
         ShopHelper::NoCost();
         return;
     }
-    API::BuyGuildShop(product, WaitForRewards(this, [this] { UpdateUi(); }));
+    API::BuyGuildShop(product, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/lobby/attendance/ui_attend_tap.h"
+#include "game/foundation/shop_helper.h"
 
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
@@ -7,9 +8,9 @@
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/lobby/reward_wait.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
+#include "game/transactions/api.h"
 #include "game/transactions/attendance_gifts.h"
 
 namespace game {
@@ -82,7 +83,7 @@ void UiAttendTap::OnClick_Attend() {
         return;
     }
     const DateTime now = ServerManager::GetServerTime();
-    API::Attend(sort, now, WaitForRewards(this, [this, now] { UpdateUi(now); }));
+    API::Attend(sort, now, ShopHelper::WaitForRewards(this, [this, now] { UpdateUi(now); }));
 }
 
 }  // namespace game

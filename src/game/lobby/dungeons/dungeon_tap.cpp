@@ -6,12 +6,12 @@
 #include "game/lobby/dungeons/ui_dungeon_rank.h"
 #include "game/lobby/dungeons/ui_dungeon_reward.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/reward_wait.h"
 #include "game/lobby/stages/ui_dungeon_stage.h"
 #include "game/lobby/stages/ui_dungeon_tuto.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
+#include "game/transactions/api.h"
 
 namespace game {
 
@@ -114,7 +114,7 @@ private:
             return;
         }
         API::Sotang_RewardDungeon(card.mapID(), card.chosenStage(), now,
-                                  WaitForRewards(this, [this] { UpdateUi(); }));
+                                  ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     std::vector<std::pair<MapType, Handle<UiDungeon_Heretic>>> hereticCards_;

@@ -149,9 +149,7 @@ void Popup_DungeonDaily::OnClick_ItemList() {
 }
 
 void Popup_DungeonDaily::OnClick_Tip() {
-    PopUpManager::Show<Popup_Info>()->SetUi(
-        Lan::Get("Str_GuildDungeon"), {Lan::Get("Str_DailyDungeon_Info1"), Lan::Get("Str_DailyDungeon_Info2"),
-                                       Lan::Get("Str_DailyDungeon_Info3")});
+    Popup_Info::ShowNumbered("Str_GuildDungeon", "Str_DailyDungeon_Info{0}", 3);
 }
 
 }  // namespace game

@@ -9,12 +9,12 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
-#include "game/lobby/reward_wait.h"
 #include "game/player/cost_data.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
+#include "game/transactions/api.h"
 
 namespace game {
 
@@ -113,7 +113,7 @@ void UiDungeon_Heretic::OnClick_Sotang() {
         ShopHelper::NoCost();
         return;
     }
-    API::Sotang(parserID, stage, now, WaitForRewards(this));
+    API::Sotang(parserID, stage, now, ShopHelper::WaitForRewards(this));
 }
 
 void UiDungeon_Heretic::OnEndEdit() {

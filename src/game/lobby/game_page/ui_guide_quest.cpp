@@ -6,7 +6,6 @@
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/reward_wait.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
@@ -70,7 +69,8 @@ void UiGuideQuest::UpdateUi() {
 }
 
 void UiGuideQuest::OnClicked(const UiMissionElement* row) {
-    API::GetQuestElementReward(qSort, row->questType, WaitForRewards(this, [this] { UpdateUi(); }));
+    API::GetQuestElementReward(qSort, row->questType,
+                               ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 }  // namespace game

@@ -224,11 +224,7 @@ void Popup_Account::Withdraw() {
 
 void Popup_Account::OnClick_Tip() {
     constexpr int kTips = 7;
-    std::vector<std::string> tips;
-    for (int tip = 1; tip <= kTips; ++tip) {
-        tips.push_back(Lan::Get(Format("Str_AccountTip_{0}", tip)));
-    }
-    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_AccountTip_Title"), tips);
+    Popup_Info::ShowNumbered("Str_AccountTip_Title", "Str_AccountTip_{0}", kTips);
 }
 
 void Popup_Account::OpenEmailClient() {

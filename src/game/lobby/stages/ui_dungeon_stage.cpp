@@ -15,7 +15,6 @@
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/reward_wait.h"
 #include "game/lobby/stages/wave_rewards.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
@@ -217,7 +216,7 @@ void UiDungeon_Stage_1::OnClick_Sotang(const Data& data) {
         ShopHelper::NoCost();
         return;
     }
-    API::Sotang(data.parserID, MapHelper::GetStage(data.parserID), now, WaitForRewards(this));
+    API::Sotang(data.parserID, MapHelper::GetStage(data.parserID), now, ShopHelper::WaitForRewards(this));
 }
 
 void UiDungeon_Stage_1::OnClick_Prev() {

@@ -1,4 +1,5 @@
 #include "game/lobby/stages/wave_rewards.h"
+#include "game/foundation/shop_helper.h"
 
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
@@ -6,7 +7,6 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/lobby/reward_wait.h"
 #include "game/player/quest_data.h"
 #include "game/transactions/api.h"
 
@@ -92,7 +92,7 @@ int UiDungeonReward::FindFocus() const {
 }
 
 void UiDungeonReward::OnClick_GetReward(const Data& data) {
-    API::GetStageClearReward(data.parserID, WaitForRewards(this, [this] { UpdateUi(); }));
+    API::GetStageClearReward(data.parserID, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 float UiDungeonReward::GetCellViewSize(int index) {

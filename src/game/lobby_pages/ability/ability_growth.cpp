@@ -295,16 +295,7 @@ void Ability_Growth::OnClick_Reset() {
         return;
     }
     Popup_Common::Show(Lan::Get("Warning_AbilityReset"))->SetCallBack(this, [this] {
-        PopUpManager::Network(true);
-        API::ResetAbility(kResetDia, {this, [this](const ApiCallBack& result) {
-                                          PopUpManager::Network(false);
-                                          if (!result.success) {
-                                              ShopHelper::NetworkError();
-                                              return;
-                                          }
-                                          ShopHelper::ShowRewardPopup(result.listRewards);
-                                          UpdateUi();
-                                      }});
+        API::ResetAbility(kResetDia, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     });
 }
 

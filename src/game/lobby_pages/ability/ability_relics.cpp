@@ -192,11 +192,7 @@ void Ability_Relics::OnClick_Sort() {
 }
 
 void Ability_Relics::OnClick_Info() {
-    std::vector<std::string> lines;
-    for (int line = 1; line <= kInfoLines; ++line) {
-        lines.push_back(Lan::Get(Format("Str_RelicsInfo_{0}", line)));
-    }
-    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_Info"), lines);
+    Popup_Info::ShowNumbered("Str_Info", "Str_RelicsInfo_{0}", kInfoLines);
 }
 
 void Ability_Relics::OnClick_Discard() {
@@ -211,16 +207,8 @@ void Ability_Relics::OnClick_Discard() {
 }
 
 void Ability_Relics::SellAll(int grade) {
-    PopUpManager::Network(true);
     API::SellAllRelics(static_cast<RelicsGrade>(grade),
-                       {this, [](const ApiCallBack& result) {
-                            PopUpManager::Network(false);
-                            if (!result.success) {
-                                ShopHelper::NetworkError();
-                            } else if (!result.listRewards.empty()) {
-                                ShopHelper::ShowRewardPopup(result.listRewards);
-                            }
-                        }});
+                       ShopHelper::WaitForRewards(this, {}, ShopHelper::IfNothing::NoPopup));
 }
 
 }  // namespace game

@@ -151,15 +151,7 @@ void UiPetSetting::OnClick_Discard() {
 }
 
 void UiPetSetting::SellAll(PetGrade grade) {
-    PopUpManager::Network(true);
-    API::SellAllPet(grade, {this, [](const ApiCallBack& result) {
-                                PopUpManager::Network(false);
-                                if (!result.success) {
-                                    ShopHelper::NetworkError();
-                                } else if (!result.listRewards.empty()) {
-                                    ShopHelper::ShowRewardPopup(result.listRewards);
-                                }
-                            }});
+    API::SellAllPet(grade, ShopHelper::WaitForRewards(this, {}, ShopHelper::IfNothing::NoPopup));
 }
 
 }  // namespace game

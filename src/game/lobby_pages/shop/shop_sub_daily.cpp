@@ -227,16 +227,7 @@ private:
             ShopHelper::NoCost();
             return;
         }
-        PopUpManager::Network(true);
-        API::BuyDailyShop(idx, {this, [this](const ApiCallBack& result) {
-                                    PopUpManager::Network(false);
-                                    if (!result.success) {
-                                        ShopHelper::NetworkError();
-                                        return;
-                                    }
-                                    UpdateUi();
-                                    ShopHelper::ShowRewardPopup(result.listRewards);
-                                }});
+        API::BuyDailyShop(idx, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     Handle<UiTimeFlow> _uiTimeFlow;

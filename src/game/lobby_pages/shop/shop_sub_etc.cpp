@@ -174,15 +174,7 @@ private:
             ShopHelper::NoCost();
             return;
         }
-        PopUpManager::Network(true);
-        API::BuyTicket(shopID, {this, [this](const ApiCallBack& result) {
-                                    PopUpManager::Network(false);
-                                    if (!result.success) {
-                                        ShopHelper::NetworkError();
-                                        return;
-                                    }
-                                    Granted(result);
-                                }});
+        API::BuyTicket(shopID, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 };
 REGISTER_COMPONENT(UiShopCost_Ticket);

@@ -53,10 +53,7 @@ void EventTap_Mission::Load(const Element& element) {
     uiElement = node()->Find<UiEventMissionElement>("uiElement");
     listElements.emplace_back(uiElement);
     oBtnGetAll = node()->Find("oBtnGetAll");
-    Expose("OnClick_GetAllReward", [this] {
-        PopUpManager::Network(true);
-        API::GetQuestAllReward(sort, {this, [this](const ApiCallBack& result) { Answered(result); }});
-    });
+    Expose("OnClick_GetAllReward", [this] { API::GetQuestAllReward(sort, Claimed()); });
 }
 
 void EventTap_Mission::OnCreate() {
@@ -68,9 +65,7 @@ void EventTap_Mission::OnCreate() {
         row->SetCallBack(
             this,
             [this](UiMissionElement* claimed) {
-                PopUpManager::Network(true);
-                API::GetQuestElementReward(sort, claimed->questType,
-                                           {this, [this](const ApiCallBack& result) { Answered(result); }});
+                API::GetQuestElementReward(sort, claimed->questType, Claimed());
             },
             &UiMissionElement::CloseAllAndGo);
     }
@@ -106,20 +101,12 @@ void EventTap_Mission::OnClick_GetAD() {
         if (!watched) {
             return;
         }
-        PopUpManager::Network(true);
-        API::QuestAD(sort, adRow, timer, ServerManager::GetServerTime(),
-                     {this, [this](const ApiCallBack& result) { Answered(result); }});
+        API::QuestAD(sort, adRow, timer, ServerManager::GetServerTime(), Claimed());
     });
 }
 
-void EventTap_Mission::Answered(const ApiCallBack& result) {
-    PopUpManager::Network(false);
-    if (!result.success) {
-        ShopHelper::NetworkError();
-        return;
-    }
-    ShopHelper::ShowRewardPopup(result.listRewards);
-    UpdateUi(ServerManager::GetServerTime());
+ApiListener EventTap_Mission::Claimed() {
+    return ShopHelper::WaitForRewards(this, [this] { UpdateUi(ServerManager::GetServerTime()); });
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 namespace game {
 
+class ApiListener;
 class UiShopAd;
 
 // An event's mission row; the advertisement row also pays its reward for a video, once a day.
@@ -36,7 +37,8 @@ public:
 
 private:
     void OnClick_GetAD();
-    void Answered(const struct ApiCallBack& result);
+    // Hears a claim: shows what it granted and redraws the list.
+    ApiListener Claimed();
 
     QuestSort sort{};
     QuestType adRow{};

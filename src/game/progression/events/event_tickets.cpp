@@ -20,16 +20,7 @@ void ShowTicketPurchase(const Tracked* owner, const std::string& title, RewardTy
             ShopHelper::NoCost();
             return;
         }
-        PopUpManager::Network(true);
-        buy(count, {owner, [refresh](const ApiCallBack& result) {
-                        PopUpManager::Network(false);
-                        if (!result.success) {
-                            ShopHelper::NetworkError();
-                            return;
-                        }
-                        ShopHelper::ShowRewardPopup(result.listRewards);
-                        refresh();
-                    }});
+        buy(count, ShopHelper::WaitForRewards(owner, refresh));
     });
     dialog->AddCallBack(owner, refresh);
 }

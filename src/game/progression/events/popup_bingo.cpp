@@ -164,18 +164,9 @@ private:
         }
         QuestData::Bingo& card = Card();
         if (std::ssize(card.CheckBingo()) >= kLinesToCollect) {
-            PopUpManager::Network(true);
-            API::ResetBingo(1, {this, [this](const ApiCallBack& result) {
-                                    PopUpManager::Network(false);
-                                    if (!result.success) {
-                                        ShopHelper::NetworkError();
-                                        return;
-                                    }
-                                    if (!result.listRewards.empty()) {
-                                        ShopHelper::ShowRewardPopup(result.listRewards);
-                                    }
-                                    UpdateUi(ServerManager::GetServerTime());
-                                }});
+            API::ResetBingo(1, ShopHelper::WaitForRewards(
+                                   this, [this] { UpdateUi(ServerManager::GetServerTime()); },
+                                   ShopHelper::IfNothing::NoPopup));
             return;
         }
         if (!all && card.ticket >= kManyTickets && !Preferences::HasKey(kTipShown)) {
@@ -238,26 +229,13 @@ private:
         }
         choice->SetCount(1, 1);
         choice->SetGrade(grade, ItemHelper::GetItemLvByAccountLv(), [this, grade](ItemType item) {
-            PopUpManager::Network(true);
-            API::GetExtraBoxReward(item, grade, {this, [this](const ApiCallBack& result) {
-                                                     PopUpManager::Network(false);
-                                                     if (!result.success) {
-                                                         ShopHelper::NetworkError();
-                                                         return;
-                                                     }
-                                                     ShopHelper::ShowRewardPopup(result.listRewards);
-                                                     UpdateUi(ServerManager::GetServerTime());
-                                                 }});
+            API::GetExtraBoxReward(item, grade, ShopHelper::WaitForRewards(this, [this] {
+                                       UpdateUi(ServerManager::GetServerTime());
+                                   }));
         });
     }
 
-    static void OnClick_Info() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 7; ++line) {
-            lines.push_back(Lan::Get(Format("Bingo_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Bingo_Info"), lines);
-    }
+    static void OnClick_Info() { Popup_Info::ShowNumbered("Bingo_Info", "Bingo_Info_{0}", 7); }
 
     Handle<Label> tTicketCnt;
     Handle<OnOff> onOff;
@@ -346,16 +324,7 @@ public:
 private:
     void OnClicked(int id) {
         ShopHelper::CheckSelectionPackage({QuestData::Bingo::GetReward(id)}, this, [this, id] {
-            PopUpManager::Network(true);
-            API::BingoShopExchange(id, {this, [this](const ApiCallBack& result) {
-                                            PopUpManager::Network(false);
-                                            if (!result.success) {
-                                                ShopHelper::NetworkError();
-                                                return;
-                                            }
-                                            ShopHelper::ShowRewardPopup(result.listRewards);
-                                            UpdateUi();
-                                        }});
+            API::BingoShopExchange(id, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
         });
     }
 

@@ -373,18 +373,9 @@ private:
     }
 
     void OnClicked_GetReward(const UiScoreRewardElement* cell) {
-        PopUpManager::Network(true);
-        API::GetBoardStackReward(cell->idx, {this, [this](const ApiCallBack& result) {
-                                                 PopUpManager::Network(false);
-                                                 if (!result.success) {
-                                                     ShopHelper::NetworkError();
-                                                     return;
-                                                 }
-                                                 if (!result.listRewards.empty()) {
-                                                     ShopHelper::ShowRewardPopup(result.listRewards);
-                                                 }
-                                                 UpdateUi(ServerManager::GetServerTime());
-                                             }});
+        API::GetBoardStackReward(cell->idx, ShopHelper::WaitForRewards(
+                                                this, [this] { UpdateUi(ServerManager::GetServerTime()); },
+                                                ShopHelper::IfNothing::NoPopup));
     }
 
     void OnClick_BuyTicket() {
@@ -398,13 +389,7 @@ private:
                            [this] { UpdateUi(ServerManager::GetServerTime()); });
     }
 
-    static void OnClick_Tip() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 6; ++line) {
-            lines.push_back(Lan::Get(Format("Board_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Board_Info"), lines);
-    }
+    static void OnClick_Tip() { Popup_Info::ShowNumbered("Board_Info", "Board_Info_{0}", 6); }
 
     Handle<BoardPlayer> _boardPlayer;
     Handle<Label> tDice;

@@ -118,17 +118,8 @@ private:
             if (!watched) {
                 return;
             }
-            PopUpManager::Network(true);
             API::ShopAD(freePackage, timer, ServerManager::GetServerTime(), CostData::info().IsNoAds(),
-                        {this, [this](const ApiCallBack& result) {
-                             PopUpManager::Network(false);
-                             if (!result.success) {
-                                 ShopHelper::NetworkError();
-                                 return;
-                             }
-                             ShopHelper::ShowRewardPopup(result.listRewards);
-                             UpdateUi();
-                         }});
+                        ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
         });
     }
 

@@ -84,17 +84,9 @@ private:
         if (idx < 0 || idx >= std::ssize(rows)) {
             return;
         }
-        PopUpManager::Network(true);
-        API::GetQuestElementReward(QuestSort::Event2M, rows[idx],
-                                   {this, [this, idx](const ApiCallBack& result) {
-                                        PopUpManager::Network(false);
-                                        if (!result.success) {
-                                            ShopHelper::NetworkError();
-                                            return;
-                                        }
-                                        l_oBtnGets.at(idx)->SetActive(false);
-                                        ShopHelper::ShowRewardPopup(result.listRewards);
-                                    }});
+        API::GetQuestElementReward(
+            QuestSort::Event2M, rows[idx],
+            ShopHelper::WaitForRewards(this, [this, idx] { l_oBtnGets.at(idx)->SetActive(false); }));
     }
 
     std::vector<Handle<UiRewardElement>> listRewards;
@@ -178,32 +170,25 @@ private:
     void OnClick_GetReward(const UiMissionElement* row) {
         PopUpManager::Network(true);
         API::GetQuestElementReward(QuestSort::HNewGrowth, row->questType,
-                                   {this, [this](const ApiCallBack& result) { Answered(result, false); }});
+                                   {this, [this](const ApiCallBack& result) {
+                                        PopUpManager::Network(false);
+                                        if (!result.success) {
+                                            ShopHelper::NetworkError();
+                                            return;
+                                        }
+                                        UpdateUi();
+                                    }});
     }
 
     void OnClick_GetAllReward() {
-        PopUpManager::Network(true);
         API::GetQuestAllReward(QuestSort::HNewGrowth,
-                               {this, [this](const ApiCallBack& result) { Answered(result, true); }});
+                               ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void ClaimScore(int idx) {
-        PopUpManager::Network(true);
-        API::GetQuestScoreReward(
-            QuestSort::HNewGrowth, {idx},
-            {this, [this](const ApiCallBack& result) { Answered(result, !result.listRewards.empty()); }});
-    }
-
-    void Answered(const ApiCallBack& result, bool showRewards) {
-        PopUpManager::Network(false);
-        if (!result.success) {
-            ShopHelper::NetworkError();
-            return;
-        }
-        if (showRewards) {
-            ShopHelper::ShowRewardPopup(result.listRewards);
-        }
-        UpdateUi();
+        API::GetQuestScoreReward(QuestSort::HNewGrowth, {idx},
+                                 ShopHelper::WaitForRewards(
+                                     this, [this] { UpdateUi(); }, ShopHelper::IfNothing::NoPopup));
     }
 
     Handle<UiMissionElement> uiElement;

@@ -228,13 +228,7 @@ private:
                            QuestData::Roulette::TICKET_COST, &API::BuyRouletteTicket, [this] { UpdateUi(); });
     }
 
-    static void OnClick_Tip() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 4; ++line) {
-            lines.push_back(Lan::Get(Format("Roulette_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Roulette_Info"), lines);
-    }
+    static void OnClick_Tip() { Popup_Info::ShowNumbered("Roulette_Info", "Roulette_Info_{0}", 4); }
 
     Handle<Label> tTicket;
     Handle<Label> tDraw;

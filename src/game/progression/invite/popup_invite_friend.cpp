@@ -171,17 +171,8 @@ public:
 
 private:
     void OnClick_GetReward(const UiInviteFriendRewardElement* row) {
-        PopUpManager::Network(true);
         API::GetInviteReward(row->idx, {ListReward().at(row->idx).reward},
-                             {this, [this](const ApiCallBack& result) {
-                                  PopUpManager::Network(false);
-                                  if (!result.success) {
-                                      ShopHelper::NetworkError();
-                                      return;
-                                  }
-                                  ShopHelper::ShowRewardPopup(result.listRewards);
-                                  UpdateUi();
-                              }});
+                             ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void OnClick_InputCode() {

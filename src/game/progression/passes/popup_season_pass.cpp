@@ -139,17 +139,8 @@ public:
 
         oBtnGetAll->SetActive(season.IsPassRewardAble());
         onClickGetAll = [this, score] {
-            PopUpManager::Network(true);
             API::GetAllPassReward(PassKind::Season, score,
-                                  {this, [this](const ApiCallBack& result) {
-                                       PopUpManager::Network(false);
-                                       if (!result.success) {
-                                           ShopHelper::NetworkError();
-                                           return;
-                                       }
-                                       UpdateUi();
-                                       ShopHelper::ShowRewardPopup(result.listRewards);
-                                   }});
+                                  ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
         };
     }
 
@@ -169,16 +160,7 @@ private:
             Lobby::ShowItemPreview(trPreview, season.GetExtraBoxRewards());
             return;
         }
-        PopUpManager::Network(true);
-        API::GetSeasonPassExtraBox({this, [this](const ApiCallBack& result) {
-                                        PopUpManager::Network(false);
-                                        if (!result.success) {
-                                            ShopHelper::NetworkError();
-                                            return;
-                                        }
-                                        ShopHelper::ShowRewardPopup(result.listRewards);
-                                        UpdateUi();
-                                    }});
+        API::GetSeasonPassExtraBox(ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void BuyPass(ShopID shop) {
@@ -197,13 +179,7 @@ private:
         PopUpManager::ShowPopUp(PopUpState::Popup_SeasonPassQuest)->AddCallBack(this, [this] { UpdateUi(); });
     }
 
-    static void OnClick_Info() {
-        std::vector<std::string> lines;
-        for (int line = 1; line <= 5; ++line) {
-            lines.push_back(Lan::Get(Format("SeasonPass_Info_{0}", line)));
-        }
-        PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("SeasonPass_Info"), lines);
-    }
+    static void OnClick_Info() { Popup_Info::ShowNumbered("SeasonPass_Info", "SeasonPass_Info_{0}", 5); }
 
     Handle<UiPassElement> uiPassElement;
     std::vector<Handle<UiPassElement>> listElements;

@@ -161,16 +161,7 @@ void UiPassElement::UnLockSeasonPass() {
 }
 
 void UiPassElement::Claim(UiPassReward* cell, PassKind passKind) {
-    PopUpManager::Network(true);
-    API::GetPassReward(cell->sort, passKind, cell->PassID,
-                       {cell, [](const ApiCallBack& result) {
-                            PopUpManager::Network(false);
-                            if (!result.success) {
-                                ShopHelper::NetworkError();
-                                return;
-                            }
-                            ShopHelper::ShowRewardPopup(result.listRewards);
-                        }});
+    API::GetPassReward(cell->sort, passKind, cell->PassID, ShopHelper::WaitForRewards(cell));
 }
 
 // Pages.
@@ -226,16 +217,7 @@ void UiPassParent::UpdateUi() {
 }
 
 void UiPassParent::OnClick_GetAllReward() {
-    PopUpManager::Network(true);
-    API::GetAllPassReward(passKind(), GetScore(), {this, [this](const ApiCallBack& result) {
-                                                       PopUpManager::Network(false);
-                                                       if (!result.success) {
-                                                           ShopHelper::NetworkError();
-                                                           return;
-                                                       }
-                                                       UpdateUi();
-                                                       ShopHelper::ShowRewardPopup(result.listRewards);
-                                                   }});
+    API::GetAllPassReward(passKind(), GetScore(), ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 void UiPassParent::BuyPass(ShopID id) {

@@ -89,24 +89,13 @@ public:
 
 private:
     void OnClickedGetReward(const UiMissionElement* row) {
-        PopUpManager::Network(true);
-        API::GetQuestElementReward(row->questSort, row->questType,
-                                   {this, [this](const ApiCallBack& result) { Claimed(result); }});
+        API::GetQuestElementReward(row->questSort, row->questType, Claimed());
     }
 
-    void OnClick_GetAllRewards() {
-        PopUpManager::Network(true);
-        API::GetQuestAllReward(_sort, {this, [this](const ApiCallBack& result) { Claimed(result); }});
-    }
+    void OnClick_GetAllRewards() { API::GetQuestAllReward(_sort, Claimed()); }
 
-    void Claimed(const ApiCallBack& result) {
-        PopUpManager::Network(false);
-        if (!result.success) {
-            ShopHelper::NetworkError();
-            return;
-        }
-        ShopHelper::ShowRewardPopup(result.listRewards);
-        ShowSort(_sort);
+    ApiListener Claimed() {
+        return ShopHelper::WaitForRewards(this, [this] { ShowSort(_sort); });
     }
 
     void OnMove(PageType page, int tab) {
