@@ -154,7 +154,7 @@ private:
     // A node with this many children or more has them walked in shares on several threads: the monsters
     // of a battle, each a tree of its own. The shares are a few for each thread, so that none waits long
     // for the last.
-    static constexpr std::size_t kSpreadChildren = 512;
+    static constexpr std::size_t kSpreadChildren = 64;
     static constexpr std::size_t kSharesAThread = 3;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
