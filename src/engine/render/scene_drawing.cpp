@@ -394,7 +394,7 @@ private:
                 for (std::size_t at = runStarts_[run]; at < runStarts_[run + 1]; ++at) {
                     DrawStack(part, StackItems(stackOrder_[at]), false);
                 }
-                drawn_[run] = !Atlas::TakeMissed();
+                drawn_[run] = static_cast<std::uint8_t>(!Atlas::TakeMissed());
             } catch (...) {
                 Atlas::TakeMissed();
             }
@@ -447,7 +447,7 @@ private:
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;
     // Whether each run's part holds its whole drawing.
-    std::vector<char> drawn_;
+    std::vector<std::uint8_t> drawn_;
 };
 
 }  // namespace
