@@ -385,7 +385,15 @@ private:
             }
         }
         drawn_.assign(count, 0);
-        list.atlas().SetShared(true);
+        // The atlas is its own again however the runs end.
+        struct Sharing {
+            Atlas& atlas;
+            explicit Sharing(Atlas& shared) : atlas(shared) { atlas.SetShared(true); }
+            ~Sharing() { atlas.SetShared(false); }
+            Sharing(const Sharing&) = delete;
+            Sharing& operator=(const Sharing&) = delete;
+        };
+        std::optional<Sharing> sharing(std::in_place, list.atlas());
         Workers::ForEach(count, [&](std::size_t run) {
             DrawList& part = *parts_[run];
             part.BeginPart(list);
@@ -399,7 +407,7 @@ private:
                 Atlas::TakeMissed();
             }
         });
-        list.atlas().SetShared(false);
+        sharing.reset();
         for (std::size_t run = 0; run < count; ++run) {
             if (drawn_[run]) {
                 list.Append(*parts_[run]);
