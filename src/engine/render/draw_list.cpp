@@ -47,15 +47,6 @@ std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(clamped * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
-// Makes room for `more` at the end, so that the pushes that follow need not: the lists of a frame grow by
-// tens of thousands of entries, a few at a time.
-template <class T>
-void Reserve(std::vector<T>& list, std::size_t more) {
-    if (list.capacity() - list.size() < more) [[unlikely]] {
-        list.reserve(std::max(2 * list.capacity(), list.size() + more));
-    }
-}
-
 // The four cuts across one axis of a nine-slice. Borders shrink when there is no room for both.
 std::array<float, 4> Cuts(float from, float to, float first, float second) {
     const float fit =
@@ -637,12 +628,13 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     const std::array<Vec2, 4> corners = CornersOf(target);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
-    // Most of a frame is such quads: the lists grow once for each, and their batch is counted up once.
-    Reserve(vertices_, corners.size());
+    // Most of a frame is such quads: made whole first, they go on the lists in one piece each.
+    std::array<Vertex, 4> quad;
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
-        vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
+        quad[corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
     }
+    vertices_.insert(vertices_.end(), quad.begin(), quad.end());
     batches_.back().vertexCount += static_cast<int>(corners.size());
     AddPart(opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core))
                                                             : Rect{});
@@ -749,10 +741,8 @@ void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color)
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
-    Reserve(indices_, 6);
-    for (const int index : {a, b, c, a, c, d}) {
-        indices_.push_back(index);
-    }
+    const std::array<int, 6> corners{a, b, c, a, c, d};
+    indices_.insert(indices_.end(), corners.begin(), corners.end());
     batches_.back().indexCount += 6;
 }
 
