@@ -141,32 +141,14 @@ bool NavGrid::IsAllFree(Vec2 from, Vec2 to, float reach) const {
 }
 
 bool NavGrid::IsAllFree(Rect area) const {
-    return BlockedIn(ColumnAt(area.min), RowAt(area.min), ColumnAt(area.max) + 1, RowAt(area.max) + 1) == 0;
-}
-
-int NavGrid::BlockedIn(int left, int bottom, int right, int top) const {
     const int corners = width_ + 1;
+    const int left = ColumnAt(area.min);
+    const int right = ColumnAt(area.max) + 1;
+    const int bottom = RowAt(area.min);
+    const int top = RowAt(area.max) + 1;
     return blockedBelowLeft_[top * corners + right] - blockedBelowLeft_[bottom * corners + right] -
-           blockedBelowLeft_[top * corners + left] + blockedBelowLeft_[bottom * corners + left];
-}
-
-// The cells of the four corners are all the cells between them when they lie at most two apart each way, as
-// they do for any walker's clearance: then one count of blocked cells answers for all four.
-bool NavGrid::AreCornersFree(Vec2 point, float clearance) const {
-    const Vec2 low = point + Vec2{-1, -1} * clearance;
-    const Vec2 high = point + Vec2{1, 1} * clearance;
-    const int lowColumn = ColumnAt(low);
-    const int highColumn = ColumnAt(high);
-    const int lowRow = RowAt(low);
-    const int highRow = RowAt(high);
-    const int left = std::min(lowColumn, highColumn);
-    const int right = std::max(lowColumn, highColumn);
-    const int bottom = std::min(lowRow, highRow);
-    const int top = std::max(lowRow, highRow);
-    if (right - left <= 1 && top - bottom <= 1) {
-        return BlockedIn(left, bottom, right + 1, top + 1) == 0;
-    }
-    return IsFree(low) && IsFree({high.x, low.y}) && IsFree(high) && IsFree({low.x, high.y});
+               blockedBelowLeft_[top * corners + left] + blockedBelowLeft_[bottom * corners + left] ==
+           0;
 }
 
 bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {
@@ -177,8 +159,11 @@ bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {
     constexpr float kSamplesPerUnit = 3;
     const int samples = static_cast<int>(Distance(from, to) * kSamplesPerUnit) + 1;
     for (int i = 1; i <= samples; ++i) {
-        if (!AreCornersFree(Lerp(from, to, static_cast<float>(i) / static_cast<float>(samples)), clearance)) {
-            return false;
+        const Vec2 point = Lerp(from, to, static_cast<float>(i) / static_cast<float>(samples));
+        for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+            if (!IsFree(point + corner * clearance)) {
+                return false;
+            }
         }
     }
     return true;

@@ -48,10 +48,6 @@ private:
     const Flow& FlowTo(Vec2 goal);
     int StartCell(Vec2 from, const Flow& flow) const;
     bool IsClear(Vec2 from, Vec2 to, float clearance) const;
-    // The blocked cells in columns left to right and rows bottom to top, the ends not included.
-    int BlockedIn(int left, int bottom, int right, int top) const;
-    // Whether the corners of the square `clearance` about the point, each way, are all in free cells.
-    bool AreCornersFree(Vec2 point, float clearance) const;
 
     Vec2 origin_;
     int width_;
