@@ -75,6 +75,9 @@ public:
         }
     }
 
+    // Worked out when asked for, with those of the ancestors that are out of date: asking writes to them. So
+    // threads may ask at once only for nodes of separate subtrees, and only once the node above those
+    // subtrees has been asked, while no transform changes.
     const Affine& WorldTransform() const {
         if (checkedAt_ != transformEpoch_) {
             UpdateWorldTransform();
