@@ -24,6 +24,33 @@ TEST(NavGrid, LooksAheadOnlyAsFarAsItsClearanceAllows) {
     EXPECT_EQ(grid.Waypoint({1.5f, 8.5f}, {8.5f, 8.5f}, 0.6f), (Vec2{5.5f, 8.5f}));
 }
 
+// A wall that the walker's clearance reaches shortens its look-ahead alike on each of its four sides.
+TEST(NavGrid, AWallBesideTheWayCountsOnEverySide) {
+    // Walking up beside a wall on its right, then the same turned about the field's middle.
+    const auto turned = [](Vec2 point, int turns) {
+        for (int i = 0; i < turns; ++i) {
+            point = {10 - point.y, point.x};
+        }
+        return point;
+    };
+    std::vector<Vec2> ahead;
+    for (int turns = 0; turns < 4; ++turns) {
+        const Vec2 low = turned({5, 3}, turns);
+        const Vec2 high = turned({6, 8}, turns);
+        const std::vector<Rect> wall{{{std::min(low.x, high.x), std::min(low.y, high.y)},
+                                      {std::max(low.x, high.x), std::max(low.y, high.y)}}};
+        NavGrid grid({{0, 0}, {10, 10}}, wall);
+        const std::optional<Vec2> waypoint =
+            grid.Waypoint(turned({4.6f, 1.5f}, turns), turned({4.5f, 9.5f}, turns), 0.45f);
+        ASSERT_TRUE(waypoint) << turns;
+        ahead.push_back(turned(*waypoint, (4 - turns) % 4));
+        EXPECT_NEAR(ahead.back().x, ahead.front().x, 1e-4) << turns;
+        EXPECT_NEAR(ahead.back().y, ahead.front().y, 1e-4) << turns;
+    }
+    // It does not look past the wall's first cell, which the far points' squares reach into.
+    EXPECT_LT(ahead.front().y, 4.6f);
+}
+
 // A grid keeps the fields of the goals it was asked for, up to a limit, and then drops them; from one goal to
 // the next, after it dropped them and once it is moved, it answers as a new grid does.
 TEST(NavGrid, AnswersAlikeWhateverItWasAskedBefore) {
