@@ -357,9 +357,9 @@ private:
         return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
     }
 
-    // Below this many items a frame is drawn on one thread: handing out runs would cost more than they
-    // save, as a battle of a hundred monsters shows.
-    static constexpr std::size_t kLeastItemsToSpread = 2048;
+    // Below this many items a frame is drawn on one thread: the runs would save less than the workers'
+    // reading of the renderers costs the main thread afterwards, as battles of 100 and 300 monsters show.
+    static constexpr std::size_t kLeastItemsToSpread = 4096;
     static constexpr std::size_t kRunsAThread = 4;
 
     // The stacks in runs of about as many items each, every run drawn into a part of the list of its own
