@@ -136,21 +136,21 @@ protected:
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * range - range / 2;
         };
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             const std::string xml =
-                i % 4 != 0
+                i % 2 != 0
                     ? fmt::format(
                           R"(<Shape size="0.3 0.3" color="#60{:02X}00" position="{} {}" sort="Effects"/>)",
                           i % 256, next(10), next(18))
-                : i % 92 == 8 ? fmt::format(R"(<Shape size="3 3" color="#50{:02X}00" position="{} {}"/>)",
-                                            i % 256, next(10), next(18))
-                              : fmt::format(R"(<Figure sprite="{}" size="{}" rim="#FFFFFF" position="{} {}">
+                : i % 184 == 8 ? fmt::format(R"(<Shape size="3 3" color="#50{:02X}00" position="{} {}"/>)",
+                                             i % 256, next(10), next(18))
+                               : fmt::format(R"(<Figure sprite="{}" size="{}" rim="#FFFFFF" position="{} {}">
                                        <Shape corner="0.1" size="1 0.2" color="#E04040"/>
                                        <WorldText text="{}"/>
                                      </Figure>)",
-                                            kinds[static_cast<std::size_t>(i / 4) % kinds.size()],
-                                            sizes[static_cast<std::size_t>(i / 4) % sizes.size()] - '0',
-                                            next(10), next(18), 100 + i);
+                                             kinds[static_cast<std::size_t>(i / 2) % kinds.size()],
+                                             sizes[static_cast<std::size_t>(i / 2) % sizes.size()] - '0',
+                                             next(10), next(18), 100 + i);
             Make(xml)->SetParent(crowd, false);
         }
     }

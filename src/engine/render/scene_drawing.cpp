@@ -152,9 +152,9 @@ private:
     };
 
     // A node with this many children or more has them walked in shares on several threads: the monsters
-    // of a battle, each a tree of its own. The shares are a few for each thread, so that none waits long
-    // for the last.
-    static constexpr std::size_t kSpreadChildren = 64;
+    // of a large battle, each a tree of its own. Fewer are walked sooner than the workers are woken and
+    // their caches filled. The shares are a few for each thread, so that none waits long for the last.
+    static constexpr std::size_t kSpreadChildren = 512;
     static constexpr std::size_t kSharesAThread = 3;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
@@ -357,8 +357,9 @@ private:
         return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
     }
 
-    // Below this many items a frame is drawn on one thread: handing out runs would cost more.
-    static constexpr std::size_t kLeastItemsToSpread = 512;
+    // Below this many items a frame is drawn on one thread: the runs would save less than the workers'
+    // reading of the renderers costs the main thread afterwards, as battles of 100 and 300 monsters show.
+    static constexpr std::size_t kLeastItemsToSpread = 4096;
     static constexpr std::size_t kRunsAThread = 4;
 
     // The stacks in runs of about as many items each, every run drawn into a part of the list of its own
