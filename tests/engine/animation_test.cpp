@@ -51,6 +51,43 @@ TEST_F(AnimationTest, EachEventFiresOnceAtAnySpeedAndFrameLength) {
     EXPECT_EQ(node->Get<Listener>()->heard, "ssssss");
 }
 
+// A clip moves a part from where it stands when the state starts: code may have moved it in between.
+TEST_F(AnimationTest, AStatePosesFromWhereItsPartStoodAtItsStart) {
+    Node* node = MakeFighter();
+    Node* arm = node->Find("arm");
+    Animator* animator = node->Get<Animator>();
+    for (const float rest : {1.0f, 5.0f}) {
+        arm->SetLocalPosition({rest, 2});
+        animator->Play("1_Attack");
+        Play(0.25f, 0.125f);
+        EXPECT_NEAR(arm->localPosition().x, rest + 1, 1e-4) << rest;
+        EXPECT_EQ(arm->localPosition().y, 2);
+        Play(0.5f, 0.125f);
+        EXPECT_EQ(arm->localPosition().x, rest);
+    }
+}
+
+// A part that was missing is posed once it is found, from the rest pose that it had then, beside the parts
+// found at first; a switch among the tracks only switches.
+TEST_F(AnimationTest, APartFoundLaterIsPosedToo) {
+    Node* node = Make(R"(<Node with="Animator" start="Sway">
+        <Node name="arm" rotation="10"/>
+        <state name="Sway" length="1" loop="true">
+          <track target="arm" property="rotation" keys="0:0, 1:40"/>
+          <track target="tail" property="active" keys="0:true" optional="true"/>
+          <track target="tail" property="x" keys="0:0, 1:4" optional="true"/>
+        </state>
+      </Node>)");
+    Play(0.25f, 0.125f);
+    EXPECT_NEAR(node->Find("arm")->localRotation(), 20, 1e-4);
+    Node* tail = Node::Create("tail", node);
+    tail->SetLocalPosition({1, 0});
+    node->Get<Animator>()->FindNewTargets();
+    Play(0.25f, 0.125f);
+    EXPECT_NEAR(node->Find("arm")->localRotation(), 30, 1e-4);
+    EXPECT_NEAR(tail->localPosition().x, 3, 1e-4);
+}
+
 TEST_F(AnimationTest, AnEventMayHideItsOwnNode) {
     Node* node = MakeFighter();
     node->Get<Animator>()->Play("1_Attack");

@@ -24,6 +24,25 @@ TEST(NavGrid, LooksAheadOnlyAsFarAsItsClearanceAllows) {
     EXPECT_EQ(grid.Waypoint({1.5f, 8.5f}, {8.5f, 8.5f}, 0.6f), (Vec2{5.5f, 8.5f}));
 }
 
+// A grid keeps the fields of the goals it was asked for, up to a limit, and then drops them; from one goal to
+// the next, after it dropped them and once it is moved, it answers as a new grid does.
+TEST(NavGrid, AnswersAlikeWhateverItWasAskedBefore) {
+    const std::vector<Rect> walls{{{3, 2}, {7, 3}}, {{2, 6}, {9, 7}}};
+    const Rect area{{0, 0}, {10, 10}};
+    NavGrid asked(area, walls);
+    const Vec2 from{1.5f, 1.5f};
+    const Vec2 usual{8.5f, 8.5f};
+    for (int i = 0; i < 150; ++i) {
+        const Vec2 goal{static_cast<float>(i % 10) + 0.5f, static_cast<float>(i / 10 % 10) + 0.5f};
+        NavGrid fresh(area, walls);
+        ASSERT_EQ(asked.Waypoint(from, goal, 0.4f), fresh.Waypoint(from, goal, 0.4f)) << i;
+        ASSERT_EQ(asked.Waypoint(from, usual, 0.4f), fresh.Waypoint(from, usual, 0.4f)) << i;
+    }
+    NavGrid moved = std::move(asked);
+    EXPECT_EQ(moved.Waypoint({8.5f, 1.5f}, usual, 0.4f),
+              NavGrid(area, walls).Waypoint({8.5f, 1.5f}, usual, 0.4f));
+}
+
 // A box is free when no point in it lies in a blocked cell; the grid counts its cells at once, over the edges
 // and beyond the area too.
 TEST(NavGrid, FindsABoxFreeExactlyWhenEveryPointInItIs) {

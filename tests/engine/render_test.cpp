@@ -165,6 +165,8 @@ protected:
         Workers::SetThreads(threads);
         into.Begin(Screen::size());
         DrawWorld(into);
+        // As the app ends a frame: what is hidden must be found the same from the parts.
+        into.End();
         return {into.vertices(), into.indices(), into.batches()};
     }
 
@@ -742,6 +744,48 @@ TEST(Atlas, APictureKnowsTheBandOfRowsThatIsOpaqueAcross) {
     EXPECT_FLOAT_EQ(region.opaque.max.y, 1 - 15.5f / 30);
     FindShown(Bitmap(40, 30), region);
     EXPECT_FALSE(region.opaque.max.y > region.opaque.min.y);
+}
+
+// The largest rectangle of fully opaque pixels, ending at the centres of its outer pixels, as a sample there
+// reads no pixel beyond them, except at the picture's edges, beyond which the edge repeats. In pixels, y
+// down.
+TEST(Atlas, APictureKnowsItsLargestOpaqueRectangle) {
+    struct Case {
+        const char* what;
+        std::function<bool(int, int)> opaque;
+        std::optional<Rect> core;
+    };
+    const std::vector<Case> cases{
+        {"a block in the middle", [](int x, int y) { return x >= 10 && x < 30 && y >= 5 && y < 25; },
+         Rect{{10.5f, 5.5f}, {29.5f, 24.5f}}},
+        {"a wide bar over a tall one, the bar larger",
+         [](int x, int y) { return (y >= 10 && y < 15) || (x >= 18 && x < 21); },
+         Rect{{0, 10.5f}, {40, 14.5f}}},
+        {"all of it", [](int, int) { return true; }, Rect{{0, 0}, {40, 30}}},
+        {"all but one pixel in a corner", [](int x, int y) { return x != 39 || y != 29; },
+         Rect{{0, 0}, {38.5f, 30}}},
+        {"a single pixel", [](int x, int y) { return x == 5 && y == 5; }, std::nullopt},
+        {"nothing", [](int, int) { return false; }, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        Bitmap bitmap(40, 30);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                bitmap.At(x, y)[3] = test.opaque(x, y) ? 255 : 254;
+            }
+        }
+        AtlasRegion region;
+        FindShown(bitmap, region);
+        if (!test.core) {
+            EXPECT_FALSE(region.core.max.x > region.core.min.x && region.core.max.y > region.core.min.y)
+                << test.what;
+            continue;
+        }
+        const Rect pixels{{region.core.min.x * 40, (1 - region.core.max.y) * 30},
+                          {region.core.max.x * 40, (1 - region.core.min.y) * 30}};
+        EXPECT_NEAR(Distance(pixels.min, test.core->min), 0, 1e-4f) << test.what;
+        EXPECT_NEAR(Distance(pixels.max, test.core->max), 0, 1e-4f) << test.what;
+    }
 }
 
 // A picture drawn upright and opaque hides the large plain boxes under its opaque band, as a box would; drawn

@@ -114,7 +114,7 @@ struct Placed {
 
 std::string LabelOf(const engine::Atlas::Key& key) {
     using Kind = engine::Atlas::Kind;
-    if (key.kind == Kind::Glyph) {
+    if (key.kind == Kind::Glyph || key.kind == Kind::Text) {
         return "text";
     }
     if (key.kind == Kind::Shape) {

@@ -50,14 +50,16 @@ struct Animator::Channel {
         }
     }
 
+    // Whether it moves, turns or scales its node.
+    static bool Moves(Kind kind) { return kind <= Kind::ScaleY; }
+
     // Code may mirror a node while a clip scales it, so the sign of the x scale is left as it is.
-    void SetScale(float x, float y) const {
-        node->SetLocalScale({std::copysign(x, node->localScale().x), y});
+    static void SetScale(Node& target, float x, float y) {
+        target.SetLocalScale({std::copysign(x, target.localScale().x), y});
     }
 
-    void Write(const std::array<float, 4>& value) const {
-        const Vec2 base{rest.numbers[0], rest.numbers[1]};
-        Node& target = *node;
+    // The node's transform from its rest and the clip's value, for a channel that moves it.
+    static void Move(Kind kind, Node& target, Vec2 base, const std::array<float, 4>& value) {
         switch (kind) {
         case Kind::X:
             return target.SetLocalPosition({base.x + value[0], target.localPosition().y});
@@ -68,11 +70,28 @@ struct Animator::Channel {
         case Kind::Rotation:
             return target.SetLocalRotation(base.x + value[0]);
         case Kind::Scale:
-            return SetScale(base.x * value[0], base.y * value[1]);
+            return SetScale(target, base.x * value[0], base.y * value[1]);
         case Kind::ScaleX:
-            return SetScale(base.x * value[0], target.localScale().y);
+            return SetScale(target, base.x * value[0], target.localScale().y);
         case Kind::ScaleY:
-            return SetScale(target.localScale().x, base.y * value[0]);
+            return SetScale(target, target.localScale().x, base.y * value[0]);
+        default:
+            return;
+        }
+    }
+
+    void Write(const std::array<float, 4>& value) const {
+        const Vec2 base{rest.numbers[0], rest.numbers[1]};
+        Node& target = *node;
+        switch (kind) {
+        case Kind::X:
+        case Kind::Y:
+        case Kind::Position:
+        case Kind::Rotation:
+        case Kind::Scale:
+        case Kind::ScaleX:
+        case Kind::ScaleY:
+            return Move(kind, target, base, value);
         case Kind::Active:
             return target.SetActive(value[0] != 0);
         case Kind::Enabled:
@@ -105,8 +124,43 @@ struct Animator::Channel {
 
 // A state with the channel of each of its tracks; null for an optional node that is absent.
 struct Animator::BoundState {
+    // A track that a pose writes, and how. One that moves its node has the node and its rest here, copied
+    // when the state starts, so that a pose of many animators reads nothing else of the channel.
+    struct Posed {
+        Channel* channel;
+        const Track* track;
+        Channel::Kind kind;
+        bool numbers;
+        Handle<Node> node;
+        Vec2 rest;
+    };
+
     const State* state;
     std::vector<Channel*> channels;
+    // The tracks with a channel that are curves, not switches, in their order: what Pose walks each frame.
+    // Their rests are the channels' as they were when the state last started.
+    mutable std::vector<Posed> posed;
+
+    void FindPosed() {
+        posed.clear();
+        for (size_t i = 0; i < channels.size(); ++i) {
+            Channel* channel = channels[i];
+            if (channel && channel->kind != Channel::Kind::Active &&
+                channel->kind != Channel::Kind::Enabled) {
+                const Track& track = state->tracks[i];
+                const bool moves = Channel::Moves(channel->kind) && track.keys.front().value.text.empty();
+                posed.push_back({channel, &track, channel->kind, track.keys.front().value.text.empty(),
+                                 moves ? channel->node : nullptr});
+            }
+        }
+        TakeRests();
+    }
+
+    void TakeRests() const {
+        for (Posed& each : posed) {
+            each.rest = {each.channel->rest.numbers[0], each.channel->rest.numbers[1]};
+        }
+    }
 };
 
 namespace {
@@ -243,6 +297,7 @@ const Animator::BoundState& Animator::Bind(const State& state) {
     for (const Track& track : state.tracks) {
         bound.channels.push_back(ChannelFor(track));
     }
+    bound.FindPosed();
     return *bound_.emplace_back(std::make_unique<BoundState>(std::move(bound)));
 }
 
@@ -255,6 +310,7 @@ void Animator::FindNewTargets() {
                 channel->Hold();
             }
         }
+        bound->FindPosed();
     }
 }
 
@@ -284,6 +340,7 @@ void Animator::Play(std::string_view state) {
             channel->Hold();
         }
     }
+    next.TakeRests();
     // The first pose shows at once; calls wait for the animator's own step.
     for (const Cue& cue : next.state->cues) {
         if (cue.time <= 0 && cue.track >= 0 && current_ == &next) {
@@ -302,17 +359,17 @@ void Animator::Switch(const Cue& cue) {
 }
 
 void Animator::Pose() {
-    for (size_t i = 0; current_ && i < current_->channels.size(); ++i) {
-        const Channel* channel = current_->channels[i];
-        const Track& track = current_->state->tracks[i];
-        if (!channel || !channel->IsAlive() || channel->kind == Channel::Kind::Active ||
-            channel->kind == Channel::Kind::Enabled) {
-            continue;
-        }
-        if (track.keys.front().value.text.empty()) {
-            channel->Write(track.NumbersAt(time_));
-        } else if (channel->property.set) {
-            channel->property.set(track.KeyAt(time_).value);
+    const BoundState* posing = current_;
+    for (size_t i = 0; posing && current_ == posing && i < posing->posed.size(); ++i) {
+        const BoundState::Posed& each = posing->posed[i];
+        if (Node* target = each.node) {
+            Channel::Move(each.kind, *target, each.rest, each.track->NumbersAt(time_));
+        } else if (Channel::Moves(each.kind) || !each.channel->IsAlive()) {
+            // A node that is gone, or a track of words for a property that takes numbers.
+        } else if (each.numbers) {
+            each.channel->Write(each.track->NumbersAt(time_));
+        } else if (each.channel->property.set) {
+            each.channel->property.set(each.track->KeyAt(time_).value);
         }
     }
 }

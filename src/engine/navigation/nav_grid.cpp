@@ -69,7 +69,13 @@ std::vector<int> NavGrid::NearestFreeCells(Vec2 point) const {
 }
 
 const NavGrid::Flow& NavGrid::FlowTo(Vec2 goal) {
-    if (const auto known = flows_.find(CellAt(goal)); known != flows_.end()) {
+    const int goalCell = CellAt(goal);
+    if (goalCell == lastGoalCell_) {
+        return *lastFlow_;
+    }
+    if (const auto known = flows_.find(goalCell); known != flows_.end()) {
+        lastGoalCell_ = goalCell;
+        lastFlow_ = &known->second;
         return known->second;
     }
     if (flows_.size() >= kMaxFlows) {
@@ -101,7 +107,9 @@ const NavGrid::Flow& NavGrid::FlowTo(Vec2 goal) {
             }
         }
     }
-    return flows_[CellAt(goal)] = std::move(flow);
+    lastGoalCell_ = goalCell;
+    lastFlow_ = &(flows_[goalCell] = std::move(flow));
+    return *lastFlow_;
 }
 
 // An agent that was pushed into an obstacle, or built upon, sets out from the nearest cell that has a way.
@@ -133,13 +141,11 @@ bool NavGrid::IsAllFree(Vec2 from, Vec2 to, float reach) const {
 }
 
 bool NavGrid::IsAllFree(Rect area) const {
-    const int first = CellAt(area.min);
-    const int last = CellAt(area.max);
     const int corners = width_ + 1;
-    const int left = first % width_;
-    const int right = last % width_ + 1;
-    const int bottom = first / width_;
-    const int top = last / width_ + 1;
+    const int left = ColumnAt(area.min);
+    const int right = ColumnAt(area.max) + 1;
+    const int bottom = RowAt(area.min);
+    const int top = RowAt(area.max) + 1;
     return blockedBelowLeft_[top * corners + right] - blockedBelowLeft_[bottom * corners + right] -
                blockedBelowLeft_[top * corners + left] + blockedBelowLeft_[bottom * corners + left] ==
            0;
@@ -176,18 +182,21 @@ std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance) {
     if (cell != CellAt(from)) {
         return Centre(cell);
     }
-    std::array<Vec2, kLookAhead> ahead;
-    for (Vec2& point : ahead) {
+    // The cells ahead; the point of one is only worked out when it is looked at.
+    const int goalCell = CellAt(goal);
+    std::array<int, kLookAhead> ahead;
+    for (int& next : ahead) {
         const bool arrived = flow[cell] == cell;
         cell = flow[cell];
-        point = arrived || cell == CellAt(goal) ? goal : Centre(cell);
+        next = arrived || cell == goalCell ? kNone : cell;
     }
+    const auto point = [&](int next) { return next == kNone ? goal : Centre(next); };
     for (size_t i = kLookAhead - 1; i > 0; --i) {
-        if (IsClear(from, ahead[i], clearance)) {
-            return ahead[i];
+        if (const Vec2 to = point(ahead[i]); IsClear(from, to, clearance)) {
+            return to;
         }
     }
-    return ahead.front();
+    return point(ahead.front());
 }
 
 }  // namespace engine

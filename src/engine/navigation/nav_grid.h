@@ -15,6 +15,11 @@ namespace engine {
 class NavGrid {
 public:
     NavGrid(Rect area, std::span<const Rect> obstacles);
+    // A copy would point at the original's fields.
+    NavGrid(const NavGrid&) = delete;
+    NavGrid& operator=(const NavGrid&) = delete;
+    NavGrid(NavGrid&&) = default;
+    NavGrid& operator=(NavGrid&&) = default;
 
     bool HasSameCells(const NavGrid& other) const;
     bool IsFree(Vec2 point) const { return !blocked_[CellAt(point)]; }
@@ -29,12 +34,12 @@ private:
     using Flow = std::vector<int>;
     static constexpr int kNone = -1;
 
-    int CellAt(Vec2 point) const {
-        const auto index = [](float offset, int count) {
-            return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
-        };
-        return index(point.y - origin_.y, height_) * width_ + index(point.x - origin_.x, width_);
+    static int IndexAt(float offset, int count) {
+        return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
     }
+    int ColumnAt(Vec2 point) const { return IndexAt(point.x - origin_.x, width_); }
+    int RowAt(Vec2 point) const { return IndexAt(point.y - origin_.y, height_); }
+    int CellAt(Vec2 point) const { return RowAt(point) * width_ + ColumnAt(point); }
     // Whether all the cells under the box round the line, `reach` wider on each side, are free.
     bool IsAllFree(Vec2 from, Vec2 to, float reach) const;
     Vec2 Centre(int cell) const;
@@ -52,6 +57,9 @@ private:
     // once.
     std::vector<int> blockedBelowLeft_;
     std::map<int, Flow> flows_;
+    // The field asked for last, as the walkers mostly share one goal.
+    int lastGoalCell_ = kNone;
+    const Flow* lastFlow_ = nullptr;
 };
 
 }  // namespace engine

@@ -154,7 +154,8 @@ void NavAgent::Tick() {
         const float step = std::min(speed_ * Time::Delta(), Distance(node()->position(), *goal_));
         node()->SetPosition(node()->position() + MovingDirection() * step);
     }
-    if (goal_ && Distance(node()->position(), *goal_) <= stopDistance_) {
+    // Without a stop distance, no distance is within it: the walkers of a crowd need not look where they are.
+    if (goal_ && stopDistance_ >= 0 && Distance(node()->position(), *goal_) <= stopDistance_) {
         Stop();
         reached();
     }

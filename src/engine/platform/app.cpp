@@ -135,6 +135,7 @@ const DrawList& App::BuildDrawList() {
     list.Begin(Screen::size());
     Guarded("drawing the world", [&] { DrawWorld(list); });
     Guarded("drawing the UI", [&] { Ui::Draw(list); });
+    list.End();
     return list;
 }
 

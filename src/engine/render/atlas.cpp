@@ -70,12 +70,66 @@ void FindOpaqueBand(const Bitmap& bitmap, AtlasRegion& region) {
     }
 }
 
+// The largest rectangle of fully opaque pixels, by the heights of the opaque runs that end in each row. A
+// sample reads the pixels whose centres lie within a pixel of it, so the rectangle ends at the centres of
+// its outer pixels, except at the picture's edges, beyond which the edge repeats.
+void FindOpaqueCore(const Bitmap& bitmap, AtlasRegion& region) {
+    std::vector<int> heights(static_cast<std::size_t>(bitmap.width) + 1);
+    // Columns whose runs are still rising, left to right.
+    std::vector<int> rising;
+    int bestArea = 0;
+    int bestLeft = 0;
+    int bestRight = 0;
+    int bestTop = 0;
+    int bestBottom = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            int& height = heights[static_cast<std::size_t>(x)];
+            height = bitmap.At(x, y)[3] == 255 ? height + 1 : 0;
+        }
+        rising.clear();
+        // The last column, of height 0, closes every run.
+        for (int x = 0; x <= bitmap.width; ++x) {
+            const int height = heights[static_cast<std::size_t>(x)];
+            while (!rising.empty() && heights[static_cast<std::size_t>(rising.back())] >= height) {
+                const int top = heights[static_cast<std::size_t>(rising.back())];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                if (top * (x - left) > bestArea) {
+                    bestArea = top * (x - left);
+                    bestLeft = left;
+                    bestRight = x;
+                    bestTop = y + 1 - top;
+                    bestBottom = y + 1;
+                }
+            }
+            rising.push_back(x);
+        }
+    }
+    if (bestArea == 0) {
+        return;
+    }
+    const auto inset = [](int from, int to, int size) {
+        return std::pair{from == 0 ? 0.0f : static_cast<float>(from) + 0.5f,
+                         to == size ? static_cast<float>(size) : static_cast<float>(to) - 0.5f};
+    };
+    const auto [left, right] = inset(bestLeft, bestRight, bitmap.width);
+    const auto [top, bottom] = inset(bestTop, bestBottom, bitmap.height);
+    if (left < right && top < bottom) {
+        const auto width = static_cast<float>(bitmap.width);
+        const auto height = static_cast<float>(bitmap.height);
+        region.core = {{left / width, 1 - bottom / height}, {right / width, 1 - top / height}};
+    }
+}
+
 }  // namespace
 
 void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
     region.shown = {{0, 0}, {1, 1}};
     region.opaque = {};
+    region.core = {};
     FindOpaqueBand(bitmap, region);
+    FindOpaqueCore(bitmap, region);
     // The first and last rows and columns with pixels that show.
     int left = bitmap.width;
     int right = -1;
@@ -139,6 +193,10 @@ const AtlasRegion& Atlas::GetShared(const Key& key) {
 
 bool Atlas::TakeMissed() {
     return std::exchange(missed, false);
+}
+
+void Atlas::NoteMissed() {
+    missed = true;
 }
 
 void Atlas::BeginFrame(int screenHeight) {

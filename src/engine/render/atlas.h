@@ -30,9 +30,13 @@ struct AtlasRegion {
     // empty when there is none. Drawn upright and opaque, the picture hides the large plain boxes under it
     // there, as an opaque box would.
     Rect opaque;
+    // The largest rectangle that shows opaque all over, even filtered, as shares of the picture; empty when
+    // there is none. Drawn upright and opaque, the picture hides there whatever was drawn before it.
+    Rect core;
 };
 
-// Finds the rectangle round what of a picture's pixels can show, and the band of it that is opaque.
+// Finds the rectangle round what of a picture's pixels can show, the band of it that is opaque across, and
+// its largest opaque rectangle.
 void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
@@ -41,7 +45,8 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 // drawing can be recorded without one.
 class Atlas {
 public:
-    enum class Kind : std::uint8_t { Shape, Sprite, Glyph };
+    // Text: a whole text drawn as one picture.
+    enum class Kind : std::uint8_t { Shape, Sprite, Glyph, Text };
 
     struct Key {
         Kind kind = Kind::Shape;
@@ -87,8 +92,11 @@ public:
     // pixels. The thread's drawing is then to be done again once the atlas is its own again, in its turn,
     // so that pictures are packed in the order that one thread would have packed them.
     void SetShared(bool shared) { shared_ = shared; }
+    bool shared() const { return shared_; }
     // Whether the calling thread has missed a picture since it last asked.
     static bool TakeMissed();
+    // For those who find out themselves that a picture they need is not packed yet.
+    static void NoteMissed();
 
     // By page number. Numbers are never reused.
     const std::map<int, Page>& pages() const { return pages_; }

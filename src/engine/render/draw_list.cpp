@@ -47,15 +47,6 @@ std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(clamped * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
-// Makes room for `more` at the end, so that the pushes that follow need not: the lists of a frame grow by
-// tens of thousands of entries, a few at a time.
-template <class T>
-void Reserve(std::vector<T>& list, std::size_t more) {
-    if (list.capacity() - list.size() < more) [[unlikely]] {
-        list.reserve(std::max(2 * list.capacity(), list.size() + more));
-    }
-}
-
 // The four cuts across one axis of a nine-slice. Borders shrink when there is no room for both.
 std::array<float, 4> Cuts(float from, float to, float first, float second) {
     const float fit =
@@ -78,6 +69,7 @@ void DrawList::Begin(Vec2 screenSize) {
     indices_.clear();
     batches_.clear();
     solids_.clear();
+    parts_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -95,6 +87,7 @@ void DrawList::BeginPart(const DrawList& whole) {
     batches_.clear();
     solids_.clear();
     isPart_ = true;
+    parts_.clear();
     covers_.clear();
     hidAll_ = false;
     restScale_ = whole.restScale_;
@@ -108,6 +101,7 @@ void DrawList::Append(const DrawList& part) {
         indices_.clear();
         batches_.clear();
         solids_.clear();
+        parts_.clear();
     } else {
         // The solid boxes of the part have seen its pictures already; those here have not.
         const std::size_t solids = solids_.size();
@@ -120,6 +114,10 @@ void DrawList::Append(const DrawList& part) {
     for (SolidBox box : part.solids_) {
         box.firstVertex += firstVertex;
         solids_.push_back(box);
+    }
+    for (DrawnPart drawn : part.parts_) {
+        drawn.firstIndex += drawn.firstIndex >= 0 ? firstIndex : 0;
+        parts_.push_back(drawn);
     }
     vertices_.insert(vertices_.end(), part.vertices_.begin(), part.vertices_.end());
     indices_.insert(indices_.end(), part.indices_.begin(), part.indices_.end());
@@ -332,6 +330,7 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         indices_.clear();
         batches_.clear();
         solids_.clear();
+        parts_.clear();
         hidAll_ = isPart_;
         covers_.clear();
     }
@@ -353,6 +352,7 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
         for (std::size_t corner = 0; corner < corners.size(); ++corner) {
             AddVertex(corners[corner], uv, corner < 2 ? bottom : top);
         }
+        AddPart(opaque ? PixelsWithin(rect) : Rect{});
         AddQuad(first, first + 1, first + 2, first + 3);
     };
     if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
@@ -375,10 +375,13 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
     }
     if (opaque) {
         // What it surely paints: the pixels whose centres lie in it, within the clip that the device keeps.
-        Cover({{std::max(whole.min.x, std::ceil(clip.min.x)),
-                std::max(whole.min.y, std::ceil(screenSize_.y - clip.max.y))},
-               {std::min(whole.max.x, std::floor(clip.max.x)),
-                std::min(whole.max.y, std::floor(screenSize_.y - clip.min.y))}});
+        const Rect painted{{std::max(whole.min.x, std::ceil(clip.min.x)),
+                            std::max(whole.min.y, std::ceil(screenSize_.y - clip.max.y))},
+                           {std::min(whole.max.x, std::floor(clip.max.x)),
+                            std::min(whole.max.y, std::floor(screenSize_.y - clip.min.y))}};
+        Cover(painted);
+        // Its pieces are never left out, but it hides what lies under it all the same.
+        parts_.push_back({-1, {}, painted});
     }
     SolidBox& box = solids_.emplace_back();
     box.firstVertex = static_cast<int>(vertices_.size());
@@ -429,16 +432,42 @@ int Subtract(const Rect& piece, const Rect& cover, std::array<Rect, 4>& left) {
 }  // namespace
 
 void DrawList::Covered(const Rect& rect) {
-    if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0 || Bytes(Color::White())[3] != 255) {
-        return;
+    if (Bytes(Color::White())[3] == 255) {
+        Cover(PixelsWithin(rect));
+    }
+}
+
+Rect DrawList::PixelsWithin(const Rect& rect) const {
+    if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
+        return {};
     }
     const Vec2 low = transform_ * rect.min;
     const Vec2 high = transform_ * rect.max;
     const Rect& clip = clips_.back();
-    Cover({{std::max(std::min(low.x, high.x), std::ceil(clip.min.x)),
-            std::max(screenSize_.y - std::max(low.y, high.y), std::ceil(screenSize_.y - clip.max.y))},
-           {std::min(std::max(low.x, high.x), std::floor(clip.max.x)),
-            std::min(screenSize_.y - std::min(low.y, high.y), std::floor(screenSize_.y - clip.min.y))}});
+    return {{std::max(std::min(low.x, high.x), std::ceil(clip.min.x)),
+             std::max(screenSize_.y - std::max(low.y, high.y), std::ceil(screenSize_.y - clip.max.y))},
+            {std::min(std::max(low.x, high.x), std::floor(clip.max.x)),
+             std::min(screenSize_.y - std::min(low.y, high.y), std::floor(screenSize_.y - clip.min.y))}};
+}
+
+void DrawList::AddPart(const Rect& opaque) {
+    const Vertex* corners = vertices_.data() + vertices_.size() - 4;
+    Rect bounds{corners[0].position, corners[0].position};
+    for (int corner = 1; corner < 4; ++corner) {
+        const Vec2 point = corners[corner].position;
+        bounds = {{std::min(bounds.min.x, point.x), std::min(bounds.min.y, point.y)},
+                  {std::max(bounds.max.x, point.x), std::max(bounds.max.y, point.y)}};
+    }
+    parts_.push_back({static_cast<int>(indices_.size()), bounds, opaque});
+}
+
+void DrawList::End() {
+    hiddenParts_.Find(screenSize_, parts_, hidden_);
+    // A hidden quad's triangles shrink to a point, which fills nothing.
+    for (const int first : hidden_) {
+        const auto at = indices_.begin() + first;
+        std::fill_n(at, 6, *at);
+    }
 }
 
 void DrawList::Cover(const Rect& painted, std::size_t solids) {
@@ -586,8 +615,9 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    if (source == kWhole && bytes[3] == 255 && region.opaque.max.y > region.opaque.min.y) {
-        Covered(PartOf(rect, region.opaque));
+    const bool opaque = source == kWhole && bytes[3] == 255;
+    if (opaque && region.opaque.max.y > region.opaque.min.y) {
+        Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
     Rect part = source;
     Rect target = rect;
@@ -598,13 +628,16 @@ void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) 
     }
     const std::array<Vec2, 4> corners = CornersOf(target);
     const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
-    // Most of a frame is such quads: the lists grow once for each, and their batch is counted up once.
-    Reserve(vertices_, corners.size());
+    // Most of a frame is such quads: made whole first, they go on the lists in one piece each.
+    std::array<Vertex, 4> quad;
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const Vec2 point = transform_ * corners[corner];
-        vertices_.push_back({{point.x, screenSize_.y - point.y}, bytes, uvs[corner]});
+        quad[corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
     }
+    vertices_.insert(vertices_.end(), quad.begin(), quad.end());
     batches_.back().vertexCount += static_cast<int>(corners.size());
+    AddPart(opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core))
+                                                            : Rect{});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
@@ -708,10 +741,8 @@ void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color)
 }
 
 void DrawList::AddQuad(int a, int b, int c, int d) {
-    Reserve(indices_, 6);
-    for (const int index : {a, b, c, a, c, d}) {
-        indices_.push_back(index);
-    }
+    const std::array<int, 6> corners{a, b, c, a, c, d};
+    indices_.insert(indices_.end(), corners.begin(), corners.end());
     batches_.back().indexCount += 6;
 }
 

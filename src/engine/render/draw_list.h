@@ -8,6 +8,7 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
+#include "engine/render/hidden_parts.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -39,7 +40,8 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 // share atlas pages, so only a change of clip (or a picture too large for a page) starts a new draw call.
 // An opaque box over the whole screen drops all that was drawn before it, which could not show. A large
 // upright box of one colour (a plain or gradient box, or the inside of a rounded one: ground and panels) is
-// drawn as what is left of it once the later opaque ones have taken what they cover.
+// drawn as what is left of it once the later opaque ones have taken what they cover. When the frame ends,
+// the pictures and boxes that later opaque ones hide entirely are left out.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -65,6 +67,8 @@ public:
 
     // Forgets the last frame.
     void Begin(Vec2 screenSize);
+    // Leaves out the pictures and boxes that what was drawn after them hides, which could not show.
+    void End();
 
     // A frame may be drawn in runs, each into a part of its own on a thread of its own, and the parts added
     // to it in order. A part begins where this list stands now (its transform, clip, scales and opacity)
@@ -177,6 +181,11 @@ private:
     void AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color);
     void AddVertex(Vec2 local, Vec2 uv, Color color) { AddVertex(local, uv, Bytes(color)); }
     void AddQuad(int a, int b, int c, int d);
+    // The pixels whose centres lie in a local rectangle, as far as the device keeps them; empty unless
+    // the transform is upright.
+    Rect PixelsWithin(const Rect& rect) const;
+    // Notes the quad whose four vertices were added last, and whose indices come next, for End().
+    void AddPart(const Rect& opaque);
 
     Atlas& atlas_;
     Vec2 screenSize_;
@@ -189,6 +198,9 @@ private:
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     std::vector<SolidBox> solids_;
+    std::vector<DrawnPart> parts_;
+    HiddenParts hiddenParts_;
+    std::vector<int> hidden_;
     std::vector<Vec2> ringPoints_;
     // For a part: what its opaque pictures painted, in the vertices' pixels, to take from the solid boxes
     // of the list it is added to; and whether a box over the whole screen dropped all before it.

@@ -154,7 +154,7 @@ private:
     // A node with this many children or more has them walked in shares on several threads: the monsters
     // of a battle, each a tree of its own. The shares are a few for each thread, so that none waits long
     // for the last.
-    static constexpr std::size_t kSpreadChildren = 512;
+    static constexpr std::size_t kSpreadChildren = 64;
     static constexpr std::size_t kSharesAThread = 3;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
@@ -385,7 +385,15 @@ private:
             }
         }
         drawn_.assign(count, 0);
-        list.atlas().SetShared(true);
+        // The atlas is its own again however the runs end.
+        struct Sharing {
+            Atlas& atlas;
+            explicit Sharing(Atlas& shared) : atlas(shared) { atlas.SetShared(true); }
+            ~Sharing() { atlas.SetShared(false); }
+            Sharing(const Sharing&) = delete;
+            Sharing& operator=(const Sharing&) = delete;
+        };
+        std::optional<Sharing> sharing(std::in_place, list.atlas());
         Workers::ForEach(count, [&](std::size_t run) {
             DrawList& part = *parts_[run];
             part.BeginPart(list);
@@ -394,12 +402,12 @@ private:
                 for (std::size_t at = runStarts_[run]; at < runStarts_[run + 1]; ++at) {
                     DrawStack(part, StackItems(stackOrder_[at]), false);
                 }
-                drawn_[run] = !Atlas::TakeMissed();
+                drawn_[run] = static_cast<std::uint8_t>(!Atlas::TakeMissed());
             } catch (...) {
                 Atlas::TakeMissed();
             }
         });
-        list.atlas().SetShared(false);
+        sharing.reset();
         for (std::size_t run = 0; run < count; ++run) {
             if (drawn_[run]) {
                 list.Append(*parts_[run]);
@@ -447,7 +455,7 @@ private:
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;
     // Whether each run's part holds its whole drawing.
-    std::vector<char> drawn_;
+    std::vector<std::uint8_t> drawn_;
 };
 
 }  // namespace

@@ -44,6 +44,7 @@ void WorldText::Prepare() const {
     if (!layout_) {
         layout_.emplace(text_, style_, wrapWidth_);
     }
+    layout_->NumberPicture();
 }
 
 void WorldText::Draw(DrawList& list, const Paint& paint) const {
@@ -54,7 +55,7 @@ void WorldText::Draw(DrawList& list, const Paint& paint) const {
     }
     TextPaint look = look_;
     look.color = paint.tint;
-    layout_->Draw(list, {}, look);
+    layout_->DrawAsOne(list, {}, look);
 }
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Outlined text in the world, such as a damage number. It reads forwards on a mirrored node too.
+// Outlined text in the world, such as a damage number, drawn as one picture (see TextLayout::DrawAsOne). It
+// reads forwards on a mirrored node too.
 class WorldText : public Renderer {
 public:
     const std::string& text() const { return text_; }
@@ -18,7 +19,7 @@ public:
     void Load(const Element& element) override;
     void CopyFrom(const Component& original) override;
     void Draw(DrawList& list, const Paint& paint) const override;
-    bool NeedsPreparing() const override { return !layout_; }
+    bool NeedsPreparing() const override { return !layout_ || !layout_->HasPictureNumber(); }
     void Prepare() const override;
 
 private:

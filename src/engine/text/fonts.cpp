@@ -101,31 +101,8 @@ FT_Pos ToSubpixels(float pixels) {
     return std::lround(pixels * kSubpixels);
 }
 
-// `outline` is in pixels.
-AtlasPicture MakeGlyph(FT_Face face, std::uint32_t index, float size, float outline, bool bold) {
-    FT_Glyph glyph = nullptr;
-    if (FT_Set_Char_Size(face, 0, ToSubpixels(size), 0, 0) != 0 ||
-        FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-        face->glyph->outline.n_contours == 0) {
-        return {};
-    }
-    if (bold) {
-        FT_Outline_Embolden(&face->glyph->outline, ToSubpixels(size * kBoldGrowth));
-    }
-    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
-        return {};
-    }
-    if (FT_Stroker stroker = nullptr; outline > 0 && FT_Stroker_New(FreeType(), &stroker) == 0) {
-        FT_Stroker_Set(stroker, ToSubpixels(outline), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-        FT_Glyph_Stroke(&glyph, stroker, true);
-        FT_Stroker_Done(stroker);
-    }
-    const FT_Error error = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true);
-    const CPointer<FT_GlyphRec, FT_Done_Glyph> owner(glyph);
-    if (error != 0) {
-        return {};
-    }
-    const FT_BitmapGlyphRec& drawn = *reinterpret_cast<FT_BitmapGlyph>(glyph);
+// A glyph's coverage as a white picture, with its bounds in ems from the pen.
+AtlasPicture FromCoverage(const FT_BitmapGlyphRec& drawn, float size) {
     // One transparent pixel all round keeps the edges smooth.
     Bitmap bitmap(static_cast<int>(drawn.bitmap.width) + 2, static_cast<int>(drawn.bitmap.rows) + 2);
     for (int y = 0; y < bitmap.height - 2; ++y) {
@@ -138,7 +115,157 @@ AtlasPicture MakeGlyph(FT_Face face, std::uint32_t index, float size, float outl
     return {std::move(bitmap), {min / size, max / size}};
 }
 
+// Calls `use` with the glyph's coverage, drawn `shift` pixels from the pen (which keeps its place between
+// pixels). `outline` is in pixels. Returns whether there was anything to draw.
+template <class Use>
+bool DrawGlyph(FT_Face face, std::uint32_t index, float size, float outline, bool bold, Vec2 shift, Use use) {
+    FT_Glyph glyph = nullptr;
+    if (FT_Set_Char_Size(face, 0, ToSubpixels(size), 0, 0) != 0 ||
+        FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        face->glyph->outline.n_contours == 0) {
+        return false;
+    }
+    if (bold) {
+        FT_Outline_Embolden(&face->glyph->outline, ToSubpixels(size * kBoldGrowth));
+    }
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        return false;
+    }
+    if (FT_Stroker stroker = nullptr; outline > 0 && FT_Stroker_New(FreeType(), &stroker) == 0) {
+        FT_Stroker_Set(stroker, ToSubpixels(outline), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Glyph_Stroke(&glyph, stroker, true);
+        FT_Stroker_Done(stroker);
+    }
+    FT_Vector origin{ToSubpixels(shift.x), ToSubpixels(shift.y)};
+    const FT_Error error = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, &origin, true);
+    const CPointer<FT_GlyphRec, FT_Done_Glyph> owner(glyph);
+    if (error != 0) {
+        return false;
+    }
+    use(*reinterpret_cast<FT_BitmapGlyph>(glyph));
+    return true;
+}
+
+// `outline` is in pixels.
+AtlasPicture MakeGlyph(FT_Face face, std::uint32_t index, float size, float outline, bool bold) {
+    AtlasPicture picture;
+    DrawGlyph(face, index, size, outline, bold, {},
+              [&](const FT_BitmapGlyphRec& drawn) { picture = FromCoverage(drawn, size); });
+    return picture;
+}
+
 }  // namespace
+
+AtlasPicture fonts::MakeOutlinedText(std::span<const PlacedGlyph> glyphs, float rasterSize, float outline,
+                                     std::array<std::uint8_t, 4> outlineColor) {
+    // Each glyph's stroke, then each glyph's fill, in the glyphs' order, as coverage at whole pixels from
+    // the origin (x right, y up).
+    struct Layer {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        std::vector<std::uint8_t> coverage;
+        std::array<std::uint8_t, 4> color{};
+    };
+    std::vector<Layer> strokes;
+    std::vector<Layer> fills;
+    // The stroke's width as GlyphRegion has it.
+    const float strokePixels =
+        static_cast<float>(RoundToInt(Clamp01(outline) * kOutlineSteps)) / kOutlineSteps * rasterSize;
+    for (const PlacedGlyph& glyph : glyphs) {
+        const Vec2 whole{std::floor(glyph.pen.x), std::floor(glyph.pen.y)};
+        const auto take = [&](std::vector<Layer>& into, std::array<std::uint8_t, 4> color) {
+            return [&into, color, whole](const FT_BitmapGlyphRec& drawn) {
+                Layer& layer = into.emplace_back();
+                layer.left = drawn.left + static_cast<int>(whole.x);
+                layer.top = drawn.top + static_cast<int>(whole.y);
+                layer.width = static_cast<int>(drawn.bitmap.width);
+                layer.rows = static_cast<int>(drawn.bitmap.rows);
+                layer.color = color;
+                for (int y = 0; y < layer.rows; ++y) {
+                    const unsigned char* row =
+                        drawn.bitmap.buffer + static_cast<std::ptrdiff_t>(y) * drawn.bitmap.pitch;
+                    layer.coverage.insert(layer.coverage.end(), row, row + layer.width);
+                }
+            };
+        };
+        const FT_Face face = GetFont(glyph.font).face();
+        if (strokePixels > 0) {
+            DrawGlyph(face, glyph.index, rasterSize, strokePixels, glyph.bold, glyph.pen - whole,
+                      take(strokes, outlineColor));
+        }
+        DrawGlyph(face, glyph.index, rasterSize, 0, glyph.bold, glyph.pen - whole, take(fills, glyph.color));
+    }
+    if (strokes.empty() && fills.empty()) {
+        return {};
+    }
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    int top = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::max();
+    for (const std::vector<Layer>* layers : {&strokes, &fills}) {
+        for (const Layer& layer : *layers) {
+            left = std::min(left, layer.left);
+            right = std::max(right, layer.left + layer.width);
+            top = std::max(top, layer.top);
+            bottom = std::min(bottom, layer.top - layer.rows);
+        }
+    }
+    // One transparent pixel all round keeps the edges smooth.
+    --left;
+    ++right;
+    ++top;
+    --bottom;
+    const int width = right - left;
+    const int height = top - bottom;
+    const auto at = [](int x, int y, int rowLength) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) +
+               static_cast<std::size_t>(x);
+    };
+    // Premultiplied colour and alpha, as the layers blend one over another.
+    std::vector<std::array<float, 4>> blended(static_cast<std::size_t>(width) *
+                                              static_cast<std::size_t>(height));
+    for (const std::vector<Layer>* layers : {&strokes, &fills}) {
+        for (const Layer& layer : *layers) {
+            const float alpha = static_cast<float>(layer.color[3]) / 255;
+            for (int y = 0; y < layer.rows; ++y) {
+                for (int x = 0; x < layer.width; ++x) {
+                    const float cover =
+                        alpha * static_cast<float>(layer.coverage[at(x, y, layer.width)]) / 255;
+                    if (cover <= 0) {
+                        continue;
+                    }
+                    std::array<float, 4>& pixel =
+                        blended[at(layer.left - left + x, top - layer.top + y, width)];
+                    for (std::size_t channel = 0; channel < 3; ++channel) {
+                        pixel[channel] =
+                            static_cast<float>(layer.color[channel]) * cover + pixel[channel] * (1 - cover);
+                    }
+                    pixel[3] = cover + pixel[3] * (1 - cover);
+                }
+            }
+        }
+    }
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::array<float, 4>& pixel = blended[at(x, y, width)];
+            Bitmap::Pixel& out = bitmap.At(x, y);
+            // Where nothing shows, the stroke's colour, so that filtering at the edge blends towards it.
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                out[channel] =
+                    pixel[3] > 0
+                        ? static_cast<std::uint8_t>(std::lround(std::min(pixel[channel] / pixel[3], 255.0f)))
+                        : (strokes.empty() ? std::uint8_t{255} : outlineColor[channel]);
+            }
+            out[3] = static_cast<std::uint8_t>(std::lround(pixel[3] * 255));
+        }
+    }
+    const Vec2 min{static_cast<float>(left), static_cast<float>(bottom)};
+    const Vec2 max{static_cast<float>(right), static_cast<float>(top)};
+    return {std::move(bitmap), {min / rasterSize, max / rasterSize}};
+}
 
 void SetTextLanguage(std::string_view tag) {
     hanFont = tag == "ko" ? kKorean : tag == "ja" ? kJapanese : tag == "zh-Hant" ? kTraditional : kSimplified;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,7 @@
 namespace engine {
 
 class Atlas;
+struct AtlasPicture;
 struct AtlasRegion;
 
 // The system fonts that the game writes in, by number. Each loads when a text first needs it.
@@ -32,6 +35,22 @@ float RasterSize(float pixels);
 // A white glyph, or with `outline` (in ems) the stroke round it. Its bounds are in ems from the pen.
 const AtlasRegion& GlyphRegion(Atlas& atlas, int font, std::uint32_t index, float rasterSize, float outline,
                                bool bold);
+
+// A glyph of a text drawn as one picture.
+struct PlacedGlyph {
+    int font = 0;
+    std::uint32_t index = 0;
+    bool bold = false;
+    // In pixels of the raster from the picture's origin, y up.
+    Vec2 pen;
+    // Not premultiplied.
+    std::array<std::uint8_t, 4> color{};
+};
+
+// Glyphs filled in their colours over the stroke of `outline` ems round them all, in one picture, as a
+// stroke pass and a fill pass over it would paint them. Its bounds are in ems from the origin.
+AtlasPicture MakeOutlinedText(std::span<const PlacedGlyph> glyphs, float rasterSize, float outline,
+                              std::array<std::uint8_t, 4> outlineColor);
 
 }  // namespace fonts
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <linebreak.h>
 
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 #include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
 #include "engine/text/fonts.h"
@@ -267,6 +271,142 @@ void TextLayout::DrawPass(DrawList& list, const Rect& box, const TextPaint& pain
             const Vec2 pen = baseline + glyph.shift + Vec2{glyph.x, 0};
             list.Region(region, {pen + region.bounds.min * em, pen + region.bounds.max * em}, color);
         }
+    }
+}
+
+Vec2 TextLayout::PenFromFirstLine(std::size_t line, const Glyph& glyph) const {
+    // Lines stand apart by the same amounts in any box.
+    const Vec2 start = LineOrigin(line, {}, TextAnchor::Middle) - LineOrigin(0, {}, TextAnchor::Middle);
+    return start + glyph.shift + Vec2{glyph.x, 0};
+}
+
+namespace {
+
+std::array<std::uint8_t, 4> BytesOf(Color color) {
+    const auto byte = [](float channel) {
+        return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255));
+    };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+// The number of the look of a text drawn as one picture: its letters' colour and its outline. Looks are few;
+// their numbers are never given twice.
+std::optional<std::uint16_t> LookNumber(std::array<std::uint8_t, 4> color,
+                                        std::array<std::uint8_t, 4> outlineColor, float outline,
+                                        bool readOnly) {
+    using Look = std::tuple<std::array<std::uint8_t, 4>, std::array<std::uint8_t, 4>, float>;
+    static std::map<Look, std::uint16_t> numbers;
+    const Look look{color, outlineColor, outline};
+    if (const auto found = numbers.find(look); found != numbers.end()) {
+        return found->second;
+    }
+    if (readOnly || numbers.size() > std::numeric_limits<std::uint16_t>::max()) {
+        return std::nullopt;
+    }
+    return numbers.emplace(look, static_cast<std::uint16_t>(numbers.size())).first->second;
+}
+
+}  // namespace
+
+bool TextLayout::HasPictureNumber() const {
+    return pictureNumber_.has_value();
+}
+
+// The same for the same glyphs in the same places, so that texts alike, such as damage numbers, share their
+// pictures. Numbers are never given twice; the oldest are forgotten all at once when there are many, which
+// only costs making their pictures again.
+void TextLayout::NumberPicture() const {
+    constexpr std::size_t kMostRemembered = 4096;
+    static std::unordered_map<std::string, std::uint32_t> numbers;
+    static std::uint32_t next = 0;
+    if (pictureNumber_) {
+        return;
+    }
+    std::string key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(style_.size);
+    for (std::size_t number = 0; number < lines_.size(); ++number) {
+        for (std::size_t i = lines_[number].firstGlyph; i < lines_[number].endGlyph; ++i) {
+            const Glyph& glyph = glyphs_[i];
+            if (glyph.font >= 0 && !glyph.sprite) {
+                add(glyph.font);
+                add(glyph.index);
+                add(glyph.bold);
+                add(PenFromFirstLine(number, glyph));
+                add(glyph.color.has_value());
+                add(glyph.color.value_or(Color{}));
+            }
+        }
+    }
+    if (numbers.size() >= kMostRemembered) {
+        numbers.clear();
+    }
+    const auto [found, added] = numbers.try_emplace(std::move(key), next);
+    next += added ? 1 : 0;
+    pictureNumber_ = found->second;
+}
+
+void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& paint) const {
+    if (paint.color.a <= 0) {
+        return;
+    }
+    if (paint.outline <= 0 || lines_.empty() ||
+        std::ranges::any_of(glyphs_, [](const Glyph& glyph) { return static_cast<bool>(glyph.sprite); })) {
+        return Draw(list, box, paint);
+    }
+    // On several threads at once, only the pictures made already can be drawn: the rest is drawn again on
+    // the main thread.
+    Atlas& atlas = list.atlas();
+    if (!pictureNumber_) {
+        if (atlas.shared()) {
+            return Atlas::NoteMissed();
+        }
+        NumberPicture();
+    }
+    const float em = style_.size;
+    const float rasterSize = fonts::RasterSize(em * list.RasterScale());
+    // Where the first line's pen starts, its baseline on a row of pixels, as DrawPass has it.
+    const Vec2 origin = LineOrigin(0, box, paint.anchor);
+    Vec2 baseline{origin.x, origin.y + em * kLineHeight / 2 - em * kBaselineBelowMiddle};
+    const Affine& transform = list.transform();
+    if (transform.xAxis.y == 0 && transform.yAxis.x == 0 && transform.yAxis.y != 0) {
+        const float row = (transform * baseline).y;
+        baseline.y += (std::round(row) - row) / transform.yAxis.y;
+    }
+    const Color color = paint.color.WithAlpha(1);
+    // Most frames draw in the look of the frame before.
+    OnePicture& last = onePicture_;
+    if (!last.look || last.outline != paint.outline || !(last.color == color) ||
+        !(last.outlineColor == paint.outlineColor)) {
+        const std::optional<std::uint16_t> look =
+            LookNumber(BytesOf(color), BytesOf(paint.outlineColor), paint.outline, atlas.shared());
+        if (!look) {
+            return atlas.shared() ? Atlas::NoteMissed() : Draw(list, box, paint);
+        }
+        last = {look, paint.outline, color, paint.outlineColor};
+    }
+    const Atlas::Key key{Atlas::Kind::Text, *pictureNumber_, static_cast<std::int16_t>(rasterSize * 4),
+                         *last.look};
+    const AtlasRegion& region = atlas.Get(key, [&] {
+        std::vector<fonts::PlacedGlyph> glyphs;
+        const float pixels = rasterSize / em;
+        for (std::size_t number = 0; number < lines_.size(); ++number) {
+            for (std::size_t i = lines_[number].firstGlyph; i < lines_[number].endGlyph; ++i) {
+                const Glyph& glyph = glyphs_[i];
+                if (glyph.font >= 0) {
+                    glyphs.push_back({glyph.font, glyph.index, glyph.bold,
+                                      PenFromFirstLine(number, glyph) * pixels,
+                                      BytesOf(glyph.color.value_or(color))});
+                }
+            }
+        }
+        return fonts::MakeOutlinedText(glyphs, rasterSize, paint.outline, BytesOf(paint.outlineColor));
+    });
+    const Rect rect{baseline + region.bounds.min * em, baseline + region.bounds.max * em};
+    if (list.IsVisible(rect)) {
+        list.Region(region, rect, Color::White().WithAlpha(paint.color.a));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,14 @@ public:
     bool lacksGlyphs() const;
 
     void Draw(DrawList& list, const Rect& box, const TextPaint& paint) const;
+    // As Draw, with the outline and the letters in one picture, made once for each text, size and colour,
+    // so that the device fills each pixel once rather than twice. A translucent paint fades the picture as
+    // one. A text without outline, or with pictures in it, is drawn as Draw has it.
+    void DrawAsOne(DrawList& list, const Rect& box, const TextPaint& paint) const;
+    // The world may be drawn on several threads at once, and only the thread that owns the atlas may number
+    // DrawAsOne's picture: a text without its number drawn elsewhere is drawn again on that thread.
+    bool HasPictureNumber() const;
+    void NumberPicture() const;
 
     // For editing literal text drawn in `box`: the caret (no width, one line high) before the byte at
     // `offset`, and the byte offset whose caret is nearest to a point.
@@ -99,12 +108,23 @@ private:
     // The bottom left corner of a line.
     Vec2 LineOrigin(std::size_t line, const Rect& box, TextAnchor anchor) const;
     void DrawPass(DrawList& list, const Rect& box, const TextPaint& paint, bool outline) const;
+    // Where the glyph's pen stands from the first line's, in the local units.
+    Vec2 PenFromFirstLine(std::size_t line, const Glyph& glyph) const;
 
     TextStyle style_;
     std::vector<Glyph> glyphs_;
     std::vector<Line> lines_;
     Vec2 size_;
     bool cutsWords_ = false;
+    mutable std::optional<std::uint32_t> pictureNumber_;
+    // The look that DrawAsOne drew in last, and its number.
+    struct OnePicture {
+        std::optional<std::uint16_t> look;
+        float outline = 0;
+        Color color;
+        Color outlineColor;
+    };
+    mutable OnePicture onePicture_;
 };
 
 // The text as a reader sees it, without its tags.

@@ -25,6 +25,8 @@ struct Ui::DrawState {
     float opacity = 1;
     bool grey = false;
     bool clipped = false;
+    // Widgets are drawn from this one on, as those before it lie under it; null once it has been reached.
+    const Widget** cover = nullptr;
 };
 
 void Ui::ProcessInput() {
@@ -57,10 +59,49 @@ std::vector<Canvas*> Ui::Layers() {
 
 void Ui::Draw(DrawList& list) {
     list.SetRestScale(Canvas::Scale());
-    for (Canvas* canvas : Layers()) {
-        DrawTree(list, *canvas, {});
+    const std::vector<Canvas*> layers = Layers();
+    const Widget* cover = nullptr;
+    for (const Canvas* canvas : layers) {
+        FindCover(*canvas, {}, cover);
+    }
+    for (Canvas* canvas : layers) {
+        DrawTree(list, *canvas, {.cover = &cover});
     }
     list.SetOpacity(1);
+}
+
+void Ui::FindCover(const Widget& widget, DrawState state, const Widget*& cover) {
+    state.opacity *= widget.opacity_;
+    // A widget that shows nothing covers nothing, and a clip smaller than the screen leaves room beside it.
+    if (state.opacity <= 0 || state.clipped) {
+        return;
+    }
+    const Affine& world = widget.node()->WorldTransform();
+    if (const float scale = widget.DrawScale(); scale != 1) {
+        const Vec2 centre = world * widget.rect_.Centre();
+        state.squeeze = state.squeeze * Affine::From(centre * (1 - scale), 0, {scale, scale});
+    }
+    const Affine toScreen = state.squeeze * world;
+    const auto coversScreen = [&toScreen](const Rect& rect) {
+        const Vec2 a = toScreen * rect.min;
+        const Vec2 b = toScreen * rect.max;
+        return toScreen.xAxis.y == 0 && toScreen.yAxis.x == 0 && std::min(a.x, b.x) <= 0 &&
+               std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= Screen::size().x &&
+               std::max(a.y, b.y) >= Screen::size().y;
+    };
+    const Surface& surface = widget.surface_;
+    const Vec2 border{surface.border, surface.border};
+    if (widget.IsEnabled() && widget.DrawsSurfaceOnly() && state.opacity >= 1 && surface.face.a >= 1 &&
+        surface.radius - surface.border <= 0 && surface.lip <= 0 &&
+        coversScreen({widget.rect_.min + border, widget.rect_.max - border})) {
+        cover = &widget;
+    }
+    state.clipped = widget.clips_ && !coversScreen(widget.rect_);
+    for (const Widget* child : widget.children_) {
+        if (!child->lifted_) {
+            FindCover(*child, state, cover);
+        }
+    }
 }
 
 void Ui::DrawTree(DrawList& list, Widget& widget, DrawState state) {
@@ -82,7 +123,10 @@ void Ui::DrawTree(DrawList& list, Widget& widget, DrawState state) {
         list.PushClip(widget.rect_);
         state.clipped = true;
     }
-    if (widget.IsEnabled()) {
+    if (state.cover && *state.cover == &widget) {
+        *state.cover = nullptr;
+    }
+    if (widget.IsEnabled() && !(state.cover && *state.cover)) {
         list.SetOpacity(Clamp01(state.opacity));
         Guarded("drawing a widget", [&] { widget.Draw(list, state.grey); });
     }

@@ -44,6 +44,10 @@ private:
     // The canvases that are drawn in a turn of their own, back to front.
     static std::vector<Canvas*> Layers();
     static void DrawTree(DrawList& list, Widget& widget, DrawState state);
+    // The last widget in the order of drawing whose opaque surface covers the whole screen; what comes
+    // before it would be painted over, on a software renderer at the cost of a screen of pixels each. The
+    // draw list would drop it too, but only once drawn: skipped here, its pictures are not even packed.
+    static void FindCover(const Widget& widget, DrawState state, const Widget*& cover);
     static void CollectHits(Widget& widget, Vec2 point, std::vector<Widget*>& hits);
 };
 

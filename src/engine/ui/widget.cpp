@@ -64,6 +64,7 @@ template <Widget::Flow kFlow>
 class Container : public Widget {
 public:
     Container() { SetFlow(kFlow); }
+    bool DrawsSurfaceOnly() const override { return true; }
 };
 
 using Panel = Container<Widget::Flow::Stack>;

@@ -106,6 +106,8 @@ protected:
     virtual void Draw(DrawList& list, bool grey);
     // Shrinks the picture of this subtree, but not where it can be hit.
     virtual float DrawScale() const { return 1; }
+    // Whether Draw paints the surface and nothing else, so that an opaque one hides what lies under it.
+    virtual bool DrawsSurfaceOnly() const { return false; }
 
     // As of the last layout.
     const Rect& rect() const { return rect_; }

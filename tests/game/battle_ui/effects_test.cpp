@@ -1,3 +1,6 @@
+#include <set>
+
+#include "engine/render/visual.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/time.h"
 #include "game/battle_ui/effects/ability_effects.h"
@@ -76,6 +79,32 @@ TEST_F(EffectsTest, ADamageNumberTakesTheColourOfItsFirstBit) {
         EXPECT_EQ(number->node()->Find<WorldText>("text")->color(), Color::Hex(each.color));
         EXPECT_EQ(number->node()->Find("sprCri")->IsActive(), HasFlag(each.type, DamageType::Cri));
     }
+}
+
+// A damage number rises a unit and fades out over a second and a half of battle time, and each frame shows
+// it as its time stands then, frames with a physics step and without alike.
+TEST_F(EffectsTest, ADamageNumberRisesAndFadesWithItsTime) {
+    auto* number = unit->ShowEf<Ef_Damaged>(Ef_Type::Ef_Damaged);
+    number->SetText("5");
+    Node* moving = number->node()->Find("trText");
+    const auto* group = moving->Get<SortingGroup>();
+    std::vector<std::pair<float, float>> seen;  // Its height and its alpha after each frame.
+    while (number->node()->IsActive() && seen.size() < 200) {
+        Step();
+        seen.emplace_back(moving->localPosition().y, group->color().a);
+    }
+    ASSERT_GT(seen.size(), 80u);
+    ASSERT_LT(seen.size(), 100u);
+    std::set<float> heights;
+    for (size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_GE(seen[i].first, seen[i - 1].first) << i;
+        EXPECT_LE(seen[i].second, seen[i - 1].second) << i;
+        heights.insert(seen[i].first);
+    }
+    // It rises in a step for each physics step of the half second after the pop.
+    EXPECT_GT(heights.size(), 20u);
+    EXPECT_FLOAT_EQ(seen[seen.size() - 2].first, 1);
+    EXPECT_LT(seen[seen.size() - 2].second, 0.05f);
 }
 
 TEST_F(EffectsTest, GaugesRunTheirActionOnlyWhenTheirTimeIsUp) {

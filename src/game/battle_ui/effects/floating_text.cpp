@@ -60,9 +60,16 @@ void FloatingText::FixedTick() {
         return;
     }
     *elapsed_ += Time::Delta();
-    Pose(*elapsed_);
     if (*elapsed_ >= kPunchSeconds + kFadeSeconds) {
         Hide();
+    }
+}
+
+// Only the last pose of a frame is seen, so it is worked out once a frame, however many physics steps it
+// took.
+void FloatingText::LateTick() {
+    if (elapsed_) {
+        Pose(*elapsed_);
     }
 }
 

@@ -17,6 +17,7 @@ class FloatingText : public EffectBase {
 public:
     void Load(const Element& element) override;
     void FixedTick() override;
+    void LateTick() override;
     void OnHidden() override { elapsed_.reset(); }
 
 protected:

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <span>
+
+#include "engine/core/c_pointer.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/graphics.h"
+#include "engine/render/hidden_parts.h"
+#include "engine/text/text_layout.h"
+
+namespace engine {
+namespace {
+
+// Which parts on a screen of 64 pixels cannot show. A part touches the pixels it overlaps; one paints the
+// pixels whose centres lie in its opaque rectangle.
+TEST(HiddenParts, LeavesOutOnlyWhatALaterOpaquePartPaintsAllOver) {
+    const Rect all{{0, 0}, {40, 40}};
+    struct Case {
+        const char* what;
+        std::vector<DrawnPart> parts;
+        std::vector<int> hidden;
+    };
+    const std::vector<Case> cases{
+        {"under a later opaque part", {{0, {{10, 10}, {20, 20}}, {}}, {6, all, all}}, {0}},
+        {"over it", {{0, all, all}, {6, {{10, 10}, {20, 20}}, {}}}, {}},
+        {"just covered",
+         {{0, {{10, 10}, {29.2f, 20}}, {}}, {6, {{8, 8}, {29.5f, 24}}, {{8, 8}, {29.5f, 24}}}},
+         {0}},
+        {"a pixel beyond what covers it",
+         {{0, {{10, 10}, {29.6f, 20}}, {}}, {6, {{8, 8}, {29.4f, 24}}, {{8, 8}, {29.4f, 24}}}},
+         {}},
+        {"under a part that paints nothing opaque", {{0, {{10, 10}, {20, 20}}, {}}, {6, all, {}}}, {}},
+        {"off the screen", {{0, {{70, 10}, {90, 20}}, {}}}, {0}},
+        {"at the screen's edge, under a part that reaches it",
+         {{0, {{50, 50}, {64, 64}}, {}}, {6, {{40, 40}, {64, 64}}, {{40, 40}, {64, 64}}}},
+         {0}},
+        {"under a part that is never left out itself",
+         {{0, {{10, 10}, {20, 20}}, {}}, {-1, {}, all}, {6, {{12, 12}, {14, 14}}, {}}},
+         {0}},
+        {"several, lowest first",
+         {{0, {{1, 1}, {5, 5}}, {}}, {6, {{30, 30}, {35, 35}}, {}}, {12, all, all}},
+         {0, 6}},
+    };
+    HiddenParts finder;
+    for (const Case& test : cases) {
+        std::vector<int> hidden{99};
+        finder.Find({64, 64}, test.parts, hidden);
+        EXPECT_EQ(hidden, test.hidden) << test.what;
+    }
+}
+
+// Draws lists as the device does, with the software renderer, and reads the pixels back.
+class Overdraw : public testing::Test {
+protected:
+    static constexpr int kSize = 320;
+
+    Overdraw() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        Screen::SetSize(kSize, kSize);
+        window_.emplace("", kSize, kSize, true);
+        graphics_.emplace(window_->handle(), atlas);
+    }
+
+    ~Overdraw() override {
+        graphics_.reset();
+        window_.reset();
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+
+    // RGB, row by row.
+    std::vector<std::uint8_t> Pixels(const DrawList& list) {
+        // Tests run side by side: each has a file of its own.
+        const std::filesystem::path png =
+            std::filesystem::path(testing::TempDir()) /
+            (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".png"));
+        graphics_->SavePng(list, Color::Black(), png);
+
+        const CPointer<SDL_Surface, SDL_FreeSurface> loaded(IMG_Load(png.c_str()));
+        EXPECT_NE(loaded, nullptr) << SDL_GetError();
+        const CPointer<SDL_Surface, SDL_FreeSurface> picture(
+            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < picture->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * picture->pitch;
+            pixels.insert(pixels.end(), row, row + std::ptrdiff_t{3} * picture->w);
+        }
+        return pixels;
+    }
+
+    Atlas atlas;
+
+private:
+    std::optional<Window> window_;
+    std::optional<Graphics> graphics_;
+};
+
+// A floor of squares with a crowd over it, turned, mirrored, translucent and clipped, and panels over part of
+// it: the frame that leaves out what is hidden must look the same to the last bit, and leave something out.
+TEST_F(Overdraw, WhatAFrameLeavesOutCouldNotShow) {
+    const auto scene = [](DrawList& list) {
+        list.Begin(Screen::size());
+        for (int row = 0; row < 10; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                const Vec2 corner{static_cast<float>(column) * 32, static_cast<float>(row) * 32};
+                list.Box({corner, corner + Vec2{32, 32}},
+                         (row + column) % 2 ? Color::Hex(0x6FBF4A) : Color::Hex(0x5AA83C));
+            }
+        }
+        const std::array kinds{Sprite::Find("Mon_Slime"), Sprite::Find("Mon_Goblin"),
+                               Sprite::Find("Tower_2")};
+        for (int i = 0; i < 60; ++i) {
+            const Vec2 at{static_cast<float>(i * 37 % 300), static_cast<float>(i * 53 % 300)};
+            const Sprite sprite = kinds.at(static_cast<std::size_t>(i) % kinds.size());
+            const float size = 40 + static_cast<float>(i % 5) * 12;
+            list.SetTransform(Affine::From(at, i % 7 == 0 ? 12.0f : 0.0f, {1, 1}));
+            Paint paint;
+            paint.flipX = i % 3 == 0;
+            paint.tint = Color::White().WithAlpha(i % 11 == 0 ? 0.6f : 1);
+            if (i % 13 == 0) {
+                list.PushClip(Rect::Around({}, {size / 2, size}));
+            }
+            list.Image(sprite, Rect::Around({}, {size, size}), paint);
+            if (i % 13 == 0) {
+                list.PopClip();
+            }
+        }
+        list.SetTransform({});
+        // A panel over the lower part, one translucent over the upper, and a clipped one.
+        list.Box({{0, 0}, {320, 70}}, Color::Hex(0x3A2F5B));
+        list.Box({{0, 250}, {320, 320}}, Color::Hex(0x3A2F5B).WithAlpha(0.5f));
+        list.PushClip({{100, 100}, {200, 200}});
+        list.Box({{80, 80}, {220, 220}}, Color::Hex(0x2B2140));
+        list.PopClip();
+    };
+    DrawList whole{atlas};
+    scene(whole);
+    const std::vector<std::uint8_t> expected = Pixels(whole);
+    DrawList trimmed{atlas};
+    scene(trimmed);
+    trimmed.End();
+    // Its triangles that still have corners apart.
+    const auto drawn = [](const DrawList& list) {
+        int count = 0;
+        for (std::size_t i = 0; i + 2 < list.indices().size(); i += 3) {
+            const auto& corners = list.indices();
+            count += corners[i] != corners[i + 1] || corners[i] != corners[i + 2] ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_LT(drawn(trimmed), drawn(whole));
+    EXPECT_TRUE(Pixels(trimmed) == expected);
+}
+
+// A text with an outline drawn as one picture paints what its stroke pass and its fill pass paint, within
+// the rounding of filtering; translucent, it fades as one; and texts alike share their picture.
+TEST_F(Overdraw, AnOutlinedTextAsOnePictureLooksAsItsTwoPasses) {
+    const TextLayout layout("1.23K", {.size = 40, .literal = true});
+    const TextPaint paint{
+        .color = Color::Hex(0xFFA500), .outlineColor = Color::Hex(0x2B2140), .outline = 0.13f};
+    // Returns the vertices of the text.
+    const auto draw = [&](DrawList& list, float alpha, bool asOne) {
+        list.Begin(Screen::size());
+        list.Box({{0, 0}, Screen::size()}, Color::Hex(0x6FBF4A));
+        const std::size_t ground = list.vertices().size();
+        list.SetTransform(Affine::From({160.3f, 160}, 0, {1, 1}));
+        TextPaint faded = paint;
+        faded.color.a = alpha;
+        if (asOne) {
+            layout.DrawAsOne(list, {}, faded);
+        } else {
+            layout.Draw(list, {}, faded);
+        }
+        return std::span(list.vertices()).subspan(ground);
+    };
+    DrawList list{atlas};
+    draw(list, 1, false);
+    const std::vector<std::uint8_t> passes = Pixels(list);
+    const Vec2 uv = draw(list, 1, true)[0].uv;
+    ASSERT_EQ(list.vertices().size() % 4, 0u);
+    EXPECT_EQ(draw(list, 1, true).size(), 4u);
+    const std::vector<std::uint8_t> one = Pixels(list);
+    // The device samples each glyph at other points between pixels than the one picture, so an edge may
+    // stand a pixel apart, and its pixels blend stroke and fill in other shares: each pixel must be nearly as
+    // one of the pixels round it was, and none far from them all.
+    int inked = 0;
+    int apart = 0;
+    int worst = 0;
+    for (int y = 1; y + 1 < kSize; ++y) {
+        for (int x = 1; x + 1 < kSize; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const auto at = [&](int column, int row) {
+                    return (static_cast<std::size_t>(row) * kSize + static_cast<std::size_t>(column)) * 3 +
+                           static_cast<std::size_t>(channel);
+                };
+                inked += passes[at(x, y)] != passes[at(0, 0)] ? 1 : 0;
+                int nearest = 255;
+                for (int row = y - 1; row <= y + 1; ++row) {
+                    for (int column = x - 1; column <= x + 1; ++column) {
+                        nearest = std::min(nearest, std::abs(passes[at(column, row)] - one[at(x, y)]));
+                    }
+                }
+                apart += nearest > 24 ? 1 : 0;
+                worst = std::max(worst, nearest);
+            }
+        }
+    }
+    EXPECT_GT(inked, 1000);
+    EXPECT_LT(apart, inked / 40);
+    EXPECT_LT(worst, 128);
+
+    draw(list, 0.5f, true);
+    const std::vector<std::uint8_t> half = Pixels(list);
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        ASSERT_NEAR(half[i], (one[i] + one[i % 3]) / 2.0, 2) << "at " << i;
+    }
+    const TextLayout alike("1.23K", {.size = 40, .literal = true});
+    list.Begin(Screen::size());
+    alike.DrawAsOne(list, {}, paint);
+    EXPECT_EQ(list.vertices().at(0).uv, uv);
+}
+
+}  // namespace
+}  // namespace engine
