@@ -146,6 +146,7 @@ TEST_F(SceneTest, TransformsFollowMovesAcrossTheCountGoingRound) {
     EXPECT_EQ(top->Find("a")->position(), (Vec2{1, 0}));
     EXPECT_EQ(top->Find("b")->position(), (Vec2{0, 1}));
     Node::SkipTransformEpochsTo(std::numeric_limits<uint32_t>::max());
+    EXPECT_EQ(top->Find("a")->position(), (Vec2{1, 0}));
     top->SetLocalPosition({10, 0});
     EXPECT_EQ(top->Find("a")->position(), (Vec2{11, 0}));
     EXPECT_EQ(top->Find("b")->position(), (Vec2{10, 1}));

@@ -195,12 +195,13 @@ void Node::UpdateWorldTransform() const {
     checkedAt_ = transformEpoch_;
 }
 
-// A node that has moved since it was last worked out has been asked nothing since, nor has anything below it.
+// Only a node checked since the last change can have descendants that were checked since, and hold their
+// transforms up to date without asking again; any other is worked out anew when next asked, and so is what
+// lies below it, as it is newer. So only a change to a node checked since the last change counts: the many
+// bodies that one physics step moves, say, count once.
 void Node::MarkMoved() {
-    if (std::exchange(moved_, true)) {
-        return;
-    }
-    if (++transformEpoch_ == 0) {
+    moved_ = true;
+    if (checkedAt_ == transformEpoch_ && ++transformEpoch_ == 0) {
         StartTransformEpochsAfresh(*World::Root());
     }
 }

@@ -192,9 +192,8 @@ private:
     void MarkMoved();
     static void StartTransformEpochsAfresh(Node& top);
 
-    // Counts the changes of local transforms, as far as they matter: moving a node twice before anything
-    // asks where it is counts once. Moving a node costs the same however many nodes lie below it, and only
-    // what is asked for is worked out again.
+    // Counts the changes of local transforms, as far as they matter (see MarkMoved). Moving a node costs the
+    // same however many nodes lie below it, and only what is asked for is worked out again.
     static inline uint32_t transformEpoch_ = 1;
     void UpdateActive();
     void SpreadActive();
