@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct alignas(64) ColliderState {
     // Starts loading what CurrentShape reads, for a walk over many colliders that works on one while the
     // next few come in: first the state, a few colliders ahead, then its node, once the state is at hand.
     void PrefetchState() const {
-        for (int line = 0; line < 4; ++line) {
-            __builtin_prefetch(reinterpret_cast<const char*>(this) + 64 * line);
+        constexpr std::size_t kLine = 64;
+        for (std::size_t offset = 0; offset < 4 * kLine; offset += kLine) {
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + offset);
         }
     }
     void PrefetchNode() const {
