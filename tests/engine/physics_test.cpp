@@ -73,6 +73,7 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
     const auto names = [](std::vector<Collider*> colliders, const Collider* self) {
         std::erase(colliders, self);
         std::vector<std::string> found;
+        found.reserve(colliders.size());
         for (const Collider* collider : colliders) {
             found.push_back(collider->node()->name());
         }
