@@ -134,9 +134,11 @@ private:
 
     // What a walk gathers, in the order of the tree: the whole walk's, or that of a share of a node's
     // children, gathered on a thread of its own and added to the whole afterwards. A share numbers its own
-    // stacks from kOwnStacks up; those it inherits keep the whole walk's numbers.
+    // stacks from kOwnStacks up; those it inherits keep the whole walk's numbers. The shares lie side by
+    // side, and each writes the ends of its lists at every item: they keep cache lines of their own (two,
+    // as the processor fetches lines in pairs), or the threads would take the lines from each other.
     static constexpr std::size_t kOwnStacks = std::size_t{1} << 40;
-    struct Gathered {
+    struct alignas(128) Gathered {
         std::size_t firstStack = 0;
         std::vector<Stack> stacks;
         std::vector<Item> items;
