@@ -195,6 +195,7 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     Draw();
     ExpectSame(DrawOn(list, 1), DrawOn(list, 4), "crowd");
     ExpectSame(DrawOn(list, 1), DrawOn(list, 3), "three threads");
+    ExpectSame(DrawOn(list, 1), DrawOn(list, 8), "eight threads");
 
     // A second atlas in the same state as the first, then pictures of sizes that neither has packed.
     Atlas other;

@@ -12,9 +12,11 @@
 namespace engine {
 namespace {
 
-// A frame's parts are few and short, and wait on memory more than they compute; and a software renderer
-// draws the frame before on the other cores meanwhile. More threads than this cost more than they give.
-constexpr std::size_t kMostThreads = 3;
+// A frame's parts are short and wait on memory more than they compute: a battle of a thousand monsters and
+// more, whose trees no core's own cache holds, is walked and drawn about as many times faster as there are
+// threads up to about eight. Past that, what the main thread does alone (joining the parts, sorting) costs
+// more than the threads save, and a software renderer draws the frame before on the other cores meanwhile.
+constexpr std::size_t kMostThreads = 8;
 
 std::size_t UsualThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
