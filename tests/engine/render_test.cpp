@@ -66,6 +66,52 @@ TEST_F(Drawing, SortsByLayerOrderAndHeightAndKeepsGroupsTogether) {
     EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 4, 5, 6, 7, 8, 9));
 }
 
+// A battle's many stacks, whose layers, orders and heights the sort packs into numbers: orders far apart and
+// below zero, heights above and below the middle, and ties of all three, which keep the order of the tree.
+TEST_F(Drawing, ManyStacksSortByLayerOrderAndHeightThenByTheTree) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    constexpr std::array kLayers{SortLayer::Floor, SortLayer::Units, SortLayer::Air, SortLayer::Effects};
+    constexpr std::array kOrders{-70000, -300, -1, 0, 2, 255, 256, 70000};
+    struct Placed {
+        int id;
+        SortLayer layer;
+        int order;
+        float depth;
+    };
+    std::vector<Placed> placed;
+    std::uint32_t seed = 11;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8 & 0xFFFF) % below;
+    };
+    for (int id = 1; id <= 900; ++id) {
+        const SortLayer layer = kLayers.at(next(kLayers.size()));
+        const int order = kOrders.at(next(kOrders.size()));
+        const float y = static_cast<float>(static_cast<int>(next(33)) - 16) / 2;
+        Make(fmt::format(
+            R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" sort="{}" order="{}"/>)",
+            id & 0xFF, id >> 8, static_cast<int>(next(9)) - 4, y, EnumName(layer), order));
+        const bool byHeight = layer == SortLayer::Units || layer == SortLayer::Air;
+        placed.push_back({id, layer, order, byHeight ? -y : 0});
+    }
+    std::ranges::stable_sort(placed, [](const Placed& a, const Placed& b) {
+        return std::tie(a.layer, a.order, a.depth) < std::tie(b.layer, b.order, b.depth);
+    });
+    std::vector<int> expected;
+    for (const Placed& shape : placed) {
+        expected.push_back(shape.id);
+    }
+
+    Draw();
+    std::vector<int> drawn;
+    for (const DrawList::Vertex& vertex : list.vertices()) {
+        drawn.push_back(vertex.color[0] | vertex.color[1] << 8);
+    }
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    EXPECT_EQ(drawn, expected);
+}
+
 // Drawing keeps a note of each node's components: it must follow them as they come and go.
 TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     Make("<Camera/>");
