@@ -154,10 +154,13 @@ private:
     };
 
     // A node with this many children or more has them walked in shares on several threads: the monsters
-    // of a large battle, each a tree of its own. Fewer are walked sooner than the workers are woken and
-    // their caches filled. The shares are a few for each thread, so that none waits long for the last.
+    // of a large battle, each a tree of its own. A smaller battle's trees are still in the main thread's
+    // cache from the step: a worker walks them about half again as slowly, from the other core's cache, and
+    // takes the lines it writes (the transforms it works out) away from the next step, so that at 300
+    // monsters the shares cost as much as they save. The shares are many for each thread, so that the main
+    // thread waits little for the last: a worker may wake late, or lose its core for a while.
     static constexpr std::size_t kSpreadChildren = 512;
-    static constexpr std::size_t kSharesAThread = 3;
+    static constexpr std::size_t kSharesAThread = 8;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
     // `drawOffset` is the sum of the ancestors' draw offsets.
@@ -359,10 +362,12 @@ private:
         return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
     }
 
-    // Below this many items a frame is drawn on one thread: the runs would save less than the workers'
-    // reading of the renderers costs the main thread afterwards, as battles of 100 and 300 monsters show.
+    // Below this many items a frame is drawn on one thread: the walk has just brought the items and their
+    // renderers into the main thread's cache, and a worker draws each about twice as slowly, so that the
+    // runs save less than they cost, as battles of 100 and 300 monsters show. Many runs for each thread, as
+    // shares above.
     static constexpr std::size_t kLeastItemsToSpread = 4096;
-    static constexpr std::size_t kRunsAThread = 4;
+    static constexpr std::size_t kRunsAThread = 8;
 
     // The stacks in runs of about as many items each, every run drawn into a part of the list of its own
     // on the workers, and the parts added to the list in their order. The atlas packs nothing meanwhile: a
