@@ -720,6 +720,47 @@ TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
     EXPECT_FLOAT_EQ(list.vertices()[4].position.x, 100);
 }
 
+// A picture's corners are where the transform puts its rectangle's corners, to the bit, turned, mirrored
+// or stretched; drawn as what can show of it, it shows that part of its region's uv there.
+TEST(DrawList, APictureLiesWhereTheTransformPutsItsCorners) {
+    const Rect rect{{-3.5f, 2}, {11, 7.25f}};
+    const std::vector<Affine> transforms{
+        {},
+        Affine::From({50, 100}, 30, {1.5f, 1.5f}),
+        Affine::From({80.3f, 20.7f}, -110, {-2, 0.7f}),
+        {{0.3f, -1.1f}, {2.2f, 0.4f}, {-5, 300}},
+    };
+    const std::vector<Rect> shown{{{0, 0}, {1, 1}}, {{0.25f, 0.5f}, {0.75f, 1}}};
+    const auto partOf = [](const Rect& whole, const Rect& share) {
+        return Rect{whole.min + Scaled(whole.Size(), share.min), whole.min + Scaled(whole.Size(), share.max)};
+    };
+    const auto cornersOf = [](const Rect& box) {
+        return std::array<Vec2, 4>{box.min, Vec2{box.max.x, box.min.y}, box.max, Vec2{box.min.x, box.max.y}};
+    };
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
+        for (const Rect& share : shown) {
+            AtlasRegion region;
+            region.page = 7;
+            region.uv = {{0.25f, 0.75f}, {0.5f, 0.5f}};
+            region.shown = share;
+            Atlas atlas;
+            DrawList list{atlas};
+            list.Begin({200, 400});
+            list.SetTransform(transforms[i]);
+            list.Region(region, rect, Color::White());
+            ASSERT_EQ(list.vertices().size(), 4u) << i;
+            const std::array<Vec2, 4> corners = cornersOf(partOf(rect, share));
+            const std::array<Vec2, 4> uvs = cornersOf(partOf(region.uv, share));
+            for (std::size_t corner = 0; corner < 4; ++corner) {
+                const Vec2 point = transforms[i] * corners[corner];
+                const DrawList::Vertex& vertex = list.vertices()[corner];
+                EXPECT_EQ(vertex.position, (Vec2{point.x, 400 - point.y})) << i << " " << corner;
+                EXPECT_EQ(vertex.uv, uvs[corner]) << i << " " << corner;
+            }
+        }
+    }
+}
+
 // The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge
 // between two pixels leaves partly clear: the tallest such run, ending half a pixel inside it, and inside its
 // end pixels, except at the picture's top or bottom.

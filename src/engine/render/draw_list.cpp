@@ -605,39 +605,58 @@ void DrawList::Line(std::span<const Vec2> points, float startWidth, float endWid
 }
 
 void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) {
-    Patch(region, kWhole, rect, color);
+    Quad(region, kWhole, true, rect, color);
 }
 
-[[gnu::flatten]] void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect,
-                                      Color color) {
+void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color) {
+    Quad(region, source, source == kWhole, rect, color);
+}
+
+// Most of a frame is such quads, thousands of them: this is written for few instructions.
+[[gnu::flatten]] void DrawList::Quad(const AtlasRegion& region, const Rect& source, bool whole,
+                                     const Rect& rect, Color color) {
     if (region.page == 0 || rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
         return;
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    const bool opaque = source == kWhole && bytes[3] == 255;
+    const bool opaque = whole && bytes[3] == 255;
     if (opaque && region.opaque.max.y > region.opaque.min.y) {
         Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
     Rect part = source;
     Rect target = rect;
-    if (source == kWhole && region.shown != kWhole) {
+    if (whole && region.shown != kWhole) {
         // Only what can show.
         part = region.shown;
         target = PartOf(rect, region.shown);
     }
-    const std::array<Vec2, 4> corners = CornersOf(target);
-    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
-    // Most of a frame is such quads: made whole first, they go on the lists in one piece each.
-    std::array<Vertex, 4> quad;
-    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        const Vec2 point = transform_ * corners[corner];
-        quad[corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
-    }
+    const Rect uv = PartOf(region.uv, part);
+    // The corners go through the transform as its Direction() and then its origin, whose terms they share.
+    const Vec2 left = transform_.xAxis * target.min.x;
+    const Vec2 right = transform_.xAxis * target.max.x;
+    const Vec2 low = transform_.yAxis * target.min.y;
+    const Vec2 high = transform_.yAxis * target.max.y;
+    const Vec2 corner0 = left + low + transform_.origin;
+    const Vec2 corner1 = right + low + transform_.origin;
+    const Vec2 corner2 = right + high + transform_.origin;
+    const Vec2 corner3 = left + high + transform_.origin;
+    const float top = screenSize_.y;
+    const std::array<Vertex, 4> quad{{{{corner0.x, top - corner0.y}, bytes, uv.min},
+                                      {{corner1.x, top - corner1.y}, bytes, {uv.max.x, uv.min.y}},
+                                      {{corner2.x, top - corner2.y}, bytes, uv.max},
+                                      {{corner3.x, top - corner3.y}, bytes, {uv.min.x, uv.max.y}}}};
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
-    batches_.back().vertexCount += static_cast<int>(corners.size());
-    AddPart(opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core))
-                                                            : Rect{});
+    batches_.back().vertexCount += 4;
+    Rect bounds{quad[0].position, quad[0].position};
+    for (std::size_t corner = 1; corner < 4; ++corner) {
+        const Vec2 point = quad[corner].position;
+        bounds = {{std::min(bounds.min.x, point.x), std::min(bounds.min.y, point.y)},
+                  {std::max(bounds.max.x, point.x), std::max(bounds.max.y, point.y)}};
+    }
+    parts_.push_back(
+        {static_cast<int>(indices_.size()), bounds,
+         opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 

@@ -138,6 +138,8 @@ private:
     void ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw);
     // Shows the part `source` (0 to 1, y up) of a region on a local rectangle.
     void Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color);
+    // The same, `whole` saying whether `source` is all of the region.
+    void Quad(const AtlasRegion& region, const Rect& source, bool whole, const Rect& rect, Color color);
     // How the middle of a nine-slice is drawn: as a patch of the region, as a solid box (the region's
     // point there being of one colour), or not at all.
     enum class Middle : std::uint8_t { Patch, Solid, None };
