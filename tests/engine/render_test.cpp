@@ -409,17 +409,30 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
     }
 }
 
-// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity.
+// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity. Each
+// box comes after one that differs from it in a single channel or in the opacity alone.
 TEST(DrawList, ColoursBecomeBytesHeldToTheirRange) {
+    struct Case {
+        Color color;
+        float opacity;
+        std::array<std::uint8_t, 4> bytes;
+    };
+    const std::vector<Case> cases{
+        {{-0.5f, 0.5f, 2, 1}, 0.5f, {0, 128, 255, 128}}, {{-0.5f, 0.5f, 2, 1}, 1, {0, 128, 255, 255}},
+        {{0.3f, 1, 0, 0.999f}, 1, {77, 255, 0, 255}},    {{0.3f, 1, 0, 0.5f}, 1, {77, 255, 0, 128}},
+        {{0.3f, 1, 0.2f, 0.5f}, 1, {77, 255, 51, 128}},  {{0.3f, 0, 0.2f, 0.5f}, 1, {77, 0, 51, 128}},
+        {{0, 0, 0.2f, 0.5f}, 1, {0, 0, 51, 128}},        {{0, 0, 0.2f, 0.5f}, 0.25f, {0, 0, 51, 32}},
+        {{0, 0, 0.2f, 1}, 0.25f, {0, 0, 51, 64}},
+    };
     Atlas atlas;
     DrawList list{atlas};
     list.Begin({100, 200});
-    list.SetOpacity(0.5f);
-    list.Box({{0, 0}, {10, 10}}, Color{-0.5f, 0.5f, 2, 1});
-    list.SetOpacity(1);
-    list.Box({{0, 0}, {10, 10}}, Color{0.3f, 1, 0, 0.999f});
-    EXPECT_THAT(list.vertices().at(0).color, ElementsAre(0, 128, 255, 128));
-    EXPECT_THAT(list.vertices().at(4).color, ElementsAre(77, 255, 0, 255));
+    for (std::size_t box = 0; box < cases.size(); ++box) {
+        const Case& test = cases[box];
+        list.SetOpacity(test.opacity);
+        list.Box({{0, 0}, {10, 10}}, test.color);
+        EXPECT_EQ(list.vertices().at(4 * box).color, test.bytes) << box;
+    }
 }
 
 // The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in

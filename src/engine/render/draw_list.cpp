@@ -750,7 +750,15 @@ int DrawList::UsePage(int page) {
 }
 
 std::array<std::uint8_t, 4> DrawList::Bytes(Color color) const {
-    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+    // Most of what a frame draws comes in a few colours, most of it white: the last answer is kept.
+    const auto bits = std::bit_cast<std::array<std::uint64_t, 2>>(color);
+    const auto opacityBits = std::bit_cast<std::uint32_t>(opacity_);
+    if (bits != lastColor_.bits || opacityBits != lastColor_.opacity) {
+        lastColor_ = {bits,
+                      opacityBits,
+                      {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)}};
+    }
+    return lastColor_.bytes;
 }
 
 void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color) {

@@ -217,6 +217,13 @@ private:
         const AtlasRegion* region = nullptr;
     };
     std::array<Remembered, 512> remembered_{};
+    // Bytes()'s last answer, by the bits of its colour and opacity.
+    struct LastColor {
+        std::array<std::uint64_t, 2> bits{};
+        std::uint32_t opacity = 0;
+        std::array<std::uint8_t, 4> bytes{};
+    };
+    mutable LastColor lastColor_;
     // Counts the frames begun, so that what was remembered in an earlier one is not taken.
     std::uint32_t frame_ = 0;
 };
