@@ -774,6 +774,64 @@ TEST(DrawList, APictureLiesWhereTheTransformPutsItsCorners) {
     }
 }
 
+// A draw call goes on while the page and the clip stay as they were, and a new one starts where either
+// changes, back to an earlier clip too, and after a box over the screen has dropped all before it.
+TEST(DrawList, ADrawCallEndsWhereItsPageOrClipChanges) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    AtlasRegion first;
+    first.page = 101;
+    AtlasRegion second;
+    second.page = 102;
+    const Rect rect{{10, 10}, {20, 20}};
+    const Rect screen{{0, 0}, {100, 200}};
+    const Rect clip{{0, 0}, {50, 50}};
+    list.Region(first, rect, Color::White());
+    list.Region(first, rect, Color::White());
+    list.PushClip(clip);
+    list.Region(first, rect, Color::White());
+    list.Region(second, rect, Color::White());
+    list.Region(second, rect, Color::White());
+    list.PopClip();
+    list.Region(second, rect, Color::White());
+    list.PushClip(clip);
+    list.PopClip();
+    list.Region(second, rect, Color::White());
+    list.Region(first, rect, Color::White());
+    struct Call {
+        int page;
+        Rect clip;
+        int quads;
+    };
+    const auto calls = [&] {
+        std::vector<Call> made;
+        for (const DrawList::Batch& batch : list.batches()) {
+            made.push_back({batch.page, batch.clip, batch.indexCount / 6});
+            EXPECT_EQ(batch.vertexCount, 4 * (batch.indexCount / 6));
+        }
+        return made;
+    };
+    const std::vector<Call> made = calls();
+    const std::vector<Call> wanted{
+        {101, screen, 2}, {101, clip, 1}, {102, clip, 2}, {102, screen, 2}, {101, screen, 1}};
+    ASSERT_EQ(made.size(), wanted.size());
+    for (std::size_t call = 0; call < made.size(); ++call) {
+        EXPECT_EQ(made[call].page, wanted[call].page) << call;
+        EXPECT_EQ(made[call].clip, wanted[call].clip) << call;
+        EXPECT_EQ(made[call].quads, wanted[call].quads) << call;
+    }
+
+    list.Box({{-10, -10}, {110, 210}}, Color::Black());
+    list.Region(first, rect, Color::White());
+    const std::vector<Call> after = calls();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0].page, 101);
+    EXPECT_EQ(after[1].page, 101);
+    EXPECT_EQ(after[1].quads, 1);
+    EXPECT_EQ(list.batches()[1].firstVertex, list.batches()[0].vertexCount);
+}
+
 // The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge
 // between two pixels leaves partly clear: the tallest such run, ending half a pixel inside it, and inside its
 // end pixels, except at the picture's top or bottom.

@@ -65,6 +65,7 @@ void DrawList::Begin(Vec2 screenSize) {
     }
     screenSize_ = screenSize;
     clips_.assign(1, Rect{{}, screenSize});
+    openPage_ = 0;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -82,6 +83,7 @@ void DrawList::BeginPart(const DrawList& whole) {
     }
     screenSize_ = whole.screenSize_;
     clips_ = whole.clips_;
+    openPage_ = 0;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -142,6 +144,7 @@ void DrawList::Append(const DrawList& part) {
         added.firstIndex += firstIndex;
     }
     clips_ = part.clips_;
+    openPage_ = 0;
     restScale_ = part.restScale_;
     opacity_ = part.opacity_;
     SetTransform(part.transform_);
@@ -180,6 +183,7 @@ void DrawList::PushClip(const Rect& rect) {
     const Vec2 min{std::max(inner.min.x, outer.min.x), std::max(inner.min.y, outer.min.y)};
     const Vec2 max{std::min(inner.max.x, outer.max.x), std::min(inner.max.y, outer.max.y)};
     clips_.push_back({min, {std::max(min.x, max.x), std::max(min.y, max.y)}});
+    openPage_ = 0;
 }
 
 void DrawList::PopClip() {
@@ -187,6 +191,7 @@ void DrawList::PopClip() {
         Fail("PopClip without PushClip");
     }
     clips_.pop_back();
+    openPage_ = 0;
 }
 
 bool DrawList::IsVisible(const Rect& rect) const {
@@ -333,6 +338,7 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         parts_.clear();
         hidAll_ = isPart_;
         covers_.clear();
+        openPage_ = 0;
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -743,8 +749,11 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
 
 int DrawList::UsePage(int page) {
     const int vertexCount = static_cast<int>(vertices_.size());
-    if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
-        batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+    if (page != openPage_ || page == 0) {
+        if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
+            batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+        }
+        openPage_ = page;
     }
     return vertexCount - batches_.back().firstVertex;
 }

@@ -196,6 +196,9 @@ private:
     float restScale_ = 1;
     float opacity_ = 1;
     std::vector<Rect> clips_;
+    // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
+    // looked at.
+    int openPage_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
