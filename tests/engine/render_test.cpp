@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <numbers>
 #include <set>
 #include <span>
 
@@ -433,6 +434,81 @@ TEST(DrawList, ColoursBecomeBytesHeldToTheirRange) {
         list.Box({{0, 0}, {10, 10}}, test.color);
         EXPECT_EQ(list.vertices().at(4 * box).color, test.bytes) << box;
     }
+}
+
+// A line blends its width and colour from its first point to its last, and fades out over a pixel on each
+// side; a ring of one width and colour closes on itself, its triangles tiling the band round the circle.
+TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
+    Atlas atlas;
+    DrawList list{atlas};
+    const std::array<Vec2, 3> points{Vec2{10, 50}, Vec2{30, 50}, Vec2{50, 50}};
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 0.5f};
+    using Bytes = std::array<std::uint8_t, 4>;
+    const Bytes redBytes{255, 0, 0, 255};
+    const std::array<Bytes, 3> blend{{redBytes, {128, 0, 128, 191}, {0, 0, 255, 128}}};
+    struct Case {
+        Vec2 widths;
+        Color end;
+        std::array<float, 3> cores;
+        std::array<Bytes, 3> inside;
+    };
+    const std::vector<Case> cases{
+        {{2, 6}, blue, {0.5f, 1.5f, 2.5f}, blend},
+        {{2, 6}, red, {0.5f, 1.5f, 2.5f}, {redBytes, redBytes, redBytes}},
+        {{4, 4}, blue, {1.5f, 1.5f, 1.5f}, blend},
+    };
+    for (std::size_t test = 0; test < cases.size(); ++test) {
+        const Case& line = cases[test];
+        list.Begin({100, 100});
+        list.Line(points, line.widths.x, line.widths.y, red, line.end);
+        ASSERT_EQ(list.vertices().size(), 12u);
+        ASSERT_EQ(list.indices().size(), 36u);
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            // From the top of the screen: the outer edge, the core's edge, its other edge and the outer one.
+            const float core = line.cores[point];
+            const std::array<float, 4> heights{50 + core + 1, 50 + core, 50 - core, 50 - core - 1};
+            for (std::size_t across = 0; across < 4; ++across) {
+                const DrawList::Vertex& vertex = list.vertices()[4 * point + across];
+                EXPECT_FLOAT_EQ(vertex.position.x, points[point].x) << test << " " << point;
+                EXPECT_FLOAT_EQ(vertex.position.y, heights[across]) << test << " " << point << " " << across;
+                Bytes color = line.inside[point];
+                if (across == 0 || across == 3) {
+                    color[3] = 0;
+                }
+                EXPECT_EQ(vertex.color, color) << test << " " << point << " " << across;
+            }
+        }
+    }
+
+    list.Begin({100, 100});
+    const Vec2 centre{50, 50};
+    list.Ring(centre, 20, 3, Color{0, 1, 0, 1});
+    const std::size_t sides = list.vertices().size() / 4;
+    ASSERT_GE(sides, 12u);
+    ASSERT_EQ(list.indices().size(), 18 * sides);
+    float area = 0;
+    for (std::size_t triangle = 0; triangle < list.indices().size() / 3; ++triangle) {
+        std::array<Vec2, 3> corners;
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const auto index = static_cast<std::size_t>(list.indices()[3 * triangle + corner]);
+            ASSERT_LT(index, list.vertices().size());
+            corners[corner] = list.vertices()[index].position;
+        }
+        area += std::abs(Cross(corners[1] - corners[0], corners[2] - corners[0])) / 2;
+    }
+    for (std::size_t side = 0; side < sides; ++side) {
+        EXPECT_EQ(list.vertices()[4 * side + 1].color, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+        EXPECT_EQ(list.vertices()[4 * side + 3].color, (std::array<std::uint8_t, 4>{0, 255, 0, 0}));
+    }
+    // Its corners lie out along the mitres, a core of a pixel and a pixel of fading on either side of the
+    // circle.
+    const float half = std::numbers::pi_v<float> / static_cast<float>(sides);
+    const float reach = 2 / std::cos(half);
+    const float outer = 20 + reach;
+    const float inner = 20 - reach;
+    const float band = static_cast<float>(sides) / 2 * std::sin(2 * half) * (outer * outer - inner * inner);
+    EXPECT_NEAR(area, band, band * 1e-4f);
 }
 
 // The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in

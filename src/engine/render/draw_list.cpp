@@ -718,6 +718,30 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
     const int first = UsePage(white.page);
     const std::size_t count = points.size();
     const float pixel = 1 / scale_;
+    const Vec2 uv = white.uv.Centre();
+    struct Across {
+        float core = 0;
+        std::array<std::uint8_t, 4> edge{};
+        std::array<std::uint8_t, 4> inside{};
+    };
+    const auto acrossAt = [&](std::size_t i) {
+        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
+        const float width = Lerp(widths.x, widths.y, share);
+        Color color = Lerp(start, end, share);
+        color.a *= Clamp01(width / pixel);
+        return Across{std::max(width - pixel, 0.0f) / 2, Bytes(color.WithAlpha(0)), Bytes(color)};
+    };
+    // A ribbon of one width and colour, as a ring is, has the same at every point: what blends from the
+    // first to the last blends by nothing.
+    const bool even = start == end && widths.x == widths.y;
+    const Across evenly = even ? acrossAt(0) : Across{};
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + 4 * count);
+    Vertex* vertex = vertices_.data() + firstVertex;
+    const auto add = [&](Vec2 local, std::array<std::uint8_t, 4> color) {
+        const Vec2 point = transform_ * local;
+        *vertex++ = {{point.x, screenSize_.y - point.y}, color, uv};
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 point = points[i];
         const Vec2 in = closed || i > 0 ? (point - points[(i + count - 1) % count]).Normalized() : Vec2{};
@@ -725,26 +749,27 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const Vec2 along = (in + out).Normalized();
         const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
         const Vec2 across = Vec2{-along.y, along.x} * mitre;
-
-        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
-        const float width = Lerp(widths.x, widths.y, share);
-        const float core = std::max(width - pixel, 0.0f) / 2;
-        Color color = Lerp(start, end, share);
-        color.a *= Clamp01(width / pixel);
-        const std::array<std::uint8_t, 4> edge = Bytes(color.WithAlpha(0));
-        const std::array<std::uint8_t, 4> inside = Bytes(color);
-        AddVertex(point - across * (core + pixel), white.uv.Centre(), edge);
-        AddVertex(point - across * core, white.uv.Centre(), inside);
-        AddVertex(point + across * core, white.uv.Centre(), inside);
-        AddVertex(point + across * (core + pixel), white.uv.Centre(), edge);
+        const Across here = even ? evenly : acrossAt(i);
+        add(point - across * (here.core + pixel), here.edge);
+        add(point - across * here.core, here.inside);
+        add(point + across * here.core, here.inside);
+        add(point + across * (here.core + pixel), here.edge);
     }
-    for (std::size_t i = 0; i < (closed ? count : count - 1); ++i) {
+    batches_.back().vertexCount += static_cast<int>(4 * count);
+    const std::size_t segments = closed ? count : count - 1;
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + 18 * segments);
+    int* index = indices_.data() + firstIndex;
+    for (std::size_t i = 0; i < segments; ++i) {
         const int here = first + 4 * static_cast<int>(i);
         const int next = first + 4 * static_cast<int>((i + 1) % count);
         for (int lane = 0; lane < 3; ++lane) {
-            AddQuad(here + lane, next + lane, next + lane + 1, here + lane + 1);
+            const std::array<int, 6> corners{here + lane, next + lane,     next + lane + 1,
+                                             here + lane, next + lane + 1, here + lane + 1};
+            index = std::copy(corners.begin(), corners.end(), index);
         }
     }
+    batches_.back().indexCount += static_cast<int>(18 * segments);
 }
 
 int DrawList::UsePage(int page) {
