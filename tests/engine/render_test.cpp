@@ -850,6 +850,44 @@ TEST(DrawList, APictureLiesWhereTheTransformPutsItsCorners) {
     }
 }
 
+// A turned picture is left out when a later opaque box covers all four of its corners, and kept when any
+// one of them shows.
+TEST(DrawList, ATurnedPictureIsLeftOutOnlyWhenAllItsCornersAreCovered) {
+    struct Case {
+        const char* what;
+        Rect cover;
+        bool hidden;
+    };
+    // The picture's corners, turned by 45 degrees, are at 40 and 60 across and down from the middle.
+    const std::vector<Case> cases{
+        {"all", {{38, 38}, {62, 62}}, true},
+        {"but the left", {{41, 38}, {62, 62}}, false},
+        {"but the right", {{38, 38}, {59, 62}}, false},
+        {"but the bottom", {{38, 41}, {62, 62}}, false},
+        {"but the top", {{38, 38}, {62, 59}}, false},
+    };
+    // Each of the picture's corners comes to each side in turn.
+    for (const float degrees : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        for (const Case& test : cases) {
+            Atlas atlas;
+            DrawList list{atlas};
+            list.Begin({100, 100});
+            AtlasRegion region;
+            region.page = 7;
+            region.uv = {{0, 0}, {1, 1}};
+            const float side = 10 * std::numbers::sqrt2_v<float>;
+            list.SetTransform(Affine::From({50, 50}, degrees, {1, 1}));
+            list.Region(region, Rect::Around({}, {side, side}), Color::White());
+            list.SetTransform({});
+            list.Box(test.cover, Color::Black());
+            list.End();
+            const std::span<const int> first = std::span(list.indices()).first(6);
+            const bool hidden = std::ranges::all_of(first, [&](int index) { return index == first[0]; });
+            EXPECT_EQ(hidden, test.hidden) << test.what << " " << degrees;
+        }
+    }
+}
+
 // A draw call goes on while the page and the clip stay as they were, and a new one starts where either
 // changes, back to an earlier clip too, and after a box over the screen has dropped all before it.
 TEST(DrawList, ADrawCallEndsWhereItsPageOrClipChanges) {

@@ -654,12 +654,19 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
                                       {{corner3.x, top - corner3.y}, bytes, {uv.min.x, uv.max.y}}}};
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
     batches_.back().vertexCount += 4;
-    Rect bounds{quad[0].position, quad[0].position};
-    for (std::size_t corner = 1; corner < 4; ++corner) {
-        const Vec2 point = quad[corner].position;
-        bounds = {{std::min(bounds.min.x, point.x), std::min(bounds.min.y, point.y)},
-                  {std::max(bounds.max.x, point.x), std::max(bounds.max.y, point.y)}};
-    }
+    // Corner by corner, as AddPart() takes them.
+    const auto lowest = [](float a, float b, float c, float d) {
+        return std::min(std::min(std::min(a, b), c), d);
+    };
+    const auto highest = [](float a, float b, float c, float d) {
+        return std::max(std::max(std::max(a, b), c), d);
+    };
+    const Vec2 p0 = quad[0].position;
+    const Vec2 p1 = quad[1].position;
+    const Vec2 p2 = quad[2].position;
+    const Vec2 p3 = quad[3].position;
+    const Rect bounds{{lowest(p0.x, p1.x, p2.x, p3.x), lowest(p0.y, p1.y, p2.y, p3.y)},
+                      {highest(p0.x, p1.x, p2.x, p3.x), highest(p0.y, p1.y, p2.y, p3.y)}};
     parts_.push_back(
         {static_cast<int>(indices_.size()), bounds,
          opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
