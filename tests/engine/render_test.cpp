@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -511,8 +512,8 @@ TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
     EXPECT_NEAR(area, band, band * 1e-4f);
 }
 
-// The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in
-// which the atlas may have packed its pages afresh, asks again.
+// The list remembers the regions of its rasters: each size and look keeps its own, and once the atlas has
+// packed its pages afresh it asks again.
 TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     const Sprite slime = Sprite::Find("Mon_Slime");
     const auto uvsOf = [](const DrawList& list, std::size_t quad) {
@@ -550,6 +551,48 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     EXPECT_EQ(uvsOf(list, 0), uvsOf(fresh, 0));
     // Page numbers are never reused: a region of the forgotten pages would name one.
     EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
+}
+
+// What the list remembers over frames it still says it draws, so that the atlas keeps it: a large picture,
+// with a page of its own that the atlas gives up after some frames unused, keeps its page as long as it is
+// drawn.
+TEST(DrawList, APictureDrawnInEveryFrameStaysPacked) {
+    const Sprite slime = Sprite::Find("Mon_Slime");
+    Atlas atlas;
+    DrawList list{atlas};
+    std::optional<int> page;
+    for (int frame = 0; frame < 500; ++frame) {
+        list.Begin({1000, 1000});
+        list.Image(slime, {{100, 100}, {700, 700}});
+        ASSERT_EQ(list.batches().size(), 1u) << frame;
+        if (!page) {
+            page = list.batches()[0].page;
+            ASSERT_LT(atlas.pages().at(*page).width, 2048) << "a page of its own";
+        }
+        EXPECT_EQ(list.batches()[0].page, *page) << frame;
+    }
+}
+
+// While the atlas is shared it packs nothing: a picture that it does not have yet draws nothing and is noted
+// as missed, and is drawn once the atlas has packed it.
+TEST(DrawList, APictureMissedWhileTheAtlasIsSharedIsAskedForAgain) {
+    const Sprite slime = Sprite::Find("Mon_Slime");
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    (void)Atlas::TakeMissed();
+    atlas.SetShared(true);
+    list.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_TRUE(list.vertices().empty());
+    EXPECT_TRUE(Atlas::TakeMissed());
+    atlas.SetShared(false);
+    list.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_EQ(list.vertices().size(), 4u);
+    atlas.SetShared(true);
+    list.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_EQ(list.vertices().size(), 8u);
+    EXPECT_FALSE(Atlas::TakeMissed());
+    atlas.SetShared(false);
 }
 
 // A large solid box shows only what later opaque ones leave of it, in pieces that keep the colours it had

@@ -58,11 +58,6 @@ std::array<float, 4> Cuts(float from, float to, float first, float second) {
 
 void DrawList::Begin(Vec2 screenSize) {
     atlas_.BeginFrame(static_cast<int>(screenSize.y));
-    // Regions stay valid until the atlas begins its next frame. Zero never matches: it marks unused slots.
-    if (++frame_ == 0) {
-        remembered_.fill({});
-        frame_ = 1;
-    }
     screenSize_ = screenSize;
     clips_.assign(1, Rect{{}, screenSize});
     openPage_ = 0;
@@ -77,10 +72,6 @@ void DrawList::Begin(Vec2 screenSize) {
 }
 
 void DrawList::BeginPart(const DrawList& whole) {
-    if (++frame_ == 0) {
-        remembered_.fill({});
-        frame_ = 1;
-    }
     screenSize_ = whole.screenSize_;
     clips_ = whole.clips_;
     openPage_ = 0;
@@ -203,11 +194,21 @@ const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale,
     const auto lookBits = static_cast<std::uint16_t>(look);
     const std::uint64_t key = std::uint64_t{artwork.id} << 32 ^ scaleBits ^ std::uint64_t{lookBits} << 30;
     Remembered& slot = remembered_[(key * 0x9E3779B97F4A7C15u >> 40) % remembered_.size()];
-    if (slot.frame != frame_ || slot.artwork != artwork.id || slot.scaleBits != scaleBits ||
-        slot.look != lookBits) {
-        slot = {artwork.id, scaleBits, frame_, lookBits, &SpriteRegion(atlas_, artwork, scale, look)};
+    if (slot.kept && slot.artwork == artwork.id && slot.scaleBits == scaleBits && slot.look == lookBits &&
+        slot.generation == atlas_.generation()) {
+        if (slot.frame == atlas_.frame()) {
+            return slot.kept.region();
+        }
+        // The atlas keeps what each frame draws.
+        slot.frame = atlas_.frame();
+        return atlas_.Use(slot.kept);
     }
-    return *slot.region;
+    const Atlas::Kept kept = KeepSpriteRegion(atlas_, artwork, scale, look);
+    // A picture not packed yet, while the atlas is shared, is asked for again.
+    if (kept) {
+        slot = {artwork.id, scaleBits, lookBits, atlas_.frame(), atlas_.generation(), kept};
+    }
+    return kept.region();
 }
 
 template <class Draw>

@@ -8,14 +8,13 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
+#include "engine/render/atlas.h"
 #include "engine/render/hidden_parts.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-class Atlas;
 struct Artwork;
-struct AtlasRegion;
 enum class SpriteLook : std::uint16_t;
 
 // How a sprite is coloured. A plain Color converts to it.
@@ -130,7 +129,7 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:
-    // The atlas's region for a raster of a sprite, remembered for the rest of the frame: a battle draws the
+    // The atlas's region for a raster of a sprite, remembered over frames: a battle draws the
     // same few hundred rasters thousands of times a frame.
     const AtlasRegion& SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look);
     // Calls `draw(region, color)` for the outline, the picture and the flash, as far as they show.
@@ -215,11 +214,13 @@ private:
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;
-        std::uint32_t frame = 0;
         std::uint16_t look = 0;
-        const AtlasRegion* region = nullptr;
+        // The atlas's frame that it was last drawn in, and its generation when it was kept.
+        int frame = 0;
+        std::uint32_t generation = 0;
+        Atlas::Kept kept;
     };
-    std::array<Remembered, 512> remembered_{};
+    std::array<Remembered, 1024> remembered_{};
     // Bytes()'s last answer, by the bits of its colour and opacity.
     struct LastColor {
         std::array<std::uint64_t, 2> bits{};
@@ -227,8 +228,6 @@ private:
         std::array<std::uint8_t, 4> bytes{};
     };
     mutable LastColor lastColor_;
-    // Counts the frames begun, so that what was remembered in an earlier one is not taken.
-    std::uint32_t frame_ = 0;
 };
 
 }  // namespace engine
