@@ -193,9 +193,13 @@ const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale,
     const auto scaleBits = std::bit_cast<std::uint32_t>(scale);
     const auto lookBits = static_cast<std::uint16_t>(look);
     const std::uint64_t key = std::uint64_t{artwork.id} << 32 ^ scaleBits ^ std::uint64_t{lookBits} << 30;
+    if (rememberedGeneration_ != atlas_.generation()) [[unlikely]] {
+        // The atlas has forgotten pictures or packed them afresh.
+        remembered_.fill({});
+        rememberedGeneration_ = atlas_.generation();
+    }
     Remembered& slot = remembered_[(key * 0x9E3779B97F4A7C15u >> 40) % remembered_.size()];
-    if (slot.kept && slot.artwork == artwork.id && slot.scaleBits == scaleBits && slot.look == lookBits &&
-        slot.generation == atlas_.generation()) {
+    if (slot.kept && slot.artwork == artwork.id && slot.scaleBits == scaleBits && slot.look == lookBits) {
         if (slot.frame == atlas_.frame()) {
             return slot.kept.region();
         }
@@ -206,7 +210,7 @@ const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale,
     const Atlas::Kept kept = KeepSpriteRegion(atlas_, artwork, scale, look);
     // A picture not packed yet, while the atlas is shared, is asked for again.
     if (kept) {
-        slot = {artwork.id, scaleBits, lookBits, atlas_.frame(), atlas_.generation(), kept};
+        slot = {artwork.id, scaleBits, lookBits, atlas_.frame(), kept};
     }
     return kept.region();
 }

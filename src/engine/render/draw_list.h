@@ -215,12 +215,13 @@ private:
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;
         std::uint16_t look = 0;
-        // The atlas's frame that it was last drawn in, and its generation when it was kept.
+        // The atlas's frame that it was last drawn in.
         int frame = 0;
-        std::uint32_t generation = 0;
         Atlas::Kept kept;
     };
-    std::array<Remembered, 1024> remembered_{};
+    std::array<Remembered, 512> remembered_{};
+    // The atlas's generation that they were kept in.
+    std::uint32_t rememberedGeneration_ = 0;
     // Bytes()'s last answer, by the bits of its colour and opacity.
     struct LastColor {
         std::array<std::uint64_t, 2> bits{};
