@@ -160,14 +160,6 @@ float DrawList::RasterScale() const {
     return restScale_ * std::exp2(std::ceil(2 * std::log2(growth)) / 2);
 }
 
-Rect DrawList::ScreenBounds(const Rect& rect) const {
-    const Vec2 half = rect.Size() / 2;
-    const Vec2 x = transform_.xAxis * half.x;
-    const Vec2 y = transform_.yAxis * half.y;
-    const Vec2 reach{std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)};
-    return Rect::Around(transform_ * rect.Centre(), reach * 2);
-}
-
 void DrawList::PushClip(const Rect& rect) {
     const Rect inner = ScreenBounds(rect);
     const Rect outer = clips_.back();
@@ -183,10 +175,6 @@ void DrawList::PopClip() {
     }
     clips_.pop_back();
     openPage_ = 0;
-}
-
-bool DrawList::IsVisible(const Rect& rect) const {
-    return opacity_ > 0 && scale_ > 0 && ScreenBounds(rect).Overlaps(clips_.back());
 }
 
 const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -230,5 +231,18 @@ private:
     };
     mutable LastColor lastColor_;
 };
+
+// Asked for every picture, thousands of times a frame.
+inline Rect DrawList::ScreenBounds(const Rect& rect) const {
+    const Vec2 half = rect.Size() / 2;
+    const Vec2 x = transform_.xAxis * half.x;
+    const Vec2 y = transform_.yAxis * half.y;
+    const Vec2 reach{std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)};
+    return Rect::Around(transform_ * rect.Centre(), reach * 2);
+}
+
+inline bool DrawList::IsVisible(const Rect& rect) const {
+    return opacity_ > 0 && scale_ > 0 && ScreenBounds(rect).Overlaps(clips_.back());
+}
 
 }  // namespace engine
