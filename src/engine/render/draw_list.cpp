@@ -108,9 +108,11 @@ void DrawList::Append(const DrawList& part) {
         box.firstVertex += firstVertex;
         solids_.push_back(box);
     }
-    for (DrawnPart drawn : part.parts_) {
+    // Copied in one go, then counted on from here.
+    const std::size_t firstPart = parts_.size();
+    parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
+    for (DrawnPart& drawn : std::span(parts_).subspan(firstPart)) {
         drawn.firstIndex += drawn.firstIndex >= 0 ? firstIndex : 0;
-        parts_.push_back(drawn);
     }
     vertices_.insert(vertices_.end(), part.vertices_.begin(), part.vertices_.end());
     indices_.insert(indices_.end(), part.indices_.begin(), part.indices_.end());
@@ -121,9 +123,9 @@ void DrawList::Append(const DrawList& part) {
         // first vertex.
         Batch& last = batches_.back();
         const int shift = firstVertex - last.firstVertex;
-        for (auto index = indices_.begin() + firstIndex;
-             index != indices_.begin() + firstIndex + batch->indexCount; ++index) {
-            *index += shift;
+        for (int& index : std::span(indices_).subspan(static_cast<std::size_t>(firstIndex),
+                                                      static_cast<std::size_t>(batch->indexCount))) {
+            index += shift;
         }
         last.indexCount += batch->indexCount;
         last.vertexCount += batch->vertexCount;
