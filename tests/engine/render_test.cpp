@@ -600,6 +600,91 @@ TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
     }
 }
 
+// The frame's clear may paint a rectangle only where it would show nowhere else and nothing drawn touches
+// the rectangle's pixels; and it has one colour.
+TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
+    const Rect floor{{20, 20}, {80, 80}};
+    const Color light{0.2f, 0.4f, 0.6f, 1};
+    const Color ground{0.1f, 0.5f, 0.1f, 1};
+    const Rect screen{{}, {100, 100}};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> before;
+        bool left;
+    };
+    const std::vector<Case> cases{
+        {"over a ground that gives it up",
+         [&](DrawList& list) {
+             list.Box(screen, ground);
+             list.Covered(floor);
+         },
+         true},
+        {"over a ground that does not", [&](DrawList& list) { list.Box(screen, ground); }, false},
+        {"with the screen not covered all over",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 50}}, ground);
+             list.Box({{0, 50}, {100, 100}}, ground);
+             list.Covered(floor);
+         },
+         false},
+        {"with a mark under it",
+         [&](DrawList& list) {
+             list.Box(screen, ground);
+             list.Covered(floor);
+             list.Box({{70, 70}, {72, 72}}, ground);
+         },
+         false},
+        {"with a line under it",
+         [&](DrawList& list) {
+             list.Box(screen, ground);
+             list.Covered(floor);
+             const std::array<Vec2, 2> points{Vec2{10, 10}, Vec2{30, 30}};
+             list.Line(points, 1, 1, ground, ground);
+         },
+         false},
+        {"with a mark beside it",
+         [&](DrawList& list) {
+             list.Box(screen, ground);
+             list.Covered(floor);
+             list.Box({{81, 20}, {90, 30}}, ground);
+         },
+         true},
+        {"translucent",
+         [&](DrawList& list) {
+             list.Box(screen, ground);
+             list.Covered(floor);
+             list.SetOpacity(0.5f);
+         },
+         false},
+        {"turned",
+         [&](DrawList& list) {
+             list.Box(screen, ground);
+             list.Covered(floor);
+             list.SetTransform(Affine::From({50, 50}, 10, {1, 1}) * Affine::From({-50, -50}, 0, {1, 1}));
+         },
+         false},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const Case& test : cases) {
+        list.Begin(screen.max);
+        test.before(list);
+        EXPECT_EQ(list.LeaveToClear(floor, light), test.left) << test.what;
+        if (test.left) {
+            ASSERT_TRUE(list.background()) << test.what;
+            EXPECT_EQ(list.background()->g, light.g) << test.what;
+            // The clear has one colour.
+            EXPECT_FALSE(list.LeaveToClear(floor, ground)) << test.what;
+            EXPECT_TRUE(list.LeaveToClear(floor, light)) << test.what;
+            // A box over the whole screen paints over what was left to the clear.
+            list.Box(screen, ground);
+            EXPECT_FALSE(list.background()) << test.what;
+        } else {
+            EXPECT_FALSE(list.background()) << test.what;
+        }
+    }
+}
+
 TEST(Sprite, LevelsAddPartsAndUnknownNamesThrow) {
     EXPECT_THAT(Sprite::Find("Tower_2").artwork().svg, Not(HasSubstr("trim3")));
     EXPECT_THAT(Sprite::Find("Tower_2@3").artwork().svg, HasSubstr("trim3"));

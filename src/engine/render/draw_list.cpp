@@ -70,6 +70,8 @@ void DrawList::Begin(Vec2 screenSize) {
     batches_.clear();
     solids_.clear();
     parts_.clear();
+    coversAll_ = false;
+    background_.reset();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -90,6 +92,8 @@ void DrawList::BeginPart(const DrawList& whole) {
     parts_.clear();
     covers_.clear();
     hidAll_ = false;
+    coversAll_ = false;
+    background_.reset();
     restScale_ = whole.restScale_;
     opacity_ = whole.opacity_;
     SetTransform(whole.transform_);
@@ -102,6 +106,8 @@ void DrawList::Append(const DrawList& part) {
         batches_.clear();
         solids_.clear();
         parts_.clear();
+        coversAll_ = true;
+        background_ = part.background_;
     } else {
         // The solid boxes of the part have seen its pictures already; those here have not.
         const std::size_t solids = solids_.size();
@@ -333,6 +339,9 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         parts_.clear();
         hidAll_ = isPart_;
         covers_.clear();
+        // What was left to the clear is painted over now.
+        coversAll_ = true;
+        background_.reset();
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -435,6 +444,40 @@ void DrawList::Covered(const Rect& rect) {
     if (Bytes(Color::White())[3] == 255) {
         Cover(PixelsWithin(rect));
     }
+}
+
+bool DrawList::LeaveToClear(const Rect& rect, Color color) {
+    const std::array<std::uint8_t, 4> bytes = Bytes(color);
+    if (!coversAll_ || bytes[3] != 255 || transform_.xAxis.y != 0 || transform_.yAxis.x != 0 ||
+        (background_ && Bytes(*background_) != bytes)) {
+        return false;
+    }
+    const Rect pixels = PixelsWithin(rect);
+    if (IsEmpty(pixels)) {
+        return true;
+    }
+    // Any triangle whose bounds reach into those pixels might paint one of them, except one shrunk to
+    // nothing.
+    for (const Batch& batch : batches_) {
+        const Vertex* first = vertices_.data() + batch.firstVertex;
+        const int* index = indices_.data() + batch.firstIndex;
+        for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            const Vec2 a = first[index[i]].position;
+            const Vec2 b = first[index[i + 1]].position;
+            const Vec2 c = first[index[i + 2]].position;
+            const Rect bounds{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})},
+                              {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}};
+            const Rect common{{std::max(bounds.min.x, pixels.min.x), std::max(bounds.min.y, pixels.min.y)},
+                              {std::min(bounds.max.x, pixels.max.x), std::min(bounds.max.y, pixels.max.y)}};
+            if (!IsEmpty(bounds) && !IsEmpty(common)) {
+                return false;
+            }
+        }
+    }
+    // As the device takes it, so that the clear gives the very bytes that a box would have.
+    background_ = Color{static_cast<float>(bytes[0]) / 255, static_cast<float>(bytes[1]) / 255,
+                        static_cast<float>(bytes[2]) / 255, 1};
+    return true;
 }
 
 Rect DrawList::PixelsWithin(const Rect& rect) const {

@@ -112,6 +112,14 @@ public:
     // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
     // opaque pixels all over, so that those boxes need not show there.
     void Covered(const Rect& rect);
+    // Leaves the pixels of a local rectangle to the frame's clear, where the caller would have painted them
+    // opaque in this colour: only when a box has covered the whole screen opaque since the list began (so
+    // that the clear shows nowhere else), nothing drawn since touches those pixels (the large solid boxes
+    // having given them up, see Covered), and the clear has no other colour. Returns whether it did; if not,
+    // the caller paints them itself.
+    bool LeaveToClear(const Rect& rect, Color color);
+    // The colour to clear the screen to before drawing, when a part of it was left to the clear.
+    const std::optional<Color>& background() const { return background_; }
     void Circle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float width, Color color);
     // Width and colour blend from the first point to the last.
@@ -207,6 +215,10 @@ private:
     bool isPart_ = false;
     std::vector<Rect> covers_;
     bool hidAll_ = false;
+    // Whether a box has covered the whole screen opaque since the list began, and what colour the clear
+    // shows in since.
+    bool coversAll_ = false;
+    std::optional<Color> background_;
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;
