@@ -134,6 +134,13 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
     const Color dark = dark_ * paint.tint;
     // Each square is filled once: the light ones fill the middle of the rounded floor, inside its rim.
     const Rect middle = list.RoundedRim(floor, corner_, light);
+    // Or the frame's clear fills them, where nothing lies under the floor: the large boxes drawn before it
+    // give its middle up first.
+    bool lightFromClear = false;
+    if (light.a >= 1 && dark.a >= 1) {
+        list.Covered(middle);
+        lightFromClear = list.LeaveToClear(middle, light);
+    }
     const int columns = static_cast<int>(std::ceil(size_.x / cell_));
     const int rows = static_cast<int>(std::ceil(size_.y / cell_));
     const auto edge = [&](int cells, float from, float to) {
@@ -149,7 +156,7 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
             // A dark square rounded in a corner of the floor shows the light round its own corners.
             const bool inCorner = (row == 0 || row == rows - 1) && (column == 0 || column == columns - 1);
             const bool isDark = (row + column) % 2 == 1;
-            if ((!isDark || (inCorner && corner_ > 0)) && inside.min.x < inside.max.x &&
+            if (!lightFromClear && (!isDark || (inCorner && corner_ > 0)) && inside.min.x < inside.max.x &&
                 inside.min.y < inside.max.y) {
                 list.Box(inside, light);
             }
@@ -158,9 +165,6 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
                 list.RoundedRect(square, inCorner ? corner_ : 0, dark);
             }
         }
-    }
-    if (light.a >= 1 && dark.a >= 1) {
-        list.Covered(middle);
     }
 }
 
