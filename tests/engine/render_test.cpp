@@ -600,69 +600,78 @@ TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
     }
 }
 
-// The frame's clear may paint a rectangle only where it would show nowhere else and nothing drawn touches
-// the rectangle's pixels; and it has one colour.
+// The frame's clear may paint pixels of a rectangle only where it would show nowhere else and nothing drawn
+// touches them, in one colour: what is left to it is the largest part of the rectangle beside all that was
+// drawn there.
 TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
     const Rect floor{{20, 20}, {80, 80}};
     const Color light{0.2f, 0.4f, 0.6f, 1};
     const Color ground{0.1f, 0.5f, 0.1f, 1};
     const Rect screen{{}, {100, 100}};
+    const auto givenUp = [&](DrawList& list) {
+        list.Box(screen, ground);
+        list.Covered(floor);
+    };
     struct Case {
         const char* what;
         std::function<void(DrawList&)> before;
-        bool left;
+        // In local units; empty when nothing is.
+        Rect left;
     };
     const std::vector<Case> cases{
-        {"over a ground that gives it up",
-         [&](DrawList& list) {
-             list.Box(screen, ground);
-             list.Covered(floor);
-         },
-         true},
-        {"over a ground that does not", [&](DrawList& list) { list.Box(screen, ground); }, false},
+        {"over a ground that gives it up", givenUp, floor},
+        {"over a ground that does not", [&](DrawList& list) { list.Box(screen, ground); }, {}},
         {"with the screen not covered all over",
          [&](DrawList& list) {
              list.Box({{0, 0}, {100, 50}}, ground);
              list.Box({{0, 50}, {100, 100}}, ground);
              list.Covered(floor);
          },
-         false},
-        {"with a mark under it",
+         {}},
+        {"beside a mark over its right",
          [&](DrawList& list) {
-             list.Box(screen, ground);
-             list.Covered(floor);
-             list.Box({{70, 70}, {72, 72}}, ground);
+             givenUp(list);
+             list.Box({{70.5f, 10}, {90, 90}}, ground);
          },
-         false},
-        {"with a line under it",
+         {{20, 20}, {70, 80}}},
+        {"beside a mark in its upper right",
          [&](DrawList& list) {
-             list.Box(screen, ground);
-             list.Covered(floor);
-             const std::array<Vec2, 2> points{Vec2{10, 10}, Vec2{30, 30}};
+             givenUp(list);
+             list.Box({{60, 62}, {63, 64}}, ground);
+         },
+         {{20, 20}, {80, 62}}},
+        {"beside a line over its lower left",
+         [&](DrawList& list) {
+             givenUp(list);
+             const std::array<Vec2, 2> points{Vec2{10, 22}, Vec2{30, 22}};
              list.Line(points, 1, 1, ground, ground);
          },
-         false},
-        {"with a mark beside it",
+         {{20, 23}, {80, 80}}},
+        {"beside a mark beside it",
          [&](DrawList& list) {
-             list.Box(screen, ground);
-             list.Covered(floor);
+             givenUp(list);
              list.Box({{81, 20}, {90, 30}}, ground);
          },
-         true},
+         floor},
+        {"mirrored, beside a mark over its left",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{10, 10}, {29.5f, 90}}, ground);
+             list.SetTransform(Affine::From({100, 0}, 0, {-1, 1}));
+         },
+         {{20, 20}, {70, 80}}},
         {"translucent",
          [&](DrawList& list) {
-             list.Box(screen, ground);
-             list.Covered(floor);
+             givenUp(list);
              list.SetOpacity(0.5f);
          },
-         false},
+         {}},
         {"turned",
          [&](DrawList& list) {
-             list.Box(screen, ground);
-             list.Covered(floor);
+             givenUp(list);
              list.SetTransform(Affine::From({50, 50}, 10, {1, 1}) * Affine::From({-50, -50}, 0, {1, 1}));
          },
-         false},
+         {}},
     };
     Atlas atlas;
     DrawList list{atlas};
@@ -670,12 +679,12 @@ TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
         list.Begin(screen.max);
         test.before(list);
         EXPECT_EQ(list.LeaveToClear(floor, light), test.left) << test.what;
-        if (test.left) {
+        if (test.left.Size().x > 0) {
             ASSERT_TRUE(list.background()) << test.what;
             EXPECT_EQ(list.background()->g, light.g) << test.what;
             // The clear has one colour.
-            EXPECT_FALSE(list.LeaveToClear(floor, ground)) << test.what;
-            EXPECT_TRUE(list.LeaveToClear(floor, light)) << test.what;
+            EXPECT_EQ(list.LeaveToClear(floor, ground), Rect{}) << test.what;
+            EXPECT_EQ(list.LeaveToClear(floor, light), test.left) << test.what;
             // A box over the whole screen paints over what was left to the clear.
             list.Box(screen, ground);
             EXPECT_FALSE(list.background()) << test.what;

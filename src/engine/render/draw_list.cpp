@@ -446,38 +446,71 @@ void DrawList::Covered(const Rect& rect) {
     }
 }
 
-bool DrawList::LeaveToClear(const Rect& rect, Color color) {
+Rect DrawList::LeaveToClear(const Rect& rect, Color color) {
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
     if (!coversAll_ || bytes[3] != 255 || transform_.xAxis.y != 0 || transform_.yAxis.x != 0 ||
         (background_ && Bytes(*background_) != bytes)) {
-        return false;
+        return {};
     }
-    const Rect pixels = PixelsWithin(rect);
-    if (IsEmpty(pixels)) {
-        return true;
-    }
-    // Any triangle whose bounds reach into those pixels might paint one of them, except one shrunk to
-    // nothing.
+    Rect pixels = PixelsWithin(rect);
+    // Which sides of the pixels a triangle cut: left, right, top, bottom.
+    std::array<bool, 4> cut{};
+    const auto area = [](const Rect& part) { return IsEmpty(part) ? 0 : part.Size().x * part.Size().y; };
     for (const Batch& batch : batches_) {
         const Vertex* first = vertices_.data() + batch.firstVertex;
         const int* index = indices_.data() + batch.firstIndex;
-        for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+        for (int i = 0; i + 2 < batch.indexCount && !IsEmpty(pixels); i += 3) {
             const Vec2 a = first[index[i]].position;
             const Vec2 b = first[index[i + 1]].position;
             const Vec2 c = first[index[i + 2]].position;
             const Rect bounds{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})},
                               {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}};
-            const Rect common{{std::max(bounds.min.x, pixels.min.x), std::max(bounds.min.y, pixels.min.y)},
-                              {std::min(bounds.max.x, pixels.max.x), std::min(bounds.max.y, pixels.max.y)}};
-            if (!IsEmpty(bounds) && !IsEmpty(common)) {
-                return false;
+            // A triangle shrunk to nothing fills nothing; any other may touch the whole pixels round it.
+            const Rect touched{{std::floor(bounds.min.x), std::floor(bounds.min.y)},
+                               {std::ceil(bounds.max.x), std::ceil(bounds.max.y)}};
+            const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
+                              {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
+            if (IsEmpty(bounds) || IsEmpty(common)) {
+                continue;
             }
+            const std::array<Rect, 4> beside{Rect{pixels.min, {touched.min.x, pixels.max.y}},
+                                             Rect{{touched.max.x, pixels.min.y}, pixels.max},
+                                             Rect{pixels.min, {pixels.max.x, touched.min.y}},
+                                             Rect{{pixels.min.x, touched.max.y}, pixels.max}};
+            const auto kept =
+                static_cast<std::size_t>(std::ranges::max_element(beside, {}, area) - beside.begin());
+            pixels = beside.at(kept);
+            // Keeping the part to the left of the triangle cuts the pixels' right side.
+            cut.at(kept ^ 1) = true;
         }
+    }
+    if (IsEmpty(pixels)) {
+        return {};
     }
     // As the device takes it, so that the clear gives the very bytes that a box would have.
     background_ = Color{static_cast<float>(bytes[0]) / 255, static_cast<float>(bytes[1]) / 255,
                         static_cast<float>(bytes[2]) / 255, 1};
-    return true;
+    // Back to local units, side by side: an upright transform may mirror either axis.
+    Rect left = rect;
+    const bool mirrorsX = transform_.xAxis.x < 0;
+    const bool localYUp = transform_.yAxis.y > 0;
+    const auto localX = [&](float x) { return (x - transform_.origin.x) / transform_.xAxis.x; };
+    const auto localY = [&](float y) {
+        return (screenSize_.y - y - transform_.origin.y) / transform_.yAxis.y;
+    };
+    if (cut[0]) {
+        (mirrorsX ? left.max.x : left.min.x) = localX(pixels.min.x);
+    }
+    if (cut[1]) {
+        (mirrorsX ? left.min.x : left.max.x) = localX(pixels.max.x);
+    }
+    if (cut[2]) {
+        (localYUp ? left.max.y : left.min.y) = localY(pixels.min.y);
+    }
+    if (cut[3]) {
+        (localYUp ? left.min.y : left.max.y) = localY(pixels.max.y);
+    }
+    return left;
 }
 
 Rect DrawList::PixelsWithin(const Rect& rect) const {

@@ -112,12 +112,13 @@ public:
     // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
     // opaque pixels all over, so that those boxes need not show there.
     void Covered(const Rect& rect);
-    // Leaves the pixels of a local rectangle to the frame's clear, where the caller would have painted them
+    // Leaves pixels of a local rectangle to the frame's clear, where the caller would have painted them
     // opaque in this colour: only when a box has covered the whole screen opaque since the list began (so
-    // that the clear shows nowhere else), nothing drawn since touches those pixels (the large solid boxes
-    // having given them up, see Covered), and the clear has no other colour. Returns whether it did; if not,
-    // the caller paints them itself.
-    bool LeaveToClear(const Rect& rect, Color color);
+    // that the clear shows nowhere else), and the clear has no other colour; and only those that nothing
+    // drawn since touches (the large solid boxes giving up what Covered names): the largest part of the
+    // rectangle beside whatever does. Returns that part, in local units, whose sides are the rectangle's own
+    // where nothing cut them; it is empty when none is left. The caller paints the rest itself.
+    Rect LeaveToClear(const Rect& rect, Color color);
     // The colour to clear the screen to before drawing, when a part of it was left to the clear.
     const std::optional<Color>& background() const { return background_; }
     void Circle(Vec2 centre, float radius, Color color);

@@ -139,7 +139,7 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
     bool lightFromClear = false;
     if (light.a >= 1 && dark.a >= 1) {
         list.Covered(middle);
-        lightFromClear = list.LeaveToClear(middle, light);
+        lightFromClear = list.LeaveToClear(middle, light) == middle;
     }
     const int columns = static_cast<int>(std::ceil(size_.x / cell_));
     const int rows = static_cast<int>(std::ceil(size_.y / cell_));
