@@ -170,53 +170,58 @@ TEST_F(Overdraw, WhatAFrameLeavesOutCouldNotShow) {
 // paints the floor's light squares, the frame looks as where the floor paints them, whatever its squares'
 // edges cut pixels, and the floor draws less.
 TEST_F(Overdraw, AFloorLeftToTheClearLooksAsOnePaintedAllOver) {
-    Templates::Define("ClearedFloor",
-                      R"(<Checker size="9.1 9.3" cell="1" corner="0.25" light="#86CB5C" dark="#7DC355"/>)");
-    const CheckerRenderer& floor = *Instantiate("ClearedFloor")->Get<CheckerRenderer>();
-    const auto scene = [&](DrawList& list, bool groundInOne) {
-        list.Begin(Screen::size());
-        const Color ground = Color::Hex(0x4E9F4A);
-        if (groundInOne) {
-            list.Box({{0, 0}, {320, 320}}, ground);
-        } else {
-            // The same pixels, but no box covers the whole screen.
-            list.Box({{0, 0}, {160, 320}}, ground);
-            list.Box({{160, 0}, {320, 320}}, ground);
+    // Within the middle of the margin, and wide enough that the margin's rounded rim reaches under its sides.
+    for (const char* size : {"9.1 9.3", "9.6 9.3"}) {
+        const std::string name = fmt::format("ClearedFloor {}", size);
+        Templates::Define(name, fmt::format(R"(<Checker size="{}" cell="1" corner="0.25" light="#86CB5C" )"
+                                            R"(dark="#7DC355"/>)",
+                                            size));
+        const CheckerRenderer& floor = *Instantiate(name)->Get<CheckerRenderer>();
+        const auto scene = [&](DrawList& list, bool groundInOne) {
+            list.Begin(Screen::size());
+            const Color ground = Color::Hex(0x4E9F4A);
+            if (groundInOne) {
+                list.Box({{0, 0}, {320, 320}}, ground);
+            } else {
+                // The same pixels, but no box covers the whole screen.
+                list.Box({{0, 0}, {160, 320}}, ground);
+                list.Box({{160, 0}, {320, 320}}, ground);
+            }
+            list.RoundedRect({{14.3f, 12.6f}, {305.5f, 308.2f}}, 14, Color::Hex(0x6AB551));
+            list.SetTransform(Affine::From({160.4f, 160.2f}, 0, {30, 30}));
+            list.SetRestScale(30);
+            floor.Draw(list, {});
+            list.SetTransform({});
+            list.SetRestScale(1);
+            const std::array kinds{Sprite::Find("Mon_Slime"), Sprite::Find("Mon_Goblin")};
+            for (int i = 0; i < 12; ++i) {
+                const Vec2 at{static_cast<float>(i * 37 % 300), static_cast<float>(i * 53 % 300)};
+                list.SetTransform(Affine::From(at, 0, {1, 1}));
+                list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {48, 48}));
+            }
+            list.SetTransform({});
+            list.End();
+        };
+        DrawList painted{atlas};
+        scene(painted, false);
+        DrawList cleared{atlas};
+        scene(cleared, true);
+        EXPECT_FALSE(painted.background()) << size;
+        ASSERT_TRUE(cleared.background()) << size;
+        EXPECT_LT(Drawn(cleared), Drawn(painted)) << size;
+        // The device rounds a box's edges to whole pixels, so a light square drawn after a rounded dark one in
+        // a corner of the floor may paint over a pixel of its smooth corner, which the clear does not: such a
+        // pixel may differ a shade, and nothing else at all.
+        const std::vector<std::uint8_t> expected = Pixels(painted);
+        const std::vector<std::uint8_t> pixels = Pixels(cleared);
+        ASSERT_EQ(pixels.size(), expected.size());
+        int apart = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            apart += pixels[i] != expected[i] ? 1 : 0;
+            EXPECT_LE(std::abs(pixels[i] - expected[i]), 8) << size << " at pixel " << i / 3;
         }
-        list.RoundedRect({{14.3f, 12.6f}, {305.5f, 308.2f}}, 14, Color::Hex(0x6AB551));
-        list.SetTransform(Affine::From({160.4f, 160.2f}, 0, {30, 30}));
-        list.SetRestScale(30);
-        floor.Draw(list, {});
-        list.SetTransform({});
-        list.SetRestScale(1);
-        const std::array kinds{Sprite::Find("Mon_Slime"), Sprite::Find("Mon_Goblin")};
-        for (int i = 0; i < 12; ++i) {
-            const Vec2 at{static_cast<float>(i * 37 % 300), static_cast<float>(i * 53 % 300)};
-            list.SetTransform(Affine::From(at, 0, {1, 1}));
-            list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {48, 48}));
-        }
-        list.SetTransform({});
-        list.End();
-    };
-    DrawList painted{atlas};
-    scene(painted, false);
-    DrawList cleared{atlas};
-    scene(cleared, true);
-    EXPECT_FALSE(painted.background());
-    ASSERT_TRUE(cleared.background());
-    EXPECT_LT(Drawn(cleared), Drawn(painted));
-    // The device rounds a box's edges to whole pixels, so a light square drawn after a rounded dark one in a
-    // corner of the floor may paint over a pixel of its smooth corner, which the clear does not: such a pixel
-    // may differ a shade, and nothing else at all.
-    const std::vector<std::uint8_t> expected = Pixels(painted);
-    const std::vector<std::uint8_t> pixels = Pixels(cleared);
-    ASSERT_EQ(pixels.size(), expected.size());
-    int apart = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        apart += pixels[i] != expected[i] ? 1 : 0;
-        EXPECT_LE(std::abs(pixels[i] - expected[i]), 8) << "at pixel " << i / 3;
+        EXPECT_LE(apart, 4 * 3) << size;
     }
-    EXPECT_LE(apart, 4 * 3);
     World::Clear();
 }
 
