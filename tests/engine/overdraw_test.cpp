@@ -209,9 +209,9 @@ TEST_F(Overdraw, AFloorLeftToTheClearLooksAsOnePaintedAllOver) {
         EXPECT_FALSE(painted.background()) << size;
         ASSERT_TRUE(cleared.background()) << size;
         EXPECT_LT(Drawn(cleared), Drawn(painted)) << size;
-        // The device rounds a box's edges to whole pixels, so a light square drawn after a rounded dark one in
-        // a corner of the floor may paint over a pixel of its smooth corner, which the clear does not: such a
-        // pixel may differ a shade, and nothing else at all.
+        // The device rounds a box's edges to whole pixels, so a light square drawn after a rounded dark one
+        // in a corner of the floor may paint over a pixel of its smooth corner, which the clear does not:
+        // such a pixel may differ a shade, and nothing else at all.
         const std::vector<std::uint8_t> expected = Pixels(painted);
         const std::vector<std::uint8_t> pixels = Pixels(cleared);
         ASSERT_EQ(pixels.size(), expected.size());
@@ -223,6 +223,41 @@ TEST_F(Overdraw, AFloorLeftToTheClearLooksAsOnePaintedAllOver) {
         EXPECT_LE(apart, 4 * 3) << size;
     }
     World::Clear();
+}
+
+// A sky, a ground over half of it, pictures over both and panels: where the clear paints the ground, which
+// is the largest plain box, the frame looks the same to the last bit as where the ground is drawn.
+TEST_F(Overdraw, ABoxLeftToTheClearLooksAsOneDrawn) {
+    const auto scene = [&](DrawList& list, bool skyInOne) {
+        list.Begin(Screen::size());
+        const Color sky = Color::Hex(0x6FBFF7);
+        if (skyInOne) {
+            list.Box({{0, 0}, {320, 320}}, sky);
+        } else {
+            // The same pixels, but no box covers the whole screen.
+            list.Box({{0, 0}, {320, 160}}, sky);
+            list.Box({{0, 160}, {320, 320}}, sky);
+        }
+        list.Box({{-3, -3}, {323, 171.4f}}, Color::Hex(0x86CB5C));
+        const std::array kinds{Sprite::Find("Scenery_Meadow_Tree"), Sprite::Find("Mon_Slime")};
+        for (int i = 0; i < 10; ++i) {
+            const Vec2 at{static_cast<float>(i * 37 % 300) + 0.3f, 150 + static_cast<float>(i * 53 % 60)};
+            list.SetTransform(Affine::From(at, 0, {1, 1}));
+            list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {56, 56}));
+        }
+        list.SetTransform({});
+        list.RoundedRect({{10.5f, 10.2f}, {309.5f, 60.7f}}, 8, Color::Hex(0x3A2F5B));
+        list.Box({{40, 200}, {280, 240}}, Color::Hex(0x2B2140).WithAlpha(0.4f));
+        list.End();
+    };
+    DrawList drawn{atlas};
+    scene(drawn, false);
+    DrawList cleared{atlas};
+    scene(cleared, true);
+    EXPECT_FALSE(drawn.background());
+    ASSERT_TRUE(cleared.background());
+    EXPECT_LT(Drawn(cleared), Drawn(drawn));
+    EXPECT_TRUE(Pixels(cleared) == Pixels(drawn));
 }
 
 // A text with an outline drawn as one picture paints what its stroke pass and its fill pass paint, within

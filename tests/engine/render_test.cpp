@@ -694,6 +694,92 @@ TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
     }
 }
 
+// Once the frame is recorded, the largest plain opaque box is left to the clear, but only when the screen is
+// covered all over, nothing drawn before it lies where it shows, and nothing else was left to the clear.
+TEST(DrawList, AFrameLeavesItsLargestPlainBoxToTheClear) {
+    const Rect screen{{}, {100, 100}};
+    const Color sky{0.2f, 0.6f, 1, 1};
+    const Color ground{0.4f, 0.8f, 0.2f, 1};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> draw;
+        // The red of the clear's colour, or none.
+        std::optional<float> cleared;
+    };
+    const auto skyAndGround = [&](DrawList& list) {
+        list.Box(screen, sky);
+        list.Box({{0, 0}, {100, 60}}, ground);
+    };
+    const std::vector<Case> cases{
+        {"the ground, over the sky", skyAndGround, ground.r},
+        {"the sky, where the ground is translucent",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Box({{0, 0}, {100, 60}}, ground.WithAlpha(0.5f));
+         },
+         sky.r},
+        {"none, with a mark under the ground",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Box({{10, 10}, {12, 12}}, sky);
+             list.Box({{0, 0}, {100, 60}}, ground);
+         },
+         {}},
+        {"the ground, with a mark over it",
+         [&](DrawList& list) {
+             skyAndGround(list);
+             list.Box({{10, 10}, {12, 12}}, sky);
+         },
+         ground.r},
+        {"none, with the screen not covered all over",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 50}}, sky);
+             list.Box({{0, 50}, {100, 100}}, sky);
+         },
+         {}},
+        {"the sky, under a larger gradient",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Gradient({{0, 0}, {100, 60}}, ground, Color{0.3f, 0.7f, 0.5f, 1});
+         },
+         sky.r},
+        {"the sky, under the larger inside of a rounded box",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.RoundedRect({{-5, -5}, {105, 60}}, 5, ground);
+         },
+         sky.r},
+        {"the floor's, when a floor took the clear",
+         [&](DrawList& list) {
+             skyAndGround(list);
+             list.Covered({{20, 20}, {40, 40}});
+             list.LeaveToClear({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+         },
+         0.6f},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const Case& test : cases) {
+        list.Begin(screen.max);
+        test.draw(list);
+        list.End();
+        ASSERT_EQ(list.background().has_value(), test.cleared.has_value()) << test.what;
+        if (test.cleared) {
+            EXPECT_EQ(list.background()->r, *test.cleared) << test.what;
+            // What the clear paints is not drawn anywhere.
+            const auto red = static_cast<std::uint8_t>(std::lround(*test.cleared * 255));
+            for (float y = 2.5f; y < 100; y += 5) {
+                for (float x = 2.5f; x < 100; x += 5) {
+                    for (const auto& color : ColorsAt(list, {x, y})) {
+                        EXPECT_TRUE(color[0] != red || color[3] != 255)
+                            << test.what << " at " << x << " " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Sprite, LevelsAddPartsAndUnknownNamesThrow) {
     EXPECT_THAT(Sprite::Find("Tower_2").artwork().svg, Not(HasSubstr("trim3")));
     EXPECT_THAT(Sprite::Find("Tower_2@3").artwork().svg, HasSubstr("trim3"));

@@ -446,6 +446,33 @@ void DrawList::Covered(const Rect& rect) {
     }
 }
 
+template <class Visit>
+void DrawList::ForEachTouched(int vertexEnd, Visit visit) const {
+    for (const Batch& batch : batches_) {
+        if (batch.firstVertex >= vertexEnd) {
+            return;
+        }
+        const Vertex* first = vertices_.data() + batch.firstVertex;
+        const int* index = indices_.data() + batch.firstIndex;
+        const int end = vertexEnd - batch.firstVertex;
+        for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            if (index[i] >= end || index[i + 1] >= end || index[i + 2] >= end) {
+                continue;
+            }
+            const Vec2 a = first[index[i]].position;
+            const Vec2 b = first[index[i + 1]].position;
+            const Vec2 c = first[index[i + 2]].position;
+            const Rect bounds{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})},
+                              {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}};
+            // A triangle shrunk to nothing fills nothing; any other may touch the whole pixels round it.
+            if (!IsEmpty(bounds)) {
+                visit(Rect{{std::floor(bounds.min.x), std::floor(bounds.min.y)},
+                           {std::ceil(bounds.max.x), std::ceil(bounds.max.y)}});
+            }
+        }
+    }
+}
+
 Rect DrawList::LeaveToClear(const Rect& rect, Color color) {
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
     if (!coversAll_ || bytes[3] != 255 || transform_.xAxis.y != 0 || transform_.yAxis.x != 0 ||
@@ -456,34 +483,21 @@ Rect DrawList::LeaveToClear(const Rect& rect, Color color) {
     // Which sides of the pixels a triangle cut: left, right, top, bottom.
     std::array<bool, 4> cut{};
     const auto area = [](const Rect& part) { return IsEmpty(part) ? 0 : part.Size().x * part.Size().y; };
-    for (const Batch& batch : batches_) {
-        const Vertex* first = vertices_.data() + batch.firstVertex;
-        const int* index = indices_.data() + batch.firstIndex;
-        for (int i = 0; i + 2 < batch.indexCount && !IsEmpty(pixels); i += 3) {
-            const Vec2 a = first[index[i]].position;
-            const Vec2 b = first[index[i + 1]].position;
-            const Vec2 c = first[index[i + 2]].position;
-            const Rect bounds{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})},
-                              {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}};
-            // A triangle shrunk to nothing fills nothing; any other may touch the whole pixels round it.
-            const Rect touched{{std::floor(bounds.min.x), std::floor(bounds.min.y)},
-                               {std::ceil(bounds.max.x), std::ceil(bounds.max.y)}};
-            const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
-                              {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
-            if (IsEmpty(bounds) || IsEmpty(common)) {
-                continue;
-            }
-            const std::array<Rect, 4> beside{Rect{pixels.min, {touched.min.x, pixels.max.y}},
-                                             Rect{{touched.max.x, pixels.min.y}, pixels.max},
-                                             Rect{pixels.min, {pixels.max.x, touched.min.y}},
-                                             Rect{{pixels.min.x, touched.max.y}, pixels.max}};
-            const auto kept =
-                static_cast<std::size_t>(std::ranges::max_element(beside, {}, area) - beside.begin());
-            pixels = beside.at(kept);
-            // Keeping the part to the left of the triangle cuts the pixels' right side.
-            cut.at(kept ^ 1) = true;
+    ForEachTouched(static_cast<int>(vertices_.size()), [&](const Rect& touched) {
+        const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
+                          {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
+        if (IsEmpty(pixels) || IsEmpty(common)) {
+            return;
         }
-    }
+        const std::array<Rect, 4> beside{
+            Rect{pixels.min, {touched.min.x, pixels.max.y}}, Rect{{touched.max.x, pixels.min.y}, pixels.max},
+            Rect{pixels.min, {pixels.max.x, touched.min.y}}, Rect{{pixels.min.x, touched.max.y}, pixels.max}};
+        const auto kept =
+            static_cast<std::size_t>(std::ranges::max_element(beside, {}, area) - beside.begin());
+        pixels = beside.at(kept);
+        // Keeping the part to the left of the triangle cuts the pixels' right side.
+        cut.at(kept ^ 1) = true;
+    });
     if (IsEmpty(pixels)) {
         return {};
     }
@@ -538,12 +552,53 @@ void DrawList::AddPart(const Rect& opaque) {
 }
 
 void DrawList::End() {
+    LeaveLargestBoxToClear();
     hiddenParts_.Find(screenSize_, parts_, hidden_);
     // A hidden quad's triangles shrink to a point, which fills nothing.
     for (const int first : hidden_) {
         const auto at = indices_.begin() + first;
         std::fill_n(at, 6, *at);
     }
+}
+
+void DrawList::LeaveLargestBoxToClear() {
+    if (!coversAll_ || background_ || isPart_) {
+        return;
+    }
+    // Only a plain box shows its very colour: the inside of a rounded one shows a point of a disc.
+    const Vec2 white = WhiteRegion(atlas_).uv.Centre();
+    SolidBox* largest = nullptr;
+    float largestArea = 0;
+    for (SolidBox& box : solids_) {
+        float area = 0;
+        for (int piece = 0; piece < box.pieceCount; ++piece) {
+            const Rect& rect = box.pieces.at(static_cast<std::size_t>(piece));
+            area += IsEmpty(rect) ? 0 : rect.Size().x * rect.Size().y;
+        }
+        if (box.top == box.bottom && box.top[3] == 255 && box.uv == white && area > largestArea) {
+            largest = &box;
+            largestArea = area;
+        }
+    }
+    if (!largest) {
+        return;
+    }
+    bool touched = false;
+    ForEachTouched(largest->firstVertex, [&](const Rect& pixels) {
+        for (int piece = 0; piece < largest->pieceCount; ++piece) {
+            const Rect& rect = largest->pieces.at(static_cast<std::size_t>(piece));
+            touched = touched ||
+                      !IsEmpty({{std::max(pixels.min.x, rect.min.x), std::max(pixels.min.y, rect.min.y)},
+                                {std::min(pixels.max.x, rect.max.x), std::min(pixels.max.y, rect.max.y)}});
+        }
+    });
+    if (touched) {
+        return;
+    }
+    largest->pieceCount = 0;
+    WritePieces(*largest);
+    background_ = Color{static_cast<float>(largest->top[0]) / 255, static_cast<float>(largest->top[1]) / 255,
+                        static_cast<float>(largest->top[2]) / 255, 1};
 }
 
 void DrawList::Cover(const Rect& painted, std::size_t solids) {

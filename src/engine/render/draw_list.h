@@ -180,6 +180,13 @@ private:
     // Takes a rectangle that an opaque box paints, in the vertices' pixels, from the solid boxes drawn so
     // far.
     void Cover(const Rect& painted, std::size_t solids = SIZE_MAX);
+    // Calls `visit(pixels)` with the whole pixels round each triangle among the first vertices that may fill
+    // any, in the vertices' pixels.
+    template <class Visit>
+    void ForEachTouched(int vertexEnd, Visit visit) const;
+    // Leaves the largest plain opaque box that shows to the clear, when nothing drawn before it touches what
+    // of it shows and nothing else was left to the clear.
+    void LeaveLargestBoxToClear();
     void WritePieces(const SolidBox& box);
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
