@@ -212,6 +212,21 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(hidden, DrawOn(list, 4), "a box over the screen");
 }
 
+// A floor whose light squares the clear paints, drawn among runs on several threads, is left to the clear
+// as from one.
+TEST_F(SpreadDrawing, AFloorIsLeftToTheClearAsFromOneThread) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    Make(R"(<Shape size="40 40" color="#203040" sort="Background"/>)");
+    Make(R"(<Checker size="9 17" cell="1" corner="0.25" light="#86CB5C" dark="#7DC355" sort="Background"/>)");
+    MakeCrowd("12");
+    Draw();
+    const Frame one = DrawOn(list, 1);
+    ASSERT_TRUE(list.background());
+    ExpectSame(one, DrawOn(list, 4), "a floor");
+    EXPECT_EQ(list.background()->g, 0xCB / 255.0f);
+}
+
 TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {
     Node* node = Make(R"(<Figure sprite="Tower_2" size="2"><Node name="flag" attach="head"/></Figure>)");
     Figure* figure = node->Get<Figure>();
@@ -600,12 +615,13 @@ TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
     }
 }
 
-// The frame's clear may paint pixels of a rectangle only where it would show nowhere else and nothing drawn
-// touches them, in one colour: what is left to it is the largest part of the rectangle beside all that was
-// drawn there.
-TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
+// The frame's clear may paint boxes said to be clearable only where it would show nowhere else and nothing
+// drawn before them touches their pixels, in one colour: it paints what of them lies in the largest part of
+// their rectangle beside all that was drawn there, and they are drawn only beyond it.
+TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnBeforeTouches) {
     const Rect floor{{20, 20}, {80, 80}};
     const Color light{0.2f, 0.4f, 0.6f, 1};
+    const Color dark{0.2f, 0.3f, 0.6f, 1};
     const Color ground{0.1f, 0.5f, 0.1f, 1};
     const Rect screen{{}, {100, 100}};
     const auto givenUp = [&](DrawList& list) {
@@ -615,8 +631,9 @@ TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
     struct Case {
         const char* what;
         std::function<void(DrawList&)> before;
-        // In local units; empty when nothing is.
+        // In local units, which are the screen's pixels y up; empty when nothing is.
         Rect left;
+        float alpha = 1;
     };
     const std::vector<Case> cases{
         {"over a ground that gives it up", givenUp, floor},
@@ -653,45 +670,86 @@ TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnTouches) {
              list.Box({{81, 20}, {90, 30}}, ground);
          },
          floor},
-        {"mirrored, beside a mark over its left",
-         [&](DrawList& list) {
-             givenUp(list);
-             list.Box({{10, 10}, {29.5f, 90}}, ground);
-             list.SetTransform(Affine::From({100, 0}, 0, {-1, 1}));
-         },
-         {{20, 20}, {70, 80}}},
-        {"translucent",
-         [&](DrawList& list) {
-             givenUp(list);
-             list.SetOpacity(0.5f);
-         },
-         {}},
-        {"turned",
-         [&](DrawList& list) {
-             givenUp(list);
-             list.SetTransform(Affine::From({50, 50}, 10, {1, 1}) * Affine::From({-50, -50}, 0, {1, 1}));
-         },
-         {}},
+        {"translucent", givenUp, {}, 0.9f},
     };
     Atlas atlas;
     DrawList list{atlas};
     for (const Case& test : cases) {
+        const Color color = light.WithAlpha(test.alpha);
         list.Begin(screen.max);
         test.before(list);
-        EXPECT_EQ(list.LeaveToClear(floor, light), test.left) << test.what;
-        if (test.left.Size().x > 0) {
-            ASSERT_TRUE(list.background()) << test.what;
-            EXPECT_EQ(list.background()->g, light.g) << test.what;
-            // The clear has one colour.
-            EXPECT_EQ(list.LeaveToClear(floor, ground), Rect{}) << test.what;
-            EXPECT_EQ(list.LeaveToClear(floor, light), test.left) << test.what;
-            // A box over the whole screen paints over what was left to the clear.
-            list.Box(screen, ground);
-            EXPECT_FALSE(list.background()) << test.what;
-        } else {
-            EXPECT_FALSE(list.background()) << test.what;
+        // The floor's squares, light and dark, and a mark of the light colour on the dark ones.
+        list.BeginClearable();
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                const Vec2 corner{20 + 10.0f * static_cast<float>(column),
+                                  20 + 10.0f * static_cast<float>(row)};
+                const bool isDark = (row + column) % 2 == 1;
+                list.Box({corner, corner + Vec2{10, 10}}, isDark ? dark : color);
+                if (isDark) {
+                    list.Circle(corner + Vec2{5, 5}, 2, color);
+                }
+            }
         }
+        list.EndClearable(floor, color);
+        list.End();
+        // Else the clear may paint the ground, as the largest plain box.
+        const bool anyLeft = test.left.Size().x > 0;
+        EXPECT_EQ(list.background() && list.background()->g == 102 / 255.0f, anyLeft) << test.what;
+        const auto lightAt = [&](Vec2 local) {
+            const auto colors = ColorsAt(list, {local.x, 100 - local.y});
+            return std::ranges::any_of(colors, [](const auto& color) { return color[1] == 102; });
+        };
+        // Off the quads' diagonals.
+        for (float y = 20.3f; y < 80; y += 1) {
+            for (float x = 20.6f; x < 80; x += 1) {
+                const Vec2 local{x, y};
+                const Vec2 square{std::floor((x - 20) / 10), std::floor((y - 20) / 10)};
+                const bool isDark = static_cast<int>(square.x + square.y) % 2 == 1;
+                const bool inMark =
+                    isDark && (local - (Vec2{20, 20} + square * 10 + Vec2{5, 5})).Length() < 1;
+                const bool cleared =
+                    test.left.min.x < x && x < test.left.max.x && test.left.min.y < y && y < test.left.max.y;
+                if (!isDark) {
+                    ASSERT_EQ(lightAt(local), !cleared) << test.what << " at " << x << " " << y;
+                } else if (inMark) {
+                    // A round mark is no plain box: it stays.
+                    ASSERT_TRUE(lightAt(local)) << test.what << " at " << x << " " << y;
+                }
+            }
+        }
+        // A box over the whole screen paints over what was to be left to the clear.
+        list.Begin(screen.max);
+        test.before(list);
+        list.BeginClearable();
+        list.Box(floor, color);
+        list.EndClearable(floor, color);
+        list.Box(screen, ground);
+        list.End();
+        EXPECT_TRUE(!list.background() || list.background()->g != 102 / 255.0f) << test.what;
     }
+}
+
+// Two floors of other colours: only the first is left to the clear.
+TEST(DrawList, TheClearHasOneColour) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 100});
+    list.Box({{0, 0}, {100, 100}}, Color::Black());
+    for (const float green : {0.2f, 0.6f}) {
+        const Rect floor{{10, 10 + 100 * green}, {30, 30 + 100 * green}};
+        list.Covered(floor);
+        list.BeginClearable();
+        list.Box(floor, Color{0, green, 0, 1});
+        list.EndClearable(floor, Color{0, green, 0, 1});
+    }
+    list.End();
+    ASSERT_TRUE(list.background());
+    EXPECT_FLOAT_EQ(list.background()->g, 51 / 255.0f);
+    // The first floor is left to the clear, the second drawn.
+    EXPECT_TRUE(ColorsAt(list, {20.3f, 100 - 40.6f}).empty());
+    EXPECT_THAT(ColorsAt(list, {20.3f, 100 - 80.6f}),
+                testing::Contains(std::array<std::uint8_t, 4>{0, 153, 0, 255}));
 }
 
 // Once the frame is recorded, the largest plain opaque box is left to the clear, but only when the screen is
@@ -753,7 +811,9 @@ TEST(DrawList, AFrameLeavesItsLargestPlainBoxToTheClear) {
          [&](DrawList& list) {
              skyAndGround(list);
              list.Covered({{20, 20}, {40, 40}});
-             list.LeaveToClear({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+             list.BeginClearable();
+             list.Box({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+             list.EndClearable({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
          },
          0.6f},
     };

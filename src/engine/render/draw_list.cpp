@@ -72,6 +72,7 @@ void DrawList::Begin(Vec2 screenSize) {
     parts_.clear();
     coversAll_ = false;
     background_.reset();
+    clearables_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -94,6 +95,7 @@ void DrawList::BeginPart(const DrawList& whole) {
     hidAll_ = false;
     coversAll_ = false;
     background_.reset();
+    clearables_.clear();
     restScale_ = whole.restScale_;
     opacity_ = whole.opacity_;
     SetTransform(whole.transform_);
@@ -107,7 +109,7 @@ void DrawList::Append(const DrawList& part) {
         solids_.clear();
         parts_.clear();
         coversAll_ = true;
-        background_ = part.background_;
+        clearables_.clear();
     } else {
         // The solid boxes of the part have seen its pictures already; those here have not.
         const std::size_t solids = solids_.size();
@@ -120,6 +122,12 @@ void DrawList::Append(const DrawList& part) {
     for (SolidBox box : part.solids_) {
         box.firstVertex += firstVertex;
         solids_.push_back(box);
+    }
+    for (Clearable clearable : part.clearables_) {
+        clearable.firstIndex += firstIndex;
+        clearable.endIndex += firstIndex;
+        clearable.firstVertex += firstVertex;
+        clearables_.push_back(clearable);
     }
     for (DrawnPart drawn : part.parts_) {
         drawn.firstIndex += drawn.firstIndex >= 0 ? firstIndex : 0;
@@ -339,9 +347,8 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         parts_.clear();
         hidAll_ = isPart_;
         covers_.clear();
-        // What was left to the clear is painted over now.
         coversAll_ = true;
-        background_.reset();
+        clearables_.clear();
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -473,58 +480,101 @@ void DrawList::ForEachTouched(int vertexEnd, Visit visit) const {
     }
 }
 
-Rect DrawList::LeaveToClear(const Rect& rect, Color color) {
-    const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    if (!coversAll_ || bytes[3] != 255 || transform_.xAxis.y != 0 || transform_.yAxis.x != 0 ||
-        (background_ && Bytes(*background_) != bytes)) {
-        return {};
+void DrawList::BeginClearable() {
+    opened_.firstIndex = static_cast<int>(indices_.size());
+    opened_.firstVertex = static_cast<int>(vertices_.size());
+}
+
+void DrawList::EndClearable(const Rect& rect, Color color) {
+    opened_.endIndex = static_cast<int>(indices_.size());
+    opened_.color = Bytes(color);
+    opened_.pixels = PixelsWithin(rect);
+    if (opened_.color[3] == 255 && !IsEmpty(opened_.pixels) && opened_.endIndex > opened_.firstIndex) {
+        clearables_.push_back(opened_);
     }
-    Rect pixels = PixelsWithin(rect);
-    // Which sides of the pixels a triangle cut: left, right, top, bottom.
-    std::array<bool, 4> cut{};
+}
+
+void DrawList::LeaveClearablesToClear() {
+    if (!coversAll_ || isPart_) {
+        return;
+    }
+    const Vec2 white = WhiteRegion(atlas_).uv.Centre();
     const auto area = [](const Rect& part) { return IsEmpty(part) ? 0 : part.Size().x * part.Size().y; };
-    ForEachTouched(static_cast<int>(vertices_.size()), [&](const Rect& touched) {
-        const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
-                          {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
-        if (IsEmpty(pixels) || IsEmpty(common)) {
-            return;
+    for (const Clearable& clearable : clearables_) {
+        if (background_ && Bytes(*background_) != clearable.color) {
+            continue;
         }
-        const std::array<Rect, 4> beside{
-            Rect{pixels.min, {touched.min.x, pixels.max.y}}, Rect{{touched.max.x, pixels.min.y}, pixels.max},
-            Rect{pixels.min, {pixels.max.x, touched.min.y}}, Rect{{pixels.min.x, touched.max.y}, pixels.max}};
-        const auto kept =
-            static_cast<std::size_t>(std::ranges::max_element(beside, {}, area) - beside.begin());
-        pixels = beside.at(kept);
-        // Keeping the part to the left of the triangle cuts the pixels' right side.
-        cut.at(kept ^ 1) = true;
-    });
-    if (IsEmpty(pixels)) {
-        return {};
+        // What nothing drawn before them touches.
+        Rect pixels = clearable.pixels;
+        ForEachTouched(clearable.firstVertex, [&](const Rect& touched) {
+            const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
+                              {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
+            if (IsEmpty(pixels) || IsEmpty(common)) {
+                return;
+            }
+            const std::array<Rect, 4> beside{Rect{pixels.min, {touched.min.x, pixels.max.y}},
+                                             Rect{{touched.max.x, pixels.min.y}, pixels.max},
+                                             Rect{pixels.min, {pixels.max.x, touched.min.y}},
+                                             Rect{{pixels.min.x, touched.max.y}, pixels.max}};
+            pixels = *std::ranges::max_element(beside, {}, area);
+        });
+        if (IsEmpty(pixels)) {
+            continue;
+        }
+        // Each plain quad of the colour lies in it, and is left out, or reaches beyond it on one side, and is
+        // drawn there only; the rest stay as they were.
+        bool left = false;
+        for (const Batch& batch : batches_) {
+            const int from = std::max(batch.firstIndex, clearable.firstIndex);
+            const int to = std::min(batch.firstIndex + batch.indexCount, clearable.endIndex);
+            for (int i = from; i + 6 <= to; i += 6) {
+                int* index = indices_.data() + i;
+                if (index[3] != index[0] || index[4] != index[2]) {
+                    continue;
+                }
+                Vertex* quad = vertices_.data() + batch.firstVertex;
+                const std::array<Vertex*, 4> corners{quad + index[0], quad + index[1], quad + index[2],
+                                                     quad + index[5]};
+                Rect bounds{corners[0]->position, corners[0]->position};
+                bool plain = true;
+                for (const Vertex* corner : corners) {
+                    plain = plain && corner->color == clearable.color && corner->uv == white;
+                    bounds = {{std::min(bounds.min.x, corner->position.x),
+                               std::min(bounds.min.y, corner->position.y)},
+                              {std::max(bounds.max.x, corner->position.x),
+                               std::max(bounds.max.y, corner->position.y)}};
+                }
+                // An upright quad has its corners on the rectangle's.
+                plain =
+                    plain && std::ranges::all_of(corners, [&](const Vertex* corner) {
+                        return (corner->position.x == bounds.min.x || corner->position.x == bounds.max.x) &&
+                               (corner->position.y == bounds.min.y || corner->position.y == bounds.max.y);
+                    });
+                if (!plain || IsEmpty(bounds)) {
+                    continue;
+                }
+                std::array<Rect, 4> beyond{};
+                const int pieces = Subtract(bounds, pixels, beyond);
+                if (pieces == 0) {
+                    std::fill_n(index, 6, index[0]);
+                    left = true;
+                } else if (pieces == 1 && beyond[0] != bounds) {
+                    for (Vertex* corner : corners) {
+                        corner->position = {
+                            corner->position.x == bounds.min.x ? beyond[0].min.x : beyond[0].max.x,
+                            corner->position.y == bounds.min.y ? beyond[0].min.y : beyond[0].max.y};
+                    }
+                    left = true;
+                }
+            }
+        }
+        if (left) {
+            // As the device takes it, so that the clear gives the very bytes that a box would have.
+            background_ = Color{static_cast<float>(clearable.color[0]) / 255,
+                                static_cast<float>(clearable.color[1]) / 255,
+                                static_cast<float>(clearable.color[2]) / 255, 1};
+        }
     }
-    // As the device takes it, so that the clear gives the very bytes that a box would have.
-    background_ = Color{static_cast<float>(bytes[0]) / 255, static_cast<float>(bytes[1]) / 255,
-                        static_cast<float>(bytes[2]) / 255, 1};
-    // Back to local units, side by side: an upright transform may mirror either axis.
-    Rect left = rect;
-    const bool mirrorsX = transform_.xAxis.x < 0;
-    const bool localYUp = transform_.yAxis.y > 0;
-    const auto localX = [&](float x) { return (x - transform_.origin.x) / transform_.xAxis.x; };
-    const auto localY = [&](float y) {
-        return (screenSize_.y - y - transform_.origin.y) / transform_.yAxis.y;
-    };
-    if (cut[0]) {
-        (mirrorsX ? left.max.x : left.min.x) = localX(pixels.min.x);
-    }
-    if (cut[1]) {
-        (mirrorsX ? left.min.x : left.max.x) = localX(pixels.max.x);
-    }
-    if (cut[2]) {
-        (localYUp ? left.max.y : left.min.y) = localY(pixels.min.y);
-    }
-    if (cut[3]) {
-        (localYUp ? left.min.y : left.max.y) = localY(pixels.max.y);
-    }
-    return left;
 }
 
 Rect DrawList::PixelsWithin(const Rect& rect) const {
@@ -552,6 +602,7 @@ void DrawList::AddPart(const Rect& opaque) {
 }
 
 void DrawList::End() {
+    LeaveClearablesToClear();
     LeaveLargestBoxToClear();
     hiddenParts_.Find(screenSize_, parts_, hidden_);
     // A hidden quad's triangles shrink to a point, which fills nothing.

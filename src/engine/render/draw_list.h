@@ -112,13 +112,14 @@ public:
     // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
     // opaque pixels all over, so that those boxes need not show there.
     void Covered(const Rect& rect);
-    // Leaves pixels of a local rectangle to the frame's clear, where the caller would have painted them
-    // opaque in this colour: only when a box has covered the whole screen opaque since the list began (so
-    // that the clear shows nowhere else), and the clear has no other colour; and only those that nothing
-    // drawn since touches (the large solid boxes giving up what Covered names): the largest part of the
-    // rectangle beside whatever does. Returns that part, in local units, whose sides are the rectangle's own
-    // where nothing cut them; it is empty when none is left. The caller paints the rest itself.
-    Rect LeaveToClear(const Rect& rect, Color color);
+    // Says that the plain boxes of this colour drawn since BeginClearable, in the pixels of this local
+    // rectangle, are opaque boxes that the frame's clear may paint instead. That is decided once the frame
+    // is recorded: when a box has covered the whole screen opaque before them (so that the clear shows
+    // nowhere else) and the clear has no other colour, the clear paints what of them lies in the largest part
+    // of the rectangle beside all that was drawn before them (the large solid boxes giving up what Covered
+    // names), and they are drawn only beyond it.
+    void BeginClearable();
+    void EndClearable(const Rect& rect, Color color);
     // The colour to clear the screen to before drawing, when a part of it was left to the clear.
     const std::optional<Color>& background() const { return background_; }
     void Circle(Vec2 centre, float radius, Color color);
@@ -184,6 +185,8 @@ private:
     // any, in the vertices' pixels.
     template <class Visit>
     void ForEachTouched(int vertexEnd, Visit visit) const;
+    // Leaves the clearable boxes to the clear, as far as they may be.
+    void LeaveClearablesToClear();
     // Leaves the largest plain opaque box that shows to the clear, when nothing drawn before it touches what
     // of it shows and nothing else was left to the clear.
     void LeaveLargestBoxToClear();
@@ -227,6 +230,16 @@ private:
     // shows in since.
     bool coversAll_ = false;
     std::optional<Color> background_;
+    // Boxes that the clear may paint: their indices and first vertex, and the pixels they lie in.
+    struct Clearable {
+        int firstIndex = 0;
+        int endIndex = 0;
+        int firstVertex = 0;
+        Rect pixels;
+        std::array<std::uint8_t, 4> color{};
+    };
+    std::vector<Clearable> clearables_;
+    Clearable opened_;
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;

@@ -26,24 +26,6 @@ std::vector<Vec2> RoundedPath(const Rect& rect, float corner) {
     return path;
 }
 
-// Fills what of a box lies outside a hole: the rows below and above it, and the ends beside it between them.
-void BoxBeside(DrawList& list, const Rect& box, const Rect& hole, Color color) {
-    const Rect common{{std::max(box.min.x, hole.min.x), std::max(box.min.y, hole.min.y)},
-                      {std::min(box.max.x, hole.max.x), std::min(box.max.y, hole.max.y)}};
-    if (!(common.min.x < common.max.x && common.min.y < common.max.y)) {
-        list.Box(box, color);
-        return;
-    }
-    for (const Rect& part :
-         {Rect{box.min, {box.max.x, common.min.y}}, Rect{{box.min.x, common.max.y}, box.max},
-          Rect{{box.min.x, common.min.y}, {common.min.x, common.max.y}},
-          Rect{{common.max.x, common.min.y}, {box.max.x, common.max.y}}}) {
-        if (part.min.x < part.max.x && part.min.y < part.max.y) {
-            list.Box(part, color);
-        }
-    }
-}
-
 }  // namespace
 
 REGISTER_COMPONENT_AS(ShapeRenderer, "Shape");
@@ -154,10 +136,10 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
     const Rect middle = list.RoundedRim(floor, corner_, light);
     // Or the frame's clear fills them, where nothing lies under the floor: the large boxes drawn before it
     // give its middle up first.
-    Rect cleared;
-    if (light.a >= 1 && dark.a >= 1) {
+    const bool solid = light.a >= 1 && dark.a >= 1;
+    if (solid) {
         list.Covered(middle);
-        cleared = list.LeaveToClear(middle, light);
+        list.BeginClearable();
     }
     const int columns = static_cast<int>(std::ceil(size_.x / cell_));
     const int rows = static_cast<int>(std::ceil(size_.y / cell_));
@@ -176,13 +158,16 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
             const bool isDark = (row + column) % 2 == 1;
             if ((!isDark || (inCorner && corner_ > 0)) && inside.min.x < inside.max.x &&
                 inside.min.y < inside.max.y) {
-                BoxBeside(list, inside, cleared, light);
+                list.Box(inside, light);
             }
             if (isDark) {
                 // A square would stick out of a rounded corner.
                 list.RoundedRect(square, inCorner ? corner_ : 0, dark);
             }
         }
+    }
+    if (solid) {
+        list.EndClearable(middle, light);
     }
 }
 
