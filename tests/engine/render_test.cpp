@@ -617,7 +617,8 @@ TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
 
 // The frame's clear may paint boxes said to be clearable only where it would show nowhere else and nothing
 // drawn before them touches their pixels, in one colour: it paints what of them lies in the largest part of
-// their rectangle beside all that was drawn there, and they are drawn only beyond it.
+// their rectangle beside all that was drawn there, and they are drawn only beyond it. Other drawing among
+// them stays.
 TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnBeforeTouches) {
     const Rect floor{{20, 20}, {80, 80}};
     const Color light{0.2f, 0.4f, 0.6f, 1};
@@ -679,19 +680,20 @@ TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnBeforeTouches) {
         list.Begin(screen.max);
         test.before(list);
         // The floor's squares, light and dark, and a mark of the light colour on the dark ones.
-        list.BeginClearable();
+        list.BeginClearable(floor, color);
         for (int row = 0; row < 6; ++row) {
             for (int column = 0; column < 6; ++column) {
                 const Vec2 corner{20 + 10.0f * static_cast<float>(column),
                                   20 + 10.0f * static_cast<float>(row)};
-                const bool isDark = (row + column) % 2 == 1;
-                list.Box({corner, corner + Vec2{10, 10}}, isDark ? dark : color);
-                if (isDark) {
+                if ((row + column) % 2 == 0) {
+                    list.ClearableBox({corner, corner + Vec2{10, 10}});
+                } else {
+                    list.Box({corner, corner + Vec2{10, 10}}, dark);
                     list.Circle(corner + Vec2{5, 5}, 2, color);
                 }
             }
         }
-        list.EndClearable(floor, color);
+        list.EndClearable();
         list.End();
         // Else the clear may paint the ground, as the largest plain box.
         const bool anyLeft = test.left.Size().x > 0;
@@ -721,9 +723,9 @@ TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnBeforeTouches) {
         // A box over the whole screen paints over what was to be left to the clear.
         list.Begin(screen.max);
         test.before(list);
-        list.BeginClearable();
-        list.Box(floor, color);
-        list.EndClearable(floor, color);
+        list.BeginClearable(floor, color);
+        list.ClearableBox(floor);
+        list.EndClearable();
         list.Box(screen, ground);
         list.End();
         EXPECT_TRUE(!list.background() || list.background()->g != 102 / 255.0f) << test.what;
@@ -739,9 +741,9 @@ TEST(DrawList, TheClearHasOneColour) {
     for (const float green : {0.2f, 0.6f}) {
         const Rect floor{{10, 10 + 100 * green}, {30, 30 + 100 * green}};
         list.Covered(floor);
-        list.BeginClearable();
-        list.Box(floor, Color{0, green, 0, 1});
-        list.EndClearable(floor, Color{0, green, 0, 1});
+        list.BeginClearable(floor, Color{0, green, 0, 1});
+        list.ClearableBox(floor);
+        list.EndClearable();
     }
     list.End();
     ASSERT_TRUE(list.background());
@@ -811,9 +813,9 @@ TEST(DrawList, AFrameLeavesItsLargestPlainBoxToTheClear) {
          [&](DrawList& list) {
              skyAndGround(list);
              list.Covered({{20, 20}, {40, 40}});
-             list.BeginClearable();
-             list.Box({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
-             list.EndClearable({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+             list.BeginClearable({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+             list.ClearableBox({{20, 20}, {40, 40}});
+             list.EndClearable();
          },
          0.6f},
     };

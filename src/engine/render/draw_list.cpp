@@ -73,6 +73,7 @@ void DrawList::Begin(Vec2 screenSize) {
     coversAll_ = false;
     background_.reset();
     clearables_.clear();
+    clearableQuads_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -96,6 +97,7 @@ void DrawList::BeginPart(const DrawList& whole) {
     coversAll_ = false;
     background_.reset();
     clearables_.clear();
+    clearableQuads_.clear();
     restScale_ = whole.restScale_;
     opacity_ = whole.opacity_;
     SetTransform(whole.transform_);
@@ -110,6 +112,7 @@ void DrawList::Append(const DrawList& part) {
         parts_.clear();
         coversAll_ = true;
         clearables_.clear();
+        clearableQuads_.clear();
     } else {
         // The solid boxes of the part have seen its pictures already; those here have not.
         const std::size_t solids = solids_.size();
@@ -123,11 +126,15 @@ void DrawList::Append(const DrawList& part) {
         box.firstVertex += firstVertex;
         solids_.push_back(box);
     }
+    const int firstQuad = static_cast<int>(clearableQuads_.size());
     for (Clearable clearable : part.clearables_) {
-        clearable.firstIndex += firstIndex;
-        clearable.endIndex += firstIndex;
         clearable.firstVertex += firstVertex;
+        clearable.firstQuad += firstQuad;
+        clearable.endQuad += firstQuad;
         clearables_.push_back(clearable);
+    }
+    for (const Quad& quad : part.clearableQuads_) {
+        clearableQuads_.push_back({quad.firstIndex + firstIndex, quad.firstVertex + firstVertex});
     }
     for (DrawnPart drawn : part.parts_) {
         drawn.firstIndex += drawn.firstIndex >= 0 ? firstIndex : 0;
@@ -349,6 +356,11 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         covers_.clear();
         coversAll_ = true;
         clearables_.clear();
+        clearableQuads_.clear();
+        if (opened_) {
+            opened_->firstVertex = 0;
+            opened_->firstQuad = 0;
+        }
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -463,8 +475,9 @@ void DrawList::ForEachTouched(int vertexEnd, Visit visit) const {
         const int* index = indices_.data() + batch.firstIndex;
         const int end = vertexEnd - batch.firstVertex;
         for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            // Triangles come in the order they were drawn.
             if (index[i] >= end || index[i + 1] >= end || index[i + 2] >= end) {
-                continue;
+                return;
             }
             const Vec2 a = first[index[i]].position;
             const Vec2 b = first[index[i + 1]].position;
@@ -480,28 +493,50 @@ void DrawList::ForEachTouched(int vertexEnd, Visit visit) const {
     }
 }
 
-void DrawList::BeginClearable() {
-    opened_.firstIndex = static_cast<int>(indices_.size());
-    opened_.firstVertex = static_cast<int>(vertices_.size());
+void DrawList::BeginClearable(const Rect& rect, Color color) {
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    opened_ = Clearable{static_cast<int>(vertices_.size()),
+                        PixelsWithin(rect),
+                        Bytes(color),
+                        static_cast<int>(clearableQuads_.size()),
+                        0,
+                        white.page,
+                        white.uv.Centre()};
 }
 
-void DrawList::EndClearable(const Rect& rect, Color color) {
-    opened_.endIndex = static_cast<int>(indices_.size());
-    opened_.color = Bytes(color);
-    opened_.pixels = PixelsWithin(rect);
-    if (opened_.color[3] == 255 && !IsEmpty(opened_.pixels) && opened_.endIndex > opened_.firstIndex) {
-        clearables_.push_back(opened_);
+void DrawList::ClearableBox(const Rect& rect) {
+    if (!opened_ || !IsVisible(rect)) {
+        return;
     }
+    // As Box draws it, but one over the whole screen does not drop what was drawn before it.
+    const std::size_t vertices = vertices_.size();
+    const std::size_t indices = indices_.size();
+    Solid(rect, opened_->color, opened_->color, opened_->page, opened_->uv, opened_->color[3] == 255);
+    // A small box is one quad; a large one is drawn in pieces that later opaque ones may cut, a quad each.
+    if (transform_.xAxis.y == 0 && transform_.yAxis.x == 0) {
+        for (std::size_t quad = 0; vertices + 4 * quad < vertices_.size(); ++quad) {
+            clearableQuads_.push_back(
+                {static_cast<int>(indices + 6 * quad), static_cast<int>(vertices + 4 * quad)});
+        }
+    }
+}
+
+void DrawList::EndClearable() {
+    if (opened_ && opened_->color[3] == 255 && !IsEmpty(opened_->pixels)) {
+        opened_->endQuad = static_cast<int>(clearableQuads_.size());
+        clearables_.push_back(*opened_);
+    }
+    opened_.reset();
 }
 
 void DrawList::LeaveClearablesToClear() {
     if (!coversAll_ || isPart_) {
         return;
     }
-    const Vec2 white = WhiteRegion(atlas_).uv.Centre();
     const auto area = [](const Rect& part) { return IsEmpty(part) ? 0 : part.Size().x * part.Size().y; };
     for (const Clearable& clearable : clearables_) {
-        if (background_ && Bytes(*background_) != clearable.color) {
+        const std::array<std::uint8_t, 4>& color = clearable.color;
+        if (background_ && Bytes(*background_) != color) {
             continue;
         }
         // What nothing drawn before them touches.
@@ -521,58 +556,43 @@ void DrawList::LeaveClearablesToClear() {
         if (IsEmpty(pixels)) {
             continue;
         }
-        // Each plain quad of the colour lies in it, and is left out, or reaches beyond it on one side, and is
-        // drawn there only; the rest stay as they were.
+        // A box in it is left out; one that reaches beyond it on one side is drawn there only; the rest stay
+        // as they were.
         bool left = false;
-        for (const Batch& batch : batches_) {
-            const int from = std::max(batch.firstIndex, clearable.firstIndex);
-            const int to = std::min(batch.firstIndex + batch.indexCount, clearable.endIndex);
-            for (int i = from; i + 6 <= to; i += 6) {
-                int* index = indices_.data() + i;
-                if (index[3] != index[0] || index[4] != index[2]) {
-                    continue;
+        for (int at = clearable.firstQuad; at < clearable.endQuad; ++at) {
+            const Quad& quad = clearableQuads_[static_cast<std::size_t>(at)];
+            // Its corners from the bottom left, anticlockwise on the screen (y up).
+            Vertex* corners = vertices_.data() + quad.firstVertex;
+            const Rect bounds{{std::min(corners[0].position.x, corners[2].position.x),
+                               std::min(corners[0].position.y, corners[2].position.y)},
+                              {std::max(corners[0].position.x, corners[2].position.x),
+                               std::max(corners[0].position.y, corners[2].position.y)}};
+            // A piece of a large box that shows nothing, or one that lies beside the pixels, stays.
+            if (IsEmpty(bounds) || bounds.max.x <= pixels.min.x || bounds.min.x >= pixels.max.x ||
+                bounds.max.y <= pixels.min.y || bounds.min.y >= pixels.max.y) {
+                continue;
+            }
+            std::array<Rect, 4> beyond{};
+            const bool inside = pixels.min.x <= bounds.min.x && bounds.max.x <= pixels.max.x &&
+                                pixels.min.y <= bounds.min.y && bounds.max.y <= pixels.max.y;
+            const int pieces = inside ? 0 : Subtract(bounds, pixels, beyond);
+            if (pieces == 0) {
+                int* indices = indices_.data() + quad.firstIndex;
+                std::fill_n(indices, 6, indices[0]);
+                left = true;
+            } else if (pieces == 1 && beyond[0] != bounds) {
+                for (int corner = 0; corner < 4; ++corner) {
+                    Vec2& position = corners[corner].position;
+                    position = {position.x == bounds.min.x ? beyond[0].min.x : beyond[0].max.x,
+                                position.y == bounds.min.y ? beyond[0].min.y : beyond[0].max.y};
                 }
-                Vertex* quad = vertices_.data() + batch.firstVertex;
-                const std::array<Vertex*, 4> corners{quad + index[0], quad + index[1], quad + index[2],
-                                                     quad + index[5]};
-                Rect bounds{corners[0]->position, corners[0]->position};
-                bool plain = true;
-                for (const Vertex* corner : corners) {
-                    plain = plain && corner->color == clearable.color && corner->uv == white;
-                    bounds = {{std::min(bounds.min.x, corner->position.x),
-                               std::min(bounds.min.y, corner->position.y)},
-                              {std::max(bounds.max.x, corner->position.x),
-                               std::max(bounds.max.y, corner->position.y)}};
-                }
-                // An upright quad has its corners on the rectangle's.
-                plain =
-                    plain && std::ranges::all_of(corners, [&](const Vertex* corner) {
-                        return (corner->position.x == bounds.min.x || corner->position.x == bounds.max.x) &&
-                               (corner->position.y == bounds.min.y || corner->position.y == bounds.max.y);
-                    });
-                if (!plain || IsEmpty(bounds)) {
-                    continue;
-                }
-                std::array<Rect, 4> beyond{};
-                const int pieces = Subtract(bounds, pixels, beyond);
-                if (pieces == 0) {
-                    std::fill_n(index, 6, index[0]);
-                    left = true;
-                } else if (pieces == 1 && beyond[0] != bounds) {
-                    for (Vertex* corner : corners) {
-                        corner->position = {
-                            corner->position.x == bounds.min.x ? beyond[0].min.x : beyond[0].max.x,
-                            corner->position.y == bounds.min.y ? beyond[0].min.y : beyond[0].max.y};
-                    }
-                    left = true;
-                }
+                left = true;
             }
         }
         if (left) {
             // As the device takes it, so that the clear gives the very bytes that a box would have.
-            background_ = Color{static_cast<float>(clearable.color[0]) / 255,
-                                static_cast<float>(clearable.color[1]) / 255,
-                                static_cast<float>(clearable.color[2]) / 255, 1};
+            background_ = Color{static_cast<float>(color[0]) / 255, static_cast<float>(color[1]) / 255,
+                                static_cast<float>(color[2]) / 255, 1};
         }
     }
 }

@@ -41,7 +41,9 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 // An opaque box over the whole screen drops all that was drawn before it, which could not show. A large
 // upright box of one colour (a plain or gradient box, or the inside of a rounded one: ground and panels) is
 // drawn as what is left of it once the later opaque ones have taken what they cover. When the frame ends,
-// the pictures and boxes that later opaque ones hide entirely are left out.
+// the pictures and boxes that later opaque ones hide entirely are left out, and boxes of one colour that
+// nothing drawn before them lies under (a floor's squares of one colour, or the largest plain box) are left
+// to the device's clear of the screen, in the colour that background() gives.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -112,14 +114,15 @@ public:
     // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
     // opaque pixels all over, so that those boxes need not show there.
     void Covered(const Rect& rect);
-    // Says that the plain boxes of this colour drawn since BeginClearable, in the pixels of this local
-    // rectangle, are opaque boxes that the frame's clear may paint instead. That is decided once the frame
-    // is recorded: when a box has covered the whole screen opaque before them (so that the clear shows
-    // nowhere else) and the clear has no other colour, the clear paints what of them lies in the largest part
-    // of the rectangle beside all that was drawn before them (the large solid boxes giving up what Covered
-    // names), and they are drawn only beyond it.
-    void BeginClearable();
-    void EndClearable(const Rect& rect, Color color);
+    // Opaque boxes of one colour in a local rectangle, such as a floor's squares of one colour, that the
+    // frame's clear may paint instead: drawn with ClearableBox between these calls, as Box draws them. That
+    // is decided once the frame is recorded: when a box has covered the whole screen opaque before them (so
+    // that the clear shows nowhere else) and the clear has no other colour, the clear paints what of them
+    // lies in the largest part of the rectangle beside all that was drawn before them (the large solid boxes
+    // giving up what Covered names), and they are drawn only beyond it.
+    void BeginClearable(const Rect& rect, Color color);
+    void ClearableBox(const Rect& rect);
+    void EndClearable();
     // The colour to clear the screen to before drawing, when a part of it was left to the clear.
     const std::optional<Color>& background() const { return background_; }
     void Circle(Vec2 centre, float radius, Color color);
@@ -230,16 +233,26 @@ private:
     // shows in since.
     bool coversAll_ = false;
     std::optional<Color> background_;
-    // Boxes that the clear may paint: their indices and first vertex, and the pixels they lie in.
+    // Boxes that the clear may paint, in groups: of each group, what was drawn before it, the pixels its
+    // boxes lie in, their colour, and where their quads are in `clearableQuads_`.
     struct Clearable {
-        int firstIndex = 0;
-        int endIndex = 0;
         int firstVertex = 0;
         Rect pixels;
         std::array<std::uint8_t, 4> color{};
+        int firstQuad = 0;
+        int endQuad = 0;
+        // The white point that plain boxes show.
+        int page = 0;
+        Vec2 uv;
+    };
+    // A quad's first index and first vertex.
+    struct Quad {
+        int firstIndex = 0;
+        int firstVertex = 0;
     };
     std::vector<Clearable> clearables_;
-    Clearable opened_;
+    std::vector<Quad> clearableQuads_;
+    std::optional<Clearable> opened_;
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;

@@ -139,7 +139,7 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
     const bool solid = light.a >= 1 && dark.a >= 1;
     if (solid) {
         list.Covered(middle);
-        list.BeginClearable();
+        list.BeginClearable(middle, light);
     }
     const int columns = static_cast<int>(std::ceil(size_.x / cell_));
     const int rows = static_cast<int>(std::ceil(size_.y / cell_));
@@ -158,7 +158,11 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
             const bool isDark = (row + column) % 2 == 1;
             if ((!isDark || (inCorner && corner_ > 0)) && inside.min.x < inside.max.x &&
                 inside.min.y < inside.max.y) {
-                list.Box(inside, light);
+                if (solid) {
+                    list.ClearableBox(inside);
+                } else {
+                    list.Box(inside, light);
+                }
             }
             if (isDark) {
                 // A square would stick out of a rounded corner.
@@ -167,7 +171,7 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
         }
     }
     if (solid) {
-        list.EndClearable(middle, light);
+        list.EndClearable();
     }
 }
 
