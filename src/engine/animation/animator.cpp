@@ -458,10 +458,7 @@ void Animator::Advance(float seconds) {
     }
     if (const Animator* next = at(kStride); next && next->current_) {
         for (const BoundState::Posed& each : next->current_->posed) {
-            if (const Node* node = each.node.Get()) {
-                __builtin_prefetch(node);
-                __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
-            }
+            each.node.LoadAhead(128);
         }
     }
 }
