@@ -81,6 +81,7 @@ TEST_F(SceneTest, StepsComeInOrderWhileTheListChanges) {
     }
     EXPECT_EQ(steps.substr(steps.find("p0.tick"), expected.size()), expected);
     probes[3]->onTick = [] {};
+    probes[5]->onTick = [] {};
     steps.clear();
     World::Step(0.025f);
     EXPECT_THAT(steps, HasSubstr("p29.tick n0.tick n1.tick"));
