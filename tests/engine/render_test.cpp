@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <functional>
+#include <numbers>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -212,6 +214,21 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(hidden, DrawOn(list, 4), "a box over the screen");
 }
 
+// A floor whose light squares the clear paints, drawn among runs on several threads, is left to the clear
+// as from one.
+TEST_F(SpreadDrawing, AFloorIsLeftToTheClearAsFromOneThread) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    Make(R"(<Shape size="40 40" color="#203040" sort="Background"/>)");
+    Make(R"(<Checker size="9 17" cell="1" corner="0.25" light="#86CB5C" dark="#7DC355" sort="Background"/>)");
+    MakeCrowd("12");
+    Draw();
+    const Frame one = DrawOn(list, 1);
+    ASSERT_TRUE(list.background());
+    ExpectSame(one, DrawOn(list, 4), "a floor");
+    EXPECT_EQ(list.background()->g, 0xCB / 255.0f);
+}
+
 TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {
     Node* node = Make(R"(<Figure sprite="Tower_2" size="2"><Node name="flag" attach="head"/></Figure>)");
     Figure* figure = node->Get<Figure>();
@@ -409,21 +426,109 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
     }
 }
 
-// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity.
+// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity. Each
+// box comes after one that differs from it in a single channel or in the opacity alone.
 TEST(DrawList, ColoursBecomeBytesHeldToTheirRange) {
+    struct Case {
+        Color color;
+        float opacity;
+        std::array<std::uint8_t, 4> bytes;
+    };
+    const std::vector<Case> cases{
+        {{-0.5f, 0.5f, 2, 1}, 0.5f, {0, 128, 255, 128}}, {{-0.5f, 0.5f, 2, 1}, 1, {0, 128, 255, 255}},
+        {{0.3f, 1, 0, 0.999f}, 1, {77, 255, 0, 255}},    {{0.3f, 1, 0, 0.5f}, 1, {77, 255, 0, 128}},
+        {{0.3f, 1, 0.2f, 0.5f}, 1, {77, 255, 51, 128}},  {{0.3f, 0, 0.2f, 0.5f}, 1, {77, 0, 51, 128}},
+        {{0, 0, 0.2f, 0.5f}, 1, {0, 0, 51, 128}},        {{0, 0, 0.2f, 0.5f}, 0.25f, {0, 0, 51, 32}},
+        {{0, 0, 0.2f, 1}, 0.25f, {0, 0, 51, 64}},
+    };
     Atlas atlas;
     DrawList list{atlas};
     list.Begin({100, 200});
-    list.SetOpacity(0.5f);
-    list.Box({{0, 0}, {10, 10}}, Color{-0.5f, 0.5f, 2, 1});
-    list.SetOpacity(1);
-    list.Box({{0, 0}, {10, 10}}, Color{0.3f, 1, 0, 0.999f});
-    EXPECT_THAT(list.vertices().at(0).color, ElementsAre(0, 128, 255, 128));
-    EXPECT_THAT(list.vertices().at(4).color, ElementsAre(77, 255, 0, 255));
+    for (std::size_t box = 0; box < cases.size(); ++box) {
+        const Case& test = cases[box];
+        list.SetOpacity(test.opacity);
+        list.Box({{0, 0}, {10, 10}}, test.color);
+        EXPECT_EQ(list.vertices().at(4 * box).color, test.bytes) << box;
+    }
 }
 
-// The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in
-// which the atlas may have packed its pages afresh, asks again.
+// A line blends its width and colour from its first point to its last, and fades out over a pixel on each
+// side; a ring of one width and colour closes on itself, its triangles tiling the band round the circle.
+TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
+    Atlas atlas;
+    DrawList list{atlas};
+    const std::array<Vec2, 3> points{Vec2{10, 50}, Vec2{30, 50}, Vec2{50, 50}};
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 0.5f};
+    using Bytes = std::array<std::uint8_t, 4>;
+    const Bytes redBytes{255, 0, 0, 255};
+    const std::array<Bytes, 3> blend{{redBytes, {128, 0, 128, 191}, {0, 0, 255, 128}}};
+    struct Case {
+        Vec2 widths;
+        Color end;
+        std::array<float, 3> cores;
+        std::array<Bytes, 3> inside;
+    };
+    const std::vector<Case> cases{
+        {{2, 6}, blue, {0.5f, 1.5f, 2.5f}, blend},
+        {{2, 6}, red, {0.5f, 1.5f, 2.5f}, {redBytes, redBytes, redBytes}},
+        {{4, 4}, blue, {1.5f, 1.5f, 1.5f}, blend},
+    };
+    for (std::size_t test = 0; test < cases.size(); ++test) {
+        const Case& line = cases[test];
+        list.Begin({100, 100});
+        list.Line(points, line.widths.x, line.widths.y, red, line.end);
+        ASSERT_EQ(list.vertices().size(), 12u);
+        ASSERT_EQ(list.indices().size(), 36u);
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            // From the top of the screen: the outer edge, the core's edge, its other edge and the outer one.
+            const float core = line.cores[point];
+            const std::array<float, 4> heights{50 + core + 1, 50 + core, 50 - core, 50 - core - 1};
+            for (std::size_t across = 0; across < 4; ++across) {
+                const DrawList::Vertex& vertex = list.vertices()[4 * point + across];
+                EXPECT_FLOAT_EQ(vertex.position.x, points[point].x) << test << " " << point;
+                EXPECT_FLOAT_EQ(vertex.position.y, heights[across]) << test << " " << point << " " << across;
+                Bytes color = line.inside[point];
+                if (across == 0 || across == 3) {
+                    color[3] = 0;
+                }
+                EXPECT_EQ(vertex.color, color) << test << " " << point << " " << across;
+            }
+        }
+    }
+
+    list.Begin({100, 100});
+    const Vec2 centre{50, 50};
+    list.Ring(centre, 20, 3, Color{0, 1, 0, 1});
+    const std::size_t sides = list.vertices().size() / 4;
+    ASSERT_GE(sides, 12u);
+    ASSERT_EQ(list.indices().size(), 18 * sides);
+    float area = 0;
+    for (std::size_t triangle = 0; triangle < list.indices().size() / 3; ++triangle) {
+        std::array<Vec2, 3> corners;
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const auto index = static_cast<std::size_t>(list.indices()[3 * triangle + corner]);
+            ASSERT_LT(index, list.vertices().size());
+            corners[corner] = list.vertices()[index].position;
+        }
+        area += std::abs(Cross(corners[1] - corners[0], corners[2] - corners[0])) / 2;
+    }
+    for (std::size_t side = 0; side < sides; ++side) {
+        EXPECT_EQ(list.vertices()[4 * side + 1].color, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+        EXPECT_EQ(list.vertices()[4 * side + 3].color, (std::array<std::uint8_t, 4>{0, 255, 0, 0}));
+    }
+    // Its corners lie out along the mitres, a core of a pixel and a pixel of fading on either side of the
+    // circle.
+    const float half = std::numbers::pi_v<float> / static_cast<float>(sides);
+    const float reach = 2 / std::cos(half);
+    const float outer = 20 + reach;
+    const float inner = 20 - reach;
+    const float band = static_cast<float>(sides) / 2 * std::sin(2 * half) * (outer * outer - inner * inner);
+    EXPECT_NEAR(area, band, band * 1e-4f);
+}
+
+// The list remembers the regions of its rasters: each size and look keeps its own, and once the atlas has
+// packed its pages afresh it asks again.
 TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     const Sprite slime = Sprite::Find("Mon_Slime");
     const auto uvsOf = [](const DrawList& list, std::size_t quad) {
@@ -461,6 +566,48 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     EXPECT_EQ(uvsOf(list, 0), uvsOf(fresh, 0));
     // Page numbers are never reused: a region of the forgotten pages would name one.
     EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
+}
+
+// What the list remembers over frames it still says it draws, so that the atlas keeps it: a large picture,
+// with a page of its own that the atlas gives up after some frames unused, keeps its page as long as it is
+// drawn.
+TEST(DrawList, APictureDrawnInEveryFrameStaysPacked) {
+    const Sprite slime = Sprite::Find("Mon_Slime");
+    Atlas atlas;
+    DrawList list{atlas};
+    std::optional<int> page;
+    for (int frame = 0; frame < 500; ++frame) {
+        list.Begin({1000, 1000});
+        list.Image(slime, {{100, 100}, {700, 700}});
+        ASSERT_EQ(list.batches().size(), 1u) << frame;
+        if (!page) {
+            page = list.batches()[0].page;
+            ASSERT_LT(atlas.pages().at(*page).width, 2048) << "a page of its own";
+        }
+        EXPECT_EQ(list.batches()[0].page, *page) << frame;
+    }
+}
+
+// While the atlas is shared it packs nothing: a picture that it does not have yet draws nothing and is noted
+// as missed, and is drawn once the atlas has packed it.
+TEST(DrawList, APictureMissedWhileTheAtlasIsSharedIsAskedForAgain) {
+    const Sprite slime = Sprite::Find("Mon_Slime");
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    (void)Atlas::TakeMissed();
+    atlas.SetShared(true);
+    list.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_TRUE(list.vertices().empty());
+    EXPECT_TRUE(Atlas::TakeMissed());
+    atlas.SetShared(false);
+    list.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_EQ(list.vertices().size(), 4u);
+    atlas.SetShared(true);
+    list.Image(slime, {{0, 0}, {10, 10}});
+    EXPECT_EQ(list.vertices().size(), 8u);
+    EXPECT_FALSE(Atlas::TakeMissed());
+    atlas.SetShared(false);
 }
 
 // A large solid box shows only what later opaque ones leave of it, in pieces that keep the colours it had
@@ -600,6 +747,233 @@ TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
     }
 }
 
+// The frame's clear may paint boxes said to be clearable only where it would show nowhere else and nothing
+// drawn before them touches their pixels, in one colour: it paints what of them lies in the largest part of
+// their rectangle beside all that was drawn there, and they are drawn only beyond it. Other drawing among
+// them stays.
+TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnBeforeTouches) {
+    const Rect floor{{20, 20}, {80, 80}};
+    const Color light{0.2f, 0.4f, 0.6f, 1};
+    const Color dark{0.2f, 0.3f, 0.6f, 1};
+    const Color ground{0.1f, 0.5f, 0.1f, 1};
+    const Rect screen{{}, {100, 100}};
+    const auto givenUp = [&](DrawList& list) {
+        list.Box(screen, ground);
+        list.Covered(floor);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> before;
+        // In local units, which are the screen's pixels y up; empty when nothing is.
+        Rect left;
+        float alpha = 1;
+    };
+    const std::vector<Case> cases{
+        {"over a ground that gives it up", givenUp, floor},
+        {"over a ground that does not", [&](DrawList& list) { list.Box(screen, ground); }, {}},
+        {"with the screen not covered all over",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 50}}, ground);
+             list.Box({{0, 50}, {100, 100}}, ground);
+             list.Covered(floor);
+         },
+         {}},
+        {"beside a mark over its right",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{70.5f, 10}, {90, 90}}, ground);
+         },
+         {{20, 20}, {70, 80}}},
+        {"beside a mark in its upper right",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{60, 62}, {63, 64}}, ground);
+         },
+         {{20, 20}, {80, 62}}},
+        {"beside a line over its lower left",
+         [&](DrawList& list) {
+             givenUp(list);
+             const std::array<Vec2, 2> points{Vec2{10, 22}, Vec2{30, 22}};
+             list.Line(points, 1, 1, ground, ground);
+         },
+         {{20, 23}, {80, 80}}},
+        {"beside a mark beside it",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{81, 20}, {90, 30}}, ground);
+         },
+         floor},
+        {"translucent", givenUp, {}, 0.9f},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const Case& test : cases) {
+        const Color color = light.WithAlpha(test.alpha);
+        list.Begin(screen.max);
+        test.before(list);
+        // The floor's squares, light and dark, and a mark of the light colour on the dark ones.
+        list.BeginClearable(floor, color);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                const Vec2 corner{20 + 10.0f * static_cast<float>(column),
+                                  20 + 10.0f * static_cast<float>(row)};
+                if ((row + column) % 2 == 0) {
+                    list.ClearableBox({corner, corner + Vec2{10, 10}});
+                } else {
+                    list.Box({corner, corner + Vec2{10, 10}}, dark);
+                    list.Circle(corner + Vec2{5, 5}, 2, color);
+                }
+            }
+        }
+        list.EndClearable();
+        list.End();
+        // Else the clear may paint the ground, as the largest plain box.
+        const bool anyLeft = test.left.Size().x > 0;
+        EXPECT_EQ(list.background() && list.background()->g == 102 / 255.0f, anyLeft) << test.what;
+        const auto lightAt = [&](Vec2 local) {
+            const auto colors = ColorsAt(list, {local.x, 100 - local.y});
+            return std::ranges::any_of(colors, [](const auto& color) { return color[1] == 102; });
+        };
+        // Off the quads' diagonals.
+        for (float y = 20.3f; y < 80; y += 1) {
+            for (float x = 20.6f; x < 80; x += 1) {
+                const Vec2 local{x, y};
+                const Vec2 square{std::floor((x - 20) / 10), std::floor((y - 20) / 10)};
+                const bool isDark = static_cast<int>(square.x + square.y) % 2 == 1;
+                const bool inMark =
+                    isDark && (local - (Vec2{20, 20} + square * 10 + Vec2{5, 5})).Length() < 1;
+                const bool cleared =
+                    test.left.min.x < x && x < test.left.max.x && test.left.min.y < y && y < test.left.max.y;
+                if (!isDark) {
+                    ASSERT_EQ(lightAt(local), !cleared) << test.what << " at " << x << " " << y;
+                } else if (inMark) {
+                    // A round mark is no plain box: it stays.
+                    ASSERT_TRUE(lightAt(local)) << test.what << " at " << x << " " << y;
+                }
+            }
+        }
+        // A box over the whole screen paints over what was to be left to the clear.
+        list.Begin(screen.max);
+        test.before(list);
+        list.BeginClearable(floor, color);
+        list.ClearableBox(floor);
+        list.EndClearable();
+        list.Box(screen, ground);
+        list.End();
+        EXPECT_TRUE(!list.background() || list.background()->g != 102 / 255.0f) << test.what;
+    }
+}
+
+// Two floors of other colours: only the first is left to the clear.
+TEST(DrawList, TheClearHasOneColour) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 100});
+    list.Box({{0, 0}, {100, 100}}, Color::Black());
+    for (const float green : {0.2f, 0.6f}) {
+        const Rect floor{{10, 10 + 100 * green}, {30, 30 + 100 * green}};
+        list.Covered(floor);
+        list.BeginClearable(floor, Color{0, green, 0, 1});
+        list.ClearableBox(floor);
+        list.EndClearable();
+    }
+    list.End();
+    ASSERT_TRUE(list.background());
+    EXPECT_FLOAT_EQ(list.background()->g, 51 / 255.0f);
+    // The first floor is left to the clear, the second drawn.
+    EXPECT_TRUE(ColorsAt(list, {20.3f, 100 - 40.6f}).empty());
+    EXPECT_THAT(ColorsAt(list, {20.3f, 100 - 80.6f}),
+                testing::Contains(std::array<std::uint8_t, 4>{0, 153, 0, 255}));
+}
+
+// Once the frame is recorded, the largest plain opaque box is left to the clear, but only when the screen is
+// covered all over, nothing drawn before it lies where it shows, and nothing else was left to the clear.
+TEST(DrawList, AFrameLeavesItsLargestPlainBoxToTheClear) {
+    const Rect screen{{}, {100, 100}};
+    const Color sky{0.2f, 0.6f, 1, 1};
+    const Color ground{0.4f, 0.8f, 0.2f, 1};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> draw;
+        // The red of the clear's colour, or none.
+        std::optional<float> cleared;
+    };
+    const auto skyAndGround = [&](DrawList& list) {
+        list.Box(screen, sky);
+        list.Box({{0, 0}, {100, 60}}, ground);
+    };
+    const std::vector<Case> cases{
+        {"the ground, over the sky", skyAndGround, ground.r},
+        {"the sky, where the ground is translucent",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Box({{0, 0}, {100, 60}}, ground.WithAlpha(0.5f));
+         },
+         sky.r},
+        {"none, with a mark under the ground",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Box({{10, 10}, {12, 12}}, sky);
+             list.Box({{0, 0}, {100, 60}}, ground);
+         },
+         {}},
+        {"the ground, with a mark over it",
+         [&](DrawList& list) {
+             skyAndGround(list);
+             list.Box({{10, 10}, {12, 12}}, sky);
+         },
+         ground.r},
+        {"none, with the screen not covered all over",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 50}}, sky);
+             list.Box({{0, 50}, {100, 100}}, sky);
+         },
+         {}},
+        {"the sky, under a larger gradient",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Gradient({{0, 0}, {100, 60}}, ground, Color{0.3f, 0.7f, 0.5f, 1});
+         },
+         sky.r},
+        {"the sky, under the larger inside of a rounded box",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.RoundedRect({{-5, -5}, {105, 60}}, 5, ground);
+         },
+         sky.r},
+        {"the floor's, when a floor took the clear",
+         [&](DrawList& list) {
+             skyAndGround(list);
+             list.Covered({{20, 20}, {40, 40}});
+             list.BeginClearable({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+             list.ClearableBox({{20, 20}, {40, 40}});
+             list.EndClearable();
+         },
+         0.6f},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const Case& test : cases) {
+        list.Begin(screen.max);
+        test.draw(list);
+        list.End();
+        ASSERT_EQ(list.background().has_value(), test.cleared.has_value()) << test.what;
+        if (test.cleared) {
+            EXPECT_EQ(list.background()->r, *test.cleared) << test.what;
+            // What the clear paints is not drawn anywhere.
+            const auto red = static_cast<std::uint8_t>(std::lround(*test.cleared * 255));
+            for (float y = 2.5f; y < 100; y += 5) {
+                for (float x = 2.5f; x < 100; x += 5) {
+                    for (const auto& color : ColorsAt(list, {x, y})) {
+                        EXPECT_TRUE(color[0] != red || color[3] != 255)
+                            << test.what << " at " << x << " " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Sprite, LevelsAddPartsAndUnknownNamesThrow) {
     EXPECT_THAT(Sprite::Find("Tower_2").artwork().svg, Not(HasSubstr("trim3")));
     EXPECT_THAT(Sprite::Find("Tower_2@3").artwork().svg, HasSubstr("trim3"));
@@ -718,6 +1092,143 @@ TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
     ASSERT_EQ(list.vertices().size(), 8u);
     // The fill shows the left half of the whole picture, transparent margins and all.
     EXPECT_FLOAT_EQ(list.vertices()[4].position.x, 100);
+}
+
+// A picture's corners are where the transform puts its rectangle's corners, to the bit, turned, mirrored
+// or stretched; drawn as what can show of it, it shows that part of its region's uv there.
+TEST(DrawList, APictureLiesWhereTheTransformPutsItsCorners) {
+    const Rect rect{{-3.5f, 2}, {11, 7.25f}};
+    const std::vector<Affine> transforms{
+        {},
+        Affine::From({50, 100}, 30, {1.5f, 1.5f}),
+        Affine::From({80.3f, 20.7f}, -110, {-2, 0.7f}),
+        {{0.3f, -1.1f}, {2.2f, 0.4f}, {-5, 300}},
+    };
+    const std::vector<Rect> shown{{{0, 0}, {1, 1}}, {{0.25f, 0.5f}, {0.75f, 1}}};
+    const auto partOf = [](const Rect& whole, const Rect& share) {
+        return Rect{whole.min + Scaled(whole.Size(), share.min), whole.min + Scaled(whole.Size(), share.max)};
+    };
+    const auto cornersOf = [](const Rect& box) {
+        return std::array<Vec2, 4>{box.min, Vec2{box.max.x, box.min.y}, box.max, Vec2{box.min.x, box.max.y}};
+    };
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
+        for (const Rect& share : shown) {
+            AtlasRegion region;
+            region.page = 7;
+            region.uv = {{0.25f, 0.75f}, {0.5f, 0.5f}};
+            region.shown = share;
+            Atlas atlas;
+            DrawList list{atlas};
+            list.Begin({200, 400});
+            list.SetTransform(transforms[i]);
+            list.Region(region, rect, Color::White());
+            ASSERT_EQ(list.vertices().size(), 4u) << i;
+            const std::array<Vec2, 4> corners = cornersOf(partOf(rect, share));
+            const std::array<Vec2, 4> uvs = cornersOf(partOf(region.uv, share));
+            for (std::size_t corner = 0; corner < 4; ++corner) {
+                const Vec2 point = transforms[i] * corners[corner];
+                const DrawList::Vertex& vertex = list.vertices()[corner];
+                EXPECT_EQ(vertex.position, (Vec2{point.x, 400 - point.y})) << i << " " << corner;
+                EXPECT_EQ(vertex.uv, uvs[corner]) << i << " " << corner;
+            }
+        }
+    }
+}
+
+// A turned picture is left out when a later opaque box covers all four of its corners, and kept when any
+// one of them shows.
+TEST(DrawList, ATurnedPictureIsLeftOutOnlyWhenAllItsCornersAreCovered) {
+    struct Case {
+        const char* what;
+        Rect cover;
+        bool hidden;
+    };
+    // The picture's corners, turned by 45 degrees, are at 40 and 60 across and down from the middle.
+    const std::vector<Case> cases{
+        {"all", {{38, 38}, {62, 62}}, true},
+        {"but the left", {{41, 38}, {62, 62}}, false},
+        {"but the right", {{38, 38}, {59, 62}}, false},
+        {"but the bottom", {{38, 41}, {62, 62}}, false},
+        {"but the top", {{38, 38}, {62, 59}}, false},
+    };
+    // Each of the picture's corners comes to each side in turn.
+    for (const float degrees : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        for (const Case& test : cases) {
+            Atlas atlas;
+            DrawList list{atlas};
+            list.Begin({100, 100});
+            AtlasRegion region;
+            region.page = 7;
+            region.uv = {{0, 0}, {1, 1}};
+            const float side = 10 * std::numbers::sqrt2_v<float>;
+            list.SetTransform(Affine::From({50, 50}, degrees, {1, 1}));
+            list.Region(region, Rect::Around({}, {side, side}), Color::White());
+            list.SetTransform({});
+            list.Box(test.cover, Color::Black());
+            list.End();
+            const std::span<const int> first = std::span(list.indices()).first(6);
+            const bool hidden = std::ranges::all_of(first, [&](int index) { return index == first[0]; });
+            EXPECT_EQ(hidden, test.hidden) << test.what << " " << degrees;
+        }
+    }
+}
+
+// A draw call goes on while the page and the clip stay as they were, and a new one starts where either
+// changes, back to an earlier clip too, and after a box over the screen has dropped all before it.
+TEST(DrawList, ADrawCallEndsWhereItsPageOrClipChanges) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    AtlasRegion first;
+    first.page = 101;
+    AtlasRegion second;
+    second.page = 102;
+    const Rect rect{{10, 10}, {20, 20}};
+    const Rect screen{{0, 0}, {100, 200}};
+    const Rect clip{{0, 0}, {50, 50}};
+    list.Region(first, rect, Color::White());
+    list.Region(first, rect, Color::White());
+    list.PushClip(clip);
+    list.Region(first, rect, Color::White());
+    list.Region(second, rect, Color::White());
+    list.Region(second, rect, Color::White());
+    list.PopClip();
+    list.Region(second, rect, Color::White());
+    list.PushClip(clip);
+    list.PopClip();
+    list.Region(second, rect, Color::White());
+    list.Region(first, rect, Color::White());
+    struct Call {
+        int page;
+        Rect clip;
+        int quads;
+    };
+    const auto calls = [&] {
+        std::vector<Call> made;
+        for (const DrawList::Batch& batch : list.batches()) {
+            made.push_back({batch.page, batch.clip, batch.indexCount / 6});
+            EXPECT_EQ(batch.vertexCount, 4 * (batch.indexCount / 6));
+        }
+        return made;
+    };
+    const std::vector<Call> made = calls();
+    const std::vector<Call> wanted{
+        {101, screen, 2}, {101, clip, 1}, {102, clip, 2}, {102, screen, 2}, {101, screen, 1}};
+    ASSERT_EQ(made.size(), wanted.size());
+    for (std::size_t call = 0; call < made.size(); ++call) {
+        EXPECT_EQ(made[call].page, wanted[call].page) << call;
+        EXPECT_EQ(made[call].clip, wanted[call].clip) << call;
+        EXPECT_EQ(made[call].quads, wanted[call].quads) << call;
+    }
+
+    list.Box({{-10, -10}, {110, 210}}, Color::Black());
+    list.Region(first, rect, Color::White());
+    const std::vector<Call> after = calls();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0].page, 101);
+    EXPECT_EQ(after[1].page, 101);
+    EXPECT_EQ(after[1].quads, 1);
+    EXPECT_EQ(list.batches()[1].firstVertex, list.batches()[0].vertexCount);
 }
 
 // The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge

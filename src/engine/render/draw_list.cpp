@@ -58,30 +58,27 @@ std::array<float, 4> Cuts(float from, float to, float first, float second) {
 
 void DrawList::Begin(Vec2 screenSize) {
     atlas_.BeginFrame(static_cast<int>(screenSize.y));
-    // Regions stay valid until the atlas begins its next frame. Zero never matches: it marks unused slots.
-    if (++frame_ == 0) {
-        remembered_.fill({});
-        frame_ = 1;
-    }
     screenSize_ = screenSize;
     clips_.assign(1, Rect{{}, screenSize});
+    openPage_ = 0;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
     solids_.clear();
     parts_.clear();
+    coversAll_ = false;
+    background_.reset();
+    clearables_.clear();
+    clearableQuads_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
 }
 
 void DrawList::BeginPart(const DrawList& whole) {
-    if (++frame_ == 0) {
-        remembered_.fill({});
-        frame_ = 1;
-    }
     screenSize_ = whole.screenSize_;
     clips_ = whole.clips_;
+    openPage_ = 0;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -90,6 +87,10 @@ void DrawList::BeginPart(const DrawList& whole) {
     parts_.clear();
     covers_.clear();
     hidAll_ = false;
+    coversAll_ = false;
+    background_.reset();
+    clearables_.clear();
+    clearableQuads_.clear();
     restScale_ = whole.restScale_;
     opacity_ = whole.opacity_;
     SetTransform(whole.transform_);
@@ -102,6 +103,9 @@ void DrawList::Append(const DrawList& part) {
         batches_.clear();
         solids_.clear();
         parts_.clear();
+        coversAll_ = true;
+        clearables_.clear();
+        clearableQuads_.clear();
     } else {
         // The solid boxes of the part have seen its pictures already; those here have not.
         const std::size_t solids = solids_.size();
@@ -115,9 +119,21 @@ void DrawList::Append(const DrawList& part) {
         box.firstVertex += firstVertex;
         solids_.push_back(box);
     }
-    for (DrawnPart drawn : part.parts_) {
+    const int firstQuad = static_cast<int>(clearableQuads_.size());
+    for (Clearable clearable : part.clearables_) {
+        clearable.firstVertex += firstVertex;
+        clearable.firstQuad += firstQuad;
+        clearable.endQuad += firstQuad;
+        clearables_.push_back(clearable);
+    }
+    for (const ClearableQuad& quad : part.clearableQuads_) {
+        clearableQuads_.push_back({quad.firstIndex + firstIndex, quad.firstVertex + firstVertex});
+    }
+    // Copied in one go, then counted on from here.
+    const std::size_t firstPart = parts_.size();
+    parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
+    for (DrawnPart& drawn : std::span(parts_).subspan(firstPart)) {
         drawn.firstIndex += drawn.firstIndex >= 0 ? firstIndex : 0;
-        parts_.push_back(drawn);
     }
     vertices_.insert(vertices_.end(), part.vertices_.begin(), part.vertices_.end());
     indices_.insert(indices_.end(), part.indices_.begin(), part.indices_.end());
@@ -128,9 +144,9 @@ void DrawList::Append(const DrawList& part) {
         // first vertex.
         Batch& last = batches_.back();
         const int shift = firstVertex - last.firstVertex;
-        for (auto index = indices_.begin() + firstIndex;
-             index != indices_.begin() + firstIndex + batch->indexCount; ++index) {
-            *index += shift;
+        for (int& index : std::span(indices_).subspan(static_cast<std::size_t>(firstIndex),
+                                                      static_cast<std::size_t>(batch->indexCount))) {
+            index += shift;
         }
         last.indexCount += batch->indexCount;
         last.vertexCount += batch->vertexCount;
@@ -142,6 +158,7 @@ void DrawList::Append(const DrawList& part) {
         added.firstIndex += firstIndex;
     }
     clips_ = part.clips_;
+    openPage_ = 0;
     restScale_ = part.restScale_;
     opacity_ = part.opacity_;
     SetTransform(part.transform_);
@@ -166,20 +183,13 @@ float DrawList::RasterScale() const {
     return restScale_ * std::exp2(std::ceil(2 * std::log2(growth)) / 2);
 }
 
-Rect DrawList::ScreenBounds(const Rect& rect) const {
-    const Vec2 half = rect.Size() / 2;
-    const Vec2 x = transform_.xAxis * half.x;
-    const Vec2 y = transform_.yAxis * half.y;
-    const Vec2 reach{std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)};
-    return Rect::Around(transform_ * rect.Centre(), reach * 2);
-}
-
 void DrawList::PushClip(const Rect& rect) {
     const Rect inner = ScreenBounds(rect);
     const Rect outer = clips_.back();
     const Vec2 min{std::max(inner.min.x, outer.min.x), std::max(inner.min.y, outer.min.y)};
     const Vec2 max{std::min(inner.max.x, outer.max.x), std::min(inner.max.y, outer.max.y)};
     clips_.push_back({min, {std::max(min.x, max.x), std::max(min.y, max.y)}});
+    openPage_ = 0;
 }
 
 void DrawList::PopClip() {
@@ -187,22 +197,33 @@ void DrawList::PopClip() {
         Fail("PopClip without PushClip");
     }
     clips_.pop_back();
-}
-
-bool DrawList::IsVisible(const Rect& rect) const {
-    return opacity_ > 0 && scale_ > 0 && ScreenBounds(rect).Overlaps(clips_.back());
+    openPage_ = 0;
 }
 
 const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look) {
     const auto scaleBits = std::bit_cast<std::uint32_t>(scale);
     const auto lookBits = static_cast<std::uint16_t>(look);
     const std::uint64_t key = std::uint64_t{artwork.id} << 32 ^ scaleBits ^ std::uint64_t{lookBits} << 30;
-    Remembered& slot = remembered_[(key * 0x9E3779B97F4A7C15u >> 40) % remembered_.size()];
-    if (slot.frame != frame_ || slot.artwork != artwork.id || slot.scaleBits != scaleBits ||
-        slot.look != lookBits) {
-        slot = {artwork.id, scaleBits, frame_, lookBits, &SpriteRegion(atlas_, artwork, scale, look)};
+    if (rememberedGeneration_ != atlas_.generation()) [[unlikely]] {
+        // The atlas has forgotten pictures or packed them afresh.
+        remembered_.fill({});
+        rememberedGeneration_ = atlas_.generation();
     }
-    return *slot.region;
+    Remembered& slot = remembered_[(key * 0x9E3779B97F4A7C15u >> 40) % remembered_.size()];
+    if (slot.kept && slot.artwork == artwork.id && slot.scaleBits == scaleBits && slot.look == lookBits) {
+        if (slot.frame == atlas_.frame()) {
+            return slot.kept.region();
+        }
+        // The atlas keeps what each frame draws.
+        slot.frame = atlas_.frame();
+        return atlas_.Use(slot.kept);
+    }
+    const Atlas::Kept kept = KeepSpriteRegion(atlas_, artwork, scale, look);
+    // A picture not packed yet, while the atlas is shared, is asked for again.
+    if (kept) {
+        slot = {artwork.id, scaleBits, lookBits, atlas_.frame(), kept};
+    }
+    return kept.region();
 }
 
 template <class Draw>
@@ -333,6 +354,14 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         parts_.clear();
         hidAll_ = isPart_;
         covers_.clear();
+        openPage_ = 0;
+        coversAll_ = true;
+        clearables_.clear();
+        clearableQuads_.clear();
+        if (opened_) {
+            opened_->firstVertex = 0;
+            opened_->firstQuad = 0;
+        }
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -437,6 +466,138 @@ void DrawList::Covered(const Rect& rect) {
     }
 }
 
+template <class Visit>
+void DrawList::ForEachTouched(int vertexEnd, Visit visit) const {
+    for (const Batch& batch : batches_) {
+        if (batch.firstVertex >= vertexEnd) {
+            return;
+        }
+        const Vertex* first = vertices_.data() + batch.firstVertex;
+        const int* index = indices_.data() + batch.firstIndex;
+        const int end = vertexEnd - batch.firstVertex;
+        for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            // Triangles come in the order they were drawn.
+            if (index[i] >= end || index[i + 1] >= end || index[i + 2] >= end) {
+                return;
+            }
+            const Vec2 a = first[index[i]].position;
+            const Vec2 b = first[index[i + 1]].position;
+            const Vec2 c = first[index[i + 2]].position;
+            const Rect bounds{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})},
+                              {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}};
+            // A triangle shrunk to nothing fills nothing; any other may touch the whole pixels round it.
+            if (!IsEmpty(bounds)) {
+                visit(Rect{{std::floor(bounds.min.x), std::floor(bounds.min.y)},
+                           {std::ceil(bounds.max.x), std::ceil(bounds.max.y)}});
+            }
+        }
+    }
+}
+
+void DrawList::BeginClearable(const Rect& rect, Color color) {
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    opened_ = Clearable{static_cast<int>(vertices_.size()),
+                        PixelsWithin(rect),
+                        Bytes(color),
+                        static_cast<int>(clearableQuads_.size()),
+                        0,
+                        white.page,
+                        white.uv.Centre()};
+}
+
+void DrawList::ClearableBox(const Rect& rect) {
+    if (!opened_ || !IsVisible(rect)) {
+        return;
+    }
+    // As Box draws it, but one over the whole screen does not drop what was drawn before it.
+    const std::size_t vertices = vertices_.size();
+    const std::size_t indices = indices_.size();
+    Solid(rect, opened_->color, opened_->color, opened_->page, opened_->uv, opened_->color[3] == 255);
+    // A small box is one quad; a large one is drawn in pieces that later opaque ones may cut, a quad each.
+    if (transform_.xAxis.y == 0 && transform_.yAxis.x == 0) {
+        for (std::size_t quad = 0; vertices + 4 * quad < vertices_.size(); ++quad) {
+            clearableQuads_.push_back(
+                {static_cast<int>(indices + 6 * quad), static_cast<int>(vertices + 4 * quad)});
+        }
+    }
+}
+
+void DrawList::EndClearable() {
+    if (opened_ && opened_->color[3] == 255 && !IsEmpty(opened_->pixels)) {
+        opened_->endQuad = static_cast<int>(clearableQuads_.size());
+        clearables_.push_back(*opened_);
+    }
+    opened_.reset();
+}
+
+void DrawList::LeaveClearablesToClear() {
+    if (!coversAll_ || isPart_) {
+        return;
+    }
+    const auto area = [](const Rect& part) { return IsEmpty(part) ? 0 : part.Size().x * part.Size().y; };
+    for (const Clearable& clearable : clearables_) {
+        const std::array<std::uint8_t, 4>& color = clearable.color;
+        if (background_ && Bytes(*background_) != color) {
+            continue;
+        }
+        // What nothing drawn before them touches.
+        Rect pixels = clearable.pixels;
+        ForEachTouched(clearable.firstVertex, [&](const Rect& touched) {
+            const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
+                              {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
+            if (IsEmpty(pixels) || IsEmpty(common)) {
+                return;
+            }
+            const std::array<Rect, 4> beside{Rect{pixels.min, {touched.min.x, pixels.max.y}},
+                                             Rect{{touched.max.x, pixels.min.y}, pixels.max},
+                                             Rect{pixels.min, {pixels.max.x, touched.min.y}},
+                                             Rect{{pixels.min.x, touched.max.y}, pixels.max}};
+            pixels = *std::ranges::max_element(beside, {}, area);
+        });
+        if (IsEmpty(pixels)) {
+            continue;
+        }
+        // A box in it is left out; one that reaches beyond it on one side is drawn there only; the rest stay
+        // as they were.
+        bool left = false;
+        for (int at = clearable.firstQuad; at < clearable.endQuad; ++at) {
+            const ClearableQuad& quad = clearableQuads_[static_cast<std::size_t>(at)];
+            // Its corners from the bottom left, anticlockwise on the screen (y up).
+            Vertex* corners = vertices_.data() + quad.firstVertex;
+            const Rect bounds{{std::min(corners[0].position.x, corners[2].position.x),
+                               std::min(corners[0].position.y, corners[2].position.y)},
+                              {std::max(corners[0].position.x, corners[2].position.x),
+                               std::max(corners[0].position.y, corners[2].position.y)}};
+            // A piece of a large box that shows nothing, or one that lies beside the pixels, stays.
+            if (IsEmpty(bounds) || bounds.max.x <= pixels.min.x || bounds.min.x >= pixels.max.x ||
+                bounds.max.y <= pixels.min.y || bounds.min.y >= pixels.max.y) {
+                continue;
+            }
+            std::array<Rect, 4> beyond{};
+            const bool inside = pixels.min.x <= bounds.min.x && bounds.max.x <= pixels.max.x &&
+                                pixels.min.y <= bounds.min.y && bounds.max.y <= pixels.max.y;
+            const int pieces = inside ? 0 : Subtract(bounds, pixels, beyond);
+            if (pieces == 0) {
+                int* indices = indices_.data() + quad.firstIndex;
+                std::fill_n(indices, 6, indices[0]);
+                left = true;
+            } else if (pieces == 1 && beyond[0] != bounds) {
+                for (int corner = 0; corner < 4; ++corner) {
+                    Vec2& position = corners[corner].position;
+                    position = {position.x == bounds.min.x ? beyond[0].min.x : beyond[0].max.x,
+                                position.y == bounds.min.y ? beyond[0].min.y : beyond[0].max.y};
+                }
+                left = true;
+            }
+        }
+        if (left) {
+            // As the device takes it, so that the clear gives the very bytes that a box would have.
+            background_ = Color{static_cast<float>(color[0]) / 255, static_cast<float>(color[1]) / 255,
+                                static_cast<float>(color[2]) / 255, 1};
+        }
+    }
+}
+
 Rect DrawList::PixelsWithin(const Rect& rect) const {
     if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
         return {};
@@ -462,12 +623,54 @@ void DrawList::AddPart(const Rect& opaque) {
 }
 
 void DrawList::End() {
+    LeaveClearablesToClear();
+    LeaveLargestBoxToClear();
     hiddenParts_.Find(screenSize_, parts_, hidden_);
     // A hidden quad's triangles shrink to a point, which fills nothing.
     for (const int first : hidden_) {
         const auto at = indices_.begin() + first;
         std::fill_n(at, 6, *at);
     }
+}
+
+void DrawList::LeaveLargestBoxToClear() {
+    if (!coversAll_ || background_ || isPart_) {
+        return;
+    }
+    // Only a plain box shows its very colour: the inside of a rounded one shows a point of a disc.
+    const Vec2 white = WhiteRegion(atlas_).uv.Centre();
+    SolidBox* largest = nullptr;
+    float largestArea = 0;
+    for (SolidBox& box : solids_) {
+        float area = 0;
+        for (int piece = 0; piece < box.pieceCount; ++piece) {
+            const Rect& rect = box.pieces.at(static_cast<std::size_t>(piece));
+            area += IsEmpty(rect) ? 0 : rect.Size().x * rect.Size().y;
+        }
+        if (box.top == box.bottom && box.top[3] == 255 && box.uv == white && area > largestArea) {
+            largest = &box;
+            largestArea = area;
+        }
+    }
+    if (!largest) {
+        return;
+    }
+    bool touched = false;
+    ForEachTouched(largest->firstVertex, [&](const Rect& pixels) {
+        for (int piece = 0; piece < largest->pieceCount; ++piece) {
+            const Rect& rect = largest->pieces.at(static_cast<std::size_t>(piece));
+            touched = touched ||
+                      !IsEmpty({{std::max(pixels.min.x, rect.min.x), std::max(pixels.min.y, rect.min.y)},
+                                {std::min(pixels.max.x, rect.max.x), std::min(pixels.max.y, rect.max.y)}});
+        }
+    });
+    if (touched) {
+        return;
+    }
+    largest->pieceCount = 0;
+    WritePieces(*largest);
+    background_ = Color{static_cast<float>(largest->top[0]) / 255, static_cast<float>(largest->top[1]) / 255,
+                        static_cast<float>(largest->top[2]) / 255, 1};
 }
 
 void DrawList::Cover(const Rect& painted, std::size_t solids) {
@@ -605,39 +808,65 @@ void DrawList::Line(std::span<const Vec2> points, float startWidth, float endWid
 }
 
 void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) {
-    Patch(region, kWhole, rect, color);
+    Quad(region, kWhole, true, rect, color);
 }
 
-[[gnu::flatten]] void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect,
-                                      Color color) {
+void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color) {
+    Quad(region, source, source == kWhole, rect, color);
+}
+
+// Most of a frame is such quads, thousands of them: this is written for few instructions.
+[[gnu::flatten]] void DrawList::Quad(const AtlasRegion& region, const Rect& source, bool whole,
+                                     const Rect& rect, Color color) {
     if (region.page == 0 || rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
         return;
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    const bool opaque = source == kWhole && bytes[3] == 255;
+    const bool opaque = whole && bytes[3] == 255;
     if (opaque && region.opaque.max.y > region.opaque.min.y) {
         Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
     Rect part = source;
     Rect target = rect;
-    if (source == kWhole && region.shown != kWhole) {
+    if (whole && region.shown != kWhole) {
         // Only what can show.
         part = region.shown;
         target = PartOf(rect, region.shown);
     }
-    const std::array<Vec2, 4> corners = CornersOf(target);
-    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
-    // Most of a frame is such quads: made whole first, they go on the lists in one piece each.
-    std::array<Vertex, 4> quad;
-    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        const Vec2 point = transform_ * corners[corner];
-        quad[corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
-    }
+    const Rect uv = PartOf(region.uv, part);
+    // The corners go through the transform as its Direction() and then its origin, whose terms they share.
+    const Vec2 left = transform_.xAxis * target.min.x;
+    const Vec2 right = transform_.xAxis * target.max.x;
+    const Vec2 low = transform_.yAxis * target.min.y;
+    const Vec2 high = transform_.yAxis * target.max.y;
+    const Vec2 corner0 = left + low + transform_.origin;
+    const Vec2 corner1 = right + low + transform_.origin;
+    const Vec2 corner2 = right + high + transform_.origin;
+    const Vec2 corner3 = left + high + transform_.origin;
+    const float top = screenSize_.y;
+    const std::array<Vertex, 4> quad{{{{corner0.x, top - corner0.y}, bytes, uv.min},
+                                      {{corner1.x, top - corner1.y}, bytes, {uv.max.x, uv.min.y}},
+                                      {{corner2.x, top - corner2.y}, bytes, uv.max},
+                                      {{corner3.x, top - corner3.y}, bytes, {uv.min.x, uv.max.y}}}};
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
-    batches_.back().vertexCount += static_cast<int>(corners.size());
-    AddPart(opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core))
-                                                            : Rect{});
+    batches_.back().vertexCount += 4;
+    // Corner by corner, as AddPart() takes them.
+    const auto lowest = [](float a, float b, float c, float d) {
+        return std::min(std::min(std::min(a, b), c), d);
+    };
+    const auto highest = [](float a, float b, float c, float d) {
+        return std::max(std::max(std::max(a, b), c), d);
+    };
+    const Vec2 p0 = quad[0].position;
+    const Vec2 p1 = quad[1].position;
+    const Vec2 p2 = quad[2].position;
+    const Vec2 p3 = quad[3].position;
+    const Rect bounds{{lowest(p0.x, p1.x, p2.x, p3.x), lowest(p0.y, p1.y, p2.y, p3.y)},
+                      {highest(p0.x, p1.x, p2.x, p3.x), highest(p0.y, p1.y, p2.y, p3.y)}};
+    parts_.push_back(
+        {static_cast<int>(indices_.size()), bounds,
+         opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
@@ -693,6 +922,30 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
     const int first = UsePage(white.page);
     const std::size_t count = points.size();
     const float pixel = 1 / scale_;
+    const Vec2 uv = white.uv.Centre();
+    struct Across {
+        float core = 0;
+        std::array<std::uint8_t, 4> edge{};
+        std::array<std::uint8_t, 4> inside{};
+    };
+    const auto acrossAt = [&](std::size_t i) {
+        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
+        const float width = Lerp(widths.x, widths.y, share);
+        Color color = Lerp(start, end, share);
+        color.a *= Clamp01(width / pixel);
+        return Across{std::max(width - pixel, 0.0f) / 2, Bytes(color.WithAlpha(0)), Bytes(color)};
+    };
+    // A ribbon of one width and colour, as a ring is, has the same at every point: what blends from the
+    // first to the last blends by nothing.
+    const bool even = start == end && widths.x == widths.y;
+    const Across evenly = even ? acrossAt(0) : Across{};
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + 4 * count);
+    Vertex* vertex = vertices_.data() + firstVertex;
+    const auto add = [&](Vec2 local, std::array<std::uint8_t, 4> color) {
+        const Vec2 point = transform_ * local;
+        *vertex++ = {{point.x, screenSize_.y - point.y}, color, uv};
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 point = points[i];
         const Vec2 in = closed || i > 0 ? (point - points[(i + count - 1) % count]).Normalized() : Vec2{};
@@ -700,38 +953,50 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const Vec2 along = (in + out).Normalized();
         const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
         const Vec2 across = Vec2{-along.y, along.x} * mitre;
-
-        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
-        const float width = Lerp(widths.x, widths.y, share);
-        const float core = std::max(width - pixel, 0.0f) / 2;
-        Color color = Lerp(start, end, share);
-        color.a *= Clamp01(width / pixel);
-        const std::array<std::uint8_t, 4> edge = Bytes(color.WithAlpha(0));
-        const std::array<std::uint8_t, 4> inside = Bytes(color);
-        AddVertex(point - across * (core + pixel), white.uv.Centre(), edge);
-        AddVertex(point - across * core, white.uv.Centre(), inside);
-        AddVertex(point + across * core, white.uv.Centre(), inside);
-        AddVertex(point + across * (core + pixel), white.uv.Centre(), edge);
+        const Across here = even ? evenly : acrossAt(i);
+        add(point - across * (here.core + pixel), here.edge);
+        add(point - across * here.core, here.inside);
+        add(point + across * here.core, here.inside);
+        add(point + across * (here.core + pixel), here.edge);
     }
-    for (std::size_t i = 0; i < (closed ? count : count - 1); ++i) {
+    batches_.back().vertexCount += static_cast<int>(4 * count);
+    const std::size_t segments = closed ? count : count - 1;
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + 18 * segments);
+    int* index = indices_.data() + firstIndex;
+    for (std::size_t i = 0; i < segments; ++i) {
         const int here = first + 4 * static_cast<int>(i);
         const int next = first + 4 * static_cast<int>((i + 1) % count);
         for (int lane = 0; lane < 3; ++lane) {
-            AddQuad(here + lane, next + lane, next + lane + 1, here + lane + 1);
+            const std::array<int, 6> corners{here + lane, next + lane,     next + lane + 1,
+                                             here + lane, next + lane + 1, here + lane + 1};
+            index = std::copy(corners.begin(), corners.end(), index);
         }
     }
+    batches_.back().indexCount += static_cast<int>(18 * segments);
 }
 
 int DrawList::UsePage(int page) {
     const int vertexCount = static_cast<int>(vertices_.size());
-    if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
-        batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+    if (page != openPage_ || page == 0) {
+        if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
+            batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+        }
+        openPage_ = page;
     }
     return vertexCount - batches_.back().firstVertex;
 }
 
 std::array<std::uint8_t, 4> DrawList::Bytes(Color color) const {
-    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+    // Most of what a frame draws comes in a few colours, most of it white: the last answer is kept.
+    const auto bits = std::bit_cast<std::array<std::uint64_t, 2>>(color);
+    const auto opacityBits = std::bit_cast<std::uint32_t>(opacity_);
+    if (bits != lastColor_.bits || opacityBits != lastColor_.opacity) {
+        lastColor_ = {bits,
+                      opacityBits,
+                      {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)}};
+    }
+    return lastColor_.bytes;
 }
 
 void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color) {
