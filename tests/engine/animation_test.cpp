@@ -99,6 +99,54 @@ TEST_F(AnimationTest, AnEventMayHideItsOwnNode) {
     EXPECT_EQ(node->Find("arm")->localPosition().x, 1);
 }
 
+// Events deal the game's damage, so every player of a battle must see them in one order: that in which the
+// animators were made, however many have come and gone. One made by an event plays from the next frame.
+TEST_F(AnimationTest, AnimatorsAdvanceInTheOrderTheyWereMade) {
+    std::vector<int> order;
+    std::vector<Node*> fighters;
+    const auto make = [&] {
+        Node* node = MakeFighter();
+        node->Get<Listener>()->onHit = [&order, id = static_cast<int>(fighters.size())] {
+            order.push_back(id);
+        };
+        fighters.push_back(node);
+        return node;
+    };
+    for (int i = 0; i < 40; ++i) {
+        make();
+    }
+    const auto attack = [&](const std::vector<int>& ids) {
+        for (const int id : ids) {
+            fighters[id]->Get<Animator>()->Play("1_Attack");
+        }
+        order.clear();
+        World::Step(1.0f / 60);
+        return order;
+    };
+    std::vector<int> standing;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 == 0) {
+            standing.push_back(i);
+        } else {
+            fighters[i]->Destroy();
+        }
+    }
+    EXPECT_EQ(attack(standing), standing);
+    for (int i = 40; i < 50; ++i) {
+        make();
+        standing.push_back(i);
+    }
+    fighters[3]->Destroy();
+    std::erase(standing, 3);
+    EXPECT_EQ(attack(standing), standing);
+    fighters[0]->Get<Listener>()->onHit = [&] {
+        order.push_back(0);
+        make()->Get<Animator>()->Play("1_Attack");
+    };
+    EXPECT_EQ(attack({0, 6}), (std::vector<int>{0, 6}));
+    EXPECT_EQ(attack({6}), (std::vector<int>{6, 50}));
+}
+
 TEST_F(AnimationTest, ASequencePlaysItsTweensInTurnEvenWhilePaused) {
     Node* node = Make("<Node/>");
     std::string order;

@@ -55,6 +55,39 @@ TEST_F(SceneTest, StepsComeInOrder) {
     EXPECT_EQ(steps, "b.tick a.tick b.late a.late b.hidden a.hidden c.remove b.remove a.remove ");
 }
 
+// Many steps, as in a battle: one that makes more components, enough to move the list, and one that destroys
+// another keep the rest in their order; what is made starts in the next frame, what is destroyed ends with
+// this one.
+TEST_F(SceneTest, StepsComeInOrderWhileTheListChanges) {
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 30; ++i) {
+        probes.push_back(Make(fmt::format(R"(<Probe name="p{}"/>)", i))->Get<Probe>());
+    }
+    World::Step(0.025f);
+    std::string made;
+    probes[3]->onTick = [&] {
+        for (int i = 0; i < 40; ++i) {
+            Make(fmt::format(R"(<Probe name="n{}"/>)", i));
+            made += fmt::format("n{}.create n{}.shown ", i, i);
+        }
+    };
+    probes[5]->onTick = [&] { probes[20]->node()->Destroy(); };
+    steps.clear();
+    World::Step(0.025f);
+    std::string expected;
+    for (int i = 0; i < 30; ++i) {
+        expected += fmt::format("p{}.tick ", i);
+        expected += i == 3 ? made : "";
+    }
+    EXPECT_EQ(steps.substr(steps.find("p0.tick"), expected.size()), expected);
+    probes[3]->onTick = [] {};
+    probes[5]->onTick = [] {};
+    steps.clear();
+    World::Step(0.025f);
+    EXPECT_THAT(steps, HasSubstr("p29.tick n0.tick n1.tick"));
+    EXPECT_THAT(steps, testing::Not(HasSubstr("p20.")));
+}
+
 TEST_F(SceneTest, ACallbackMayDestroyAnythingAndAFailureCostsOnlyItself) {
     Node* root = Make(R"(<Node><Probe name="a"/><Probe name="b"/></Node>)");
     const Handle<Probe> a = root->Find<Probe>("a");

@@ -165,7 +165,14 @@ struct Animator::BoundState {
 
 namespace {
 
-std::vector<Handle<Animator>> animators;
+// Every animator, in the order they were made; null where one has gone, until there are enough gaps to close.
+// Each knows its place, which it empties when it goes.
+std::vector<Animator*>& Animators() {
+    // Never freed, so that an animator destroyed as the program ends still finds it.
+    static auto* const animators = new std::vector<Animator*>;
+    return *animators;
+}
+size_t goneAnimators = 0;
 
 // What the pattern's '*' stands for in `name`, if it matches.
 std::optional<std::string_view> Match(std::string_view pattern, std::string_view name) {
@@ -187,11 +194,14 @@ std::string NextName(const Animator::State& state, std::string_view playedAs) {
 
 }  // namespace
 
-Animator::Animator() {
-    animators.emplace_back(this);
+Animator::Animator() : place_(Animators().size()) {
+    Animators().push_back(this);
 }
 
-Animator::~Animator() = default;
+Animator::~Animator() {
+    Animators()[place_] = nullptr;
+    ++goneAnimators;
+}
 
 void Animator::Load(const Element& element) {
     static std::map<const Element*, std::vector<State>> statesByElement;
@@ -421,9 +431,56 @@ void Animator::Advance(float seconds) {
     }
 }
 
+// A pose reads memory spread far and wide: the animator, the state's list of what it poses, and the nodes it
+// moves, each found through the one before. Asking for those of the animators a few places ahead, a link of
+// the chain at a time, lets the loads overlap instead of waiting for each in turn. It changes nothing: the
+// animators advance as before, in their order, and the list may change on the way. Inlined, because the
+// compiler drops a call to a function that only asks for memory as one that does nothing.
+[[gnu::always_inline]] inline void Animator::LoadAhead(const std::vector<Animator*>& animators, size_t i,
+                                                       size_t count) {
+    constexpr size_t kStride = 2;
+    constexpr size_t kMostLines = 8;
+    const auto at = [&](size_t ahead) { return i + ahead < count ? animators[i + ahead] : nullptr; };
+    if (const Animator* far = at(4 * kStride)) {
+        __builtin_prefetch(far);
+        __builtin_prefetch(&far->current_);
+    }
+    if (const Animator* nearer = at(3 * kStride); nearer && nearer->current_) {
+        __builtin_prefetch(nearer->current_);
+    }
+    if (const Animator* nearer = at(2 * kStride); nearer && nearer->current_) {
+        const std::vector<BoundState::Posed>& posed = nearer->current_->posed;
+        const auto* bytes = reinterpret_cast<const char*>(posed.data());
+        const size_t size = std::min(posed.size() * sizeof(BoundState::Posed), kMostLines * 64);
+        for (size_t line = 0; line < size; line += 64) {
+            __builtin_prefetch(bytes + line);
+        }
+    }
+    if (const Animator* next = at(kStride); next && next->current_) {
+        for (const BoundState::Posed& each : next->current_->posed) {
+            each.node.LoadAhead(128);
+        }
+    }
+}
+
+void Animator::CloseGaps() {
+    std::vector<Animator*>& animators = Animators();
+    if (goneAnimators * 8 <= animators.size()) {
+        return;
+    }
+    std::erase(animators, nullptr);
+    goneAnimators = 0;
+    for (size_t i = 0; i < animators.size(); ++i) {
+        animators[i]->place_ = i;
+    }
+}
+
 void Animator::AdvanceAll() {
-    std::erase_if(animators, [](const Handle<Animator>& animator) { return !animator.Get(); });
+    CloseGaps();
+    // Animators made on the way are in the list, and advance from the next frame.
+    const std::vector<Animator*>& animators = Animators();
     for (size_t i = 0, count = animators.size(); i < count; ++i) {
+        LoadAhead(animators, i, count);
         Animator* animator = animators[i];
         if (animator && animator->IsRunning() && animator->current_ && !animator->finished_) {
             if (const float seconds = Time::Delta(animator->clock_); seconds > 0) {

@@ -54,6 +54,8 @@ private:
     static constexpr float kMaxSpeed = 1000;
 
     static void AdvanceAll();
+    static void CloseGaps();
+    static void LoadAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
     const State* FindState(std::string_view name) const;
     const BoundState& Bind(const State& state);
     const State& GetState(std::string_view name) const;
@@ -78,6 +80,8 @@ private:
     int epoch_ = 0;
     float speed_ = 1;
     Clock clock_ = Clock::Scaled;
+    // Where it stands in the list of those that advance.
+    size_t place_;
 };
 
 }  // namespace engine

@@ -27,6 +27,8 @@ public:
     }
 
     bool IsAlive() const { return flag_ && flag_->alive; }
+    // Asks the processor for the memory that IsAlive reads, ahead of time.
+    void LoadAhead() const { __builtin_prefetch(flag_); }
 
 private:
     friend class Tracked;
@@ -84,6 +86,14 @@ public:
         return object_;
     }
     T& operator*() const { return *operator->(); }
+    // Asks the processor for the memory that Get reads, and for that many bytes of the object, ahead of a
+    // loop's reaching it. It reads nothing, so it may be asked also of an object that is gone.
+    void LoadAhead(size_t bytes = 64) const {
+        lifetime_.LoadAhead();
+        for (size_t line = 0; line < bytes; line += 64) {
+            __builtin_prefetch(reinterpret_cast<const char*>(object_) + line);
+        }
+    }
 
 private:
     T* object_ = nullptr;

@@ -26,6 +26,24 @@ void CollectForRemoval(const Node* node, std::vector<Component*>& components) {
     }
 }
 
+// A step reads the component and its node, scattered in memory: asking for those of the components a few
+// places ahead, a link of the chain at a time, lets the loads overlap instead of waiting for each in turn.
+// Inlined, because the compiler drops a call to a function that only asks for memory as one that does
+// nothing.
+[[gnu::always_inline]] inline void LoadAhead(const std::vector<Handle<Component>>& list, size_t i,
+                                             size_t count) {
+    constexpr size_t kStride = 4;
+    if (i + 2 * kStride < count) {
+        list[i + 2 * kStride].LoadAhead(128);
+    }
+    if (i + kStride < count) {
+        if (const Component* ahead = list[i + kStride].Get()) {
+            __builtin_prefetch(ahead->node());
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->node()) + 64);
+        }
+    }
+}
+
 }  // namespace
 
 void LogStepFailure(const Component& component, const std::exception& error) {
@@ -71,6 +89,7 @@ void Schedule::Run(std::vector<Handle<Component>>& list, void (Component::*step)
     RunBegin();
     bool anyGone = false;
     for (size_t i = 0, count = list.size(); i < count; ++i) {
+        LoadAhead(list, i, count);
         Component* component = list[i].Get();
         if (!component) {
             anyGone = true;
