@@ -27,6 +27,8 @@ public:
     }
 
     bool IsAlive() const { return flag_ && flag_->alive; }
+    // Starts loading what IsAlive reads, for a walk over many that looks a few ahead.
+    void Prefetch() const { __builtin_prefetch(flag_); }
 
 private:
     friend class Tracked;
@@ -76,6 +78,7 @@ public:
     requires std::is_convertible_v<Derived*, T*> Handle(const Handle<Derived>& other) : Handle(other.Get()) {}
 
     T* Get() const { return lifetime_.IsAlive() ? object_ : nullptr; }
+    void Prefetch() const { lifetime_.Prefetch(); }
     operator T*() const { return Get(); }
     T* operator->() const {
         if (!lifetime_.IsAlive()) {
