@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <numbers>
 #include <set>
 #include <span>
 
@@ -409,17 +410,105 @@ TEST(DrawList, EveryQuadIsTwoTrianglesOverItsRectangle) {
     }
 }
 
-// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity.
+// Colours reach the device as bytes, rounded, held between 0 and 1 and faded by the list's opacity. Each
+// box comes after one that differs from it in a single channel or in the opacity alone.
 TEST(DrawList, ColoursBecomeBytesHeldToTheirRange) {
+    struct Case {
+        Color color;
+        float opacity;
+        std::array<std::uint8_t, 4> bytes;
+    };
+    const std::vector<Case> cases{
+        {{-0.5f, 0.5f, 2, 1}, 0.5f, {0, 128, 255, 128}}, {{-0.5f, 0.5f, 2, 1}, 1, {0, 128, 255, 255}},
+        {{0.3f, 1, 0, 0.999f}, 1, {77, 255, 0, 255}},    {{0.3f, 1, 0, 0.5f}, 1, {77, 255, 0, 128}},
+        {{0.3f, 1, 0.2f, 0.5f}, 1, {77, 255, 51, 128}},  {{0.3f, 0, 0.2f, 0.5f}, 1, {77, 0, 51, 128}},
+        {{0, 0, 0.2f, 0.5f}, 1, {0, 0, 51, 128}},        {{0, 0, 0.2f, 0.5f}, 0.25f, {0, 0, 51, 32}},
+        {{0, 0, 0.2f, 1}, 0.25f, {0, 0, 51, 64}},
+    };
     Atlas atlas;
     DrawList list{atlas};
     list.Begin({100, 200});
-    list.SetOpacity(0.5f);
-    list.Box({{0, 0}, {10, 10}}, Color{-0.5f, 0.5f, 2, 1});
-    list.SetOpacity(1);
-    list.Box({{0, 0}, {10, 10}}, Color{0.3f, 1, 0, 0.999f});
-    EXPECT_THAT(list.vertices().at(0).color, ElementsAre(0, 128, 255, 128));
-    EXPECT_THAT(list.vertices().at(4).color, ElementsAre(77, 255, 0, 255));
+    for (std::size_t box = 0; box < cases.size(); ++box) {
+        const Case& test = cases[box];
+        list.SetOpacity(test.opacity);
+        list.Box({{0, 0}, {10, 10}}, test.color);
+        EXPECT_EQ(list.vertices().at(4 * box).color, test.bytes) << box;
+    }
+}
+
+// A line blends its width and colour from its first point to its last, and fades out over a pixel on each
+// side; a ring of one width and colour closes on itself, its triangles tiling the band round the circle.
+TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
+    Atlas atlas;
+    DrawList list{atlas};
+    const std::array<Vec2, 3> points{Vec2{10, 50}, Vec2{30, 50}, Vec2{50, 50}};
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 0.5f};
+    using Bytes = std::array<std::uint8_t, 4>;
+    const Bytes redBytes{255, 0, 0, 255};
+    const std::array<Bytes, 3> blend{{redBytes, {128, 0, 128, 191}, {0, 0, 255, 128}}};
+    struct Case {
+        Vec2 widths;
+        Color end;
+        std::array<float, 3> cores;
+        std::array<Bytes, 3> inside;
+    };
+    const std::vector<Case> cases{
+        {{2, 6}, blue, {0.5f, 1.5f, 2.5f}, blend},
+        {{2, 6}, red, {0.5f, 1.5f, 2.5f}, {redBytes, redBytes, redBytes}},
+        {{4, 4}, blue, {1.5f, 1.5f, 1.5f}, blend},
+    };
+    for (std::size_t test = 0; test < cases.size(); ++test) {
+        const Case& line = cases[test];
+        list.Begin({100, 100});
+        list.Line(points, line.widths.x, line.widths.y, red, line.end);
+        ASSERT_EQ(list.vertices().size(), 12u);
+        ASSERT_EQ(list.indices().size(), 36u);
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            // From the top of the screen: the outer edge, the core's edge, its other edge and the outer one.
+            const float core = line.cores[point];
+            const std::array<float, 4> heights{50 + core + 1, 50 + core, 50 - core, 50 - core - 1};
+            for (std::size_t across = 0; across < 4; ++across) {
+                const DrawList::Vertex& vertex = list.vertices()[4 * point + across];
+                EXPECT_FLOAT_EQ(vertex.position.x, points[point].x) << test << " " << point;
+                EXPECT_FLOAT_EQ(vertex.position.y, heights[across]) << test << " " << point << " " << across;
+                Bytes color = line.inside[point];
+                if (across == 0 || across == 3) {
+                    color[3] = 0;
+                }
+                EXPECT_EQ(vertex.color, color) << test << " " << point << " " << across;
+            }
+        }
+    }
+
+    list.Begin({100, 100});
+    const Vec2 centre{50, 50};
+    list.Ring(centre, 20, 3, Color{0, 1, 0, 1});
+    const std::size_t sides = list.vertices().size() / 4;
+    ASSERT_GE(sides, 12u);
+    ASSERT_EQ(list.indices().size(), 18 * sides);
+    float area = 0;
+    for (std::size_t triangle = 0; triangle < list.indices().size() / 3; ++triangle) {
+        std::array<Vec2, 3> corners;
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const auto index = static_cast<std::size_t>(list.indices()[3 * triangle + corner]);
+            ASSERT_LT(index, list.vertices().size());
+            corners[corner] = list.vertices()[index].position;
+        }
+        area += std::abs(Cross(corners[1] - corners[0], corners[2] - corners[0])) / 2;
+    }
+    for (std::size_t side = 0; side < sides; ++side) {
+        EXPECT_EQ(list.vertices()[4 * side + 1].color, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+        EXPECT_EQ(list.vertices()[4 * side + 3].color, (std::array<std::uint8_t, 4>{0, 255, 0, 0}));
+    }
+    // Its corners lie out along the mitres, a core of a pixel and a pixel of fading on either side of the
+    // circle.
+    const float half = std::numbers::pi_v<float> / static_cast<float>(sides);
+    const float reach = 2 / std::cos(half);
+    const float outer = 20 + reach;
+    const float inner = 20 - reach;
+    const float band = static_cast<float>(sides) / 2 * std::sin(2 * half) * (outer * outer - inner * inner);
+    EXPECT_NEAR(area, band, band * 1e-4f);
 }
 
 // The list remembers the regions of a frame's rasters: each size and look keeps its own, and a new frame, in
@@ -718,6 +807,143 @@ TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
     ASSERT_EQ(list.vertices().size(), 8u);
     // The fill shows the left half of the whole picture, transparent margins and all.
     EXPECT_FLOAT_EQ(list.vertices()[4].position.x, 100);
+}
+
+// A picture's corners are where the transform puts its rectangle's corners, to the bit, turned, mirrored
+// or stretched; drawn as what can show of it, it shows that part of its region's uv there.
+TEST(DrawList, APictureLiesWhereTheTransformPutsItsCorners) {
+    const Rect rect{{-3.5f, 2}, {11, 7.25f}};
+    const std::vector<Affine> transforms{
+        {},
+        Affine::From({50, 100}, 30, {1.5f, 1.5f}),
+        Affine::From({80.3f, 20.7f}, -110, {-2, 0.7f}),
+        {{0.3f, -1.1f}, {2.2f, 0.4f}, {-5, 300}},
+    };
+    const std::vector<Rect> shown{{{0, 0}, {1, 1}}, {{0.25f, 0.5f}, {0.75f, 1}}};
+    const auto partOf = [](const Rect& whole, const Rect& share) {
+        return Rect{whole.min + Scaled(whole.Size(), share.min), whole.min + Scaled(whole.Size(), share.max)};
+    };
+    const auto cornersOf = [](const Rect& box) {
+        return std::array<Vec2, 4>{box.min, Vec2{box.max.x, box.min.y}, box.max, Vec2{box.min.x, box.max.y}};
+    };
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
+        for (const Rect& share : shown) {
+            AtlasRegion region;
+            region.page = 7;
+            region.uv = {{0.25f, 0.75f}, {0.5f, 0.5f}};
+            region.shown = share;
+            Atlas atlas;
+            DrawList list{atlas};
+            list.Begin({200, 400});
+            list.SetTransform(transforms[i]);
+            list.Region(region, rect, Color::White());
+            ASSERT_EQ(list.vertices().size(), 4u) << i;
+            const std::array<Vec2, 4> corners = cornersOf(partOf(rect, share));
+            const std::array<Vec2, 4> uvs = cornersOf(partOf(region.uv, share));
+            for (std::size_t corner = 0; corner < 4; ++corner) {
+                const Vec2 point = transforms[i] * corners[corner];
+                const DrawList::Vertex& vertex = list.vertices()[corner];
+                EXPECT_EQ(vertex.position, (Vec2{point.x, 400 - point.y})) << i << " " << corner;
+                EXPECT_EQ(vertex.uv, uvs[corner]) << i << " " << corner;
+            }
+        }
+    }
+}
+
+// A turned picture is left out when a later opaque box covers all four of its corners, and kept when any
+// one of them shows.
+TEST(DrawList, ATurnedPictureIsLeftOutOnlyWhenAllItsCornersAreCovered) {
+    struct Case {
+        const char* what;
+        Rect cover;
+        bool hidden;
+    };
+    // The picture's corners, turned by 45 degrees, are at 40 and 60 across and down from the middle.
+    const std::vector<Case> cases{
+        {"all", {{38, 38}, {62, 62}}, true},
+        {"but the left", {{41, 38}, {62, 62}}, false},
+        {"but the right", {{38, 38}, {59, 62}}, false},
+        {"but the bottom", {{38, 41}, {62, 62}}, false},
+        {"but the top", {{38, 38}, {62, 59}}, false},
+    };
+    // Each of the picture's corners comes to each side in turn.
+    for (const float degrees : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        for (const Case& test : cases) {
+            Atlas atlas;
+            DrawList list{atlas};
+            list.Begin({100, 100});
+            AtlasRegion region;
+            region.page = 7;
+            region.uv = {{0, 0}, {1, 1}};
+            const float side = 10 * std::numbers::sqrt2_v<float>;
+            list.SetTransform(Affine::From({50, 50}, degrees, {1, 1}));
+            list.Region(region, Rect::Around({}, {side, side}), Color::White());
+            list.SetTransform({});
+            list.Box(test.cover, Color::Black());
+            list.End();
+            const std::span<const int> first = std::span(list.indices()).first(6);
+            const bool hidden = std::ranges::all_of(first, [&](int index) { return index == first[0]; });
+            EXPECT_EQ(hidden, test.hidden) << test.what << " " << degrees;
+        }
+    }
+}
+
+// A draw call goes on while the page and the clip stay as they were, and a new one starts where either
+// changes, back to an earlier clip too, and after a box over the screen has dropped all before it.
+TEST(DrawList, ADrawCallEndsWhereItsPageOrClipChanges) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 200});
+    AtlasRegion first;
+    first.page = 101;
+    AtlasRegion second;
+    second.page = 102;
+    const Rect rect{{10, 10}, {20, 20}};
+    const Rect screen{{0, 0}, {100, 200}};
+    const Rect clip{{0, 0}, {50, 50}};
+    list.Region(first, rect, Color::White());
+    list.Region(first, rect, Color::White());
+    list.PushClip(clip);
+    list.Region(first, rect, Color::White());
+    list.Region(second, rect, Color::White());
+    list.Region(second, rect, Color::White());
+    list.PopClip();
+    list.Region(second, rect, Color::White());
+    list.PushClip(clip);
+    list.PopClip();
+    list.Region(second, rect, Color::White());
+    list.Region(first, rect, Color::White());
+    struct Call {
+        int page;
+        Rect clip;
+        int quads;
+    };
+    const auto calls = [&] {
+        std::vector<Call> made;
+        for (const DrawList::Batch& batch : list.batches()) {
+            made.push_back({batch.page, batch.clip, batch.indexCount / 6});
+            EXPECT_EQ(batch.vertexCount, 4 * (batch.indexCount / 6));
+        }
+        return made;
+    };
+    const std::vector<Call> made = calls();
+    const std::vector<Call> wanted{
+        {101, screen, 2}, {101, clip, 1}, {102, clip, 2}, {102, screen, 2}, {101, screen, 1}};
+    ASSERT_EQ(made.size(), wanted.size());
+    for (std::size_t call = 0; call < made.size(); ++call) {
+        EXPECT_EQ(made[call].page, wanted[call].page) << call;
+        EXPECT_EQ(made[call].clip, wanted[call].clip) << call;
+        EXPECT_EQ(made[call].quads, wanted[call].quads) << call;
+    }
+
+    list.Box({{-10, -10}, {110, 210}}, Color::Black());
+    list.Region(first, rect, Color::White());
+    const std::vector<Call> after = calls();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0].page, 101);
+    EXPECT_EQ(after[1].page, 101);
+    EXPECT_EQ(after[1].quads, 1);
+    EXPECT_EQ(list.batches()[1].firstVertex, list.batches()[0].vertexCount);
 }
 
 // The band of whole rows that is opaque all across, but for the end pixels of each row, which an edge

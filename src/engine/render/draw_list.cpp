@@ -65,6 +65,7 @@ void DrawList::Begin(Vec2 screenSize) {
     }
     screenSize_ = screenSize;
     clips_.assign(1, Rect{{}, screenSize});
+    openPage_ = 0;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -82,6 +83,7 @@ void DrawList::BeginPart(const DrawList& whole) {
     }
     screenSize_ = whole.screenSize_;
     clips_ = whole.clips_;
+    openPage_ = 0;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -142,6 +144,7 @@ void DrawList::Append(const DrawList& part) {
         added.firstIndex += firstIndex;
     }
     clips_ = part.clips_;
+    openPage_ = 0;
     restScale_ = part.restScale_;
     opacity_ = part.opacity_;
     SetTransform(part.transform_);
@@ -180,6 +183,7 @@ void DrawList::PushClip(const Rect& rect) {
     const Vec2 min{std::max(inner.min.x, outer.min.x), std::max(inner.min.y, outer.min.y)};
     const Vec2 max{std::min(inner.max.x, outer.max.x), std::min(inner.max.y, outer.max.y)};
     clips_.push_back({min, {std::max(min.x, max.x), std::max(min.y, max.y)}});
+    openPage_ = 0;
 }
 
 void DrawList::PopClip() {
@@ -187,6 +191,7 @@ void DrawList::PopClip() {
         Fail("PopClip without PushClip");
     }
     clips_.pop_back();
+    openPage_ = 0;
 }
 
 bool DrawList::IsVisible(const Rect& rect) const {
@@ -333,6 +338,7 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         parts_.clear();
         hidAll_ = isPart_;
         covers_.clear();
+        openPage_ = 0;
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -605,39 +611,65 @@ void DrawList::Line(std::span<const Vec2> points, float startWidth, float endWid
 }
 
 void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) {
-    Patch(region, kWhole, rect, color);
+    Quad(region, kWhole, true, rect, color);
 }
 
-[[gnu::flatten]] void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect,
-                                      Color color) {
+void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color) {
+    Quad(region, source, source == kWhole, rect, color);
+}
+
+// Most of a frame is such quads, thousands of them: this is written for few instructions.
+[[gnu::flatten]] void DrawList::Quad(const AtlasRegion& region, const Rect& source, bool whole,
+                                     const Rect& rect, Color color) {
     if (region.page == 0 || rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
         return;
     }
     const int first = UsePage(region.page);
     const std::array<std::uint8_t, 4> bytes = Bytes(color);
-    const bool opaque = source == kWhole && bytes[3] == 255;
+    const bool opaque = whole && bytes[3] == 255;
     if (opaque && region.opaque.max.y > region.opaque.min.y) {
         Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
     Rect part = source;
     Rect target = rect;
-    if (source == kWhole && region.shown != kWhole) {
+    if (whole && region.shown != kWhole) {
         // Only what can show.
         part = region.shown;
         target = PartOf(rect, region.shown);
     }
-    const std::array<Vec2, 4> corners = CornersOf(target);
-    const std::array<Vec2, 4> uvs = CornersOf(PartOf(region.uv, part));
-    // Most of a frame is such quads: made whole first, they go on the lists in one piece each.
-    std::array<Vertex, 4> quad;
-    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        const Vec2 point = transform_ * corners[corner];
-        quad[corner] = {{point.x, screenSize_.y - point.y}, bytes, uvs[corner]};
-    }
+    const Rect uv = PartOf(region.uv, part);
+    // The corners go through the transform as its Direction() and then its origin, whose terms they share.
+    const Vec2 left = transform_.xAxis * target.min.x;
+    const Vec2 right = transform_.xAxis * target.max.x;
+    const Vec2 low = transform_.yAxis * target.min.y;
+    const Vec2 high = transform_.yAxis * target.max.y;
+    const Vec2 corner0 = left + low + transform_.origin;
+    const Vec2 corner1 = right + low + transform_.origin;
+    const Vec2 corner2 = right + high + transform_.origin;
+    const Vec2 corner3 = left + high + transform_.origin;
+    const float top = screenSize_.y;
+    const std::array<Vertex, 4> quad{{{{corner0.x, top - corner0.y}, bytes, uv.min},
+                                      {{corner1.x, top - corner1.y}, bytes, {uv.max.x, uv.min.y}},
+                                      {{corner2.x, top - corner2.y}, bytes, uv.max},
+                                      {{corner3.x, top - corner3.y}, bytes, {uv.min.x, uv.max.y}}}};
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
-    batches_.back().vertexCount += static_cast<int>(corners.size());
-    AddPart(opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core))
-                                                            : Rect{});
+    batches_.back().vertexCount += 4;
+    // Corner by corner, as AddPart() takes them.
+    const auto lowest = [](float a, float b, float c, float d) {
+        return std::min(std::min(std::min(a, b), c), d);
+    };
+    const auto highest = [](float a, float b, float c, float d) {
+        return std::max(std::max(std::max(a, b), c), d);
+    };
+    const Vec2 p0 = quad[0].position;
+    const Vec2 p1 = quad[1].position;
+    const Vec2 p2 = quad[2].position;
+    const Vec2 p3 = quad[3].position;
+    const Rect bounds{{lowest(p0.x, p1.x, p2.x, p3.x), lowest(p0.y, p1.y, p2.y, p3.y)},
+                      {highest(p0.x, p1.x, p2.x, p3.x), highest(p0.y, p1.y, p2.y, p3.y)}};
+    parts_.push_back(
+        {static_cast<int>(indices_.size()), bounds,
+         opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
@@ -693,6 +725,30 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
     const int first = UsePage(white.page);
     const std::size_t count = points.size();
     const float pixel = 1 / scale_;
+    const Vec2 uv = white.uv.Centre();
+    struct Across {
+        float core = 0;
+        std::array<std::uint8_t, 4> edge{};
+        std::array<std::uint8_t, 4> inside{};
+    };
+    const auto acrossAt = [&](std::size_t i) {
+        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
+        const float width = Lerp(widths.x, widths.y, share);
+        Color color = Lerp(start, end, share);
+        color.a *= Clamp01(width / pixel);
+        return Across{std::max(width - pixel, 0.0f) / 2, Bytes(color.WithAlpha(0)), Bytes(color)};
+    };
+    // A ribbon of one width and colour, as a ring is, has the same at every point: what blends from the
+    // first to the last blends by nothing.
+    const bool even = start == end && widths.x == widths.y;
+    const Across evenly = even ? acrossAt(0) : Across{};
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + 4 * count);
+    Vertex* vertex = vertices_.data() + firstVertex;
+    const auto add = [&](Vec2 local, std::array<std::uint8_t, 4> color) {
+        const Vec2 point = transform_ * local;
+        *vertex++ = {{point.x, screenSize_.y - point.y}, color, uv};
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 point = points[i];
         const Vec2 in = closed || i > 0 ? (point - points[(i + count - 1) % count]).Normalized() : Vec2{};
@@ -700,38 +756,50 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const Vec2 along = (in + out).Normalized();
         const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
         const Vec2 across = Vec2{-along.y, along.x} * mitre;
-
-        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
-        const float width = Lerp(widths.x, widths.y, share);
-        const float core = std::max(width - pixel, 0.0f) / 2;
-        Color color = Lerp(start, end, share);
-        color.a *= Clamp01(width / pixel);
-        const std::array<std::uint8_t, 4> edge = Bytes(color.WithAlpha(0));
-        const std::array<std::uint8_t, 4> inside = Bytes(color);
-        AddVertex(point - across * (core + pixel), white.uv.Centre(), edge);
-        AddVertex(point - across * core, white.uv.Centre(), inside);
-        AddVertex(point + across * core, white.uv.Centre(), inside);
-        AddVertex(point + across * (core + pixel), white.uv.Centre(), edge);
+        const Across here = even ? evenly : acrossAt(i);
+        add(point - across * (here.core + pixel), here.edge);
+        add(point - across * here.core, here.inside);
+        add(point + across * here.core, here.inside);
+        add(point + across * (here.core + pixel), here.edge);
     }
-    for (std::size_t i = 0; i < (closed ? count : count - 1); ++i) {
+    batches_.back().vertexCount += static_cast<int>(4 * count);
+    const std::size_t segments = closed ? count : count - 1;
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + 18 * segments);
+    int* index = indices_.data() + firstIndex;
+    for (std::size_t i = 0; i < segments; ++i) {
         const int here = first + 4 * static_cast<int>(i);
         const int next = first + 4 * static_cast<int>((i + 1) % count);
         for (int lane = 0; lane < 3; ++lane) {
-            AddQuad(here + lane, next + lane, next + lane + 1, here + lane + 1);
+            const std::array<int, 6> corners{here + lane, next + lane,     next + lane + 1,
+                                             here + lane, next + lane + 1, here + lane + 1};
+            index = std::copy(corners.begin(), corners.end(), index);
         }
     }
+    batches_.back().indexCount += static_cast<int>(18 * segments);
 }
 
 int DrawList::UsePage(int page) {
     const int vertexCount = static_cast<int>(vertices_.size());
-    if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
-        batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+    if (page != openPage_ || page == 0) {
+        if (batches_.empty() || batches_.back().page != page || batches_.back().clip != clips_.back()) {
+            batches_.push_back({page, clips_.back(), vertexCount, static_cast<int>(indices_.size())});
+        }
+        openPage_ = page;
     }
     return vertexCount - batches_.back().firstVertex;
 }
 
 std::array<std::uint8_t, 4> DrawList::Bytes(Color color) const {
-    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+    // Most of what a frame draws comes in a few colours, most of it white: the last answer is kept.
+    const auto bits = std::bit_cast<std::array<std::uint64_t, 2>>(color);
+    const auto opacityBits = std::bit_cast<std::uint32_t>(opacity_);
+    if (bits != lastColor_.bits || opacityBits != lastColor_.opacity) {
+        lastColor_ = {bits,
+                      opacityBits,
+                      {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)}};
+    }
+    return lastColor_.bytes;
 }
 
 void DrawList::AddVertex(Vec2 local, Vec2 uv, std::array<std::uint8_t, 4> color) {

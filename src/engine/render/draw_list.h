@@ -138,6 +138,8 @@ private:
     void ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw draw);
     // Shows the part `source` (0 to 1, y up) of a region on a local rectangle.
     void Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color);
+    // The same, `whole` saying whether `source` is all of the region.
+    void Quad(const AtlasRegion& region, const Rect& source, bool whole, const Rect& rect, Color color);
     // How the middle of a nine-slice is drawn: as a patch of the region, as a solid box (the region's
     // point there being of one colour), or not at all.
     enum class Middle : std::uint8_t { Patch, Solid, None };
@@ -194,6 +196,9 @@ private:
     float restScale_ = 1;
     float opacity_ = 1;
     std::vector<Rect> clips_;
+    // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
+    // looked at.
+    int openPage_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
@@ -215,6 +220,13 @@ private:
         const AtlasRegion* region = nullptr;
     };
     std::array<Remembered, 512> remembered_{};
+    // Bytes()'s last answer, by the bits of its colour and opacity.
+    struct LastColor {
+        std::array<std::uint64_t, 2> bits{};
+        std::uint32_t opacity = 0;
+        std::array<std::uint8_t, 4> bytes{};
+    };
+    mutable LastColor lastColor_;
     // Counts the frames begun, so that what was remembered in an earlier one is not taken.
     std::uint32_t frame_ = 0;
 };
