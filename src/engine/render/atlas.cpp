@@ -170,25 +170,40 @@ thread_local bool missed = false;
 }  // namespace
 
 // Reads only, as all threads do at once meanwhile: the mark of the frame is the same for all.
-const AtlasRegion& Atlas::GetShared(const Key& key) {
+const AtlasRegion& Atlas::Nothing() {
     static const AtlasRegion nothing;
+    return nothing;
+}
+
+Atlas::Kept Atlas::KeepShared(const Key& key) {
     const Recent& recent = recent_[RecentSlot(key)];
     Entry* entry = recent.entry;
     if (!entry || !(recent.key == key)) {
         const auto found = entries_.find(key);
         if (found == entries_.end()) {
             missed = true;
-            return nothing;
+            return {};
         }
         entry = &found->second;
     }
-    // Written once a frame, and only read after that: a line that many threads write would bounce
-    // between their caches.
-    const std::atomic_ref lastFrame(entry->lastFrame);
+    Kept kept(entry);
+    Use(kept);
+    return kept;
+}
+
+const AtlasRegion& Atlas::Use(Kept kept) {
+    Entry& entry = *kept.entry_;
+    if (!shared_) {
+        entry.lastFrame = frame_;
+        return entry.region;
+    }
+    // Written once a frame, and only read after that: a line that many threads write would bounce between
+    // their caches.
+    const std::atomic_ref lastFrame(entry.lastFrame);
     if (lastFrame.load(std::memory_order_relaxed) != frame_) {
         lastFrame.store(frame_, std::memory_order_relaxed);
     }
-    return entry->region;
+    return entry.region;
 }
 
 bool Atlas::TakeMissed() {

@@ -44,6 +44,8 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 // and the rest are forgotten. It holds no textures: the device follows pages() and TakeUploads(), so
 // drawing can be recorded without one.
 class Atlas {
+    struct Entry;
+
 public:
     // Text: a whole text drawn as one picture.
     enum class Kind : std::uint8_t { Shape, Sprite, Glyph, Text };
@@ -75,8 +77,28 @@ public:
     // Calls `make` for an AtlasPicture unless the key is already packed.
     template <class Make>
     const AtlasRegion& Get(const Key& key, Make make) {
+        return Keep(key, make).region();
+    }
+
+    // A packed picture, for those who remember what they draw over many frames: it stays packed while
+    // generation() stays the same, as long as Use() says in each frame that draws it that it is drawn.
+    class Kept {
+    public:
+        Kept() = default;
+        explicit operator bool() const { return entry_ != nullptr; }
+        // No pixels for nothing kept.
+        const AtlasRegion& region() const;
+
+    private:
+        friend class Atlas;
+        explicit Kept(Entry* entry) : entry_(entry) {}
+        Entry* entry_ = nullptr;
+    };
+    // As Get(); keeps nothing where Get() would answer with no pixels for a picture not packed yet.
+    template <class Make>
+    Kept Keep(const Key& key, Make make) {
         if (shared_) [[unlikely]] {
-            return GetShared(key);
+            return KeepShared(key);
         }
         Recent& recent = recent_[RecentSlot(key)];
         if (!recent.entry || !(recent.key == key)) {
@@ -84,8 +106,14 @@ public:
             recent = {key, found != entries_.end() ? &found->second : &Insert(key, make())};
         }
         recent.entry->lastFrame = frame_;
-        return recent.entry->region;
+        return Kept(recent.entry);
     }
+    // Says that a kept picture is drawn in this frame, as Get() would, and answers with its region.
+    const AtlasRegion& Use(Kept kept);
+    // Changes whenever pictures may have been forgotten or packed afresh, which ends what was kept.
+    std::uint32_t generation() const { return generation_; }
+    // Counts the frames begun.
+    int frame() const { return frame_; }
 
     // While drawing runs on several threads at once, Get packs nothing: it answers with what is packed
     // already, and for a picture that is not it notes a miss on the calling thread and answers with no
@@ -138,7 +166,10 @@ private:
         return KeyHash{}(key)*0x9E3779B97F4A7C15u >> (64 - kRecentBits);
     }
     // Forgets the answers, before entries are erased.
-    void ForgetRecent() { recent_.fill({}); }
+    void ForgetRecent() {
+        recent_.fill({});
+        ++generation_;
+    }
 
     // A row of pictures of about the same height.
     struct Shelf {
@@ -149,7 +180,8 @@ private:
     };
 
     Entry& Insert(const Key& key, const AtlasPicture& picture);
-    const AtlasRegion& GetShared(const Key& key);
+    Kept KeepShared(const Key& key);
+    static const AtlasRegion& Nothing();
     // Puts a picture, border included, at the end of a shelf of a shared page.
     void PutOnShelf(Entry& entry, Bitmap pixels, Shelf& shelf);
     Shelf& FindShelf(int width, int height);
@@ -175,6 +207,11 @@ private:
     int frame_ = 0;
     int clearedAt_ = 0;
     bool shared_ = false;
+    std::uint32_t generation_ = 0;
 };
+
+inline const AtlasRegion& Atlas::Kept::region() const {
+    return entry_ ? entry_->region : Nothing();
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,14 +9,13 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
+#include "engine/render/atlas.h"
 #include "engine/render/hidden_parts.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-class Atlas;
 struct Artwork;
-struct AtlasRegion;
 enum class SpriteLook : std::uint16_t;
 
 // How a sprite is coloured. A plain Color converts to it.
@@ -41,7 +41,9 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 // An opaque box over the whole screen drops all that was drawn before it, which could not show. A large
 // upright box of one colour (a plain or gradient box, or the inside of a rounded one: ground and panels) is
 // drawn as what is left of it once the later opaque ones have taken what they cover. When the frame ends,
-// the pictures and boxes that later opaque ones hide entirely are left out.
+// the pictures and boxes that later opaque ones hide entirely are left out, and boxes of one colour that
+// nothing drawn before them lies under (a floor's squares of one colour, or the largest plain box) are left
+// to the device's clear of the screen, in the colour that background() gives.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -112,6 +114,17 @@ public:
     // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
     // opaque pixels all over, so that those boxes need not show there.
     void Covered(const Rect& rect);
+    // Opaque boxes of one colour in a local rectangle, such as a floor's squares of one colour, that the
+    // frame's clear may paint instead: drawn with ClearableBox between these calls, as Box draws them. That
+    // is decided once the frame is recorded: when a box has covered the whole screen opaque before them (so
+    // that the clear shows nowhere else) and the clear has no other colour, the clear paints what of them
+    // lies in the largest part of the rectangle beside all that was drawn before them (the large solid boxes
+    // giving up what Covered names), and they are drawn only beyond it.
+    void BeginClearable(const Rect& rect, Color color);
+    void ClearableBox(const Rect& rect);
+    void EndClearable();
+    // The colour to clear the screen to before drawing, when a part of it was left to the clear.
+    const std::optional<Color>& background() const { return background_; }
     void Circle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float width, Color color);
     // Width and colour blend from the first point to the last.
@@ -130,7 +143,7 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:
-    // The atlas's region for a raster of a sprite, remembered for the rest of the frame: a battle draws the
+    // The atlas's region for a raster of a sprite, remembered over frames: a battle draws the
     // same few hundred rasters thousands of times a frame.
     const AtlasRegion& SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look);
     // Calls `draw(region, color)` for the outline, the picture and the flash, as far as they show.
@@ -173,6 +186,15 @@ private:
     // Takes a rectangle that an opaque box paints, in the vertices' pixels, from the solid boxes drawn so
     // far.
     void Cover(const Rect& painted, std::size_t solids = SIZE_MAX);
+    // Calls `visit(pixels)` with the whole pixels round each triangle among the first vertices that may fill
+    // any, in the vertices' pixels.
+    template <class Visit>
+    void ForEachTouched(int vertexEnd, Visit visit) const;
+    // Leaves the clearable boxes to the clear, as far as they may be.
+    void LeaveClearablesToClear();
+    // Leaves the largest plain opaque box that shows to the clear, when nothing drawn before it touches what
+    // of it shows and nothing else was left to the clear.
+    void LeaveLargestBoxToClear();
     void WritePieces(const SolidBox& box);
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
@@ -212,14 +234,41 @@ private:
     bool isPart_ = false;
     std::vector<Rect> covers_;
     bool hidAll_ = false;
+    // Whether a box has covered the whole screen opaque since the list began, and what colour the clear
+    // shows in since.
+    bool coversAll_ = false;
+    std::optional<Color> background_;
+    // Boxes that the clear may paint, in groups: of each group, what was drawn before it, the pixels its
+    // boxes lie in, their colour, and where their quads are in `clearableQuads_`.
+    struct Clearable {
+        int firstVertex = 0;
+        Rect pixels;
+        std::array<std::uint8_t, 4> color{};
+        int firstQuad = 0;
+        int endQuad = 0;
+        // The white point that plain boxes show.
+        int page = 0;
+        Vec2 uv;
+    };
+    // A quad's first index and first vertex.
+    struct ClearableQuad {
+        int firstIndex = 0;
+        int firstVertex = 0;
+    };
+    std::vector<Clearable> clearables_;
+    std::vector<ClearableQuad> clearableQuads_;
+    std::optional<Clearable> opened_;
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;
-        std::uint32_t frame = 0;
         std::uint16_t look = 0;
-        const AtlasRegion* region = nullptr;
+        // The atlas's frame that it was last drawn in.
+        int frame = 0;
+        Atlas::Kept kept;
     };
     std::array<Remembered, 512> remembered_{};
+    // The atlas's generation that they were kept in.
+    std::uint32_t rememberedGeneration_ = 0;
     // Bytes()'s last answer, by the bits of its colour and opacity.
     struct LastColor {
         std::array<std::uint64_t, 2> bits{};
@@ -227,8 +276,19 @@ private:
         std::array<std::uint8_t, 4> bytes{};
     };
     mutable LastColor lastColor_;
-    // Counts the frames begun, so that what was remembered in an earlier one is not taken.
-    std::uint32_t frame_ = 0;
 };
+
+// Asked for every picture, thousands of times a frame.
+inline Rect DrawList::ScreenBounds(const Rect& rect) const {
+    const Vec2 half = rect.Size() / 2;
+    const Vec2 x = transform_.xAxis * half.x;
+    const Vec2 y = transform_.yAxis * half.y;
+    const Vec2 reach{std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)};
+    return Rect::Around(transform_ * rect.Centre(), reach * 2);
+}
+
+inline bool DrawList::IsVisible(const Rect& rect) const {
+    return opacity_ > 0 && scale_ > 0 && ScreenBounds(rect).Overlaps(clips_.back());
+}
 
 }  // namespace engine

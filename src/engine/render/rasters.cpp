@@ -179,9 +179,13 @@ float LargestRaster(const Artwork& artwork) {
 }  // namespace
 
 const AtlasRegion& SpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, SpriteLook look) {
+    return KeepSpriteRegion(atlas, artwork, scale, look).region();
+}
+
+Atlas::Kept KeepSpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, SpriteLook look) {
     const float pixels = std::max(artwork.size.x, artwork.size.y) * scale;
     const std::int16_t step = StepFor(std::clamp(pixels, kSmallestRaster, LargestRaster(artwork)));
-    return atlas.Get({Atlas::Kind::Sprite, artwork.id, step, static_cast<std::uint16_t>(look)}, [&] {
+    return atlas.Keep({Atlas::Kind::Sprite, artwork.id, step, static_cast<std::uint16_t>(look)}, [&] {
         if (noting) {
             noted.push_back({&artwork, step, look});
         }

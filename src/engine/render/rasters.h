@@ -11,6 +11,8 @@ enum class SpriteLook : std::uint16_t { Plain, Grey, Silhouette, Outline };
 
 // Rasterised with at least `scale` pixels to the SVG unit. Its bounds are shares of the view box.
 const AtlasRegion& SpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, SpriteLook look);
+// The same, kept for later frames (see Atlas::Keep).
+Atlas::Kept KeepSpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, SpriteLook look);
 // A white disc of at least this radius in pixels. Its bounds are in radii, from the disc's centre.
 const AtlasRegion& DiscRegion(Atlas& atlas, float radius);
 const AtlasRegion& WhiteRegion(Atlas& atlas);
