@@ -14,6 +14,10 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/graphics.h"
 #include "engine/render/hidden_parts.h"
+#include "engine/render/shapes.h"
+#include "engine/scene/node.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
 #include "engine/text/text_layout.h"
 
 namespace engine {
@@ -81,7 +85,8 @@ protected:
         const std::filesystem::path png =
             std::filesystem::path(testing::TempDir()) /
             (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".png"));
-        graphics_->SavePng(list, Color::Black(), png);
+        // As the game clears the screen: in the list's colour, when it has left pixels to the clear.
+        graphics_->SavePng(list, list.background().value_or(Color::Black()), png);
 
         const CPointer<SDL_Surface, SDL_FreeSurface> loaded(IMG_Load(png.c_str()));
         EXPECT_NE(loaded, nullptr) << SDL_GetError();
@@ -94,6 +99,16 @@ protected:
             pixels.insert(pixels.end(), row, row + std::ptrdiff_t{3} * picture->w);
         }
         return pixels;
+    }
+
+    // Its triangles that still have corners apart.
+    static int Drawn(const DrawList& list) {
+        int count = 0;
+        for (std::size_t i = 0; i + 2 < list.indices().size(); i += 3) {
+            const auto& corners = list.indices();
+            count += corners[i] != corners[i + 1] || corners[i] != corners[i + 2] ? 1 : 0;
+        }
+        return count;
     }
 
     Atlas atlas;
@@ -147,17 +162,102 @@ TEST_F(Overdraw, WhatAFrameLeavesOutCouldNotShow) {
     DrawList trimmed{atlas};
     scene(trimmed);
     trimmed.End();
-    // Its triangles that still have corners apart.
-    const auto drawn = [](const DrawList& list) {
-        int count = 0;
-        for (std::size_t i = 0; i + 2 < list.indices().size(); i += 3) {
-            const auto& corners = list.indices();
-            count += corners[i] != corners[i + 1] || corners[i] != corners[i + 2] ? 1 : 0;
-        }
-        return count;
-    };
-    EXPECT_LT(drawn(trimmed), drawn(whole));
+    EXPECT_LT(Drawn(trimmed), Drawn(whole));
     EXPECT_TRUE(Pixels(trimmed) == expected);
+}
+
+// A battle's ground, its rounded margin and a checker floor with a crowd over it: where the frame's clear
+// paints the floor's light squares, the frame looks as where the floor paints them, whatever its squares'
+// edges cut pixels, and the floor draws less.
+TEST_F(Overdraw, AFloorLeftToTheClearLooksAsOnePaintedAllOver) {
+    // Within the middle of the margin, and wide enough that the margin's rounded rim reaches under its sides.
+    for (const char* size : {"9.1 9.3", "9.6 9.3"}) {
+        const std::string name = fmt::format("ClearedFloor {}", size);
+        Templates::Define(name, fmt::format(R"(<Checker size="{}" cell="1" corner="0.25" light="#86CB5C" )"
+                                            R"(dark="#7DC355"/>)",
+                                            size));
+        const CheckerRenderer& floor = *Instantiate(name)->Get<CheckerRenderer>();
+        const auto scene = [&](DrawList& list, bool groundInOne) {
+            list.Begin(Screen::size());
+            const Color ground = Color::Hex(0x4E9F4A);
+            if (groundInOne) {
+                list.Box({{0, 0}, {320, 320}}, ground);
+            } else {
+                // The same pixels, but no box covers the whole screen.
+                list.Box({{0, 0}, {160, 320}}, ground);
+                list.Box({{160, 0}, {320, 320}}, ground);
+            }
+            list.RoundedRect({{14.3f, 12.6f}, {305.5f, 308.2f}}, 14, Color::Hex(0x6AB551));
+            list.SetTransform(Affine::From({160.4f, 160.2f}, 0, {30, 30}));
+            list.SetRestScale(30);
+            floor.Draw(list, {});
+            list.SetTransform({});
+            list.SetRestScale(1);
+            const std::array kinds{Sprite::Find("Mon_Slime"), Sprite::Find("Mon_Goblin")};
+            for (int i = 0; i < 12; ++i) {
+                const Vec2 at{static_cast<float>(i * 37 % 300), static_cast<float>(i * 53 % 300)};
+                list.SetTransform(Affine::From(at, 0, {1, 1}));
+                list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {48, 48}));
+            }
+            list.SetTransform({});
+            list.End();
+        };
+        DrawList painted{atlas};
+        scene(painted, false);
+        DrawList cleared{atlas};
+        scene(cleared, true);
+        EXPECT_FALSE(painted.background()) << size;
+        ASSERT_TRUE(cleared.background()) << size;
+        EXPECT_LT(Drawn(cleared), Drawn(painted)) << size;
+        // The device rounds a box's edges to whole pixels, so a light square drawn after a rounded dark one
+        // in a corner of the floor may paint over a pixel of its smooth corner, which the clear does not:
+        // such a pixel may differ a shade, and nothing else at all.
+        const std::vector<std::uint8_t> expected = Pixels(painted);
+        const std::vector<std::uint8_t> pixels = Pixels(cleared);
+        ASSERT_EQ(pixels.size(), expected.size());
+        int apart = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            apart += pixels[i] != expected[i] ? 1 : 0;
+            EXPECT_LE(std::abs(pixels[i] - expected[i]), 8) << size << " at pixel " << i / 3;
+        }
+        EXPECT_LE(apart, 4 * 3) << size;
+    }
+    World::Clear();
+}
+
+// A sky, a ground over half of it, pictures over both and panels: where the clear paints the ground, which
+// is the largest plain box, the frame looks the same to the last bit as where the ground is drawn.
+TEST_F(Overdraw, ABoxLeftToTheClearLooksAsOneDrawn) {
+    const auto scene = [&](DrawList& list, bool skyInOne) {
+        list.Begin(Screen::size());
+        const Color sky = Color::Hex(0x6FBFF7);
+        if (skyInOne) {
+            list.Box({{0, 0}, {320, 320}}, sky);
+        } else {
+            // The same pixels, but no box covers the whole screen.
+            list.Box({{0, 0}, {320, 160}}, sky);
+            list.Box({{0, 160}, {320, 320}}, sky);
+        }
+        list.Box({{-3, -3}, {323, 171.4f}}, Color::Hex(0x86CB5C));
+        const std::array kinds{Sprite::Find("Scenery_Meadow_Tree"), Sprite::Find("Mon_Slime")};
+        for (int i = 0; i < 10; ++i) {
+            const Vec2 at{static_cast<float>(i * 37 % 300) + 0.3f, 150 + static_cast<float>(i * 53 % 60)};
+            list.SetTransform(Affine::From(at, 0, {1, 1}));
+            list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {56, 56}));
+        }
+        list.SetTransform({});
+        list.RoundedRect({{10.5f, 10.2f}, {309.5f, 60.7f}}, 8, Color::Hex(0x3A2F5B));
+        list.Box({{40, 200}, {280, 240}}, Color::Hex(0x2B2140).WithAlpha(0.4f));
+        list.End();
+    };
+    DrawList drawn{atlas};
+    scene(drawn, false);
+    DrawList cleared{atlas};
+    scene(cleared, true);
+    EXPECT_FALSE(drawn.background());
+    ASSERT_TRUE(cleared.background());
+    EXPECT_LT(Drawn(cleared), Drawn(drawn));
+    EXPECT_TRUE(Pixels(cleared) == Pixels(drawn));
 }
 
 // A text with an outline drawn as one picture paints what its stroke pass and its fill pass paint, within

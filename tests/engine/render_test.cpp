@@ -214,6 +214,21 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(hidden, DrawOn(list, 4), "a box over the screen");
 }
 
+// A floor whose light squares the clear paints, drawn among runs on several threads, is left to the clear
+// as from one.
+TEST_F(SpreadDrawing, AFloorIsLeftToTheClearAsFromOneThread) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    Make(R"(<Shape size="40 40" color="#203040" sort="Background"/>)");
+    Make(R"(<Checker size="9 17" cell="1" corner="0.25" light="#86CB5C" dark="#7DC355" sort="Background"/>)");
+    MakeCrowd("12");
+    Draw();
+    const Frame one = DrawOn(list, 1);
+    ASSERT_TRUE(list.background());
+    ExpectSame(one, DrawOn(list, 4), "a floor");
+    EXPECT_EQ(list.background()->g, 0xCB / 255.0f);
+}
+
 TEST_F(Drawing, AFigureKeepsItsPartsNodesWhenItsPictureChanges) {
     Node* node = Make(R"(<Figure sprite="Tower_2" size="2"><Node name="flag" attach="head"/></Figure>)");
     Figure* figure = node->Get<Figure>();
@@ -729,6 +744,233 @@ TEST_F(Drawing, ACheckerFloorFillsEachSquareOnceAndHidesTheGroundUnderIt) {
             reds.push_back(color[0]);
         }
         EXPECT_THAT(reds, testing::Contains(0x10)) << columns;
+    }
+}
+
+// The frame's clear may paint boxes said to be clearable only where it would show nowhere else and nothing
+// drawn before them touches their pixels, in one colour: it paints what of them lies in the largest part of
+// their rectangle beside all that was drawn there, and they are drawn only beyond it. Other drawing among
+// them stays.
+TEST(DrawList, LeavesToTheClearOnlyWhatNothingDrawnBeforeTouches) {
+    const Rect floor{{20, 20}, {80, 80}};
+    const Color light{0.2f, 0.4f, 0.6f, 1};
+    const Color dark{0.2f, 0.3f, 0.6f, 1};
+    const Color ground{0.1f, 0.5f, 0.1f, 1};
+    const Rect screen{{}, {100, 100}};
+    const auto givenUp = [&](DrawList& list) {
+        list.Box(screen, ground);
+        list.Covered(floor);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> before;
+        // In local units, which are the screen's pixels y up; empty when nothing is.
+        Rect left;
+        float alpha = 1;
+    };
+    const std::vector<Case> cases{
+        {"over a ground that gives it up", givenUp, floor},
+        {"over a ground that does not", [&](DrawList& list) { list.Box(screen, ground); }, {}},
+        {"with the screen not covered all over",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 50}}, ground);
+             list.Box({{0, 50}, {100, 100}}, ground);
+             list.Covered(floor);
+         },
+         {}},
+        {"beside a mark over its right",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{70.5f, 10}, {90, 90}}, ground);
+         },
+         {{20, 20}, {70, 80}}},
+        {"beside a mark in its upper right",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{60, 62}, {63, 64}}, ground);
+         },
+         {{20, 20}, {80, 62}}},
+        {"beside a line over its lower left",
+         [&](DrawList& list) {
+             givenUp(list);
+             const std::array<Vec2, 2> points{Vec2{10, 22}, Vec2{30, 22}};
+             list.Line(points, 1, 1, ground, ground);
+         },
+         {{20, 23}, {80, 80}}},
+        {"beside a mark beside it",
+         [&](DrawList& list) {
+             givenUp(list);
+             list.Box({{81, 20}, {90, 30}}, ground);
+         },
+         floor},
+        {"translucent", givenUp, {}, 0.9f},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const Case& test : cases) {
+        const Color color = light.WithAlpha(test.alpha);
+        list.Begin(screen.max);
+        test.before(list);
+        // The floor's squares, light and dark, and a mark of the light colour on the dark ones.
+        list.BeginClearable(floor, color);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                const Vec2 corner{20 + 10.0f * static_cast<float>(column),
+                                  20 + 10.0f * static_cast<float>(row)};
+                if ((row + column) % 2 == 0) {
+                    list.ClearableBox({corner, corner + Vec2{10, 10}});
+                } else {
+                    list.Box({corner, corner + Vec2{10, 10}}, dark);
+                    list.Circle(corner + Vec2{5, 5}, 2, color);
+                }
+            }
+        }
+        list.EndClearable();
+        list.End();
+        // Else the clear may paint the ground, as the largest plain box.
+        const bool anyLeft = test.left.Size().x > 0;
+        EXPECT_EQ(list.background() && list.background()->g == 102 / 255.0f, anyLeft) << test.what;
+        const auto lightAt = [&](Vec2 local) {
+            const auto colors = ColorsAt(list, {local.x, 100 - local.y});
+            return std::ranges::any_of(colors, [](const auto& color) { return color[1] == 102; });
+        };
+        // Off the quads' diagonals.
+        for (float y = 20.3f; y < 80; y += 1) {
+            for (float x = 20.6f; x < 80; x += 1) {
+                const Vec2 local{x, y};
+                const Vec2 square{std::floor((x - 20) / 10), std::floor((y - 20) / 10)};
+                const bool isDark = static_cast<int>(square.x + square.y) % 2 == 1;
+                const bool inMark =
+                    isDark && (local - (Vec2{20, 20} + square * 10 + Vec2{5, 5})).Length() < 1;
+                const bool cleared =
+                    test.left.min.x < x && x < test.left.max.x && test.left.min.y < y && y < test.left.max.y;
+                if (!isDark) {
+                    ASSERT_EQ(lightAt(local), !cleared) << test.what << " at " << x << " " << y;
+                } else if (inMark) {
+                    // A round mark is no plain box: it stays.
+                    ASSERT_TRUE(lightAt(local)) << test.what << " at " << x << " " << y;
+                }
+            }
+        }
+        // A box over the whole screen paints over what was to be left to the clear.
+        list.Begin(screen.max);
+        test.before(list);
+        list.BeginClearable(floor, color);
+        list.ClearableBox(floor);
+        list.EndClearable();
+        list.Box(screen, ground);
+        list.End();
+        EXPECT_TRUE(!list.background() || list.background()->g != 102 / 255.0f) << test.what;
+    }
+}
+
+// Two floors of other colours: only the first is left to the clear.
+TEST(DrawList, TheClearHasOneColour) {
+    Atlas atlas;
+    DrawList list{atlas};
+    list.Begin({100, 100});
+    list.Box({{0, 0}, {100, 100}}, Color::Black());
+    for (const float green : {0.2f, 0.6f}) {
+        const Rect floor{{10, 10 + 100 * green}, {30, 30 + 100 * green}};
+        list.Covered(floor);
+        list.BeginClearable(floor, Color{0, green, 0, 1});
+        list.ClearableBox(floor);
+        list.EndClearable();
+    }
+    list.End();
+    ASSERT_TRUE(list.background());
+    EXPECT_FLOAT_EQ(list.background()->g, 51 / 255.0f);
+    // The first floor is left to the clear, the second drawn.
+    EXPECT_TRUE(ColorsAt(list, {20.3f, 100 - 40.6f}).empty());
+    EXPECT_THAT(ColorsAt(list, {20.3f, 100 - 80.6f}),
+                testing::Contains(std::array<std::uint8_t, 4>{0, 153, 0, 255}));
+}
+
+// Once the frame is recorded, the largest plain opaque box is left to the clear, but only when the screen is
+// covered all over, nothing drawn before it lies where it shows, and nothing else was left to the clear.
+TEST(DrawList, AFrameLeavesItsLargestPlainBoxToTheClear) {
+    const Rect screen{{}, {100, 100}};
+    const Color sky{0.2f, 0.6f, 1, 1};
+    const Color ground{0.4f, 0.8f, 0.2f, 1};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> draw;
+        // The red of the clear's colour, or none.
+        std::optional<float> cleared;
+    };
+    const auto skyAndGround = [&](DrawList& list) {
+        list.Box(screen, sky);
+        list.Box({{0, 0}, {100, 60}}, ground);
+    };
+    const std::vector<Case> cases{
+        {"the ground, over the sky", skyAndGround, ground.r},
+        {"the sky, where the ground is translucent",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Box({{0, 0}, {100, 60}}, ground.WithAlpha(0.5f));
+         },
+         sky.r},
+        {"none, with a mark under the ground",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Box({{10, 10}, {12, 12}}, sky);
+             list.Box({{0, 0}, {100, 60}}, ground);
+         },
+         {}},
+        {"the ground, with a mark over it",
+         [&](DrawList& list) {
+             skyAndGround(list);
+             list.Box({{10, 10}, {12, 12}}, sky);
+         },
+         ground.r},
+        {"none, with the screen not covered all over",
+         [&](DrawList& list) {
+             list.Box({{0, 0}, {100, 50}}, sky);
+             list.Box({{0, 50}, {100, 100}}, sky);
+         },
+         {}},
+        {"the sky, under a larger gradient",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.Gradient({{0, 0}, {100, 60}}, ground, Color{0.3f, 0.7f, 0.5f, 1});
+         },
+         sky.r},
+        {"the sky, under the larger inside of a rounded box",
+         [&](DrawList& list) {
+             list.Box(screen, sky);
+             list.RoundedRect({{-5, -5}, {105, 60}}, 5, ground);
+         },
+         sky.r},
+        {"the floor's, when a floor took the clear",
+         [&](DrawList& list) {
+             skyAndGround(list);
+             list.Covered({{20, 20}, {40, 40}});
+             list.BeginClearable({{20, 20}, {40, 40}}, Color{0.6f, 0.3f, 0.3f, 1});
+             list.ClearableBox({{20, 20}, {40, 40}});
+             list.EndClearable();
+         },
+         0.6f},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const Case& test : cases) {
+        list.Begin(screen.max);
+        test.draw(list);
+        list.End();
+        ASSERT_EQ(list.background().has_value(), test.cleared.has_value()) << test.what;
+        if (test.cleared) {
+            EXPECT_EQ(list.background()->r, *test.cleared) << test.what;
+            // What the clear paints is not drawn anywhere.
+            const auto red = static_cast<std::uint8_t>(std::lround(*test.cleared * 255));
+            for (float y = 2.5f; y < 100; y += 5) {
+                for (float x = 2.5f; x < 100; x += 5) {
+                    for (const auto& color : ColorsAt(list, {x, y})) {
+                        EXPECT_TRUE(color[0] != red || color[3] != 255)
+                            << test.what << " at " << x << " " << y;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -164,6 +164,85 @@ double ClearShare(const Placed& picture, const std::array<Vec2, 3>& texels) {
     return all == 0 ? 0 : static_cast<double>(clear) / all;
 }
 
+// A triangle as the screen shows it, for the pass that finds what later ones paint over.
+struct Drawn {
+    std::string label;
+    std::array<Vec2, 3> corners;
+    std::array<Vec2, 3> texels;
+    // Its picture, when it has pixels of its own.
+    const Placed* picture = nullptr;
+    bool opaqueColor = false;
+    // In pixels from the top left.
+    Vec2 clipMin;
+    Vec2 clipMax;
+};
+
+// Of each label's triangles, the pixels whose centres they hold, and those of them that a later triangle
+// paints over with opaque pixels, read from the nearest texel: what the device fills only for it to be
+// painted over.
+struct Hidden {
+    double pixels = 0;
+    double hidden = 0;
+};
+
+std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, Vec2 screen) {
+    const int width = static_cast<int>(screen.x);
+    const int height = static_cast<int>(screen.y);
+    std::vector<bool> painted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::map<std::string, Hidden> hidden;
+    const auto edge = [](Vec2 a, Vec2 b, Vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    for (auto drawn = triangles.rbegin(); drawn != triangles.rend(); ++drawn) {
+        const std::array<Vec2, 3>& p = drawn->corners;
+        const float twice = edge(p[0], p[1], p[2]);
+        if (twice == 0) {
+            continue;
+        }
+        const auto low = [](float a, float b, float c, float clip) {
+            return std::max(static_cast<int>(std::floor(std::max(std::min({a, b, c}), clip))), 0);
+        };
+        const auto high = [](float a, float b, float c, float clip, int end) {
+            return std::min(static_cast<int>(std::ceil(std::min(std::max({a, b, c}), clip))), end - 1);
+        };
+        Hidden& count = hidden[drawn->label];
+        for (int y = low(p[0].y, p[1].y, p[2].y, drawn->clipMin.y);
+             y <= high(p[0].y, p[1].y, p[2].y, drawn->clipMax.y, height); ++y) {
+            for (int x = low(p[0].x, p[1].x, p[2].x, drawn->clipMin.x);
+                 x <= high(p[0].x, p[1].x, p[2].x, drawn->clipMax.x, width); ++x) {
+                const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float a = edge(p[1], p[2], centre) / twice;
+                const float b = edge(p[2], p[0], centre) / twice;
+                if (a < 0 || b < 0 || a + b > 1 || centre.x < drawn->clipMin.x ||
+                    centre.x > drawn->clipMax.x || centre.y < drawn->clipMin.y ||
+                    centre.y > drawn->clipMax.y) {
+                    continue;
+                }
+                const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x);
+                ++count.pixels;
+                if (painted[at]) {
+                    ++count.hidden;
+                    continue;
+                }
+                int alpha = 255;
+                if (drawn->picture) {
+                    const Vec2 texel =
+                        drawn->texels[0] * a + drawn->texels[1] * b + drawn->texels[2] * (1 - a - b);
+                    const engine::Bitmap& bitmap = *drawn->picture->pixels;
+                    const int column = static_cast<int>(std::floor(texel.x - drawn->picture->corner.x));
+                    const int row = static_cast<int>(std::floor(texel.y - drawn->picture->corner.y));
+                    alpha = column < 0 || row < 0 || column >= bitmap.width || row >= bitmap.height
+                                ? 0
+                                : bitmap.At(column, row)[3];
+                }
+                painted[at] = drawn->opaqueColor && alpha == 255;
+            }
+        }
+    }
+    return hidden;
+}
+
 }  // namespace
 
 void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
@@ -187,6 +266,7 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     };
     std::map<std::string, Share> shares;
     const Vec2 screen = list.screenSize();
+    std::vector<Drawn> triangles;
     ForEachTriangle(list, [&](const engine::DrawList::Batch& batch,
                               const std::array<const engine::DrawList::Vertex*, 3>& corners, double area) {
         if (area <= 0) {
@@ -219,7 +299,16 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
         if (found != placed.end() && found->pixels) {
             share.clear += area * ClearShare(*found, texels);
         }
+        triangles.push_back(
+            {label,
+             {corners[0]->position, corners[1]->position, corners[2]->position},
+             texels,
+             found != placed.end() && found->pixels ? &*found : nullptr,
+             std::ranges::all_of(corners, [](const auto* vertex) { return vertex->color[3] == 255; }),
+             {batch.clip.min.x, screen.y - batch.clip.max.y},
+             {batch.clip.max.x, screen.y - batch.clip.min.y}});
     });
+    const std::map<std::string, Hidden> hidden = HiddenPixels(triangles, screen);
     std::vector<std::pair<std::string, Share>> sorted(shares.begin(), shares.end());
     std::ranges::sort(sorted, std::greater{}, [](const auto& item) { return item.second.pixels; });
     const double screenPixels = static_cast<double>(screen.x) * screen.y;
@@ -231,10 +320,16 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
             others += share.pixels;
             continue;
         }
-        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}%\n", scene, label,
-                                 share.pixels / screenPixels, 100 * share.clear / share.pixels);
+        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}% {:.0f}%\n", scene, label,
+                                 share.pixels / screenPixels, 100 * share.clear / share.pixels,
+                                 100 * hidden.at(label).hidden / std::max(hidden.at(label).pixels, 1.0));
     }
     std::cout << fmt::format("fill_{}_part others {:.3f}\n", scene, others / screenPixels);
+    double allHidden = 0;
+    for (const auto& [label, count] : hidden) {
+        allHidden += count.hidden;
+    }
+    std::cout << fmt::format("fill_{}_hidden {:.3f}\n", scene, allHidden / screenPixels);
 }
 
 double FillRatio(const engine::DrawList& list) {

@@ -14,8 +14,9 @@ namespace bench {
 double FillRatio(const engine::DrawList& list);
 
 // Where that fill goes: one `fill_<scene>_part` line for each kind of picture, largest first, with the
-// screens it fills and the share of them that its pictures leave clear (fully transparent pixels, which
-// the device fills for nothing).
+// screens it fills, the share of them that its pictures leave clear (fully transparent pixels, which
+// the device fills for nothing), and the share that later opaque pixels paint over; then
+// `fill_<scene>_hidden`, the screens of all that is painted over.
 void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list);
 
 }  // namespace bench

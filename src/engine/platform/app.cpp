@@ -48,9 +48,10 @@ bool SleepUntil(SteadyClock::time_point due) {
     return std::exchange(alarm.woken, false);
 }
 
-Color Background() {
+// The camera's, unless the list left part of the screen to the clear in a colour of its own.
+Color Background(const DrawList& list) {
     const Camera* camera = Camera::Main();
-    return camera ? camera->background() : Color::Black();
+    return list.background().value_or(camera ? camera->background() : Color::Black());
 }
 
 void SetPaused(bool paused) {
@@ -107,7 +108,7 @@ void App::Run() {
         Guarded("drawing", [&] {
             const DrawList& list = BuildDrawList();
             parts_->graphics->Show();
-            parts_->graphics->Submit(list, Background(), window.corner());
+            parts_->graphics->Submit(list, Background(list), window.corner());
         });
 
         due = std::max(due + std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate(),
@@ -147,7 +148,8 @@ void App::SaveScreenshot(const std::filesystem::path& png) {
     if (png.has_parent_path()) {
         std::filesystem::create_directories(png.parent_path());
     }
-    parts_->graphics->SavePng(BuildDrawList(), Background(), png);
+    const DrawList& list = BuildDrawList();
+    parts_->graphics->SavePng(list, Background(list), png);
 }
 
 void App::WakeUp() {

@@ -66,6 +66,10 @@ void DrawList::Begin(Vec2 screenSize) {
     batches_.clear();
     solids_.clear();
     parts_.clear();
+    coversAll_ = false;
+    background_.reset();
+    clearables_.clear();
+    clearableQuads_.clear();
     restScale_ = 1;
     opacity_ = 1;
     SetTransform({});
@@ -83,6 +87,10 @@ void DrawList::BeginPart(const DrawList& whole) {
     parts_.clear();
     covers_.clear();
     hidAll_ = false;
+    coversAll_ = false;
+    background_.reset();
+    clearables_.clear();
+    clearableQuads_.clear();
     restScale_ = whole.restScale_;
     opacity_ = whole.opacity_;
     SetTransform(whole.transform_);
@@ -95,6 +103,9 @@ void DrawList::Append(const DrawList& part) {
         batches_.clear();
         solids_.clear();
         parts_.clear();
+        coversAll_ = true;
+        clearables_.clear();
+        clearableQuads_.clear();
     } else {
         // The solid boxes of the part have seen its pictures already; those here have not.
         const std::size_t solids = solids_.size();
@@ -107,6 +118,16 @@ void DrawList::Append(const DrawList& part) {
     for (SolidBox box : part.solids_) {
         box.firstVertex += firstVertex;
         solids_.push_back(box);
+    }
+    const int firstQuad = static_cast<int>(clearableQuads_.size());
+    for (Clearable clearable : part.clearables_) {
+        clearable.firstVertex += firstVertex;
+        clearable.firstQuad += firstQuad;
+        clearable.endQuad += firstQuad;
+        clearables_.push_back(clearable);
+    }
+    for (const ClearableQuad& quad : part.clearableQuads_) {
+        clearableQuads_.push_back({quad.firstIndex + firstIndex, quad.firstVertex + firstVertex});
     }
     // Copied in one go, then counted on from here.
     const std::size_t firstPart = parts_.size();
@@ -334,6 +355,13 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
         hidAll_ = isPart_;
         covers_.clear();
         openPage_ = 0;
+        coversAll_ = true;
+        clearables_.clear();
+        clearableQuads_.clear();
+        if (opened_) {
+            opened_->firstVertex = 0;
+            opened_->firstQuad = 0;
+        }
     }
     const AtlasRegion& white = WhiteRegion(atlas_);
     const std::array<std::uint8_t, 4> topBytes = Bytes(top);
@@ -438,6 +466,138 @@ void DrawList::Covered(const Rect& rect) {
     }
 }
 
+template <class Visit>
+void DrawList::ForEachTouched(int vertexEnd, Visit visit) const {
+    for (const Batch& batch : batches_) {
+        if (batch.firstVertex >= vertexEnd) {
+            return;
+        }
+        const Vertex* first = vertices_.data() + batch.firstVertex;
+        const int* index = indices_.data() + batch.firstIndex;
+        const int end = vertexEnd - batch.firstVertex;
+        for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            // Triangles come in the order they were drawn.
+            if (index[i] >= end || index[i + 1] >= end || index[i + 2] >= end) {
+                return;
+            }
+            const Vec2 a = first[index[i]].position;
+            const Vec2 b = first[index[i + 1]].position;
+            const Vec2 c = first[index[i + 2]].position;
+            const Rect bounds{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})},
+                              {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}};
+            // A triangle shrunk to nothing fills nothing; any other may touch the whole pixels round it.
+            if (!IsEmpty(bounds)) {
+                visit(Rect{{std::floor(bounds.min.x), std::floor(bounds.min.y)},
+                           {std::ceil(bounds.max.x), std::ceil(bounds.max.y)}});
+            }
+        }
+    }
+}
+
+void DrawList::BeginClearable(const Rect& rect, Color color) {
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    opened_ = Clearable{static_cast<int>(vertices_.size()),
+                        PixelsWithin(rect),
+                        Bytes(color),
+                        static_cast<int>(clearableQuads_.size()),
+                        0,
+                        white.page,
+                        white.uv.Centre()};
+}
+
+void DrawList::ClearableBox(const Rect& rect) {
+    if (!opened_ || !IsVisible(rect)) {
+        return;
+    }
+    // As Box draws it, but one over the whole screen does not drop what was drawn before it.
+    const std::size_t vertices = vertices_.size();
+    const std::size_t indices = indices_.size();
+    Solid(rect, opened_->color, opened_->color, opened_->page, opened_->uv, opened_->color[3] == 255);
+    // A small box is one quad; a large one is drawn in pieces that later opaque ones may cut, a quad each.
+    if (transform_.xAxis.y == 0 && transform_.yAxis.x == 0) {
+        for (std::size_t quad = 0; vertices + 4 * quad < vertices_.size(); ++quad) {
+            clearableQuads_.push_back(
+                {static_cast<int>(indices + 6 * quad), static_cast<int>(vertices + 4 * quad)});
+        }
+    }
+}
+
+void DrawList::EndClearable() {
+    if (opened_ && opened_->color[3] == 255 && !IsEmpty(opened_->pixels)) {
+        opened_->endQuad = static_cast<int>(clearableQuads_.size());
+        clearables_.push_back(*opened_);
+    }
+    opened_.reset();
+}
+
+void DrawList::LeaveClearablesToClear() {
+    if (!coversAll_ || isPart_) {
+        return;
+    }
+    const auto area = [](const Rect& part) { return IsEmpty(part) ? 0 : part.Size().x * part.Size().y; };
+    for (const Clearable& clearable : clearables_) {
+        const std::array<std::uint8_t, 4>& color = clearable.color;
+        if (background_ && Bytes(*background_) != color) {
+            continue;
+        }
+        // What nothing drawn before them touches.
+        Rect pixels = clearable.pixels;
+        ForEachTouched(clearable.firstVertex, [&](const Rect& touched) {
+            const Rect common{{std::max(touched.min.x, pixels.min.x), std::max(touched.min.y, pixels.min.y)},
+                              {std::min(touched.max.x, pixels.max.x), std::min(touched.max.y, pixels.max.y)}};
+            if (IsEmpty(pixels) || IsEmpty(common)) {
+                return;
+            }
+            const std::array<Rect, 4> beside{Rect{pixels.min, {touched.min.x, pixels.max.y}},
+                                             Rect{{touched.max.x, pixels.min.y}, pixels.max},
+                                             Rect{pixels.min, {pixels.max.x, touched.min.y}},
+                                             Rect{{pixels.min.x, touched.max.y}, pixels.max}};
+            pixels = *std::ranges::max_element(beside, {}, area);
+        });
+        if (IsEmpty(pixels)) {
+            continue;
+        }
+        // A box in it is left out; one that reaches beyond it on one side is drawn there only; the rest stay
+        // as they were.
+        bool left = false;
+        for (int at = clearable.firstQuad; at < clearable.endQuad; ++at) {
+            const ClearableQuad& quad = clearableQuads_[static_cast<std::size_t>(at)];
+            // Its corners from the bottom left, anticlockwise on the screen (y up).
+            Vertex* corners = vertices_.data() + quad.firstVertex;
+            const Rect bounds{{std::min(corners[0].position.x, corners[2].position.x),
+                               std::min(corners[0].position.y, corners[2].position.y)},
+                              {std::max(corners[0].position.x, corners[2].position.x),
+                               std::max(corners[0].position.y, corners[2].position.y)}};
+            // A piece of a large box that shows nothing, or one that lies beside the pixels, stays.
+            if (IsEmpty(bounds) || bounds.max.x <= pixels.min.x || bounds.min.x >= pixels.max.x ||
+                bounds.max.y <= pixels.min.y || bounds.min.y >= pixels.max.y) {
+                continue;
+            }
+            std::array<Rect, 4> beyond{};
+            const bool inside = pixels.min.x <= bounds.min.x && bounds.max.x <= pixels.max.x &&
+                                pixels.min.y <= bounds.min.y && bounds.max.y <= pixels.max.y;
+            const int pieces = inside ? 0 : Subtract(bounds, pixels, beyond);
+            if (pieces == 0) {
+                int* indices = indices_.data() + quad.firstIndex;
+                std::fill_n(indices, 6, indices[0]);
+                left = true;
+            } else if (pieces == 1 && beyond[0] != bounds) {
+                for (int corner = 0; corner < 4; ++corner) {
+                    Vec2& position = corners[corner].position;
+                    position = {position.x == bounds.min.x ? beyond[0].min.x : beyond[0].max.x,
+                                position.y == bounds.min.y ? beyond[0].min.y : beyond[0].max.y};
+                }
+                left = true;
+            }
+        }
+        if (left) {
+            // As the device takes it, so that the clear gives the very bytes that a box would have.
+            background_ = Color{static_cast<float>(color[0]) / 255, static_cast<float>(color[1]) / 255,
+                                static_cast<float>(color[2]) / 255, 1};
+        }
+    }
+}
+
 Rect DrawList::PixelsWithin(const Rect& rect) const {
     if (transform_.xAxis.y != 0 || transform_.yAxis.x != 0) {
         return {};
@@ -463,12 +623,54 @@ void DrawList::AddPart(const Rect& opaque) {
 }
 
 void DrawList::End() {
+    LeaveClearablesToClear();
+    LeaveLargestBoxToClear();
     hiddenParts_.Find(screenSize_, parts_, hidden_);
     // A hidden quad's triangles shrink to a point, which fills nothing.
     for (const int first : hidden_) {
         const auto at = indices_.begin() + first;
         std::fill_n(at, 6, *at);
     }
+}
+
+void DrawList::LeaveLargestBoxToClear() {
+    if (!coversAll_ || background_ || isPart_) {
+        return;
+    }
+    // Only a plain box shows its very colour: the inside of a rounded one shows a point of a disc.
+    const Vec2 white = WhiteRegion(atlas_).uv.Centre();
+    SolidBox* largest = nullptr;
+    float largestArea = 0;
+    for (SolidBox& box : solids_) {
+        float area = 0;
+        for (int piece = 0; piece < box.pieceCount; ++piece) {
+            const Rect& rect = box.pieces.at(static_cast<std::size_t>(piece));
+            area += IsEmpty(rect) ? 0 : rect.Size().x * rect.Size().y;
+        }
+        if (box.top == box.bottom && box.top[3] == 255 && box.uv == white && area > largestArea) {
+            largest = &box;
+            largestArea = area;
+        }
+    }
+    if (!largest) {
+        return;
+    }
+    bool touched = false;
+    ForEachTouched(largest->firstVertex, [&](const Rect& pixels) {
+        for (int piece = 0; piece < largest->pieceCount; ++piece) {
+            const Rect& rect = largest->pieces.at(static_cast<std::size_t>(piece));
+            touched = touched ||
+                      !IsEmpty({{std::max(pixels.min.x, rect.min.x), std::max(pixels.min.y, rect.min.y)},
+                                {std::min(pixels.max.x, rect.max.x), std::min(pixels.max.y, rect.max.y)}});
+        }
+    });
+    if (touched) {
+        return;
+    }
+    largest->pieceCount = 0;
+    WritePieces(*largest);
+    background_ = Color{static_cast<float>(largest->top[0]) / 255, static_cast<float>(largest->top[1]) / 255,
+                        static_cast<float>(largest->top[2]) / 255, 1};
 }
 
 void DrawList::Cover(const Rect& painted, std::size_t solids) {

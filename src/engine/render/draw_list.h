@@ -41,7 +41,9 @@ ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Count
 // An opaque box over the whole screen drops all that was drawn before it, which could not show. A large
 // upright box of one colour (a plain or gradient box, or the inside of a rounded one: ground and panels) is
 // drawn as what is left of it once the later opaque ones have taken what they cover. When the frame ends,
-// the pictures and boxes that later opaque ones hide entirely are left out.
+// the pictures and boxes that later opaque ones hide entirely are left out, and boxes of one colour that
+// nothing drawn before them lies under (a floor's squares of one colour, or the largest plain box) are left
+// to the device's clear of the screen, in the colour that background() gives.
 //
 // Shapes are given in local coordinates, y up, and go through the current transform to screen pixels
 // (origin at the bottom left).
@@ -112,6 +114,17 @@ public:
     // Says that what has been drawn since the large solid boxes before it paints this local rectangle with
     // opaque pixels all over, so that those boxes need not show there.
     void Covered(const Rect& rect);
+    // Opaque boxes of one colour in a local rectangle, such as a floor's squares of one colour, that the
+    // frame's clear may paint instead: drawn with ClearableBox between these calls, as Box draws them. That
+    // is decided once the frame is recorded: when a box has covered the whole screen opaque before them (so
+    // that the clear shows nowhere else) and the clear has no other colour, the clear paints what of them
+    // lies in the largest part of the rectangle beside all that was drawn before them (the large solid boxes
+    // giving up what Covered names), and they are drawn only beyond it.
+    void BeginClearable(const Rect& rect, Color color);
+    void ClearableBox(const Rect& rect);
+    void EndClearable();
+    // The colour to clear the screen to before drawing, when a part of it was left to the clear.
+    const std::optional<Color>& background() const { return background_; }
     void Circle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float width, Color color);
     // Width and colour blend from the first point to the last.
@@ -173,6 +186,15 @@ private:
     // Takes a rectangle that an opaque box paints, in the vertices' pixels, from the solid boxes drawn so
     // far.
     void Cover(const Rect& painted, std::size_t solids = SIZE_MAX);
+    // Calls `visit(pixels)` with the whole pixels round each triangle among the first vertices that may fill
+    // any, in the vertices' pixels.
+    template <class Visit>
+    void ForEachTouched(int vertexEnd, Visit visit) const;
+    // Leaves the clearable boxes to the clear, as far as they may be.
+    void LeaveClearablesToClear();
+    // Leaves the largest plain opaque box that shows to the clear, when nothing drawn before it touches what
+    // of it shows and nothing else was left to the clear.
+    void LeaveLargestBoxToClear();
     void WritePieces(const SolidBox& box);
     // The directions to the corners of a ring with this many sides, from the right anticlockwise.
     static const std::vector<Vec2>& CornersOfRing(int sides);
@@ -212,6 +234,30 @@ private:
     bool isPart_ = false;
     std::vector<Rect> covers_;
     bool hidAll_ = false;
+    // Whether a box has covered the whole screen opaque since the list began, and what colour the clear
+    // shows in since.
+    bool coversAll_ = false;
+    std::optional<Color> background_;
+    // Boxes that the clear may paint, in groups: of each group, what was drawn before it, the pixels its
+    // boxes lie in, their colour, and where their quads are in `clearableQuads_`.
+    struct Clearable {
+        int firstVertex = 0;
+        Rect pixels;
+        std::array<std::uint8_t, 4> color{};
+        int firstQuad = 0;
+        int endQuad = 0;
+        // The white point that plain boxes show.
+        int page = 0;
+        Vec2 uv;
+    };
+    // A quad's first index and first vertex.
+    struct ClearableQuad {
+        int firstIndex = 0;
+        int firstVertex = 0;
+    };
+    std::vector<Clearable> clearables_;
+    std::vector<ClearableQuad> clearableQuads_;
+    std::optional<Clearable> opened_;
     struct Remembered {
         std::uint32_t artwork = 0;
         std::uint32_t scaleBits = 0;

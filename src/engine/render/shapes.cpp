@@ -134,6 +134,13 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
     const Color dark = dark_ * paint.tint;
     // Each square is filled once: the light ones fill the middle of the rounded floor, inside its rim.
     const Rect middle = list.RoundedRim(floor, corner_, light);
+    // Or the frame's clear fills them, where nothing lies under the floor: the large boxes drawn before it
+    // give its middle up first.
+    const bool solid = light.a >= 1 && dark.a >= 1;
+    if (solid) {
+        list.Covered(middle);
+        list.BeginClearable(middle, light);
+    }
     const int columns = static_cast<int>(std::ceil(size_.x / cell_));
     const int rows = static_cast<int>(std::ceil(size_.y / cell_));
     const auto edge = [&](int cells, float from, float to) {
@@ -151,7 +158,11 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
             const bool isDark = (row + column) % 2 == 1;
             if ((!isDark || (inCorner && corner_ > 0)) && inside.min.x < inside.max.x &&
                 inside.min.y < inside.max.y) {
-                list.Box(inside, light);
+                if (solid) {
+                    list.ClearableBox(inside);
+                } else {
+                    list.Box(inside, light);
+                }
             }
             if (isDark) {
                 // A square would stick out of a rounded corner.
@@ -159,8 +170,8 @@ void CheckerRenderer::Draw(DrawList& list, const Paint& paint) const {
             }
         }
     }
-    if (light.a >= 1 && dark.a >= 1) {
-        list.Covered(middle);
+    if (solid) {
+        list.EndClearable();
     }
 }
 
