@@ -231,6 +231,36 @@ TEST_F(PhysicsTest, WallsStopSteeredBodiesAndBounceFreeOnes) {
     EXPECT_NEAR(root->Find<Sensor>("ball")->normal.x, -1, 1e-3);
 }
 
+// The solver follows the solid colliders of each layer, also one that otherwise holds only triggers, as they
+// turn solid or back, change layers and change shape.
+TEST_F(PhysicsTest, AWallStopsWalkersExactlyWhileItIsSolidInALayerThatMeetsThem) {
+    Layer::Declare("Walls", "Default");
+    Node* root = Make(R"(<Node><EdgeCollider name="wall" layer="Walls" trigger="true" points="3 -9, 3 9"/>
+        <CircleCollider name="mark" layer="Walls" trigger="true" position="0 -5"/>
+        <Body name="walker"><CircleCollider/></Body></Node>)");
+    auto* wall = root->Find<EdgeCollider>("wall");
+    Body* walker = root->Find<Body>("walker");
+    const auto walk = [&] {
+        walker->node()->SetPosition({0, 0});
+        for (int step = 0; step < 50; ++step) {
+            walker->MovePosition(walker->position() + Vec2{0.1f, 0});
+            World::Step(Time::kFixedDelta);
+        }
+        return walker->position().x;
+    };
+    EXPECT_NEAR(walk(), 5, 0.05f);
+    wall->SetTrigger(false);
+    EXPECT_NEAR(walk(), 2.5f, 0.05f);
+    wall->SetTrigger(true);
+    EXPECT_NEAR(walk(), 5, 0.05f);
+    wall->SetTrigger(false);
+    wall->node()->SetLayer(Layer::Named("Default"));
+    EXPECT_NEAR(walk(), 2.5f, 0.05f);
+    wall->node()->SetLayer(Layer::Named("Walls"));
+    wall->SetEdgeRadius(1);
+    EXPECT_NEAR(walk(), 1.5f, 0.05f);
+}
+
 // What a measuring tool records of a step must be what Box2D is about to do: the steering and the search for
 // times of impact already set, every step once, and nothing once the watch is taken away.
 TEST_F(PhysicsTest, AWatchSeesEachStepAsTheGameSetItUp) {

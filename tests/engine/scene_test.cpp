@@ -60,6 +60,7 @@ TEST_F(SceneTest, StepsComeInOrder) {
 // this one.
 TEST_F(SceneTest, StepsComeInOrderWhileTheListChanges) {
     std::vector<Probe*> probes;
+    probes.reserve(30);
     for (int i = 0; i < 30; ++i) {
         probes.push_back(Make(fmt::format(R"(<Probe name="p{}"/>)", i))->Get<Probe>());
     }

@@ -50,6 +50,11 @@ std::array<uint64_t, Layer::kMaxCount>& ColliderState::Changes() {
     return changes;
 }
 
+std::array<uint32_t, Layer::kMaxCount>& ColliderState::Solids() {
+    static std::array<uint32_t, Layer::kMaxCount> solids{};
+    return solids;
+}
+
 ColliderState* ColliderState::OfRun(uint32_t run) {
     const auto found = statesByRun.find(run);
     return found == statesByRun.end() ? nullptr : found->second;
@@ -67,6 +72,7 @@ void ColliderState::Start() {
     statesByRun[run] = this;
     Running()[layer.index()].push_back(this);
     ++Changes()[layer.index()];
+    Solids()[layer.index()] += isTrigger ? 0 : 1;
 }
 
 void ColliderState::Stop() {
@@ -76,6 +82,7 @@ void ColliderState::Stop() {
     statesByRun.erase(std::exchange(run, 0));
     std::erase(Running()[layer.index()], this);
     ++Changes()[layer.index()];
+    Solids()[layer.index()] -= isTrigger ? 0 : 1;
     Solver::RemoveFixtures(*this);
     while (!contacts.empty()) {
         EndContact(*this, *contacts.front().other);

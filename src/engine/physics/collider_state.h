@@ -25,6 +25,9 @@ struct alignas(64) ColliderState {
     static ColliderState* OfRun(uint32_t run);
     // Counts, for each layer, the colliders that have started or stopped running in it.
     static std::array<uint64_t, Layer::kMaxCount>& Changes();
+    // The solid colliders running in each layer, so that the solver need not look through layers of
+    // triggers alone.
+    static std::array<uint32_t, Layer::kMaxCount>& Solids();
 
     void Start();
     void Stop();
@@ -32,17 +35,22 @@ struct alignas(64) ColliderState {
     const Shape& CurrentShape();
     // Starts loading what CurrentShape reads, for a walk over many colliders that works on one while the
     // next few come in: first the state, a few colliders ahead, then its node, once the state is at hand.
-    void PrefetchState() const {
+    // A solid collider's walk also reads its fixtures and the shape they were made for.
+    void PrefetchState(bool withFixtures = false) const {
         constexpr std::size_t kLine = 64;
-        for (std::size_t offset = 0; offset < 4 * kLine; offset += kLine) {
+        const std::size_t end = withFixtures ? sizeof(ColliderState) : 4 * kLine;
+        for (std::size_t offset = 0; offset < end; offset += kLine) {
             __builtin_prefetch(reinterpret_cast<const char*>(this) + offset);
         }
     }
+    // With whether the body is still there.
     void PrefetchNode() const {
         if (node) {
             __builtin_prefetch(node);
             __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
         }
+        // Of the body only whether it is still there.
+        body.LoadAhead(0);
     }
     float bounce() const { return collider->bounce_; }
 

@@ -17,6 +17,9 @@ constexpr float kShapeTolerance = 0.005f;
 // How far ahead the walk over the colliders starts loading their states and nodes.
 constexpr size_t kStatesAhead = 6;
 constexpr size_t kNodesAhead = 3;
+// And over the bodies, first the body, then its node and its part in the solver.
+constexpr size_t kBodiesAhead = 8;
+constexpr size_t kBodyPartsAhead = 4;
 
 b2Vec2 ToBox2d(Vec2 vector) {
     return {vector.x, vector.y};
@@ -236,6 +239,23 @@ void Solver::SyncFixtures(ColliderState& collider) {
     AddFixtures(collider, *body);
 }
 
+void Solver::PrefetchAhead(const std::vector<Body*>& bodies, size_t at) {
+    constexpr size_t kLine = 64;
+    const auto prefetch = [](const void* address, size_t bytes) {
+        for (size_t offset = 0; offset < bytes; offset += kLine) {
+            __builtin_prefetch(static_cast<const char*>(address) + offset);
+        }
+    };
+    if (at + kBodiesAhead < bodies.size()) {
+        prefetch(bodies[at + kBodiesAhead], sizeof(Body));
+    }
+    if (at + kBodyPartsAhead < bodies.size()) {
+        const Body& body = *bodies[at + kBodyPartsAhead];
+        prefetch(body.node(), 2 * kLine);
+        prefetch(body.body_, sizeof(b2Body));
+    }
+}
+
 void Solver::Push(Body& body) {
     body.before_ = body.position();
     if (body.before_ != body.after_ || body.rotates_) {
@@ -264,18 +284,22 @@ void Solver::Pull(Body& body) {
 void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>& ended) {
     Simulation& simulation = TheSimulation();
     bool anyFast = false;
-    for (Body* body : simulation.bodies) {
-        Push(*body);
-        anyFast = anyFast || body->fast_ || body->body_->GetLinearVelocity().Length() > kTunnellingSpeed;
+    const std::vector<Body*>& bodies = simulation.bodies;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        Push(*bodies[i]);
+        anyFast =
+            anyFast || bodies[i]->fast_ || bodies[i]->body_->GetLinearVelocity().Length() > kTunnellingSpeed;
     }
-    for (const std::vector<ColliderState*>& layer : ColliderState::Running()) {
+    for (int index = 0; index < Layer::kMaxCount; ++index) {
+        const std::vector<ColliderState*>& layer = ColliderState::Running()[index];
         // A layer's colliders all meet the same layers.
-        if (layer.empty() || layer.front()->layer.MeetsBits() == 0) {
+        if (ColliderState::Solids()[index] == 0 || layer.front()->layer.MeetsBits() == 0) {
             continue;
         }
         for (size_t i = 0; i < layer.size(); ++i) {
             if (i + kStatesAhead < layer.size()) {
-                layer[i + kStatesAhead]->PrefetchState();
+                layer[i + kStatesAhead]->PrefetchState(true);
             }
             if (i + kNodesAhead < layer.size()) {
                 layer[i + kNodesAhead]->PrefetchNode();
@@ -296,8 +320,9 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
         simulation.watch(simulation.world);
     }
     simulation.world.Step(Time::kFixedDelta, kVelocityIterations, kPositionIterations);
-    for (Body* body : simulation.bodies) {
-        Pull(*body);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        Pull(*bodies[i]);
     }
     simulation.touches.TakeChanges(begun, ended);
 }

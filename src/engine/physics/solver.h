@@ -60,6 +60,8 @@ public:
 
 private:
     static void SyncFixtures(ColliderState& collider);
+    // Starts loading what the walks over the bodies read of those a few after `at`.
+    static void PrefetchAhead(const std::vector<Body*>& bodies, size_t at);
     static void Push(Body& body);
     static void Pull(Body& body);
 };

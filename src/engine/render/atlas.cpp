@@ -169,12 +169,12 @@ thread_local bool missed = false;
 
 }  // namespace
 
-// Reads only, as all threads do at once meanwhile: the mark of the frame is the same for all.
 const AtlasRegion& Atlas::Nothing() {
     static const AtlasRegion nothing;
     return nothing;
 }
 
+// Reads only, as all threads do at once meanwhile: the mark of the frame is the same for all.
 Atlas::Kept Atlas::KeepShared(const Key& key) {
     const Recent& recent = recent_[RecentSlot(key)];
     Entry* entry = recent.entry;
