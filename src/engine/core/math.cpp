@@ -31,11 +31,6 @@ Vec2 MoveTowards(Vec2 from, Vec2 to, float step) {
     return distance <= step || distance == 0 ? to : from + (to - from) * (step / distance);
 }
 
-Affine Affine::From(Vec2 position, float degrees, Vec2 scale) {
-    const Vec2 turn = degrees == 0 ? Vec2{1, 0} : Vec2::FromAngle(degrees);
-    return {turn * scale.x, Vec2{-turn.y, turn.x} * scale.y, position};
-}
-
 Affine Affine::Inverse() const {
     const float determinant = Cross(xAxis, yAxis);
     Affine inverse;

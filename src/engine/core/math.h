@@ -101,7 +101,11 @@ struct Affine {
     Vec2 yAxis{0, 1};
     Vec2 origin;
 
-    static Affine From(Vec2 position, float degrees, Vec2 scale);
+    // Inline, as every node's transform is worked out through it; only a turn asks for the sine and cosine.
+    static Affine From(Vec2 position, float degrees, Vec2 scale) {
+        const Vec2 turn = degrees == 0 ? Vec2{1, 0} : Vec2::FromAngle(degrees);
+        return {turn * scale.x, Vec2{-turn.y, turn.x} * scale.y, position};
+    }
 
     constexpr Vec2 Direction(Vec2 vector) const { return xAxis * vector.x + yAxis * vector.y; }
     constexpr Vec2 operator*(Vec2 point) const { return Direction(point) + origin; }
