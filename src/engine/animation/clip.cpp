@@ -106,7 +106,9 @@ std::array<float, 4> Track::NumbersAt(float time) const {
     std::array<float, 4> numbers = from->value.numbers;
     if (from != &keys.back() && time > from->time) {
         const Key* to = from + 1;
-        const float t = ApplyEase(ease, (time - from->time) / (to->time - from->time));
+        const float share = (time - from->time) / (to->time - from->time);
+        // Most tracks are linear, whose ease is the share held to [0, 1]: worked out here, to the same bits.
+        const float t = ease == Ease::Linear ? Clamp01(share) : ApplyEase(ease, share);
         for (size_t i = 0; i < numbers.size(); ++i) {
             numbers[i] = Lerp(numbers[i], to->value.numbers[i], t);
         }
