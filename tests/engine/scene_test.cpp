@@ -1,3 +1,6 @@
+#include <cstring>
+#include <map>
+
 #include "engine/scene/timers.h"
 #include "engine/world_fixture.h"
 
@@ -171,6 +174,65 @@ TEST_F(SceneTest, EveryDescendantFollowsAMoveWhicheverWereAskedBefore) {
     top->Find("b")->SetLocalPosition({0, 1});
     EXPECT_EQ(at("g"), (Vec2{5, 4}));
     EXPECT_EQ(at("d"), (Vec2{5, 8}));
+}
+
+// A node that only follows its parent multiplies by the local matrix it kept; that matrix must be the very
+// one its local transform gives, to the bit, through turns of a quarter and a half, mirrors, flattening
+// scales, tiny and negative-zero angles, and after each way of changing it.
+TEST_F(SceneTest, FollowersKeepTheirLocalTransformsToTheBit) {
+    Node* top = Make(R"(<Node position="3 4">
+        <Node name="arm" rotation="90" scale="-1 1" position="0.1 0.2">
+          <Node name="hand" rotation="180" scale="2 -0.5" position="1 0">
+            <Node name="tip" rotation="0.000001" position="0.3 0.7">
+              <Node name="leaf" rotation="-0" scale="-0.25 3" position="-1 2"/>
+            </Node>
+          </Node>
+        </Node>
+      </Node>)");
+    std::map<const Node*, Vec2> origins;
+    const auto worked = [&](const Node* node) {
+        std::vector<const Node*> chain;
+        for (const Node* at = node; at != top->parent(); at = at->parent()) {
+            chain.push_back(at);
+        }
+        Affine world = top->parent()->WorldTransform();
+        for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+            world = world * Affine::From(origins[*at] + (*at)->localPosition(), (*at)->localRotation(),
+                                         (*at)->localScale());
+        }
+        return world;
+    };
+    const std::vector<Node*> nodes{top, top->Find("arm"), top->Find("arm/hand"), top->Find("tip"),
+                                   top->Find("leaf")};
+    const auto check = [&](std::string_view after) {
+        // The deepest first, and then the others, as the draw walk and the game ask in either order.
+        for (Node* node : {nodes[4], nodes[0], nodes[2], nodes[1], nodes[3]}) {
+            const Affine expected = worked(node);
+            EXPECT_EQ(std::memcmp(&node->WorldTransform(), &expected, sizeof(Affine)), 0)
+                << node->name() << " after " << after;
+        }
+    };
+    check("the start");
+    for (const float degrees : {37.0f, 90.0f, 180.0f, -0.0f, 1e-7f, -270.0f}) {
+        top->SetLocalRotation(degrees);
+        top->SetLocalPosition({degrees / 7, -degrees});
+        check("the top turned");
+    }
+    nodes[2]->SetLocalRotation(270);
+    check("the hand turned");
+    top->SetLocalScale({-1, 2});
+    check("the top mirrored");
+    nodes[3]->SetLocalScale({-3, 0});
+    top->SetLocalPosition({5, 5});
+    check("the tip flattened");
+    nodes[3]->SetOrigin({0.5f, -0.25f});
+    origins[nodes[3]] = {0.5f, -0.25f};
+    check("the tip's origin moved");
+    top->SetLocalRotation(45);
+    check("the top turned again");
+    nodes[4]->SetParent(nodes[1], true);
+    top->SetLocalPosition({-2, 1});
+    check("the leaf moved to the arm");
 }
 
 // The count of changes goes round after some four thousand million; what was up to date before must not look

@@ -458,7 +458,7 @@ void Animator::Advance(float seconds) {
     }
     if (const Animator* next = at(kStride); next && next->current_) {
         for (const BoundState::Posed& each : next->current_->posed) {
-            each.node.LoadAhead(128);
+            each.node.LoadAhead(192);
         }
     }
 }

@@ -187,8 +187,11 @@ void Node::UpdateWorldTransform() const {
         parent_->WorldTransform();
     }
     if (moved_ || (parent_ && parent_->workedOutAt_ > workedOutAt_)) {
-        const Affine local = Affine::From(origin_ + localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->world_ * local : local;
+        // Whatever changes the local transform marks the node moved, so the matrix holds while it is not.
+        if (moved_) {
+            local_ = Affine::From(origin_ + localPosition_, localRotation_, localScale_);
+        }
+        world_ = parent_ ? parent_->world_ * local_ : local_;
         moved_ = false;
         workedOutAt_ = transformEpoch_;
     }

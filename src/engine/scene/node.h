@@ -200,8 +200,8 @@ private:
     void NotifyActive();
 
     // What the walks of every frame read comes first: the first cache line holds all that the draw walk reads
-    // of a node, the second the rest of the transform, so that a walk over thousands of nodes loads few lines
-    // of each.
+    // of a node, the second what working out its world transform reads when it follows its parent, so that a
+    // walk over thousands of nodes loads few lines of each.
     std::vector<Node*> children_;  // Owned.
     Vec2 drawOffset_;
     bool activeSelf_ = true;
@@ -214,14 +214,18 @@ private:
     mutable const Component* soleDrawn_ = nullptr;
 
     mutable Affine world_;
-    Vec2 origin_;
-    Vec2 localPosition_;
-    Vec2 localScale_{1, 1};
-    float localRotation_ = 0;
+    // The local transform as a matrix, worked out again only when it has moved: a node that merely follows
+    // its parent multiplies by it as it is, with no turn to work out.
+    mutable Affine local_;
     // When the world transform was last worked out: a child's holds only while its parent's is no newer.
     mutable uint32_t workedOutAt_ = 0;
     Node* parent_ = nullptr;
 
+    // The local transform as it was set; read again only when it changes.
+    Vec2 origin_;
+    Vec2 localPosition_;
+    Vec2 localScale_{1, 1};
+    float localRotation_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     Layer layer_;
     const Element* element_ = nullptr;  // What it was made from, if anything.
