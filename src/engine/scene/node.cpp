@@ -144,21 +144,6 @@ void Node::SetAsLastSibling() {
     SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
-void Node::SetLocalPosition(Vec2 position) {
-    localPosition_ = position;
-    MarkMoved();
-}
-
-void Node::SetLocalRotation(float degrees) {
-    localRotation_ = degrees;
-    MarkMoved();
-}
-
-void Node::SetLocalScale(Vec2 scale) {
-    localScale_ = scale;
-    MarkMoved();
-}
-
 void Node::SetPosition(Vec2 position) {
     SetLocalPosition(parent_->WorldTransform().Inverse() * position - origin_);
 }
@@ -198,18 +183,16 @@ void Node::UpdateWorldTransform() const {
     checkedAt_ = transformEpoch_;
 }
 
-// Only a node checked since the last change can have descendants that were checked since, and hold their
-// transforms up to date without asking again; any other is worked out anew when next asked, and so is what
-// lies below it, as it is newer. So only a change to a node checked since the last change counts: the many
-// bodies that one physics step moves, say, count once.
-void Node::MarkMoved() {
-    moved_ = true;
-    if (checkedAt_ == transformEpoch_ && ++transformEpoch_ == 0) {
-        StartTransformEpochsAfresh(*World::Root());
-    }
-}
+// MarkMoved: only a node checked since the last change can have descendants that were checked since, and hold
+// their transforms up to date without asking again; any other is worked out anew when next asked, and so is
+// what lies below it, as it is newer. So only a change to a node checked since the last change counts: the
+// many bodies that one physics step moves, say, count once.
 
 // After some four thousand million changes the count goes round: every node is then worked out anew.
+void Node::StartTransformEpochsAfresh() {
+    StartTransformEpochsAfresh(*World::Root());
+}
+
 void Node::StartTransformEpochsAfresh(Node& top) {
     transformEpoch_ = 1;
     top.moved_ = true;

@@ -62,9 +62,19 @@ public:
     float localRotation() const { return localRotation_; }
     // A negative x mirrors.
     Vec2 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec2 position);
-    void SetLocalRotation(float degrees);
-    void SetLocalScale(Vec2 scale);
+    // Inline, as animations and bodies set them for thousands of nodes a frame.
+    void SetLocalPosition(Vec2 position) {
+        localPosition_ = position;
+        MarkMoved();
+    }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        MarkMoved();
+    }
+    void SetLocalScale(Vec2 scale) {
+        localScale_ = scale;
+        MarkMoved();
+    }
     void SetLocalScale(float scale) { SetLocalScale({scale, scale}); }
     // The point of the parent from which the local position counts. Layout sets it, and so never fights
     // tweens.
@@ -189,7 +199,14 @@ private:
     void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit) const;
     [[noreturn]] void FailMissing(const std::type_info& type) const;
     void UpdateWorldTransform() const;
-    void MarkMoved();
+    // Only a change to a node checked since the last change counts: see node.cpp.
+    void MarkMoved() {
+        moved_ = true;
+        if (checkedAt_ == transformEpoch_ && ++transformEpoch_ == 0) {
+            StartTransformEpochsAfresh();
+        }
+    }
+    static void StartTransformEpochsAfresh();
     static void StartTransformEpochsAfresh(Node& top);
 
     // Counts the changes of local transforms, as far as they matter (see MarkMoved). Moving a node costs the
