@@ -220,6 +220,12 @@ TEST_F(SceneTest, FollowersKeepTheirLocalTransformsToTheBit) {
     }
     nodes[2]->SetLocalRotation(270);
     check("the hand turned");
+    nodes[2]->SetLocalPosition({0.75f, -1.5f});
+    check("the turned hand shifted");
+    // Turned, then shifted, with nothing asked in between.
+    nodes[1]->SetLocalRotation(33);
+    nodes[1]->SetLocalPosition({-0.5f, 0.25f});
+    check("the arm turned and shifted");
     top->SetLocalScale({-1, 2});
     check("the top mirrored");
     nodes[3]->SetLocalScale({-3, 0});

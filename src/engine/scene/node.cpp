@@ -172,12 +172,15 @@ void Node::UpdateWorldTransform() const {
         parent_->WorldTransform();
     }
     if (moved_ || (parent_ && parent_->workedOutAt_ > workedOutAt_)) {
-        // Whatever changes the local transform marks the node moved, so the matrix holds while it is not.
-        if (moved_) {
+        // Whatever changes the local transform marks the node moved, so the matrix holds while it is not; its
+        // axes hold while it has only shifted, as they come of the turn and the scale alone.
+        if (moved_ & kTurned) {
             local_ = Affine::From(origin_ + localPosition_, localRotation_, localScale_);
+        } else if (moved_) {
+            local_.origin = origin_ + localPosition_;
         }
         world_ = parent_ ? parent_->world_ * local_ : local_;
-        moved_ = false;
+        moved_ = 0;
         workedOutAt_ = transformEpoch_;
     }
     checkedAt_ = transformEpoch_;
@@ -195,7 +198,7 @@ void Node::StartTransformEpochsAfresh() {
 
 void Node::StartTransformEpochsAfresh(Node& top) {
     transformEpoch_ = 1;
-    top.moved_ = true;
+    top.moved_ |= kTurned;
     top.checkedAt_ = 0;
     top.workedOutAt_ = 0;
     for (Node* child : top.children_) {

@@ -65,7 +65,7 @@ public:
     // Inline, as animations and bodies set them for thousands of nodes a frame.
     void SetLocalPosition(Vec2 position) {
         localPosition_ = position;
-        MarkMoved();
+        MarkMoved(kShifted);
     }
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
@@ -81,7 +81,7 @@ public:
     void SetOrigin(Vec2 origin) {
         if (origin != origin_) {
             origin_ = origin;
-            MarkMoved();
+            MarkMoved(kShifted);
         }
     }
 
@@ -199,9 +199,13 @@ private:
     void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit) const;
     [[noreturn]] void FailMissing(const std::type_info& type) const;
     void UpdateWorldTransform() const;
+    // What has changed of the local transform since its matrix was made: where it stands only, or also how it
+    // is turned or scaled.
+    static constexpr uint8_t kShifted = 1;
+    static constexpr uint8_t kTurned = 2;
     // Only a change to a node checked since the last change counts: see node.cpp.
-    void MarkMoved() {
-        moved_ = true;
+    void MarkMoved(uint8_t how = kTurned) {
+        moved_ |= how;
         if (checkedAt_ == transformEpoch_ && ++transformEpoch_ == 0) {
             StartTransformEpochsAfresh();
         }
@@ -223,8 +227,9 @@ private:
     Vec2 drawOffset_;
     bool activeSelf_ = true;
     bool active_ = true;
-    // The local transform, or the parent, has changed since the world transform was worked out.
-    mutable bool moved_ = true;
+    // What of the local transform, or the parent, has changed since the world transform was worked out
+    // (kShifted, kTurned).
+    mutable uint8_t moved_ = kTurned;
     mutable uint8_t drawRoles_ = kUnknownDrawRoles;
     // The world transform holds while no local transform has changed anywhere since it was last checked.
     mutable uint32_t checkedAt_ = 0;
