@@ -16,6 +16,8 @@
 #include "engine/render/scene_drawing.h"
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
+#include "engine/text/text_layout.h"
 #include "world_fixture.h"
 
 namespace engine {
@@ -150,6 +152,47 @@ TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
     Draw();
     EXPECT_GT(list.vertices().size(), 1000u);
     EXPECT_EQ(list.batches().size(), 1u);
+}
+
+// Texts of the same words on many nodes, as damage numbers are, share one layout; a text in Han characters,
+// whose font follows the language, or one with markup is laid out for itself. Each draws as its text laid out
+// afresh at that moment, though the same words were drawn before, in another language.
+TEST_F(Drawing, AWorldTextDrawsAsItsTextLaidOutAfresh) {
+    const auto drawnBy = [](const std::function<void(DrawList&)>& draw) {
+        Atlas packer;
+        DrawList into{packer};
+        into.Begin(Screen::size());
+        draw(into);
+        // Where it lies, and the picture's pixels.
+        const auto bytes = std::as_bytes(std::span(into.vertices()));
+        std::vector<std::byte> drawn(bytes.begin(), bytes.end());
+        for (const Atlas::Upload& upload : packer.TakeUploads()) {
+            const auto pixels = std::as_bytes(std::span(upload.bitmap.pixels));
+            drawn.insert(drawn.end(), pixels.begin(), pixels.end());
+        }
+        return drawn;
+    };
+    const Paint paint(Color::Hex(0xF0C040));
+    const TextPaint look{.color = paint.tint, .outlineColor = Color::Hex(0x2B2140), .outline = 0.13f};
+    const std::array<std::pair<std::string_view, std::string_view>, 4> texts{{
+        {"1,234", "1,234"},
+        {"12", "12"},
+        {"\xE7\x9B\xB4\xE8\xA7\x92", "\xE7\x9B\xB4\xE8\xA7\x92"},
+        {"&lt;color=#FF0000&gt;7&lt;/color&gt;8", "<color=#FF0000>7</color>8"},
+    }};
+    for (const std::string_view language : {"en", "ja"}) {
+        SetTextLanguage(language);
+        for (const auto& [attribute, text] : texts) {
+            const WorldText& shown =
+                *Make(fmt::format(R"(<WorldText text="{}" size="0.5"/>)", attribute))->Get<WorldText>();
+            const std::vector<std::byte> drawn = drawnBy([&](DrawList& into) { shown.Draw(into, paint); });
+            const TextLayout fresh(text, {.size = 0.5f});
+            EXPECT_FALSE(drawn.empty()) << text;
+            EXPECT_EQ(drawn, drawnBy([&](DrawList& into) { fresh.DrawAsOne(into, {}, look); }))
+                << text << " in " << language;
+        }
+    }
+    SetTextLanguage("en");
 }
 
 // The world's drawing spreads over the workers: the walk over a node's many children, and the drawing
