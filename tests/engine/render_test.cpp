@@ -603,7 +603,11 @@ TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
         }
         area += std::abs(Cross(corners[1] - corners[0], corners[2] - corners[0])) / 2;
     }
+    // The first corner, where the ring closes, is mitred as every other.
+    const Vec2 screenCentre{centre.x, 100 - centre.y};
+    const float firstReach = Distance(list.vertices()[0].position, screenCentre);
     for (std::size_t side = 0; side < sides; ++side) {
+        EXPECT_NEAR(Distance(list.vertices()[4 * side].position, screenCentre), firstReach, 1e-3f) << side;
         EXPECT_EQ(list.vertices()[4 * side + 1].color, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
         EXPECT_EQ(list.vertices()[4 * side + 3].color, (std::array<std::uint8_t, 4>{0, 255, 0, 0}));
     }

@@ -946,10 +946,12 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const Vec2 point = transform_ * local;
         *vertex++ = {{point.x, screenSize_.y - point.y}, color, uv};
     };
+    // The way into each point is the way out of the one before it, worked out once.
+    Vec2 in = closed && count > 0 ? (points[0] - points[count - 1]).Normalized() : Vec2{};
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 point = points[i];
-        const Vec2 in = closed || i > 0 ? (point - points[(i + count - 1) % count]).Normalized() : Vec2{};
-        const Vec2 out = closed || i + 1 < count ? (points[(i + 1) % count] - point).Normalized() : Vec2{};
+        const std::size_t next = i + 1 < count ? i + 1 : 0;
+        const Vec2 out = closed || i + 1 < count ? (points[next] - point).Normalized() : Vec2{};
         const Vec2 along = (in + out).Normalized();
         const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
         const Vec2 across = Vec2{-along.y, along.x} * mitre;
@@ -958,6 +960,7 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         add(point - across * here.core, here.inside);
         add(point + across * here.core, here.inside);
         add(point + across * (here.core + pixel), here.edge);
+        in = out;
     }
     batches_.back().vertexCount += static_cast<int>(4 * count);
     const std::size_t segments = closed ? count : count - 1;
