@@ -1267,6 +1267,31 @@ TEST(DrawList, ATurnedPictureIsLeftOutOnlyWhenAllItsCornersAreCovered) {
     }
 }
 
+// An opaque picture hides what lies under it only when it paints a 64th of the screen or more: one just that
+// large does, on its own whole pixels, and one just smaller does not.
+TEST(DrawList, AnOpaquePictureHidesWhatLiesUnderItFromALargeShareOfTheScreen) {
+    struct Case {
+        float side;
+        bool hides;
+    };
+    // A 64th of a screen of 100 by 100 is 156.25 pixels: 12.5 pixels squared.
+    for (const Case test : {Case{13, true}, Case{12, false}, Case{9, false}, Case{40, true}}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({100, 100});
+        AtlasRegion region;
+        region.page = 7;
+        region.uv = {{0, 0}, {1, 1}};
+        region.core = {{0, 0}, {1, 1}};
+        list.Region(region, Rect::Around({50, 50}, {4, 4}), Color::White());
+        list.Region(region, {{40, 40}, {40 + test.side, 40 + test.side}}, Color::White());
+        list.End();
+        const std::span<const int> under = std::span(list.indices()).first(6);
+        const bool hidden = std::ranges::all_of(under, [&](int index) { return index == under[0]; });
+        EXPECT_EQ(hidden, test.hides) << test.side;
+    }
+}
+
 // A draw call goes on while the page and the clip stay as they were, and a new one starts where either
 // changes, back to an earlier clip too, and after a box over the screen has dropped all before it.
 TEST(DrawList, ADrawCallEndsWhereItsPageOrClipChanges) {

@@ -864,9 +864,13 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     const Vec2 p3 = quad[3].position;
     const Rect bounds{{lowest(p0.x, p1.x, p2.x, p3.x), lowest(p0.y, p1.y, p2.y, p3.y)},
                       {highest(p0.x, p1.x, p2.x, p3.x), highest(p0.y, p1.y, p2.y, p3.y)}};
-    parts_.push_back(
-        {static_cast<int>(indices_.size()), bounds,
-         opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
+    // Only what paints a large share of the screen opaque hides other parts (see HiddenParts): a picture
+    // whose bounds take well under that share cannot, and its opaque core need not be worked out.
+    const float boundsArea = (bounds.max.x - bounds.min.x) * (bounds.max.y - bounds.min.y);
+    const bool mayHide = opaque && region.core.max.y > region.core.min.y &&
+                         !(boundsArea < screenSize_.x * screenSize_.y / (2 * HiddenParts::kLargeShare));
+    parts_.push_back({static_cast<int>(indices_.size()), bounds,
+                      mayHide ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 

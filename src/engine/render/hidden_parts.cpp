@@ -4,11 +4,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-constexpr float kLargeShare = 64;
-
-}  // namespace
 
 void HiddenParts::Find(Vec2 screenSize, std::span<const DrawnPart> parts, std::vector<int>& hidden) {
     hidden.clear();
