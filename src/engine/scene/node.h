@@ -241,18 +241,19 @@ private:
     mutable Affine local_;
     // When the world transform was last worked out: a child's holds only while its parent's is no newer.
     mutable uint32_t workedOutAt_ = 0;
+    // The local transform as it was set, read again only when it changes (the turn fills the line).
+    float localRotation_ = 0;
     Node* parent_ = nullptr;
 
-    // The local transform as it was set; read again only when it changes.
     Vec2 origin_;
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
-    float localRotation_ = 0;
+    // Ordered so that a node takes four cache lines.
     std::vector<std::unique_ptr<Component>> components_;
     Layer layer_;
-    const Element* element_ = nullptr;  // What it was made from, if anything.
     bool loading_ = false;
     bool destroyed_ = false;
+    const Element* element_ = nullptr;  // What it was made from, if anything.
     std::string name_;
     std::string tag_;
 };
