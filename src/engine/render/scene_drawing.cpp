@@ -62,32 +62,36 @@ constexpr uint8_t kHasRenderer = 1;
 constexpr uint8_t kHasGroup = 2;
 constexpr uint8_t kHasScreenSpace = 4;
 
-uint8_t RolesOf(const Node& node) {
-    uint8_t& roles = node.drawRoles();
-    if (roles == Node::kUnknownDrawRoles) {
-        roles = 0;
-        int count = 0;
-        const Component* sole = nullptr;
-        for (const std::unique_ptr<Component>& component : node.components()) {
-            switch (RoleOf(*component)) {
-            case Role::Renderer:
-                roles |= kHasRenderer;
-                break;
-            case Role::Group:
-                roles |= kHasGroup;
-                break;
-            case Role::ScreenSpace:
-                roles |= kHasScreenSpace;
-                break;
-            case Role::None:
-                continue;
-            }
-            ++count;
-            sole = component.get();
+// Out of the walk's way: it runs only when a node's components have changed.
+[[gnu::noinline]] uint8_t WorkOutRoles(const Node& node) {
+    uint8_t roles = 0;
+    int count = 0;
+    const Component* sole = nullptr;
+    for (const std::unique_ptr<Component>& component : node.components()) {
+        switch (RoleOf(*component)) {
+        case Role::Renderer:
+            roles |= kHasRenderer;
+            break;
+        case Role::Group:
+            roles |= kHasGroup;
+            break;
+        case Role::ScreenSpace:
+            roles |= kHasScreenSpace;
+            break;
+        case Role::None:
+            continue;
         }
-        node.soleDrawn() = count == 1 ? sole : nullptr;
+        ++count;
+        sole = component.get();
     }
+    node.soleDrawn() = count == 1 ? sole : nullptr;
+    node.drawRoles() = roles;
     return roles;
+}
+
+uint8_t RolesOf(const Node& node) {
+    const uint8_t roles = node.drawRoles();
+    return roles == Node::kUnknownDrawRoles ? WorkOutRoles(node) : roles;
 }
 
 // Gathers the renderers of a subtree, and draws them from back to front.
@@ -224,10 +228,31 @@ private:
             return Spread(node, group, drawOffset);
         }
         for (const Node* child : node.children()) {
-            if (child->IsActive()) {
-                Gather(into, *child, group, drawOffset);
+            GatherChild(into, *child, group, drawOffset);
+        }
+    }
+
+    // Most of a battle's nodes are leaves that draw one renderer or nothing: those are taken here, without
+    // a walk of their own.
+    void GatherChild(Gathered& into, const Node& child, const Item& group, Vec2 drawOffset) {
+        if (!child.IsActive()) {
+            return;
+        }
+        if (child.children().empty()) {
+            const uint8_t roles = child.drawRoles();
+            if (roles == 0) {
+                return;
+            }
+            const Component* sole = child.soleDrawn();
+            if (roles == kHasRenderer && sole) {
+                if (sole->IsRunning()) {
+                    AddItem(into, static_cast<const Renderer&>(*sole), group,
+                            drawOffset + child.drawOffset());
+                }
+                return;
             }
         }
+        Gather(into, child, group, drawOffset);
     }
 
     // The children's trees in shares, side by side, then added to the whole in the order of the tree: the
@@ -247,9 +272,7 @@ private:
             into.Clear(kOwnStacks);
             const std::size_t end = children.size() * (share + 1) / count;
             for (std::size_t child = children.size() * share / count; child < end; ++child) {
-                if (children[child]->IsActive()) {
-                    Gather(into, *children[child], group, drawOffset);
-                }
+                GatherChild(into, *children[child], group, drawOffset);
             }
         });
         for (std::size_t share = 0; share < count; ++share) {
