@@ -308,7 +308,8 @@ private:
         }
     }
 
-    Item Place(Gathered& into, const Visual& visual, const Item& group) {
+    // Part of AddItem and GatherGroup, which make the item where it stays.
+    [[gnu::always_inline]] Item Place(Gathered& into, const Visual& visual, const Item& group) {
         if (group.stack && !visual.sortLayer()) {
             return {nullptr, group.stack, group.order + visual.order(), visual.PaintOver(group.paint), {}};
         }
