@@ -68,6 +68,26 @@ TEST_F(Drawing, SortsByLayerOrderAndHeightAndKeepsGroupsTogether) {
     EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 4, 5, 6, 7, 8, 9));
 }
 
+// Within a group the items go by their order, then by the tree: the first group's come in that order, the
+// second's do not.
+TEST_F(Drawing, AGroupsItemsGoByTheirOrderThenByTheTree) {
+    Make(R"(<Node>
+        <Camera/>
+        <SortingGroup position="0 1">
+          <Shape color="#010000" position="-3 0"/>
+          <Shape color="#020000" position="-2 0" order="1"/>
+          <Shape color="#030000" position="-1 0" order="1"/>
+        </SortingGroup>
+        <SortingGroup>
+          <Shape color="#070000" position="0 -1" order="2"/>
+          <Shape color="#040000" position="1 -1"/>
+          <Shape color="#060000" position="2 -1" order="1"/>
+          <Shape color="#050000" position="3 -1"/>
+        </SortingGroup>
+      </Node>)");
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 3, 4, 5, 6, 7));
+}
+
 // A battle's many stacks, whose layers, orders and heights the sort packs into numbers: orders far apart and
 // below zero, heights above and below the middle, and ties of all three, which keep the order of the tree.
 TEST_F(Drawing, ManyStacksSortByLayerOrderAndHeightThenByTheTree) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -341,15 +342,22 @@ private:
         }
         byStack_.resize(firsts_.back());
         ends_.assign(firsts_.begin(), firsts_.end() - 1);
+        // Most stacks' items come in their order already: only the others are sorted.
+        lastOrders_.assign(whole_.stacks.size(), std::numeric_limits<int>::min());
+        unsorted_.assign(whole_.stacks.size(), 0);
         for (std::size_t index = 0; index < whole_.items.size(); ++index) {
-            if (whole_.items[index].paint.tint.a > 0) {
-                byStack_[ends_[*whole_.items[index].stack]++] = index;
+            const Item& item = whole_.items[index];
+            if (item.paint.tint.a > 0) {
+                const std::size_t stack = *item.stack;
+                byStack_[ends_[stack]++] = index;
+                unsorted_[stack] |= static_cast<std::uint8_t>(item.order < lastOrders_[stack]);
+                lastOrders_[stack] = item.order;
             }
         }
         for (const std::size_t stack : stackOrder_) {
-            const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
-            const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
-            if (last - first > 1) {
+            if (unsorted_[stack]) {
+                const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
+                const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
                 std::sort(first, last, [this](std::size_t a, std::size_t b) {
                     return std::pair(whole_.items[a].order, a) < std::pair(whole_.items[b].order, b);
                 });
@@ -480,6 +488,9 @@ private:
     std::vector<std::size_t> byStack_;
     std::vector<std::size_t> firsts_;
     std::vector<std::size_t> ends_;
+    // Each stack's last order met, and whether an item came after one of a higher order.
+    std::vector<int> lastOrders_;
+    std::vector<std::uint8_t> unsorted_;
     // The stacks that have shown items, from back to front.
     std::vector<std::size_t> stackOrder_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> stackKeys_;
