@@ -119,6 +119,9 @@ public:
     }
 
 private:
+    // Compared without branches, where two numbers would take several.
+    __extension__ using StackKey = unsigned __int128;
+
     // What is sorted as one thing: a group, or a renderer on its own.
     struct Stack {
         SortLayer layer;
@@ -365,23 +368,22 @@ private:
         }
         stackKeys_.clear();
         for (const std::size_t stack : stackOrder_) {
-            stackKeys_.push_back(KeyOf(stack));
+            stackKeys_.push_back(KeyOf(whole_.stacks[stack], stack));
         }
         std::ranges::sort(stackKeys_);
         for (std::size_t i = 0; i < stackKeys_.size(); ++i) {
-            stackOrder_[i] = stackKeys_[i].second & 0xFFFFFFFF;
+            stackOrder_[i] = static_cast<std::size_t>(stackKeys_[i] & 0xFFFFFFFF);
         }
     }
 
-    // A stack's layer, order, depth and index, as two numbers that sort the same way.
-    std::pair<std::uint64_t, std::uint64_t> KeyOf(std::size_t index) const {
-        const Stack& stack = whole_.stacks[index];
+    // A stack's layer, order, depth and index, as one number that sorts the same way.
+    static StackKey KeyOf(const Stack& stack, std::size_t index) {
         const auto layer = static_cast<std::uint64_t>(stack.layer);
         const std::uint64_t order = static_cast<std::uint32_t>(stack.order) ^ 0x80000000u;
         // Adding zero makes -0 the same as 0, as a comparison of floats has it.
         const auto bits = std::bit_cast<std::uint32_t>(stack.depth + 0.0f);
         const std::uint64_t depth = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-        return {layer << 32 | order, depth << 32 | index};
+        return StackKey{layer << 32 | order} << 64 | (depth << 32 | index);
     }
 
     void DrawStacks(DrawList& list, std::span<const std::size_t> stacks) const {
@@ -493,7 +495,7 @@ private:
     std::vector<std::uint8_t> unsorted_;
     // The stacks that have shown items, from back to front.
     std::vector<std::size_t> stackOrder_;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> stackKeys_;
+    std::vector<StackKey> stackKeys_;
     // Where each run begins in stackOrder_, and where the last ends.
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;
