@@ -130,6 +130,11 @@ private:
     };
 
     struct Item {
+        Item() = default;
+        // Painted straight into the item.
+        Item(std::optional<std::size_t> stack, int order, const Visual& visual, const Paint& over)
+            : stack(stack), order(order), paint(visual.PaintOver(over)) {}
+
         const Renderer* renderer = nullptr;
         std::optional<std::size_t> stack;
         int order = 0;
@@ -202,11 +207,11 @@ private:
         Item group = inherited;
         if (const Component* sole = node.soleDrawn()) {
             // The group, which runs: it was asked.
-            group = Place(into, static_cast<const Visual&>(*sole), group);
+            group = Place(into, static_cast<const Visual&>(*sole), group, MakeItem);
         } else {
             for (const std::unique_ptr<Component>& component : node.components()) {
                 if (component->IsRunning() && RoleOf(*component) == Role::Group) {
-                    group = Place(into, static_cast<const Visual&>(*component), group);
+                    group = Place(into, static_cast<const Visual&>(*component), group, MakeItem);
                 }
             }
         }
@@ -295,10 +300,15 @@ private:
         }
     }
 
-    // Kept out of the walk's common path, which most nodes take.
+    // Kept out of the walk's common path, which most nodes take. The group is never one of the list's
+    // items, which may move as the list grows.
     [[gnu::noinline]] void AddItem(Gathered& into, const Renderer& renderer, const Item& group,
                                    Vec2 drawOffset) {
-        Item& item = into.items.emplace_back(Place(into, renderer, group));
+        Item& item = Place(into, renderer, group,
+                           [&into](std::optional<std::size_t> stack, int order, const Visual& visual,
+                                   const Paint& over) -> Item& {
+                               return into.items.emplace_back(stack, order, visual, over);
+                           });
         item.renderer = &renderer;
         if (item.paint.tint.a > 0 && renderer.NeedsPreparing()) {
             into.toPrepare.push_back(&renderer);
@@ -312,18 +322,26 @@ private:
         }
     }
 
-    // Part of AddItem and GatherGroup, which make the item where it stays.
-    [[gnu::always_inline]] Item Place(Gathered& into, const Visual& visual, const Item& group) {
+    static Item MakeItem(std::optional<std::size_t> stack, int order, const Visual& visual,
+                         const Paint& over) {
+        return {stack, order, visual, over};
+    }
+
+    // The item of `visual` in `group`, in the group's stack or in one of its own, as `make(stack, order,
+    // visual, over)` makes it where it stays.
+    template <class Make>
+    [[gnu::always_inline]] auto Place(Gathered& into, const Visual& visual, const Item& group, Make make)
+        -> decltype(make(group.stack, 0, visual, group.paint)) {
         if (group.stack && !visual.sortLayer()) {
-            return {nullptr, group.stack, group.order + visual.order(), visual.PaintOver(group.paint), {}};
+            return make(group.stack, group.order + visual.order(), visual, group.paint);
         }
         const SortLayer layer = visual.sortLayer().value_or(SortLayer::Units);
         const bool byHeight = layer == SortLayer::Units || layer == SortLayer::Air;
         const float depth = byHeight ? -visual.node()->position().y : 0;
         into.stacks.push_back({layer, visual.order(), std::isnan(depth) ? 0 : depth});
         // What leaves its group still fades with it.
-        const Paint fade(Color::White().WithAlpha(group.paint.tint.a));
-        return {nullptr, into.firstStack + into.stacks.size() - 1, 0, visual.PaintOver(fade), {}};
+        return make(into.firstStack + into.stacks.size() - 1, 0, visual,
+                    Paint(Color::White().WithAlpha(group.paint.tint.a)));
     }
 
     // Stacks go by layer, order and depth, and the items of a stack by their order; the indices keep the
