@@ -204,15 +204,15 @@ private:
     // Few nodes have a group: the many others need no item of their own, nor room for one.
     [[gnu::noinline]] void GatherGroup(Gathered& into, const Node& node, const Item& inherited,
                                        Vec2 drawOffset, bool anyRenderer) {
-        Item group = inherited;
         if (const Component* sole = node.soleDrawn()) {
             // The group, which runs: it was asked.
-            group = Place(into, static_cast<const Visual&>(*sole), group, MakeItem);
-        } else {
-            for (const std::unique_ptr<Component>& component : node.components()) {
-                if (component->IsRunning() && RoleOf(*component) == Role::Group) {
-                    group = Place(into, static_cast<const Visual&>(*component), group, MakeItem);
-                }
+            const Item group = Place(into, static_cast<const Visual&>(*sole), inherited, MakeItem);
+            return GatherBelow(into, node, group, drawOffset, anyRenderer);
+        }
+        Item group = inherited;
+        for (const std::unique_ptr<Component>& component : node.components()) {
+            if (component->IsRunning() && RoleOf(*component) == Role::Group) {
+                group = Place(into, static_cast<const Visual&>(*component), group, MakeItem);
             }
         }
         GatherBelow(into, node, group, drawOffset, anyRenderer);
