@@ -155,6 +155,21 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
 }
 
+// A figure's rim is drawn first, behind every one of its parts, in the rim's colour.
+TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
+    Make("<Camera/>");
+    Make(R"(<Figure sprite="Hero_1" size="2" rim="#FF0000"/>)");
+    Draw();
+    const auto isRim = [](const DrawList::Vertex& vertex) {
+        return vertex.color[0] == 255 && vertex.color[1] == 0 && vertex.color[2] == 0;
+    };
+    const std::vector<DrawList::Vertex>& vertices = list.vertices();
+    const auto firstPart = std::ranges::find_if_not(vertices, isRim);
+    EXPECT_GT(firstPart - vertices.begin(), 0);
+    ASSERT_NE(firstPart, vertices.end());
+    EXPECT_TRUE(std::none_of(firstPart, vertices.end(), isRim));
+}
+
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
     Make("<Camera/>");
     for (const std::filesystem::path& file : Sprite::Files()) {

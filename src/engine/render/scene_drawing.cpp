@@ -483,9 +483,9 @@ private:
     void DrawStack(DrawList& list, std::span<const std::size_t> indices, bool guarded = true) const {
         for (const std::size_t index : indices) {
             const Item& item = whole_.items[index];
-            if (const Color rim = item.paint.outline; rim.a > 0) {
-                list.SetTransform(item.toScreen);
-                item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
+            // Few items have a rim: the others' is not read beyond its alpha.
+            if (item.paint.outline.a > 0) {
+                DrawRim(list, item);
             }
         }
         for (const std::size_t index : indices) {
@@ -497,6 +497,12 @@ private:
                 item.renderer->Draw(list, item.paint);
             }
         }
+    }
+
+    [[gnu::noinline]] static void DrawRim(DrawList& list, const Item& item) {
+        const Color rim = item.paint.outline;
+        list.SetTransform(item.toScreen);
+        item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
     }
 
     Affine worldToScreen_;
