@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include <fmt/core.h>
+
 #include "engine/render/artwork.h"
 #include "engine/render/atlas.h"
 #include "engine/render/rasters.h"
@@ -55,6 +61,60 @@ TEST(SpriteRasters, ARasterMadeAheadIsDrawnOnlyWhereItWouldHaveBeenMade) {
     // Each is taken once; a second atlas makes its own.
     ExpectSame(outlined, Drawn(hero, kScale, SpriteLook::Outline), "made again");
     ForgetPreparedSpriteRasters();
+}
+
+// A grey, flashed or outlined sprite drawn where its plain raster is packed already is made from that
+// raster's pixels: it must be the very picture that rasterising afresh makes, cropped parts and faint
+// shadows included, and its bounds too, or a monster hit for the first time would flash out of place.
+TEST(SpriteRasters, ALookMadeFromThePackedPlainRasterIsTheOneRasterisingMakes) {
+    const Rig& rig = Rig::Find("Mon_Goblin");
+    const auto part = std::ranges::find_if(
+        rig.parts, [](const Rig::Part& each) { return each.sprite && each.sprite.artwork().isPart; });
+    ASSERT_NE(part, rig.parts.end());
+    const std::array<const Artwork*, 3> artworks{
+        &Sprite::Find("Hero_101").artwork(), &Sprite::Find("Mon_Slime").artwork(), &part->sprite.artwork()};
+    for (const Artwork* artwork : artworks) {
+        for (const float scale : {0.4f, 1.5f}) {
+            for (const SpriteLook look : {SpriteLook::Grey, SpriteLook::Silhouette, SpriteLook::Outline}) {
+                const std::string what =
+                    fmt::format("{} at {} in look {}", artwork->name, scale, static_cast<int>(look));
+                Atlas fresh;
+                const AtlasRegion made = SpriteRegion(fresh, *artwork, scale, look);
+                std::vector<Atlas::Upload> madeUploads = fresh.TakeUploads();
+                ASSERT_EQ(madeUploads.size(), 1u) << what;
+
+                Atlas atlas;
+                SpriteRegion(atlas, *artwork, scale, SpriteLook::Plain);
+                atlas.TakeUploads();
+                const AtlasRegion dressed = SpriteRegion(atlas, *artwork, scale, look);
+                std::vector<Atlas::Upload> dressedUploads = atlas.TakeUploads();
+                ASSERT_EQ(dressedUploads.size(), 1u) << what;
+                ExpectSame(madeUploads[0].bitmap, dressedUploads[0].bitmap, what);
+                EXPECT_EQ(made.bounds, dressed.bounds) << what;
+                EXPECT_EQ(made.shown, dressed.shown) << what;
+                EXPECT_EQ(made.core, dressed.core) << what;
+            }
+        }
+    }
+}
+
+// What the atlas answers is the picture it was given, without the border it packs round it, and nothing for
+// what it has not packed.
+TEST(SpriteRasters, ThePackedPictureIsTheOneGiven) {
+    Atlas atlas;
+    AtlasPicture picture{Bitmap(3, 2), {{-1, -2}, {3, 4}}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            picture.bitmap.At(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 200};
+        }
+    }
+    const Atlas::Key key{Atlas::Kind::Sprite, 4242, 3, 0};
+    atlas.Get(key, [&] { return picture; });
+    const std::optional<AtlasPicture> packed = atlas.PackedPicture(key);
+    ASSERT_TRUE(packed.has_value());
+    ExpectSame(picture.bitmap, packed->bitmap, "packed");
+    EXPECT_EQ(packed->bounds, picture.bounds);
+    EXPECT_FALSE(atlas.PackedPicture({Atlas::Kind::Sprite, 4242, 4, 0}).has_value());
 }
 
 TEST(Sprite, KeepsTheNamesFoundInTurnOnceEach) {

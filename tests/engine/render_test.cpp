@@ -16,6 +16,8 @@
 #include "engine/render/scene_drawing.h"
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
+#include "engine/text/text_layout.h"
 #include "world_fixture.h"
 
 namespace engine {
@@ -185,6 +187,47 @@ TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
     Draw();
     EXPECT_GT(list.vertices().size(), 1000u);
     EXPECT_EQ(list.batches().size(), 1u);
+}
+
+// Texts of the same words on many nodes, as damage numbers are, share one layout; a text in Han characters,
+// whose font follows the language, or one with markup is laid out for itself. Each draws as its text laid out
+// afresh at that moment, though the same words were drawn before, in another language.
+TEST_F(Drawing, AWorldTextDrawsAsItsTextLaidOutAfresh) {
+    const auto drawnBy = [](const std::function<void(DrawList&)>& draw) {
+        Atlas packer;
+        DrawList into{packer};
+        into.Begin(Screen::size());
+        draw(into);
+        // Where it lies, and the picture's pixels.
+        const auto bytes = std::as_bytes(std::span(into.vertices()));
+        std::vector<std::byte> drawn(bytes.begin(), bytes.end());
+        for (const Atlas::Upload& upload : packer.TakeUploads()) {
+            const auto pixels = std::as_bytes(std::span(upload.bitmap.pixels));
+            drawn.insert(drawn.end(), pixels.begin(), pixels.end());
+        }
+        return drawn;
+    };
+    const Paint paint(Color::Hex(0xF0C040));
+    const TextPaint look{.color = paint.tint, .outlineColor = Color::Hex(0x2B2140), .outline = 0.13f};
+    const std::array<std::pair<std::string_view, std::string_view>, 4> texts{{
+        {"1,234", "1,234"},
+        {"12", "12"},
+        {"\xE7\x9B\xB4\xE8\xA7\x92", "\xE7\x9B\xB4\xE8\xA7\x92"},
+        {"&lt;color=#FF0000&gt;7&lt;/color&gt;8", "<color=#FF0000>7</color>8"},
+    }};
+    for (const std::string_view language : {"en", "ja"}) {
+        SetTextLanguage(language);
+        for (const auto& [attribute, text] : texts) {
+            const WorldText& shown =
+                *Make(fmt::format(R"(<WorldText text="{}" size="0.5"/>)", attribute))->Get<WorldText>();
+            const std::vector<std::byte> drawn = drawnBy([&](DrawList& into) { shown.Draw(into, paint); });
+            const TextLayout fresh(text, {.size = 0.5f});
+            EXPECT_FALSE(drawn.empty()) << text;
+            EXPECT_EQ(drawn, drawnBy([&](DrawList& into) { fresh.DrawAsOne(into, {}, look); }))
+                << text << " in " << language;
+        }
+    }
+    SetTextLanguage("en");
 }
 
 // The world's drawing spreads over the workers: the walk over a node's many children, and the drawing
@@ -595,7 +638,11 @@ TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
         }
         area += std::abs(Cross(corners[1] - corners[0], corners[2] - corners[0])) / 2;
     }
+    // The first corner, where the ring closes, is mitred as every other.
+    const Vec2 screenCentre{centre.x, 100 - centre.y};
+    const float firstReach = Distance(list.vertices()[0].position, screenCentre);
     for (std::size_t side = 0; side < sides; ++side) {
+        EXPECT_NEAR(Distance(list.vertices()[4 * side].position, screenCentre), firstReach, 1e-3f) << side;
         EXPECT_EQ(list.vertices()[4 * side + 1].color, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
         EXPECT_EQ(list.vertices()[4 * side + 3].color, (std::array<std::uint8_t, 4>{0, 255, 0, 0}));
     }
@@ -1252,6 +1299,31 @@ TEST(DrawList, ATurnedPictureIsLeftOutOnlyWhenAllItsCornersAreCovered) {
             const bool hidden = std::ranges::all_of(first, [&](int index) { return index == first[0]; });
             EXPECT_EQ(hidden, test.hidden) << test.what << " " << degrees;
         }
+    }
+}
+
+// An opaque picture hides what lies under it only when it paints a 64th of the screen or more: one just that
+// large does, on its own whole pixels, and one just smaller does not.
+TEST(DrawList, AnOpaquePictureHidesWhatLiesUnderItFromALargeShareOfTheScreen) {
+    struct Case {
+        float side;
+        bool hides;
+    };
+    // A 64th of a screen of 100 by 100 is 156.25 pixels: 12.5 pixels squared.
+    for (const Case test : {Case{13, true}, Case{12, false}, Case{9, false}, Case{40, true}}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({100, 100});
+        AtlasRegion region;
+        region.page = 7;
+        region.uv = {{0, 0}, {1, 1}};
+        region.core = {{0, 0}, {1, 1}};
+        list.Region(region, Rect::Around({50, 50}, {4, 4}), Color::White());
+        list.Region(region, {{40, 40}, {40 + test.side, 40 + test.side}}, Color::White());
+        list.End();
+        const std::span<const int> under = std::span(list.indices()).first(6);
+        const bool hidden = std::ranges::all_of(under, [&](int index) { return index == under[0]; });
+        EXPECT_EQ(hidden, test.hides) << test.side;
     }
 }
 

@@ -317,6 +317,20 @@ void Atlas::DropUnusedLargePictures() {
     }
 }
 
+std::optional<AtlasPicture> Atlas::PackedPicture(const Key& key) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || found->second.pixels.pixels.empty()) {
+        return std::nullopt;
+    }
+    // Within the border that WithGutter() put round it.
+    const Bitmap& framed = found->second.pixels;
+    Bitmap bitmap(framed.width - 2, framed.height - 2);
+    for (int y = 0; y < bitmap.height; ++y) {
+        std::copy_n(&framed.At(1, y + 1), bitmap.width, &bitmap.At(0, y));
+    }
+    return AtlasPicture{std::move(bitmap), found->second.region.bounds};
+}
+
 std::vector<Atlas::Upload> Atlas::TakeUploads() {
     return std::exchange(uploads_, {});
 }

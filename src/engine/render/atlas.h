@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -125,6 +126,10 @@ public:
     static bool TakeMissed();
     // For those who find out themselves that a picture they need is not packed yet.
     static void NoteMissed();
+
+    // The pixels and bounds of a packed picture, as they were given, for one that shares a page; nothing for
+    // one not packed or with a page of its own. Asking changes nothing: it does not count as drawing it.
+    std::optional<AtlasPicture> PackedPicture(const Key& key) const;
 
     // By page number. Numbers are never reused.
     const std::map<int, Page>& pages() const { return pages_; }

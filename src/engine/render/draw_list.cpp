@@ -864,9 +864,13 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     const Vec2 p3 = quad[3].position;
     const Rect bounds{{lowest(p0.x, p1.x, p2.x, p3.x), lowest(p0.y, p1.y, p2.y, p3.y)},
                       {highest(p0.x, p1.x, p2.x, p3.x), highest(p0.y, p1.y, p2.y, p3.y)}};
-    parts_.push_back(
-        {static_cast<int>(indices_.size()), bounds,
-         opaque && region.core.max.y > region.core.min.y ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
+    // Only what paints a large share of the screen opaque hides other parts (see HiddenParts): a picture
+    // whose bounds take well under that share cannot, and its opaque core need not be worked out.
+    const float boundsArea = (bounds.max.x - bounds.min.x) * (bounds.max.y - bounds.min.y);
+    const bool mayHide = opaque && region.core.max.y > region.core.min.y &&
+                         !(boundsArea < screenSize_.x * screenSize_.y / (2 * HiddenParts::kLargeShare));
+    parts_.push_back({static_cast<int>(indices_.size()), bounds,
+                      mayHide ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
     AddQuad(first, first + 1, first + 2, first + 3);
 }
 
@@ -946,10 +950,12 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const Vec2 point = transform_ * local;
         *vertex++ = {{point.x, screenSize_.y - point.y}, color, uv};
     };
+    // The way into each point is the way out of the one before it, worked out once.
+    Vec2 in = closed && count > 0 ? (points[0] - points[count - 1]).Normalized() : Vec2{};
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 point = points[i];
-        const Vec2 in = closed || i > 0 ? (point - points[(i + count - 1) % count]).Normalized() : Vec2{};
-        const Vec2 out = closed || i + 1 < count ? (points[(i + 1) % count] - point).Normalized() : Vec2{};
+        const std::size_t next = i + 1 < count ? i + 1 : 0;
+        const Vec2 out = closed || i + 1 < count ? (points[next] - point).Normalized() : Vec2{};
         const Vec2 along = (in + out).Normalized();
         const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
         const Vec2 across = Vec2{-along.y, along.x} * mitre;
@@ -958,6 +964,7 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         add(point - across * here.core, here.inside);
         add(point + across * here.core, here.inside);
         add(point + across * (here.core + pixel), here.edge);
+        in = out;
     }
     batches_.back().vertexCount += static_cast<int>(4 * count);
     const std::size_t segments = closed ? count : count - 1;

@@ -4,11 +4,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-constexpr float kLargeShare = 64;
-
-}  // namespace
 
 void HiddenParts::Find(Vec2 screenSize, std::span<const DrawnPart> parts, std::vector<int>& hidden) {
     hidden.clear();
@@ -24,9 +19,11 @@ void HiddenParts::Find(Vec2 screenSize, std::span<const DrawnPart> parts, std::v
             const bool touchesNothing = !(bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y) ||
                                         bounds.max.x <= 0 || bounds.max.y <= 0 ||
                                         bounds.min.x >= screen.max.x || bounds.min.y >= screen.max.y;
+            // The large opaque parts are mostly panels across the screen that lie below most of what was
+            // drawn before them, so their top edges decide first.
             if (touchesNothing || std::ranges::any_of(painted_, [&](const Rect& cover) {
-                    return cover.min.x <= bounds.min.x && bounds.max.x <= cover.max.x &&
-                           cover.min.y <= bounds.min.y && bounds.max.y <= cover.max.y;
+                    return cover.min.y <= bounds.min.y && bounds.max.y <= cover.max.y &&
+                           cover.min.x <= bounds.min.x && bounds.max.x <= cover.max.x;
                 })) {
                 hidden.push_back(part->firstIndex);
                 continue;

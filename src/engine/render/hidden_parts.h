@@ -22,6 +22,9 @@ struct DrawnPart {
 // to hide others: there are few of them, and the many small ones hide next to nothing.
 class HiddenParts {
 public:
+    // Only parts that paint at least this share of the screen opaque hide others.
+    static constexpr float kLargeShare = 64;
+
     // Puts the first indices of the hidden parts in `hidden`, lowest first.
     void Find(Vec2 screenSize, std::span<const DrawnPart> parts, std::vector<int>& hidden);
 

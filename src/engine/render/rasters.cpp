@@ -139,11 +139,8 @@ AtlasPicture Widen(const AtlasPicture& picture, float radius) {
     return result;
 }
 
-AtlasPicture MakeSprite(const Artwork& artwork, float longerSide, SpriteLook look) {
-    AtlasPicture picture = Rasterise(artwork, longerSide);
-    if (artwork.isPart) {
-        picture = Crop(picture);
-    }
+// A look of a sprite, from its plain raster of that size.
+AtlasPicture Dress(AtlasPicture picture, float longerSide, SpriteLook look) {
     if (look == SpriteLook::Grey) {
         MakeGrey(picture.bitmap);
     } else if (look != SpriteLook::Plain) {
@@ -153,6 +150,14 @@ AtlasPicture MakeSprite(const Artwork& artwork, float longerSide, SpriteLook loo
         picture = Widen(picture, std::max(longerSide * kOutlineWidth, 1.0f));
     }
     return picture;
+}
+
+AtlasPicture MakeSprite(const Artwork& artwork, float longerSide, SpriteLook look) {
+    AtlasPicture picture = Rasterise(artwork, longerSide);
+    if (artwork.isPart) {
+        picture = Crop(picture);
+    }
+    return Dress(std::move(picture), longerSide, look);
 }
 
 AtlasPicture MakeDisc(int radius) {
@@ -193,6 +198,15 @@ Atlas::Kept KeepSpriteRegion(Atlas& atlas, const Artwork& artwork, float scale, 
             AtlasPicture picture = std::move(ready->second);
             prepared.erase(ready);
             return picture;
+        }
+        // The other looks of a sprite already packed plain at this size, such as the flash of a monster hit
+        // for the first time, come from its pixels: they are the very ones that rasterising again would give,
+        // at a small share of the cost.
+        if (look != SpriteLook::Plain) {
+            if (std::optional<AtlasPicture> plain = atlas.PackedPicture(
+                    {Atlas::Kind::Sprite, artwork.id, step, static_cast<std::uint16_t>(SpriteLook::Plain)})) {
+                return Dress(std::move(*plain), PixelsOf(step), look);
+            }
         }
         return MakeSprite(artwork, PixelsOf(step), look);
     });
