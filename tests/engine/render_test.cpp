@@ -70,6 +70,26 @@ TEST_F(Drawing, SortsByLayerOrderAndHeightAndKeepsGroupsTogether) {
     EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 4, 5, 6, 7, 8, 9));
 }
 
+// Within a group the items go by their order, then by the tree: the first group's come in that order, the
+// second's do not.
+TEST_F(Drawing, AGroupsItemsGoByTheirOrderThenByTheTree) {
+    Make(R"(<Node>
+        <Camera/>
+        <SortingGroup position="0 1">
+          <Shape color="#010000" position="-3 0"/>
+          <Shape color="#020000" position="-2 0" order="1"/>
+          <Shape color="#030000" position="-1 0" order="1"/>
+        </SortingGroup>
+        <SortingGroup>
+          <Shape color="#070000" position="0 -1" order="2"/>
+          <Shape color="#040000" position="1 -1"/>
+          <Shape color="#060000" position="2 -1" order="1"/>
+          <Shape color="#050000" position="3 -1"/>
+        </SortingGroup>
+      </Node>)");
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 3, 4, 5, 6, 7));
+}
+
 // A battle's many stacks, whose layers, orders and heights the sort packs into numbers: orders far apart and
 // below zero, heights above and below the middle, and ties of all three, which keep the order of the tree.
 TEST_F(Drawing, ManyStacksSortByLayerOrderAndHeightThenByTheTree) {
@@ -135,6 +155,21 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     shape->Get<ShapeRenderer>()->SetEnabled(true);
     shape->Add<ShapeRenderer>()->SetColor(Color::Hex(0x050000));
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
+}
+
+// A figure's rim is drawn first, behind every one of its parts, in the rim's colour.
+TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
+    Make("<Camera/>");
+    Make(R"(<Figure sprite="Hero_1" size="2" rim="#FF0000"/>)");
+    Draw();
+    const auto isRim = [](const DrawList::Vertex& vertex) {
+        return vertex.color[0] == 255 && vertex.color[1] == 0 && vertex.color[2] == 0;
+    };
+    const std::vector<DrawList::Vertex>& vertices = list.vertices();
+    const auto firstPart = std::ranges::find_if_not(vertices, isRim);
+    EXPECT_GT(firstPart - vertices.begin(), 0);
+    ASSERT_NE(firstPart, vertices.end());
+    EXPECT_TRUE(std::none_of(firstPart, vertices.end(), isRim));
 }
 
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -62,32 +63,36 @@ constexpr uint8_t kHasRenderer = 1;
 constexpr uint8_t kHasGroup = 2;
 constexpr uint8_t kHasScreenSpace = 4;
 
-uint8_t RolesOf(const Node& node) {
-    uint8_t& roles = node.drawRoles();
-    if (roles == Node::kUnknownDrawRoles) {
-        roles = 0;
-        int count = 0;
-        const Component* sole = nullptr;
-        for (const std::unique_ptr<Component>& component : node.components()) {
-            switch (RoleOf(*component)) {
-            case Role::Renderer:
-                roles |= kHasRenderer;
-                break;
-            case Role::Group:
-                roles |= kHasGroup;
-                break;
-            case Role::ScreenSpace:
-                roles |= kHasScreenSpace;
-                break;
-            case Role::None:
-                continue;
-            }
-            ++count;
-            sole = component.get();
+// Out of the walk's way: it runs only when a node's components have changed.
+[[gnu::noinline]] uint8_t WorkOutRoles(const Node& node) {
+    uint8_t roles = 0;
+    int count = 0;
+    const Component* sole = nullptr;
+    for (const std::unique_ptr<Component>& component : node.components()) {
+        switch (RoleOf(*component)) {
+        case Role::Renderer:
+            roles |= kHasRenderer;
+            break;
+        case Role::Group:
+            roles |= kHasGroup;
+            break;
+        case Role::ScreenSpace:
+            roles |= kHasScreenSpace;
+            break;
+        case Role::None:
+            continue;
         }
-        node.soleDrawn() = count == 1 ? sole : nullptr;
+        ++count;
+        sole = component.get();
     }
+    node.soleDrawn() = count == 1 ? sole : nullptr;
+    node.drawRoles() = roles;
     return roles;
+}
+
+uint8_t RolesOf(const Node& node) {
+    const uint8_t roles = node.drawRoles();
+    return roles == Node::kUnknownDrawRoles ? WorkOutRoles(node) : roles;
 }
 
 // Gathers the renderers of a subtree, and draws them from back to front.
@@ -114,6 +119,9 @@ public:
     }
 
 private:
+    // Compared without branches, where two numbers would take several.
+    __extension__ using StackKey = unsigned __int128;
+
     // What is sorted as one thing: a group, or a renderer on its own.
     struct Stack {
         SortLayer layer;
@@ -122,6 +130,11 @@ private:
     };
 
     struct Item {
+        Item() = default;
+        // Painted straight into the item.
+        Item(std::optional<std::size_t> stack, int order, const Visual& visual, const Paint& over)
+            : stack(stack), order(order), paint(visual.PaintOver(over)) {}
+
         const Renderer* renderer = nullptr;
         std::optional<std::size_t> stack;
         int order = 0;
@@ -191,15 +204,15 @@ private:
     // Few nodes have a group: the many others need no item of their own, nor room for one.
     [[gnu::noinline]] void GatherGroup(Gathered& into, const Node& node, const Item& inherited,
                                        Vec2 drawOffset, bool anyRenderer) {
-        Item group = inherited;
         if (const Component* sole = node.soleDrawn()) {
             // The group, which runs: it was asked.
-            group = Place(into, static_cast<const Visual&>(*sole), group);
-        } else {
-            for (const std::unique_ptr<Component>& component : node.components()) {
-                if (component->IsRunning() && RoleOf(*component) == Role::Group) {
-                    group = Place(into, static_cast<const Visual&>(*component), group);
-                }
+            const Item group = Place(into, static_cast<const Visual&>(*sole), inherited, MakeItem);
+            return GatherBelow(into, node, group, drawOffset, anyRenderer);
+        }
+        Item group = inherited;
+        for (const std::unique_ptr<Component>& component : node.components()) {
+            if (component->IsRunning() && RoleOf(*component) == Role::Group) {
+                group = Place(into, static_cast<const Visual&>(*component), group, MakeItem);
             }
         }
         GatherBelow(into, node, group, drawOffset, anyRenderer);
@@ -224,10 +237,31 @@ private:
             return Spread(node, group, drawOffset);
         }
         for (const Node* child : node.children()) {
-            if (child->IsActive()) {
-                Gather(into, *child, group, drawOffset);
+            GatherChild(into, *child, group, drawOffset);
+        }
+    }
+
+    // Most of a battle's nodes are leaves that draw one renderer or nothing: those are taken here, without
+    // a walk of their own.
+    void GatherChild(Gathered& into, const Node& child, const Item& group, Vec2 drawOffset) {
+        if (!child.IsActive()) {
+            return;
+        }
+        if (child.children().empty()) {
+            const uint8_t roles = child.drawRoles();
+            if (roles == 0) {
+                return;
+            }
+            const Component* sole = child.soleDrawn();
+            if (roles == kHasRenderer && sole) {
+                if (sole->IsRunning()) {
+                    AddItem(into, static_cast<const Renderer&>(*sole), group,
+                            drawOffset + child.drawOffset());
+                }
+                return;
             }
         }
+        Gather(into, child, group, drawOffset);
     }
 
     // The children's trees in shares, side by side, then added to the whole in the order of the tree: the
@@ -247,9 +281,7 @@ private:
             into.Clear(kOwnStacks);
             const std::size_t end = children.size() * (share + 1) / count;
             for (std::size_t child = children.size() * share / count; child < end; ++child) {
-                if (children[child]->IsActive()) {
-                    Gather(into, *children[child], group, drawOffset);
-                }
+                GatherChild(into, *children[child], group, drawOffset);
             }
         });
         for (std::size_t share = 0; share < count; ++share) {
@@ -268,10 +300,15 @@ private:
         }
     }
 
-    // Kept out of the walk's common path, which most nodes take.
+    // Kept out of the walk's common path, which most nodes take. The group is never one of the list's
+    // items, which may move as the list grows.
     [[gnu::noinline]] void AddItem(Gathered& into, const Renderer& renderer, const Item& group,
                                    Vec2 drawOffset) {
-        Item& item = into.items.emplace_back(Place(into, renderer, group));
+        Item& item = Place(into, renderer, group,
+                           [&into](std::optional<std::size_t> stack, int order, const Visual& visual,
+                                   const Paint& over) -> Item& {
+                               return into.items.emplace_back(stack, order, visual, over);
+                           });
         item.renderer = &renderer;
         if (item.paint.tint.a > 0 && renderer.NeedsPreparing()) {
             into.toPrepare.push_back(&renderer);
@@ -285,17 +322,26 @@ private:
         }
     }
 
-    Item Place(Gathered& into, const Visual& visual, const Item& group) {
+    static Item MakeItem(std::optional<std::size_t> stack, int order, const Visual& visual,
+                         const Paint& over) {
+        return {stack, order, visual, over};
+    }
+
+    // The item of `visual` in `group`, in the group's stack or in one of its own, as `make(stack, order,
+    // visual, over)` makes it where it stays.
+    template <class Make>
+    [[gnu::always_inline]] auto Place(Gathered& into, const Visual& visual, const Item& group, Make make)
+        -> decltype(make(group.stack, 0, visual, group.paint)) {
         if (group.stack && !visual.sortLayer()) {
-            return {nullptr, group.stack, group.order + visual.order(), visual.PaintOver(group.paint), {}};
+            return make(group.stack, group.order + visual.order(), visual, group.paint);
         }
         const SortLayer layer = visual.sortLayer().value_or(SortLayer::Units);
         const bool byHeight = layer == SortLayer::Units || layer == SortLayer::Air;
         const float depth = byHeight ? -visual.node()->position().y : 0;
         into.stacks.push_back({layer, visual.order(), std::isnan(depth) ? 0 : depth});
         // What leaves its group still fades with it.
-        const Paint fade(Color::White().WithAlpha(group.paint.tint.a));
-        return {nullptr, into.firstStack + into.stacks.size() - 1, 0, visual.PaintOver(fade), {}};
+        return make(into.firstStack + into.stacks.size() - 1, 0, visual,
+                    Paint(Color::White().WithAlpha(group.paint.tint.a)));
     }
 
     // Stacks go by layer, order and depth, and the items of a stack by their order; the indices keep the
@@ -317,15 +363,22 @@ private:
         }
         byStack_.resize(firsts_.back());
         ends_.assign(firsts_.begin(), firsts_.end() - 1);
+        // Most stacks' items come in their order already: only the others are sorted.
+        lastOrders_.assign(whole_.stacks.size(), std::numeric_limits<int>::min());
+        unsorted_.assign(whole_.stacks.size(), 0);
         for (std::size_t index = 0; index < whole_.items.size(); ++index) {
-            if (whole_.items[index].paint.tint.a > 0) {
-                byStack_[ends_[*whole_.items[index].stack]++] = index;
+            const Item& item = whole_.items[index];
+            if (item.paint.tint.a > 0) {
+                const std::size_t stack = *item.stack;
+                byStack_[ends_[stack]++] = index;
+                unsorted_[stack] |= static_cast<std::uint8_t>(item.order < lastOrders_[stack]);
+                lastOrders_[stack] = item.order;
             }
         }
         for (const std::size_t stack : stackOrder_) {
-            const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
-            const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
-            if (last - first > 1) {
+            if (unsorted_[stack]) {
+                const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
+                const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
                 std::sort(first, last, [this](std::size_t a, std::size_t b) {
                     return std::pair(whole_.items[a].order, a) < std::pair(whole_.items[b].order, b);
                 });
@@ -333,23 +386,22 @@ private:
         }
         stackKeys_.clear();
         for (const std::size_t stack : stackOrder_) {
-            stackKeys_.push_back(KeyOf(stack));
+            stackKeys_.push_back(KeyOf(whole_.stacks[stack], stack));
         }
         std::ranges::sort(stackKeys_);
         for (std::size_t i = 0; i < stackKeys_.size(); ++i) {
-            stackOrder_[i] = stackKeys_[i].second & 0xFFFFFFFF;
+            stackOrder_[i] = static_cast<std::size_t>(stackKeys_[i] & 0xFFFFFFFF);
         }
     }
 
-    // A stack's layer, order, depth and index, as two numbers that sort the same way.
-    std::pair<std::uint64_t, std::uint64_t> KeyOf(std::size_t index) const {
-        const Stack& stack = whole_.stacks[index];
+    // A stack's layer, order, depth and index, as one number that sorts the same way.
+    static StackKey KeyOf(const Stack& stack, std::size_t index) {
         const auto layer = static_cast<std::uint64_t>(stack.layer);
         const std::uint64_t order = static_cast<std::uint32_t>(stack.order) ^ 0x80000000u;
         // Adding zero makes -0 the same as 0, as a comparison of floats has it.
         const auto bits = std::bit_cast<std::uint32_t>(stack.depth + 0.0f);
         const std::uint64_t depth = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-        return {layer << 32 | order, depth << 32 | index};
+        return StackKey{layer << 32 | order} << 64 | (depth << 32 | index);
     }
 
     void DrawStacks(DrawList& list, std::span<const std::size_t> stacks) const {
@@ -431,9 +483,9 @@ private:
     void DrawStack(DrawList& list, std::span<const std::size_t> indices, bool guarded = true) const {
         for (const std::size_t index : indices) {
             const Item& item = whole_.items[index];
-            if (const Color rim = item.paint.outline; rim.a > 0) {
-                list.SetTransform(item.toScreen);
-                item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
+            // Few items have a rim: the others' is not read beyond its alpha.
+            if (item.paint.outline.a > 0) {
+                DrawRim(list, item);
             }
         }
         for (const std::size_t index : indices) {
@@ -447,6 +499,12 @@ private:
         }
     }
 
+    [[gnu::noinline]] static void DrawRim(DrawList& list, const Item& item) {
+        const Color rim = item.paint.outline;
+        list.SetTransform(item.toScreen);
+        item.renderer->DrawOutline(list, rim.WithAlpha(rim.a * item.paint.tint.a));
+    }
+
     Affine worldToScreen_;
     // Whether the walk spreads over the workers.
     bool spread_ = false;
@@ -456,9 +514,12 @@ private:
     std::vector<std::size_t> byStack_;
     std::vector<std::size_t> firsts_;
     std::vector<std::size_t> ends_;
+    // Each stack's last order met, and whether an item came after one of a higher order.
+    std::vector<int> lastOrders_;
+    std::vector<std::uint8_t> unsorted_;
     // The stacks that have shown items, from back to front.
     std::vector<std::size_t> stackOrder_;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> stackKeys_;
+    std::vector<StackKey> stackKeys_;
     // Where each run begins in stackOrder_, and where the last ends.
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;
