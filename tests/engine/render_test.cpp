@@ -123,6 +123,7 @@ TEST_F(Drawing, ManyStacksSortByLayerOrderAndHeightThenByTheTree) {
         return std::tie(a.layer, a.order, a.depth) < std::tie(b.layer, b.order, b.depth);
     });
     std::vector<int> expected;
+    expected.reserve(placed.size());
     for (const Placed& shape : placed) {
         expected.push_back(shape.id);
     }

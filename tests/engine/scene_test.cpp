@@ -1,4 +1,6 @@
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 
 #include "engine/scene/timers.h"
@@ -208,7 +210,9 @@ TEST_F(SceneTest, FollowersKeepTheirLocalTransformsToTheBit) {
         // The deepest first, and then the others, as the draw walk and the game ask in either order.
         for (Node* node : {nodes[4], nodes[0], nodes[2], nodes[1], nodes[3]}) {
             const Affine expected = worked(node);
-            EXPECT_EQ(std::memcmp(&node->WorldTransform(), &expected, sizeof(Affine)), 0)
+            // To the bit, where -0 and 0 differ.
+            using Bits = std::array<std::uint32_t, 6>;
+            EXPECT_EQ(std::bit_cast<Bits>(node->WorldTransform()), std::bit_cast<Bits>(expected))
                 << node->name() << " after " << after;
         }
     };
