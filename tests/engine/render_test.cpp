@@ -657,6 +657,78 @@ TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
     EXPECT_NEAR(area, band, band * 1e-4f);
 }
 
+// The corners of a ribbon lie out along the mitres at its points, worked out for all of its points at once:
+// they are to the bit those that working them out point by point gives, through straight runs, turns sharp
+// enough to cut the mitre short, doublings back, repeated points and steps too short to have a direction, for
+// any count of points, open or closed.
+TEST(DrawList, ARibbonsCornersAreThoseOfItsPointsWorkedOutOneByOne) {
+    // Each point's mitre as a ribbon worked it out when it took its points one after another.
+    const auto corners = [](std::span<const Vec2> points, bool closed, float core) {
+        const std::size_t count = points.size();
+        std::vector<Vec2> result;
+        Vec2 in = closed ? (points[0] - points[count - 1]).Normalized() : Vec2{};
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = i + 1 < count ? i + 1 : 0;
+            const Vec2 out = closed || i + 1 < count ? (points[next] - points[i]).Normalized() : Vec2{};
+            const Vec2 along = (in + out).Normalized();
+            const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 0.5f});
+            const Vec2 across = Vec2{-along.y, along.x} * mitre;
+            for (const float reach : {-(core + 1), -core, core, core + 1}) {
+                const Vec2 corner = points[i] + across * reach;
+                result.push_back({corner.x, 100 - corner.y});
+            }
+            in = out;
+        }
+        return result;
+    };
+    const std::vector<std::vector<Vec2>> lines{
+        {{10, 10}, {90, 10}},
+        {{10, 10}, {50, 10}, {50, 70}},
+        {{10, 10}, {60, 13.5f}, {12, 17}, {62.25f, 20}, {20, 80}},
+        {{5, 5}, {5, 5}, {9, 7}, {9, 7.000001f}, {30.1f, 41.7f}, {30.1f, 41.7f}},
+        {{20, 20},
+         {40, 20},
+         {20, 20},
+         {40, 20.5f},
+         {33.3f, 66.6f},
+         {71.9f, 12.1f},
+         {3, 97},
+         {50, 50},
+         {51, 49}},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        for (std::size_t count = 2; count <= lines[line].size(); ++count) {
+            const std::span<const Vec2> points = std::span(lines[line]).first(count);
+            list.Begin({100, 100});
+            list.Line(points, 3, 3, Color{1, 1, 1, 1}, Color{1, 1, 1, 1});
+            const std::vector<Vec2> expected = corners(points, false, 1);
+            ASSERT_EQ(list.vertices().size(), expected.size());
+            for (std::size_t vertex = 0; vertex < expected.size(); ++vertex) {
+                EXPECT_EQ(list.vertices()[vertex].position, expected[vertex])
+                    << line << " " << count << " " << vertex;
+            }
+        }
+    }
+    for (const float radius : {3.0f, 20.0f, 37.5f, 49.0f}) {
+        list.Begin({100, 100});
+        const Vec2 centre{50.5f, 49.25f};
+        list.Ring(centre, radius, 2, Color{0, 1, 0, 1});
+        const std::size_t sides = list.vertices().size() / 4;
+        std::vector<Vec2> points;
+        for (std::size_t side = 0; side < sides; ++side) {
+            points.push_back(centre +
+                             Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) *
+                                 radius);
+        }
+        const std::vector<Vec2> expected = corners(points, true, 0.5f);
+        for (std::size_t vertex = 0; vertex < expected.size(); ++vertex) {
+            EXPECT_EQ(list.vertices()[vertex].position, expected[vertex]) << radius << " " << vertex;
+        }
+    }
+}
+
 // The list remembers the regions of its rasters: each size and look keeps its own, and once the atlas has
 // packed its pages afresh it asks again.
 TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {

@@ -162,6 +162,8 @@ private:
     Rect Rounded(const Rect& rect, float radius, Color color, bool withMiddle);
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
+    // The mitre at each point of a ribbon: across its way, as long as a unit across its middle.
+    std::span<const Vec2> Mitres(std::span<const Vec2> points, bool closed);
     Rect ScreenBounds(const Rect& rect) const;
     // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
     bool HidesAll(const Rect& rect, Color top, Color bottom) const;
@@ -229,6 +231,9 @@ private:
     HiddenParts hiddenParts_;
     std::vector<int> hidden_;
     std::vector<Vec2> ringPoints_;
+    // What Mitres() works with and answers.
+    std::vector<float> lanes_;
+    std::vector<Vec2> across_;
     // For a part: what its opaque pictures painted, in the vertices' pixels, to take from the solid boxes
     // of the list it is added to; and whether a box over the whole screen dropped all before it.
     bool isPart_ = false;
