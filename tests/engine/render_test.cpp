@@ -173,6 +173,41 @@ TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
     EXPECT_TRUE(std::none_of(firstPart, vertices.end(), isRim));
 }
 
+// A renderer's colouring lies on its group's: the tints multiply, the stronger flash shows, its own rim and
+// grey win over the group's, and a hit's flash fades over its time.
+TEST_F(Drawing, ARenderersPaintLiesOnItsGroups) {
+    SortingGroup& plain = *Make("<SortingGroup/>")->Get<SortingGroup>();
+    SortingGroup& own =
+        *Make(R"(<SortingGroup color="#FF000080" rim="#00FF00" grey="true"/>)")->Get<SortingGroup>();
+    Paint group(Color{0.5f, 1, 1, 1});
+    group.flash = Color{0, 0, 1, 0.3f};
+    group.outline = Color{0, 0, 1, 1};
+
+    const Paint under = plain.PaintOver(group);
+    EXPECT_EQ(under.tint, group.tint);
+    EXPECT_EQ(under.flash, group.flash);
+    EXPECT_EQ(under.outline, group.outline);
+    EXPECT_FALSE(under.grey);
+    const Paint over = own.PaintOver(group);
+    EXPECT_EQ(over.tint, (Color{0.5f, 0, 0, own.color().a}));
+    EXPECT_EQ(over.outline, (Color{0, 1, 0, 1}));
+    EXPECT_TRUE(over.grey);
+
+    plain.Flash(0.2f);
+    struct Case {
+        float after;
+        float strength;
+    };
+    // Stronger than the group's flash until it has faded below it.
+    for (const Case& test : {Case{0, 1}, Case{0.1f, 0.5f}, Case{0.05f, 0.3f}, Case{0.1f, 0.3f}}) {
+        Play(test.after);
+        const Paint flashed = plain.PaintOver(group);
+        EXPECT_NEAR(flashed.flash.a, test.strength, 1e-3f) << test.after;
+        // Its own flash is white, the group's blue.
+        EXPECT_EQ(flashed.flash.r, test.strength > 0.3f ? 1 : 0) << test.after;
+    }
+}
+
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
     Make("<Camera/>");
     for (const std::filesystem::path& file : Sprite::Files()) {

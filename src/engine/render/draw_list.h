@@ -11,27 +11,13 @@
 #include "engine/core/math.h"
 #include "engine/render/atlas.h"
 #include "engine/render/hidden_parts.h"
+#include "engine/render/paint.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
 struct Artwork;
 enum class SpriteLook : std::uint16_t;
-
-// How a sprite is coloured. A plain Color converts to it.
-struct Paint {
-    Paint() = default;
-    Paint(Color color) : tint(color) {}
-
-    Color tint{1, 1, 1, 1};
-    // Laid over the sprite's silhouette; its alpha is the strength.
-    Color flash{1, 1, 1, 0};
-    // A rim round the silhouette, shown when its alpha is above 0.
-    Color outline{1, 1, 1, 0};
-    bool grey = false;
-    bool flipX = false;
-    bool flipY = false;
-};
 
 // Which part of a partly filled picture shows. The radial fills start at twelve o'clock.
 ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, CounterClockwise);
