@@ -17,6 +17,7 @@
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
+#include "engine/scene/property.h"
 #include "engine/text/text_layout.h"
 #include "world_fixture.h"
 
@@ -156,6 +157,77 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     shape->Get<ShapeRenderer>()->SetEnabled(true);
     shape->Add<ShapeRenderer>()->SetColor(Color::Hex(0x050000));
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
+}
+
+// A sprite keeps the rectangle it covers: after each change of its size, pivot or picture, in code, by a clip
+// or copied, it draws where a sprite made with those settings draws.
+TEST_F(Drawing, ASpriteDrawsWhereItsLatestSizePivotAndPictureSay) {
+    // Two pictures of other proportions.
+    std::vector<std::string> names;
+    std::vector<float> shapes{1};
+    for (const std::filesystem::path& file : Sprite::Files()) {
+        const Vec2 size = Sprite::Find(file.stem().string()).size();
+        if (std::abs(size.x / size.y - shapes.back()) > 0.2f) {
+            names.push_back(file.stem().string());
+            shapes.push_back(size.x / size.y);
+        }
+        if (names.size() == 2) {
+            break;
+        }
+    }
+    ASSERT_EQ(names.size(), 2u);
+    const auto drawn = [&](const SpriteRenderer& sprite) {
+        list.Begin({200, 200});
+        list.SetTransform({{20, 0}, {0, 20}, {100, 100}});
+        sprite.Draw(list, {});
+        std::vector<Vec2> corners;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            corners.push_back(vertex.position);
+        }
+        return corners;
+    };
+    SpriteRenderer& changed = *Make(fmt::format(R"(<Sprite sprite="{}"/>)", names[0]))->Get<SpriteRenderer>();
+    const auto property = [&](std::string_view name, PropertyValue value) {
+        Property found;
+        ASSERT_TRUE(changed.FindProperty(name, found));
+        found.set(value);
+    };
+    struct Case {
+        std::function<void()> change;
+        std::string made;
+    };
+    const std::vector<Case> cases{
+        {[&] {
+             changed.SetSize(Vec2{2, 1});
+         },
+         R"(sprite="{0}" size="2 1")"},
+        {[&] {
+             changed.SetPivot({0, 1});
+         },
+         R"(sprite="{0}" size="2 1" pivot="0 1")"},
+        {[&] { changed.SetSize(3); }, R"(sprite="{0}" size="3" pivot="0 1")"},
+        {[&] { changed.SetSprite(names[1]); }, R"(sprite="{1}" size="3" pivot="0 1")"},
+        {[&] {
+             property("size", {{1.5f, 0.5f}});
+         },
+         R"(sprite="{1}" size="1.5 0.5" pivot="0 1")"},
+        {[&] {
+             changed.SetSize(2.5f);
+             property("sprite", {{}, names[0]});
+         },
+         R"(sprite="{0}" size="2.5" pivot="0 1")"},
+    };
+    for (std::size_t test = 0; test < cases.size(); ++test) {
+        cases[test].change();
+        const Node* made = Make(
+            fmt::format("<Sprite {}/>", fmt::format(fmt::runtime(cases[test].made), names[0], names[1])));
+        const std::vector<Vec2> expected = drawn(*made->Get<SpriteRenderer>());
+        ASSERT_FALSE(expected.empty()) << test;
+        EXPECT_EQ(drawn(changed), expected) << test;
+        SpriteRenderer& copy = *Make("<Sprite/>")->Get<SpriteRenderer>();
+        copy.CopyFrom(changed);
+        EXPECT_EQ(drawn(copy), expected) << test;
+    }
 }
 
 // A figure's rim is drawn first, behind every one of its parts, in the rim's colour.
