@@ -877,6 +877,59 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
 }
 
+// A text drawn as one picture remembers the picture it drew last: frame after frame, at a new size, back at
+// the old one, and once the atlas has started afresh, it draws what a text drawn there for the first time
+// draws.
+TEST(DrawList, AWholeTextTakesThePictureOfItsSizeInEveryFrame) {
+    const TextLayout kept("1,234", {.size = 0.5f, .literal = true});
+    const TextPaint paint{
+        .color = Color::Hex(0xF0C040), .outlineColor = Color::Hex(0x2B2140), .outline = 0.13f};
+    const auto draw = [&](DrawList& list, float height, float scale, const TextLayout& layout) {
+        list.Begin({400, height});
+        list.SetTransform(Affine::From({200, 100}, 0, {scale, scale}));
+        layout.DrawAsOne(list, {}, paint);
+        std::vector<std::pair<int, std::array<float, 4>>> drawn;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            drawn.push_back({list.batches().at(0).page,
+                             {vertex.position.x, vertex.position.y, vertex.uv.x, vertex.uv.y}});
+        }
+        return drawn;
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    const std::vector<std::pair<float, float>> frames{{400, 40}, {400, 40},  {400, 90},  {400, 90},
+                                                      {400, 40}, {3000, 40}, {3000, 40}, {3000, 200}};
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        const auto [height, scale] = frames[frame];
+        const std::vector drawn = draw(list, height, scale, kept);
+        ASSERT_EQ(drawn.size(), 4u) << frame;
+        const TextLayout fresh("1,234", {.size = 0.5f, .literal = true});
+        EXPECT_EQ(drawn, draw(list, height, scale, fresh)) << frame;
+        if (frame > 0 && frames[frame] != frames[frame - 1]) {
+            EXPECT_NE(drawn, draw(list, frames[frame - 1].first, frames[frame - 1].second, fresh)) << frame;
+        }
+    }
+    // Drawn into another atlas, it takes that atlas's picture.
+    Atlas other;
+    DrawList otherList{other};
+    otherList.Begin({400, 400});
+    otherList.Box({{0, 0}, {3, 3}}, Color::White());
+    const std::vector drawn = draw(otherList, 3000, 200, kept);
+    const TextLayout fresh("1,234", {.size = 0.5f, .literal = true});
+    EXPECT_EQ(drawn, draw(otherList, 3000, 200, fresh));
+    // Drawn in every frame, a picture with a page of its own stays packed.
+    const TextLayout large("1,234,567,890", {.size = 0.5f, .literal = true});
+    std::optional<int> page;
+    for (int frame = 0; frame < 500; ++frame) {
+        ASSERT_FALSE(draw(list, 400, 1000, large).empty()) << frame;
+        if (!page) {
+            page = list.batches().at(0).page;
+            ASSERT_GT(atlas.pages().at(*page).width, 1024) << "a page of its own";
+        }
+        EXPECT_EQ(list.batches().at(0).page, *page) << frame;
+    }
+}
+
 // What the list remembers over frames it still says it draws, so that the atlas keeps it: a large picture,
 // with a page of its own that the atlas gives up after some frames unused, keeps its page as long as it is
 // drawn.

@@ -206,6 +206,11 @@ const AtlasRegion& Atlas::Use(Kept kept) {
     return entry.region;
 }
 
+std::uint32_t Atlas::NewGeneration() {
+    static std::atomic<std::uint32_t> last{0};
+    return ++last;
+}
+
 bool Atlas::TakeMissed() {
     return std::exchange(missed, false);
 }

@@ -111,7 +111,8 @@ public:
     }
     // Says that a kept picture is drawn in this frame, as Get() would, and answers with its region.
     const AtlasRegion& Use(Kept kept);
-    // Changes whenever pictures may have been forgotten or packed afresh, which ends what was kept.
+    // Changes whenever pictures may have been forgotten or packed afresh, which ends what was kept. No two
+    // atlases of the process share one, so what was kept from one atlas is never taken for another's.
     std::uint32_t generation() const { return generation_; }
     // Counts the frames begun.
     int frame() const { return frame_; }
@@ -173,7 +174,7 @@ private:
     // Forgets the answers, before entries are erased.
     void ForgetRecent() {
         recent_.fill({});
-        ++generation_;
+        generation_ = NewGeneration();
     }
 
     // A row of pictures of about the same height.
@@ -212,7 +213,8 @@ private:
     int frame_ = 0;
     int clearedAt_ = 0;
     bool shared_ = false;
-    std::uint32_t generation_ = 0;
+    static std::uint32_t NewGeneration();
+    std::uint32_t generation_ = NewGeneration();
 };
 
 inline const AtlasRegion& Atlas::Kept::region() const {

@@ -2,6 +2,7 @@
 
 #include <linebreak.h>
 
+#include <bit>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -51,6 +52,8 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, std::optio
     : style_(style) {
     const MarkedText marked = style.literal ? MarkedText::Literal(text) : MarkedText::Parse(text);
     Shape(marked);
+    hasPictures_ =
+        std::ranges::any_of(glyphs_, [](const Glyph& glyph) { return static_cast<bool>(glyph.sprite); });
     BreakLines(marked.text, wrapWidth);
     size_.y = style.size * kLineHeight + LineHeight() * static_cast<float>(lines_.size() - 1);
 }
@@ -352,8 +355,7 @@ void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& pai
     if (paint.color.a <= 0) {
         return;
     }
-    if (paint.outline <= 0 || lines_.empty() ||
-        std::ranges::any_of(glyphs_, [](const Glyph& glyph) { return static_cast<bool>(glyph.sprite); })) {
+    if (paint.outline <= 0 || lines_.empty() || hasPictures_) {
         return Draw(list, box, paint);
     }
     // On several threads at once, only the pictures made already can be drawn: the rest is drawn again on
@@ -366,7 +368,15 @@ void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& pai
         NumberPicture();
     }
     const float em = style_.size;
-    const float rasterSize = fonts::RasterSize(em * list.RasterScale());
+    KeptPicture& kept = keptPicture_;
+    const float pixels = em * list.RasterScale();
+    if (const auto pixelBits = std::bit_cast<std::uint32_t>(pixels);
+        !kept.kept || pixelBits != kept.pixelBits) {
+        kept.kept = {};
+        kept.pixelBits = pixelBits;
+        kept.rasterSize = fonts::RasterSize(pixels);
+    }
+    const float rasterSize = kept.rasterSize;
     // Where the first line's pen starts, its baseline on a row of pixels, as DrawPass has it.
     const Vec2 origin = LineOrigin(0, box, paint.anchor);
     Vec2 baseline{origin.x, origin.y + em * kLineHeight / 2 - em * kBaselineBelowMiddle};
@@ -389,7 +399,7 @@ void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& pai
     }
     const Atlas::Key key{Atlas::Kind::Text, *pictureNumber_, static_cast<std::int16_t>(rasterSize * 4),
                          *last.look};
-    const AtlasRegion& region = atlas.Get(key, [&] {
+    const auto make = [&] {
         std::vector<fonts::PlacedGlyph> glyphs;
         const float pixels = rasterSize / em;
         for (std::size_t number = 0; number < lines_.size(); ++number) {
@@ -403,7 +413,25 @@ void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& pai
             }
         }
         return fonts::MakeOutlinedText(glyphs, rasterSize, paint.outline, BytesOf(paint.outlineColor));
-    });
+    };
+    const AtlasRegion* found = nullptr;
+    if (kept.kept && kept.key == key && kept.generation == atlas.generation()) {
+        // The atlas keeps what each frame draws.
+        found = kept.frame == atlas.frame() ? &kept.kept.region() : &atlas.Use(kept.kept);
+        kept.frame = atlas.frame();
+    } else {
+        const std::uint32_t generation = atlas.generation();
+        const Atlas::Kept picture = atlas.Keep(key, make);
+        found = &picture.region();
+        // A picture not packed yet, while the atlas is shared, is asked for again.
+        if (picture) {
+            kept.key = key;
+            kept.generation = generation;
+            kept.frame = atlas.frame();
+            kept.kept = picture;
+        }
+    }
+    const AtlasRegion& region = *found;
     const Rect rect{baseline + region.bounds.min * em, baseline + region.bounds.max * em};
     if (list.IsVisible(rect)) {
         list.Region(region, rect, Color::White().WithAlpha(paint.color.a));

@@ -9,6 +9,7 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
+#include "engine/render/atlas.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -116,6 +117,8 @@ private:
     std::vector<Line> lines_;
     Vec2 size_;
     bool cutsWords_ = false;
+    // Whether a picture stands among the glyphs.
+    bool hasPictures_ = false;
     mutable std::optional<std::uint32_t> pictureNumber_;
     // The look that DrawAsOne drew in last, and its number.
     struct OnePicture {
@@ -125,6 +128,20 @@ private:
         Color outlineColor;
     };
     mutable OnePicture onePicture_;
+    // What DrawAsOne drew last: most frames draw a text at the size of the frame before, and so its picture.
+    struct KeptPicture {
+        // The pixels to its em asked for, by their bits, and the raster size that they give.
+        std::uint32_t pixelBits = 0;
+        float rasterSize = 0;
+        Atlas::Key key;
+        // The atlas that keeps it, its generation that it was kept in, and the frame that it was last drawn
+        // in.
+        const Atlas* atlas = nullptr;
+        std::uint32_t generation = 0;
+        int frame = 0;
+        Atlas::Kept kept;
+    };
+    mutable KeptPicture keptPicture_;
 };
 
 // The text as a reader sees it, without its tags.
