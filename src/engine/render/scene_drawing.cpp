@@ -236,8 +236,44 @@ private:
         if (node.children().size() >= kSpreadChildren && spread_ && &into == &whole_) {
             return Spread(node, group, drawOffset);
         }
-        for (const Node* child : node.children()) {
-            GatherChild(into, *child, group, drawOffset);
+        const std::vector<Node*>& children = node.children();
+        GatherChildren(into, children.data(), children.data() + children.size(), group, drawOffset);
+    }
+
+    // A battle's trees lie all over the heap, and a walk that waited on every node and renderer in turn
+    // would spend most of its time waiting: it asks for the nodes of a few children ahead, and for what the
+    // next child holds, whose address its node gives once loaded.
+    static constexpr std::ptrdiff_t kNodesAhead = 8;
+
+    void GatherChildren(Gathered& into, const Node* const* first, const Node* const* last, const Item& group,
+                        Vec2 drawOffset) {
+        for (const Node* const* ahead = first; ahead != last && ahead - first < kNodesAhead; ++ahead) {
+            LoadAhead(*ahead);
+        }
+        for (const Node* const* child = first; child != last; ++child) {
+            if (last - child > kNodesAhead) {
+                LoadAhead(child[kNodesAhead]);
+            }
+            if (last - child > 1) {
+                LoadWhatItHoldsAhead(*child[1]);
+            }
+            GatherChild(into, **child, group, drawOffset);
+        }
+    }
+
+    // The lines that the walk reads of a node or a renderer (a node's second holds what working out its
+    // world transform reads).
+    static void LoadAhead(const void* address) {
+        __builtin_prefetch(address);
+        __builtin_prefetch(static_cast<const char*>(address) + 64);
+    }
+
+    static void LoadWhatItHoldsAhead(const Node& node) {
+        if (const Component* sole = node.soleDrawn()) {
+            LoadAhead(sole);
+        }
+        if (!node.children().empty()) {
+            __builtin_prefetch(node.children().data());
         }
     }
 
@@ -279,10 +315,9 @@ private:
         Workers::ForEach(count, [&](std::size_t share) {
             Gathered& into = shares_[share];
             into.Clear(kOwnStacks);
-            const std::size_t end = children.size() * (share + 1) / count;
-            for (std::size_t child = children.size() * share / count; child < end; ++child) {
-                GatherChild(into, *children[child], group, drawOffset);
-            }
+            // Only its own children, loading none ahead of another share's, which may be written meanwhile.
+            GatherChildren(into, children.data() + children.size() * share / count,
+                           children.data() + children.size() * (share + 1) / count, group, drawOffset);
         });
         for (std::size_t share = 0; share < count; ++share) {
             const Gathered& part = shares_[share];
