@@ -156,10 +156,21 @@ private:
     // of their own (two, as the processor fetches lines in pairs), or the threads would take the lines from
     // each other.
     static constexpr std::size_t kOwnStacks = std::size_t{1} << 40;
+    // What the sort reads of a shown item, kept apart from the item: the sort's passes over thousands of
+    // items then read a few lines of these instead of every item's own.
+    struct Shown {
+        std::size_t stack;
+        int order;
+        // The item's place in its list.
+        std::uint32_t item;
+    };
+
     struct alignas(128) Gathered {
         std::size_t firstStack = 0;
         std::vector<Stack> stacks;
         std::vector<Item> items;
+        // The items that show, in the tree's order.
+        std::vector<Shown> shown;
         // The shown renderers that make something when first drawn, for the main thread to make.
         std::vector<const Renderer*> toPrepare;
 
@@ -167,6 +178,7 @@ private:
             firstStack = first;
             stacks.clear();
             items.clear();
+            shown.clear();
             toPrepare.clear();
         }
     };
@@ -332,30 +344,31 @@ private:
         EndWholePiece();
         for (std::size_t share = firstShare; share < sharesUsed_; ++share) {
             const Gathered& part = *shares_[share];
-            pieces_.push_back({&part, 0, part.items.size(), whole_.stacks.size()});
+            pieces_.push_back({&part, 0, part.shown.size(), whole_.stacks.size()});
             whole_.stacks.insert(whole_.stacks.end(), part.stacks.begin(), part.stacks.end());
             whole_.toPrepare.insert(whole_.toPrepare.end(), part.toPrepare.begin(), part.toPrepare.end());
         }
     }
 
-    // The items that the whole walk has gathered since its last piece ended.
+    // The shown items that the whole walk has gathered since its last piece ended.
     void EndWholePiece() {
-        if (whole_.items.size() > wholePieceStart_) {
-            pieces_.push_back({&whole_, wholePieceStart_, whole_.items.size(), 0});
+        if (whole_.shown.size() > wholePieceStart_) {
+            pieces_.push_back({&whole_, wholePieceStart_, whole_.shown.size(), 0});
         }
-        wholePieceStart_ = whole_.items.size();
+        wholePieceStart_ = whole_.shown.size();
     }
 
-    // Calls `visit(item, stack)` for every item in the order of the tree, with the number of its stack in
-    // the whole.
+    // Calls `visit(shown, item, stack)` for every shown item in the order of the tree, with the number of
+    // its stack in the whole.
     template <class Visit>
-    void ForEachItem(Visit visit) const {
+    void ForEachShown(Visit visit) const {
         for (const Piece& piece : pieces_) {
+            const Shown* const shown = piece.from->shown.data();
             const Item* const items = piece.from->items.data();
             for (std::size_t index = piece.first; index < piece.last; ++index) {
-                const Item& item = items[index];
-                const std::size_t stack = *item.stack;
-                visit(item, stack >= kOwnStacks ? stack - kOwnStacks + piece.firstStack : stack);
+                const Shown& one = shown[index];
+                visit(one, items + one.item,
+                      one.stack >= kOwnStacks ? one.stack - kOwnStacks + piece.firstStack : one.stack);
             }
         }
     }
@@ -370,8 +383,12 @@ private:
                                return into.items.emplace_back(stack, order, visual, over);
                            });
         item.renderer = &renderer;
-        if (item.paint.tint.a > 0 && renderer.NeedsPreparing()) {
-            into.toPrepare.push_back(&renderer);
+        if (item.paint.tint.a > 0) {
+            into.shown.push_back(
+                {*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
+            if (renderer.NeedsPreparing()) {
+                into.toPrepare.push_back(&renderer);
+            }
         }
         if (renderer.InWorldSpace()) {
             item.toScreen = worldToScreen_;
@@ -409,11 +426,7 @@ private:
     // items come grouped by stack in the tree's order already.
     void Sort() {
         firsts_.assign(whole_.stacks.size() + 1, 0);
-        ForEachItem([this](const Item& item, std::size_t stack) {
-            if (item.paint.tint.a > 0) {
-                ++firsts_[stack + 1];
-            }
-        });
+        ForEachShown([this](const Shown&, const Item*, std::size_t stack) { ++firsts_[stack + 1]; });
         stackOrder_.clear();
         for (std::size_t stack = 0; stack < whole_.stacks.size(); ++stack) {
             if (firsts_[stack + 1] > 0) {
@@ -426,12 +439,10 @@ private:
         // Most stacks' items come in their order already: only the others are sorted.
         lastOrders_.assign(whole_.stacks.size(), std::numeric_limits<int>::min());
         unsorted_.assign(whole_.stacks.size(), 0);
-        ForEachItem([this](const Item& item, std::size_t stack) {
-            if (item.paint.tint.a > 0) {
-                byStack_[ends_[stack]++] = &item;
-                unsorted_[stack] |= static_cast<std::uint8_t>(item.order < lastOrders_[stack]);
-                lastOrders_[stack] = item.order;
-            }
+        ForEachShown([this](const Shown& shown, const Item* item, std::size_t stack) {
+            byStack_[ends_[stack]++] = item;
+            unsorted_[stack] |= static_cast<std::uint8_t>(shown.order < lastOrders_[stack]);
+            lastOrders_[stack] = shown.order;
         });
         // Each stack's items are in the tree's order, which a sort that keeps the order of equals keeps
         // where their orders tie.
@@ -590,12 +601,13 @@ private:
     // Those of the frame's shares in use first; each keeps its place as more are added.
     std::vector<std::unique_ptr<Gathered>> shares_;
     std::size_t sharesUsed_ = 0;
-    // The gathered items in the tree's order: parts of the whole walk's list between those of the shares.
+    // The shown items in the tree's order: parts of the whole walk's list between those of the shares.
     struct Piece {
         const Gathered* from;
+        // Of its list of shown items.
         std::size_t first;
         std::size_t last;
-        // The whole's number of the run's first own stack (a share's, numbered from kOwnStacks).
+        // The whole's number of the piece's first own stack (a share's, numbered from kOwnStacks).
         std::size_t firstStack;
     };
     std::vector<Piece> pieces_;
