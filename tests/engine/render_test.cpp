@@ -447,6 +447,37 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(hidden, DrawOn(list, 4), "a box over the screen");
 }
 
+// A group of many children, walked in shares on several threads, has one stack whose items come from every
+// share: sorted by their order, ties in the tree's order, as one thread sorts them.
+TEST_F(SpreadDrawing, AGroupOfManyChildrenSortsItsItemsAsOneThreadDoes) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    Node* group = Make("<SortingGroup/>");
+    constexpr std::array kOrders{3, -1, 0, 3, 2, 0, -1};
+    std::vector<std::pair<int, int>> placed;
+    for (int id = 1; id <= 600; ++id) {
+        const int order = kOrders.at(static_cast<std::size_t>(id * 5 % 7));
+        Make(fmt::format(R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" order="{}"/>)",
+                         id & 0xFF, id >> 8, id % 40 * 0.2f - 4, id / 40 * 0.5f - 4, order))
+            ->SetParent(group, false);
+        placed.emplace_back(order, id);
+    }
+    std::ranges::sort(placed);
+    std::vector<int> expected;
+    for (const auto& [order, id] : placed) {
+        expected.push_back(id);
+    }
+    for (const std::size_t threads : {1, 4}) {
+        const Frame frame = DrawOn(list, threads);
+        std::vector<int> drawn;
+        for (const DrawList::Vertex& vertex : frame.vertices) {
+            drawn.push_back(vertex.color[0] | vertex.color[1] << 8);
+        }
+        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+        EXPECT_EQ(drawn, expected) << threads << " threads";
+    }
+}
+
 // A floor whose light squares the clear paints, drawn among runs on several threads, is left to the clear
 // as from one.
 TEST_F(SpreadDrawing, AFloorIsLeftToTheClearAsFromOneThread) {
