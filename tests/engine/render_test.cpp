@@ -867,6 +867,68 @@ TEST(DrawList, ARibbonsCornersAreThoseOfItsPointsWorkedOutOneByOne) {
     }
 }
 
+// A ring drawn as in the frame before is drawn from what that frame drew: frame after frame, whatever moved,
+// faded or was scaled, and when the atlas has started afresh or more rings than it remembers were drawn, the
+// list is the one that a list drawing its rings for the first time gives.
+TEST(DrawList, ARingDrawnAgainIsTheRingDrawnAfresh) {
+    struct Frame {
+        float height = 400;
+        float scale = 1;
+        float opacity = 1;
+        // Rings of these radii, the second of them moved by this much.
+        std::vector<float> radii;
+        float moved = 0;
+        // Whether the atlas starts afresh, its first picture a sprite's.
+        bool cleared = false;
+    };
+    std::vector<float> many;
+    for (int ring = 0; ring < 40; ++ring) {
+        many.push_back(3 + static_cast<float>(ring));
+    }
+    const std::vector<Frame> frames{
+        {.radii = {20, 35, 60}},
+        {.radii = {20, 35, 60}},
+        {.radii = {20, 35, 60}, .moved = 5},
+        {.opacity = 0.5f, .radii = {20, 35, 60}, .moved = 5},
+        {.scale = 1.5f, .radii = {20, 35, 60}},
+        {.height = 3000, .scale = 1.5f, .radii = {20, 35, 60}},
+        {.height = 3000, .scale = 1.5f, .radii = {20, 35, 60}},
+        {.radii = many},
+        {.radii = many},
+        {.radii = {20, 35, 60}},
+        {.radii = {20, 35, 60}, .cleared = true},
+    };
+    const auto draw = [](DrawList& list, const Frame& frame) {
+        list.Begin({400, frame.height});
+        if (frame.cleared) {
+            list.Image(Sprite::Find("Mon_Slime"), {{0, 0}, {30, 30}});
+        }
+        list.SetOpacity(frame.opacity);
+        list.SetTransform(Affine::From({200, 150}, 0, {frame.scale, frame.scale}));
+        list.Line(std::vector<Vec2>{{-50, -50}, {50, 40}}, 2, 2, Color::White(), Color::White());
+        for (std::size_t ring = 0; ring < frame.radii.size(); ++ring) {
+            const Vec2 centre{ring == 1 ? frame.moved : 0, 0};
+            list.Ring(centre, frame.radii[ring], 3, Color{1, 0.5f, 0.25f, 0.8f});
+        }
+        const auto bytes = [](const auto& items) {
+            const std::span written = std::as_bytes(std::span(items));
+            return std::vector<std::byte>(written.begin(), written.end());
+        };
+        return std::tuple{bytes(list.vertices()), list.indices(), bytes(list.batches())};
+    };
+    Atlas atlas;
+    DrawList kept{atlas};
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        if (frames[frame].cleared) {
+            atlas.Clear();
+        }
+        const auto drawn = draw(kept, frames[frame]);
+        ASSERT_GT(std::get<0>(drawn).size(), 0u);
+        DrawList fresh{atlas};
+        EXPECT_EQ(drawn, draw(fresh, frames[frame])) << frame;
+    }
+}
+
 // The list remembers the regions of its rasters: each size and look keeps its own, and once the atlas has
 // packed its pages afresh it asks again.
 TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {

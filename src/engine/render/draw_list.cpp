@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -803,6 +804,35 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
     if (color.a <= 0 || radius <= 0 || !IsVisible(Rect::Around(centre, {diameter, diameter}))) {
         return;
     }
+    // All that the ring's vertices follow from.
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    const DrawnRing::Key key{bits(centre.x),
+                             bits(centre.y),
+                             bits(radius),
+                             bits(width),
+                             bits(color.r),
+                             bits(color.g),
+                             bits(color.b),
+                             bits(color.a),
+                             bits(transform_.xAxis.x),
+                             bits(transform_.xAxis.y),
+                             bits(transform_.yAxis.x),
+                             bits(transform_.yAxis.y),
+                             bits(transform_.origin.x),
+                             bits(transform_.origin.y),
+                             bits(opacity_),
+                             bits(screenSize_.y),
+                             atlas_.generation()};
+    const auto drawn = std::ranges::find(drawnRings_, key, &DrawnRing::key);
+    if (drawn != drawnRings_.end()) {
+        // As Ribbon() would draw it again.
+        const int first = UsePage(WhiteRegion(atlas_).page);
+        vertices_.insert(vertices_.end(), drawn->vertices.begin(), drawn->vertices.end());
+        batches_.back().vertexCount += static_cast<int>(drawn->vertices.size());
+        RibbonIndices(first, drawn->vertices.size() / 4, true);
+        drawn->frame = atlas_.frame();
+        return;
+    }
     // Enough sides that none strays a quarter of a pixel from the circle.
     const int sides = std::clamp(RoundToInt(5 * std::sqrt(radius * scale_)), 12, 160);
     const std::vector<Vec2>& directions = CornersOfRing(sides);
@@ -810,7 +840,22 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
     for (const Vec2 direction : directions) {
         ringPoints_.push_back(centre + direction * radius);
     }
+    const std::size_t firstVertex = vertices_.size();
     Ribbon(ringPoints_, true, {width, width}, color, color);
+    if (batches_.back().page == 0) {
+        // The atlas, shared, had no white point to give: it is drawn again once it has.
+        return;
+    }
+    if (drawnRings_.size() >= kMostDrawnRings) {
+        // Those that the frame before did not draw again have gone, or changed.
+        std::erase_if(drawnRings_, [&](const DrawnRing& ring) { return ring.frame + 1 < atlas_.frame(); });
+        if (drawnRings_.size() >= kMostDrawnRings) {
+            drawnRings_.clear();
+        }
+    }
+    drawnRings_.push_back({key,
+                           {vertices_.begin() + static_cast<std::ptrdiff_t>(firstVertex), vertices_.end()},
+                           atlas_.frame()});
 }
 
 // Rings of range marks and shock waves are drawn by the dozen each frame, with few distinct numbers of sides.
@@ -986,6 +1031,10 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         add(point + across[i] * (here.core + pixel), here.edge);
     }
     batches_.back().vertexCount += static_cast<int>(4 * count);
+    RibbonIndices(first, count, closed);
+}
+
+void DrawList::RibbonIndices(int first, std::size_t count, bool closed) {
     const std::size_t segments = closed ? count : count - 1;
     const std::size_t firstIndex = indices_.size();
     indices_.resize(firstIndex + 18 * segments);

@@ -148,6 +148,8 @@ private:
     Rect Rounded(const Rect& rect, float radius, Color color, bool withMiddle);
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
+    // The three lanes of triangles between the points of a ribbon whose first vertex has the index `first`.
+    void RibbonIndices(int first, std::size_t count, bool closed);
     // The mitre at each point of a ribbon: across its way, as long as a unit across its middle.
     std::span<const Vec2> Mitres(std::span<const Vec2> points, bool closed);
     Rect ScreenBounds(const Rect& rect) const;
@@ -217,6 +219,16 @@ private:
     HiddenParts hiddenParts_;
     std::vector<int> hidden_;
     std::vector<Vec2> ringPoints_;
+    // Rings drawn of late, by the bits of all that their vertices follow from, and the atlas's frame that
+    // last drew each: a range mark stays the same frame after frame.
+    struct DrawnRing {
+        using Key = std::array<std::uint32_t, 17>;
+        Key key{};
+        std::vector<Vertex> vertices;
+        int frame = 0;
+    };
+    static constexpr std::size_t kMostDrawnRings = 32;
+    std::vector<DrawnRing> drawnRings_;
     // What Mitres() works with and answers.
     std::vector<float> lanes_;
     std::vector<Vec2> across_;
