@@ -18,9 +18,14 @@ namespace {
 // more than the threads save, and a software renderer draws the frame before on the other cores meanwhile.
 constexpr std::size_t kMostThreads = 8;
 
+// Counted once: the count reads a file of the system each time, which costs about as much as walking a
+// few monsters, and a frame asks several times.
 std::size_t UsualThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, kMostThreads);
+    static const std::size_t usual = [] {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, kMostThreads);
+    }();
+    return usual;
 }
 
 // While the caller waits for the last parts, which are short.

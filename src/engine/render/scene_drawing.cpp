@@ -101,12 +101,16 @@ public:
     // `spread` lets the walk and the drawing run on the workers.
     void Draw(DrawList& list, const Node& root, const Affine& worldToScreen, bool spread) {
         whole_.Clear(0);
+        pieces_.clear();
+        wholePieceStart_ = 0;
+        sharesUsed_ = 0;
         worldToScreen_ = worldToScreen;
         spread_ = spread && Workers::Threads() > 1;
         // What holds the root's ancestors back holds it back too.
         const Node* above = root.parent();
         Gather(whole_, root, {},
                above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+        EndWholePiece();
         for (const Renderer* renderer : whole_.toPrepare) {
             Guarded("preparing to draw", [renderer] { renderer->Prepare(); });
         }
@@ -146,15 +150,27 @@ private:
     };
 
     // What a walk gathers, in the order of the tree: the whole walk's, or that of a share of a node's
-    // children, gathered on a thread of its own and added to the whole afterwards. A share numbers its own
-    // stacks from kOwnStacks up; those it inherits keep the whole walk's numbers. The shares lie side by
-    // side, and each writes the ends of its lists at every item: they keep cache lines of their own (two,
-    // as the processor fetches lines in pairs), or the threads would take the lines from each other.
+    // children, gathered on a thread of its own, whose stacks are added to the whole afterwards and whose
+    // items stay where they are. A share numbers its own stacks from kOwnStacks up; those it inherits keep
+    // the whole walk's numbers. Each share writes the ends of its lists at every item: they keep cache lines
+    // of their own (two, as the processor fetches lines in pairs), or the threads would take the lines from
+    // each other.
     static constexpr std::size_t kOwnStacks = std::size_t{1} << 40;
+    // What the sort reads of a shown item, kept apart from the item: the sort's passes over thousands of
+    // items then read a few lines of these instead of every item's own.
+    struct Shown {
+        std::size_t stack;
+        int order;
+        // The item's place in its list.
+        std::uint32_t item;
+    };
+
     struct alignas(128) Gathered {
         std::size_t firstStack = 0;
         std::vector<Stack> stacks;
         std::vector<Item> items;
+        // The items that show, in the tree's order.
+        std::vector<Shown> shown;
         // The shown renderers that make something when first drawn, for the main thread to make.
         std::vector<const Renderer*> toPrepare;
 
@@ -162,6 +178,7 @@ private:
             firstStack = first;
             stacks.clear();
             items.clear();
+            shown.clear();
             toPrepare.clear();
         }
     };
@@ -236,8 +253,44 @@ private:
         if (node.children().size() >= kSpreadChildren && spread_ && &into == &whole_) {
             return Spread(node, group, drawOffset);
         }
-        for (const Node* child : node.children()) {
-            GatherChild(into, *child, group, drawOffset);
+        const std::vector<Node*>& children = node.children();
+        GatherChildren(into, children.data(), children.data() + children.size(), group, drawOffset);
+    }
+
+    // A battle's trees lie all over the heap, and a walk that waited on every node and renderer in turn
+    // would spend most of its time waiting: it asks for the nodes of a few children ahead, and for what the
+    // next child holds, whose address its node gives once loaded.
+    static constexpr std::ptrdiff_t kNodesAhead = 8;
+
+    void GatherChildren(Gathered& into, const Node* const* first, const Node* const* last, const Item& group,
+                        Vec2 drawOffset) {
+        for (const Node* const* ahead = first; ahead != last && ahead - first < kNodesAhead; ++ahead) {
+            LoadAhead(*ahead);
+        }
+        for (const Node* const* child = first; child != last; ++child) {
+            if (last - child > kNodesAhead) {
+                LoadAhead(child[kNodesAhead]);
+            }
+            if (last - child > 1) {
+                LoadWhatItHoldsAhead(*child[1]);
+            }
+            GatherChild(into, **child, group, drawOffset);
+        }
+    }
+
+    // The lines that the walk reads of a node or a renderer (a node's second holds what working out its
+    // world transform reads).
+    static void LoadAhead(const void* address) {
+        __builtin_prefetch(address);
+        __builtin_prefetch(static_cast<const char*>(address) + 64);
+    }
+
+    static void LoadWhatItHoldsAhead(const Node& node) {
+        if (const Component* sole = node.soleDrawn()) {
+            LoadAhead(sole);
+        }
+        if (!node.children().empty()) {
+            __builtin_prefetch(node.children().data());
         }
     }
 
@@ -273,29 +326,49 @@ private:
         const std::vector<Node*>& children = node.children();
         const std::size_t count =
             std::min(children.size() / kLeastChildrenAShare, Workers::Threads() * kSharesAThread);
-        if (shares_.size() < count) {
-            shares_.resize(count);
+        // A frame may spread more than one node: each has shares of its own.
+        const std::size_t firstShare = sharesUsed_;
+        sharesUsed_ += count;
+        while (shares_.size() < sharesUsed_) {
+            shares_.push_back(std::make_unique<Gathered>());
         }
         Workers::ForEach(count, [&](std::size_t share) {
-            Gathered& into = shares_[share];
+            Gathered& into = *shares_[firstShare + share];
             into.Clear(kOwnStacks);
-            const std::size_t end = children.size() * (share + 1) / count;
-            for (std::size_t child = children.size() * share / count; child < end; ++child) {
-                GatherChild(into, *children[child], group, drawOffset);
-            }
+            // Only its own children, loading none ahead of another share's, which may be written meanwhile.
+            GatherChildren(into, children.data() + children.size() * share / count,
+                           children.data() + children.size() * (share + 1) / count, group, drawOffset);
         });
-        for (std::size_t share = 0; share < count; ++share) {
-            const Gathered& part = shares_[share];
-            const std::size_t firstItem = whole_.items.size();
-            const std::size_t firstStack = whole_.stacks.size();
+        // The items stay where the shares put them, which saves the main thread copying thousands: only
+        // the stacks, fewer, are numbered on in the whole.
+        EndWholePiece();
+        for (std::size_t share = firstShare; share < sharesUsed_; ++share) {
+            const Gathered& part = *shares_[share];
+            pieces_.push_back({&part, 0, part.shown.size(), whole_.stacks.size()});
             whole_.stacks.insert(whole_.stacks.end(), part.stacks.begin(), part.stacks.end());
-            whole_.items.insert(whole_.items.end(), part.items.begin(), part.items.end());
             whole_.toPrepare.insert(whole_.toPrepare.end(), part.toPrepare.begin(), part.toPrepare.end());
-            for (auto item = whole_.items.begin() + static_cast<std::ptrdiff_t>(firstItem);
-                 item != whole_.items.end(); ++item) {
-                if (*item->stack >= kOwnStacks) {
-                    item->stack = *item->stack - kOwnStacks + firstStack;
-                }
+        }
+    }
+
+    // The shown items that the whole walk has gathered since its last piece ended.
+    void EndWholePiece() {
+        if (whole_.shown.size() > wholePieceStart_) {
+            pieces_.push_back({&whole_, wholePieceStart_, whole_.shown.size(), 0});
+        }
+        wholePieceStart_ = whole_.shown.size();
+    }
+
+    // Calls `visit(shown, item, stack)` for every shown item in the order of the tree, with the number of
+    // its stack in the whole.
+    template <class Visit>
+    void ForEachShown(Visit visit) const {
+        for (const Piece& piece : pieces_) {
+            const Shown* const shown = piece.from->shown.data();
+            const Item* const items = piece.from->items.data();
+            for (std::size_t index = piece.first; index < piece.last; ++index) {
+                const Shown& one = shown[index];
+                visit(one, items + one.item,
+                      one.stack >= kOwnStacks ? one.stack - kOwnStacks + piece.firstStack : one.stack);
             }
         }
     }
@@ -310,8 +383,12 @@ private:
                                return into.items.emplace_back(stack, order, visual, over);
                            });
         item.renderer = &renderer;
-        if (item.paint.tint.a > 0 && renderer.NeedsPreparing()) {
-            into.toPrepare.push_back(&renderer);
+        if (item.paint.tint.a > 0) {
+            into.shown.push_back(
+                {*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
+            if (renderer.NeedsPreparing()) {
+                into.toPrepare.push_back(&renderer);
+            }
         }
         if (renderer.InWorldSpace()) {
             item.toScreen = worldToScreen_;
@@ -349,11 +426,7 @@ private:
     // items come grouped by stack in the tree's order already.
     void Sort() {
         firsts_.assign(whole_.stacks.size() + 1, 0);
-        for (const Item& item : whole_.items) {
-            if (item.paint.tint.a > 0) {
-                ++firsts_[*item.stack + 1];
-            }
-        }
+        ForEachShown([this](const Shown&, const Item*, std::size_t stack) { ++firsts_[stack + 1]; });
         stackOrder_.clear();
         for (std::size_t stack = 0; stack < whole_.stacks.size(); ++stack) {
             if (firsts_[stack + 1] > 0) {
@@ -366,22 +439,23 @@ private:
         // Most stacks' items come in their order already: only the others are sorted.
         lastOrders_.assign(whole_.stacks.size(), std::numeric_limits<int>::min());
         unsorted_.assign(whole_.stacks.size(), 0);
-        for (std::size_t index = 0; index < whole_.items.size(); ++index) {
-            const Item& item = whole_.items[index];
-            if (item.paint.tint.a > 0) {
-                const std::size_t stack = *item.stack;
-                byStack_[ends_[stack]++] = index;
-                unsorted_[stack] |= static_cast<std::uint8_t>(item.order < lastOrders_[stack]);
-                lastOrders_[stack] = item.order;
-            }
-        }
+        ForEachShown([this](const Shown& shown, const Item* item, std::size_t stack) {
+            byStack_[ends_[stack]++] = item;
+            unsorted_[stack] |= static_cast<std::uint8_t>(shown.order < lastOrders_[stack]);
+            lastOrders_[stack] = shown.order;
+        });
+        // Each stack's items are in the tree's order, which a sort that keeps the order of equals keeps
+        // where their orders tie.
         for (const std::size_t stack : stackOrder_) {
             if (unsorted_[stack]) {
                 const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
                 const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
-                std::sort(first, last, [this](std::size_t a, std::size_t b) {
-                    return std::pair(whole_.items[a].order, a) < std::pair(whole_.items[b].order, b);
-                });
+                const auto byOrder = [](const Item* a, const Item* b) { return a->order < b->order; };
+                if (last - first <= kFewToSortInPlace) {
+                    SortInPlace(first, last, byOrder);
+                } else {
+                    std::stable_sort(first, last, byOrder);
+                }
             }
         }
         stackKeys_.clear();
@@ -391,6 +465,22 @@ private:
         std::ranges::sort(stackKeys_);
         for (std::size_t i = 0; i < stackKeys_.size(); ++i) {
             stackOrder_[i] = static_cast<std::size_t>(stackKeys_[i] & 0xFFFFFFFF);
+        }
+    }
+
+    // Most stacks are a figure's few parts: sorted by insertion, which keeps the order of equals and needs
+    // no room of its own.
+    static constexpr std::ptrdiff_t kFewToSortInPlace = 32;
+
+    template <class Iterator, class Less>
+    static void SortInPlace(Iterator first, Iterator last, Less less) {
+        for (Iterator next = first; next != last; ++next) {
+            const auto moved = *next;
+            Iterator at = next;
+            for (; at != first && less(moved, *(at - 1)); --at) {
+                *at = *(at - 1);
+            }
+            *at = moved;
         }
     }
 
@@ -410,7 +500,7 @@ private:
         }
     }
 
-    std::span<const std::size_t> StackItems(std::size_t stack) const {
+    std::span<const Item* const> StackItems(std::size_t stack) const {
         return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
     }
 
@@ -480,16 +570,15 @@ private:
     }
 
     // `guarded` says that a renderer that fails is reported and the others drawn; without, it throws.
-    void DrawStack(DrawList& list, std::span<const std::size_t> indices, bool guarded = true) const {
-        for (const std::size_t index : indices) {
-            const Item& item = whole_.items[index];
+    void DrawStack(DrawList& list, std::span<const Item* const> items, bool guarded = true) const {
+        for (const Item* const rimmed : items) {
             // Few items have a rim: the others' is not read beyond its alpha.
-            if (item.paint.outline.a > 0) {
-                DrawRim(list, item);
+            if (rimmed->paint.outline.a > 0) {
+                DrawRim(list, *rimmed);
             }
         }
-        for (const std::size_t index : indices) {
-            const Item& item = whole_.items[index];
+        for (const Item* const drawn : items) {
+            const Item& item = *drawn;
             list.SetTransform(item.toScreen);
             if (guarded) {
                 Guarded("drawing", [&] { item.renderer->Draw(list, item.paint); });
@@ -509,9 +598,22 @@ private:
     // Whether the walk spreads over the workers.
     bool spread_ = false;
     Gathered whole_;
-    std::vector<Gathered> shares_;
-    // The shown items' indices, grouped by stack: those of stack s begin at firsts_[s].
-    std::vector<std::size_t> byStack_;
+    // Those of the frame's shares in use first; each keeps its place as more are added.
+    std::vector<std::unique_ptr<Gathered>> shares_;
+    std::size_t sharesUsed_ = 0;
+    // The shown items in the tree's order: parts of the whole walk's list between those of the shares.
+    struct Piece {
+        const Gathered* from;
+        // Of its list of shown items.
+        std::size_t first;
+        std::size_t last;
+        // The whole's number of the piece's first own stack (a share's, numbered from kOwnStacks).
+        std::size_t firstStack;
+    };
+    std::vector<Piece> pieces_;
+    std::size_t wholePieceStart_ = 0;
+    // The shown items, grouped by stack: those of stack s begin at firsts_[s].
+    std::vector<const Item*> byStack_;
     std::vector<std::size_t> firsts_;
     std::vector<std::size_t> ends_;
     // Each stack's last order met, and whether an item came after one of a higher order.
