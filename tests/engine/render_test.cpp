@@ -17,6 +17,7 @@
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
+#include "engine/scene/property.h"
 #include "engine/text/text_layout.h"
 #include "world_fixture.h"
 
@@ -158,6 +159,77 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
 }
 
+// A sprite keeps the rectangle it covers: after each change of its size, pivot or picture, in code, by a clip
+// or copied, it draws where a sprite made with those settings draws.
+TEST_F(Drawing, ASpriteDrawsWhereItsLatestSizePivotAndPictureSay) {
+    // Two pictures of other proportions.
+    std::vector<std::string> names;
+    std::vector<float> shapes{1};
+    for (const std::filesystem::path& file : Sprite::Files()) {
+        const Vec2 size = Sprite::Find(file.stem().string()).size();
+        if (std::abs(size.x / size.y - shapes.back()) > 0.2f) {
+            names.push_back(file.stem().string());
+            shapes.push_back(size.x / size.y);
+        }
+        if (names.size() == 2) {
+            break;
+        }
+    }
+    ASSERT_EQ(names.size(), 2u);
+    const auto drawn = [&](const SpriteRenderer& sprite) {
+        list.Begin({200, 200});
+        list.SetTransform({{20, 0}, {0, 20}, {100, 100}});
+        sprite.Draw(list, {});
+        std::vector<Vec2> corners;
+        for (const DrawList::Vertex& vertex : list.vertices()) {
+            corners.push_back(vertex.position);
+        }
+        return corners;
+    };
+    SpriteRenderer& changed = *Make(fmt::format(R"(<Sprite sprite="{}"/>)", names[0]))->Get<SpriteRenderer>();
+    const auto property = [&](std::string_view name, const PropertyValue& value) {
+        Property found;
+        ASSERT_TRUE(changed.FindProperty(name, found));
+        found.set(value);
+    };
+    struct Case {
+        std::function<void()> change;
+        std::string made;
+    };
+    const std::vector<Case> cases{
+        {[&] {
+             changed.SetSize(Vec2{2, 1});
+         },
+         R"(sprite="{0}" size="2 1")"},
+        {[&] {
+             changed.SetPivot({0, 1});
+         },
+         R"(sprite="{0}" size="2 1" pivot="0 1")"},
+        {[&] { changed.SetSize(3); }, R"(sprite="{0}" size="3" pivot="0 1")"},
+        {[&] { changed.SetSprite(names[1]); }, R"(sprite="{1}" size="3" pivot="0 1")"},
+        {[&] {
+             property("size", {{1.5f, 0.5f}});
+         },
+         R"(sprite="{1}" size="1.5 0.5" pivot="0 1")"},
+        {[&] {
+             changed.SetSize(2.5f);
+             property("sprite", {{}, names[0]});
+         },
+         R"(sprite="{0}" size="2.5" pivot="0 1")"},
+    };
+    for (std::size_t test = 0; test < cases.size(); ++test) {
+        cases[test].change();
+        const Node* made = Make(
+            fmt::format("<Sprite {}/>", fmt::format(fmt::runtime(cases[test].made), names[0], names[1])));
+        const std::vector<Vec2> expected = drawn(*made->Get<SpriteRenderer>());
+        ASSERT_FALSE(expected.empty()) << test;
+        EXPECT_EQ(drawn(changed), expected) << test;
+        SpriteRenderer& copy = *Make("<Sprite/>")->Get<SpriteRenderer>();
+        copy.CopyFrom(changed);
+        EXPECT_EQ(drawn(copy), expected) << test;
+    }
+}
+
 // A figure's rim is drawn first, behind every one of its parts, in the rim's colour.
 TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
     Make("<Camera/>");
@@ -171,6 +243,41 @@ TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
     EXPECT_GT(firstPart - vertices.begin(), 0);
     ASSERT_NE(firstPart, vertices.end());
     EXPECT_TRUE(std::none_of(firstPart, vertices.end(), isRim));
+}
+
+// A renderer's colouring lies on its group's: the tints multiply, the stronger flash shows, its own rim and
+// grey win over the group's, and a hit's flash fades over its time.
+TEST_F(Drawing, ARenderersPaintLiesOnItsGroups) {
+    SortingGroup& plain = *Make("<SortingGroup/>")->Get<SortingGroup>();
+    SortingGroup& own =
+        *Make(R"(<SortingGroup color="#FF000080" rim="#00FF00" grey="true"/>)")->Get<SortingGroup>();
+    Paint group(Color{0.5f, 1, 1, 1});
+    group.flash = Color{0, 0, 1, 0.3f};
+    group.outline = Color{0, 0, 1, 1};
+
+    const Paint under = plain.PaintOver(group);
+    EXPECT_EQ(under.tint, group.tint);
+    EXPECT_EQ(under.flash, group.flash);
+    EXPECT_EQ(under.outline, group.outline);
+    EXPECT_FALSE(under.grey);
+    const Paint over = own.PaintOver(group);
+    EXPECT_EQ(over.tint, (Color{0.5f, 0, 0, own.color().a}));
+    EXPECT_EQ(over.outline, (Color{0, 1, 0, 1}));
+    EXPECT_TRUE(over.grey);
+
+    plain.Flash(0.2f);
+    struct Case {
+        float after;
+        float strength;
+    };
+    // Stronger than the group's flash until it has faded below it.
+    for (const Case& test : {Case{0, 1}, Case{0.1f, 0.5f}, Case{0.05f, 0.3f}, Case{0.1f, 0.3f}}) {
+        Play(test.after);
+        const Paint flashed = plain.PaintOver(group);
+        EXPECT_NEAR(flashed.flash.a, test.strength, 1e-3f) << test.after;
+        // Its own flash is white, the group's blue.
+        EXPECT_EQ(flashed.flash.r, test.strength > 0.3f ? 1 : 0) << test.after;
+    }
 }
 
 TEST_F(Drawing, ACrowdWithFlashesBarsAndNumbersIsOneDrawCall) {
@@ -350,10 +457,10 @@ TEST_F(SpreadDrawing, AGroupOfManyChildrenSortsItsItemsAsOneThreadDoes) {
     std::vector<std::pair<int, int>> placed;
     for (int id = 1; id <= 600; ++id) {
         const int order = kOrders.at(static_cast<std::size_t>(id * 5 % 7));
-        const int column = id % 40;
+        // Forty to a row.
         const int row = id / 40;
         Make(fmt::format(R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" order="{}"/>)",
-                         id & 0xFF, id >> 8, static_cast<float>(column) * 0.2f - 4,
+                         id & 0xFF, id >> 8, static_cast<float>(id % 40) * 0.2f - 4,
                          static_cast<float>(row) * 0.5f - 4, order))
             ->SetParent(group, false);
         placed.emplace_back(order, id);
@@ -690,6 +797,78 @@ TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
     const float inner = 20 - reach;
     const float band = static_cast<float>(sides) / 2 * std::sin(2 * half) * (outer * outer - inner * inner);
     EXPECT_NEAR(area, band, band * 1e-4f);
+}
+
+// The corners of a ribbon lie out along the mitres at its points, worked out for all of its points at once:
+// they are to the bit those that working them out point by point gives, through straight runs, turns sharp
+// enough to cut the mitre short, doublings back, repeated points and steps too short to have a direction, for
+// any count of points, open or closed.
+TEST(DrawList, ARibbonsCornersAreThoseOfItsPointsWorkedOutOneByOne) {
+    // Each point's mitre as a ribbon worked it out when it took its points one after another.
+    const auto corners = [](std::span<const Vec2> points, bool closed, float core) {
+        const std::size_t count = points.size();
+        std::vector<Vec2> result;
+        Vec2 in = closed ? (points[0] - points[count - 1]).Normalized() : Vec2{};
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = i + 1 < count ? i + 1 : 0;
+            const Vec2 out = closed || i + 1 < count ? (points[next] - points[i]).Normalized() : Vec2{};
+            const Vec2 along = (in + out).Normalized();
+            const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 0.5f});
+            const Vec2 across = Vec2{-along.y, along.x} * mitre;
+            for (const float reach : {-(core + 1), -core, core, core + 1}) {
+                const Vec2 corner = points[i] + across * reach;
+                result.push_back({corner.x, 100 - corner.y});
+            }
+            in = out;
+        }
+        return result;
+    };
+    const std::vector<std::vector<Vec2>> lines{
+        {{10, 10}, {90, 10}},
+        {{10, 10}, {50, 10}, {50, 70}},
+        {{10, 10}, {60, 13.5f}, {12, 17}, {62.25f, 20}, {20, 80}},
+        {{5, 5}, {5, 5}, {9, 7}, {9, 7.000001f}, {30.1f, 41.7f}, {30.1f, 41.7f}},
+        {{20, 20},
+         {40, 20},
+         {20, 20},
+         {40, 20.5f},
+         {33.3f, 66.6f},
+         {71.9f, 12.1f},
+         {3, 97},
+         {50, 50},
+         {51, 49}},
+    };
+    Atlas atlas;
+    DrawList list{atlas};
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        for (std::size_t count = 2; count <= lines[line].size(); ++count) {
+            const std::span<const Vec2> points = std::span(lines[line]).first(count);
+            list.Begin({100, 100});
+            list.Line(points, 3, 3, Color{1, 1, 1, 1}, Color{1, 1, 1, 1});
+            const std::vector<Vec2> expected = corners(points, false, 1);
+            ASSERT_EQ(list.vertices().size(), expected.size());
+            for (std::size_t vertex = 0; vertex < expected.size(); ++vertex) {
+                EXPECT_EQ(list.vertices()[vertex].position, expected[vertex])
+                    << line << " " << count << " " << vertex;
+            }
+        }
+    }
+    for (const float radius : {3.0f, 20.0f, 37.5f, 49.0f}) {
+        list.Begin({100, 100});
+        const Vec2 centre{50.5f, 49.25f};
+        list.Ring(centre, radius, 2, Color{0, 1, 0, 1});
+        const std::size_t sides = list.vertices().size() / 4;
+        std::vector<Vec2> points;
+        for (std::size_t side = 0; side < sides; ++side) {
+            points.push_back(centre +
+                             Vec2::FromAngle(360 * static_cast<float>(side) / static_cast<float>(sides)) *
+                                 radius);
+        }
+        const std::vector<Vec2> expected = corners(points, true, 0.5f);
+        for (std::size_t vertex = 0; vertex < expected.size(); ++vertex) {
+            EXPECT_EQ(list.vertices()[vertex].position, expected[vertex]) << radius << " " << vertex;
+        }
+    }
 }
 
 // The list remembers the regions of its rasters: each size and look keeps its own, and once the atlas has

@@ -6,6 +6,10 @@
 #include <mutex>
 #include <span>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/render/artwork.h"
 #include "engine/render/rasters.h"
@@ -52,6 +56,29 @@ std::array<float, 4> Cuts(float from, float to, float first, float second) {
     const float fit =
         std::copysign(std::min(1.0f, std::abs(to - from) / std::max(first + second, 1e-6f)), to - from);
     return {from, from + first * fit, to - second * fit, to};
+}
+
+// Makes unit vectors of the vectors (x[i], y[i]) in place, as Vec2::Normalized() makes them, four at a
+// time: `count` is a whole number of fours.
+void Normalize(float* x, float* y, std::size_t count) {
+#if defined(__SSE2__)
+    const __m128 shortest = _mm_set1_ps(0.00001f);
+    for (std::size_t i = 0; i < count; i += 4) {
+        const __m128 alongX = _mm_loadu_ps(x + i);
+        const __m128 alongY = _mm_loadu_ps(y + i);
+        const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(alongX, alongX), _mm_mul_ps(alongY, alongY)));
+        // Too short to have a direction: nothing.
+        const __m128 keep = _mm_cmpgt_ps(length, shortest);
+        _mm_storeu_ps(x + i, _mm_and_ps(keep, _mm_div_ps(alongX, length)));
+        _mm_storeu_ps(y + i, _mm_and_ps(keep, _mm_div_ps(alongY, length)));
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 unit = Vec2{x[i], y[i]}.Normalized();
+        x[i] = unit.x;
+        y[i] = unit.y;
+    }
+#endif
 }
 
 }  // namespace
@@ -921,7 +948,6 @@ void DrawList::Sector(const AtlasRegion& region, const Rect& rect, float turns, 
 
 // Four vertices across each point: the outer two are transparent, which smooths the edges.
 void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end) {
-    constexpr float kLongestMitre = 2;
     const AtlasRegion& white = WhiteRegion(atlas_);
     const int first = UsePage(white.page);
     const std::size_t count = points.size();
@@ -943,6 +969,7 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
     // first to the last blends by nothing.
     const bool even = start == end && widths.x == widths.y;
     const Across evenly = even ? acrossAt(0) : Across{};
+    const std::span<const Vec2> across = Mitres(points, closed);
     const std::size_t firstVertex = vertices_.size();
     vertices_.resize(firstVertex + 4 * count);
     Vertex* vertex = vertices_.data() + firstVertex;
@@ -950,21 +977,13 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         const Vec2 point = transform_ * local;
         *vertex++ = {{point.x, screenSize_.y - point.y}, color, uv};
     };
-    // The way into each point is the way out of the one before it, worked out once.
-    Vec2 in = closed && count > 0 ? (points[0] - points[count - 1]).Normalized() : Vec2{};
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 point = points[i];
-        const std::size_t next = i + 1 < count ? i + 1 : 0;
-        const Vec2 out = closed || i + 1 < count ? (points[next] - point).Normalized() : Vec2{};
-        const Vec2 along = (in + out).Normalized();
-        const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
-        const Vec2 across = Vec2{-along.y, along.x} * mitre;
         const Across here = even ? evenly : acrossAt(i);
-        add(point - across * (here.core + pixel), here.edge);
-        add(point - across * here.core, here.inside);
-        add(point + across * here.core, here.inside);
-        add(point + across * (here.core + pixel), here.edge);
-        in = out;
+        add(point - across[i] * (here.core + pixel), here.edge);
+        add(point - across[i] * here.core, here.inside);
+        add(point + across[i] * here.core, here.inside);
+        add(point + across[i] * (here.core + pixel), here.edge);
     }
     batches_.back().vertexCount += static_cast<int>(4 * count);
     const std::size_t segments = closed ? count : count - 1;
@@ -981,6 +1000,74 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         }
     }
     batches_.back().indexCount += static_cast<int>(18 * segments);
+}
+
+// At each point the mitre runs along the two ways in and out of it together, as long as a unit across the
+// ribbon's middle. Each way is a square root and two divisions, and the mitre as many again: point after
+// point they would wait for one another, so each kind is worked out for all points at once, four at a time.
+// The numbers are those of Vec2::Normalized() and the plain operators, to the bit.
+std::span<const Vec2> DrawList::Mitres(std::span<const Vec2> points, bool closed) {
+    constexpr float kLongestMitre = 2;
+    const std::size_t count = points.size();
+    // Lanes of x and of y: the ways between the points (the way in to the first point and out of the last
+    // at either end), and the mitres, each padded to whole fours.
+    const std::size_t ways = (count + 1 + 3) / 4 * 4;
+    const std::size_t mitres = (count + 3) / 4 * 4;
+    lanes_.assign(2 * ways + 2 * mitres, 0.0f);
+    float* const wayX = lanes_.data();
+    float* const wayY = wayX + ways;
+    float* const mitreX = wayY + ways;
+    float* const mitreY = mitreX + mitres;
+    for (std::size_t i = 1; i < count; ++i) {
+        wayX[i] = points[i].x - points[i - 1].x;
+        wayY[i] = points[i].y - points[i - 1].y;
+    }
+    if (closed && count > 0) {
+        // The way in to the first point is the way out of the last.
+        wayX[0] = wayX[count] = points[0].x - points[count - 1].x;
+        wayY[0] = wayY[count] = points[0].y - points[count - 1].y;
+    }
+    Normalize(wayX, wayY, ways);
+    for (std::size_t i = 0; i < count; ++i) {
+        mitreX[i] = wayX[i] + wayX[i + 1];
+        mitreY[i] = wayY[i] + wayY[i + 1];
+    }
+    Normalize(mitreX, mitreY, mitres);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 shortest = _mm_set1_ps(1 / kLongestMitre);
+    const __m128 one = _mm_set1_ps(1);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (; i < mitres; i += 4) {
+        const __m128 alongX = _mm_loadu_ps(mitreX + i);
+        const __m128 alongY = _mm_loadu_ps(mitreY + i);
+        const __m128 inX = _mm_loadu_ps(wayX + i);
+        const __m128 inY = _mm_loadu_ps(wayY + i);
+        const __m128 outX = _mm_loadu_ps(wayX + i + 1);
+        const __m128 outY = _mm_loadu_ps(wayY + i + 1);
+        const __m128 dotIn = _mm_add_ps(_mm_mul_ps(alongX, inX), _mm_mul_ps(alongY, inY));
+        const __m128 dotOut = _mm_add_ps(_mm_mul_ps(alongX, outX), _mm_mul_ps(alongY, outY));
+        // As std::max({in, out, shortest}) takes them: a later one only when it is greater.
+        const __m128 longest = _mm_max_ps(shortest, _mm_max_ps(dotOut, dotIn));
+        const __m128 mitre = _mm_div_ps(one, longest);
+        _mm_storeu_ps(mitreX + i, _mm_mul_ps(_mm_xor_ps(alongY, sign), mitre));
+        _mm_storeu_ps(mitreY + i, _mm_mul_ps(alongX, mitre));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Vec2 along{mitreX[i], mitreY[i]};
+        const Vec2 in{wayX[i], wayY[i]};
+        const Vec2 out{wayX[i + 1], wayY[i + 1]};
+        const float mitre = 1 / std::max({Dot(along, in), Dot(along, out), 1 / kLongestMitre});
+        const Vec2 across = Vec2{-along.y, along.x} * mitre;
+        mitreX[i] = across.x;
+        mitreY[i] = across.y;
+    }
+    across_.resize(count);
+    for (std::size_t point = 0; point < count; ++point) {
+        across_[point] = {mitreX[point], mitreY[point]};
+    }
+    return across_;
 }
 
 int DrawList::UsePage(int page) {

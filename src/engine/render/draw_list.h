@@ -11,27 +11,13 @@
 #include "engine/core/math.h"
 #include "engine/render/atlas.h"
 #include "engine/render/hidden_parts.h"
+#include "engine/render/paint.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
 struct Artwork;
 enum class SpriteLook : std::uint16_t;
-
-// How a sprite is coloured. A plain Color converts to it.
-struct Paint {
-    Paint() = default;
-    Paint(Color color) : tint(color) {}
-
-    Color tint{1, 1, 1, 1};
-    // Laid over the sprite's silhouette; its alpha is the strength.
-    Color flash{1, 1, 1, 0};
-    // A rim round the silhouette, shown when its alpha is above 0.
-    Color outline{1, 1, 1, 0};
-    bool grey = false;
-    bool flipX = false;
-    bool flipY = false;
-};
 
 // Which part of a partly filled picture shows. The radial fills start at twelve o'clock.
 ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, CounterClockwise);
@@ -162,6 +148,8 @@ private:
     Rect Rounded(const Rect& rect, float radius, Color color, bool withMiddle);
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
+    // The mitre at each point of a ribbon: across its way, as long as a unit across its middle.
+    std::span<const Vec2> Mitres(std::span<const Vec2> points, bool closed);
     Rect ScreenBounds(const Rect& rect) const;
     // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
     bool HidesAll(const Rect& rect, Color top, Color bottom) const;
@@ -229,6 +217,9 @@ private:
     HiddenParts hiddenParts_;
     std::vector<int> hidden_;
     std::vector<Vec2> ringPoints_;
+    // What Mitres() works with and answers.
+    std::vector<float> lanes_;
+    std::vector<Vec2> across_;
     // For a part: what its opaque pictures painted, in the vertices' pixels, to take from the solid boxes
     // of the list it is added to; and whether a box over the whole screen dropped all before it.
     bool isPart_ = false;

@@ -16,7 +16,7 @@ Sprite LoadSprite(const Element& element, std::string_view attribute) {
 }
 
 void SpriteRenderer::SetSprite(std::string_view name) {
-    sprite_ = name.empty() ? Sprite() : Sprite::Find(name);
+    SetSprite(name.empty() ? Sprite() : Sprite::Find(name));
 }
 
 Vec2 SpriteRenderer::size() const {
@@ -30,11 +30,13 @@ Vec2 SpriteRenderer::size() const {
 void SpriteRenderer::SetSize(Vec2 size) {
     size_ = size;
     keepsProportions_ = false;
+    Reshape();
 }
 
 void SpriteRenderer::SetSize(float longerSide) {
     size_ = {longerSide, longerSide};
     keepsProportions_ = true;
+    Reshape();
 }
 
 void SpriteRenderer::SetFill(float fill) {
@@ -55,6 +57,7 @@ void SpriteRenderer::Load(const Element& element) {
     if (element.Has("fill") || element.Has("fillMode")) {
         SetFill(element.Float("fill", 1));
     }
+    Reshape();
 }
 
 bool SpriteRenderer::FindProperty(std::string_view name, Property& property) {
@@ -85,12 +88,13 @@ void SpriteRenderer::CopyFrom(const Component& original) {
     mode_ = other.mode_;
     fill_ = other.fill_;
     tileOffset_ = other.tileOffset_;
+    rect_ = other.rect_;
 }
 
-Rect SpriteRenderer::LocalRect() const {
+void SpriteRenderer::Reshape() {
     const Vec2 whole = size();
     const Vec2 min = -Scaled(whole, pivot_);
-    return {min, min + whole};
+    rect_ = {min, min + whole};
 }
 
 void SpriteRenderer::Draw(DrawList& list, const Paint& paint) const {

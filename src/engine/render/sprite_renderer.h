@@ -11,7 +11,10 @@ public:
     enum class Mode { Simple, Sliced, Tiled, Filled };
 
     Sprite sprite() const { return sprite_; }
-    void SetSprite(Sprite sprite) { sprite_ = sprite; }
+    void SetSprite(Sprite sprite) {
+        sprite_ = sprite;
+        Reshape();
+    }
     // An empty name shows nothing.
     void SetSprite(std::string_view name);
 
@@ -22,7 +25,10 @@ public:
     // Keeps the picture's proportions.
     void SetSize(float longerSide);
     // The point of the picture that lies on the node, from (0, 0) at its bottom left to (1, 1).
-    void SetPivot(Vec2 pivot) { pivot_ = pivot; }
+    void SetPivot(Vec2 pivot) {
+        pivot_ = pivot;
+        Reshape();
+    }
 
     float fill() const { return fill_; }
     // Shows a share of the picture, in the direction that the template's `fillMode` gives.
@@ -35,7 +41,10 @@ public:
     void DrawOutline(DrawList& list, Color color) const override;
 
 private:
-    Rect LocalRect() const;
+    // Works out the rectangle that the picture covers again, after what decides it has changed: asked for
+    // whenever it is drawn, it is kept.
+    void Reshape();
+    const Rect& LocalRect() const { return rect_; }
 
     Sprite sprite_;
     Vec2 size_{1, 1};
@@ -48,6 +57,7 @@ private:
     // The size of the whole picture as a tile, or as the source of slices.
     Vec2 tileSize_{1, 1};
     Vec2 tileOffset_;
+    Rect rect_{{-0.5f, -0.5f}, {0.5f, 0.5f}};
 };
 
 // The sprite that an attribute names: none when it is absent, an error with file and line when unknown.

@@ -20,16 +20,10 @@ void Visual::Flash(float seconds, Color color) {
     flashSeconds_ = seconds;
 }
 
-Paint Visual::PaintOver(const Paint& group) const {
+Color Visual::FadingFlash() const {
     Color flash = flash_;
-    if (flashSeconds_ > 0) {
-        flash.a *= Clamp01(1 - static_cast<float>(Time::Now() - flashStart_) / flashSeconds_);
-    }
-    Paint paint(group.tint * color_);
-    paint.flash = flash.a > group.flash.a ? flash : group.flash;
-    paint.outline = outline_.a > 0 ? outline_ : group.outline;
-    paint.grey = grey_ || group.grey;
-    return paint;
+    flash.a *= Clamp01(1 - static_cast<float>(Time::Now() - flashStart_) / flashSeconds_);
+    return flash;
 }
 
 void Visual::Load(const Element& element) {

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "engine/core/enum.h"
+#include "engine/render/paint.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
 class DrawList;
-struct Paint;
 
 // From back to front. Within a layer a higher `order` is in front; at equal order, what stands lower is in
 // front in Units and Air, and what comes later in the tree is in the others.
@@ -34,14 +34,25 @@ public:
     void SetOutline(Color color) { outline_ = color; }
     void SetGrey(bool grey) { grey_ = grey; }
 
-    // This one's colouring on top of its group's.
-    Paint PaintOver(const Paint& group) const;
+    // This one's colouring on top of its group's. Asked for every renderer drawn, so it is inline; a flash
+    // that fades is worked out apart.
+    Paint PaintOver(const Paint& group) const {
+        const Color flash = flashSeconds_ > 0 ? FadingFlash() : flash_;
+        Paint paint(group.tint * color_);
+        paint.flash = flash.a > group.flash.a ? flash : group.flash;
+        paint.outline = outline_.a > 0 ? outline_ : group.outline;
+        paint.grey = grey_ || group.grey;
+        return paint;
+    }
 
     void Load(const Element& element) override;
     bool FindProperty(std::string_view name, Property& property) override;
     void CopyFrom(const Component& original) override;
 
 private:
+    // The flash as strong as it is now.
+    Color FadingFlash() const;
+
     std::optional<SortLayer> sortLayer_;
     int order_ = 0;
     Color color_;
