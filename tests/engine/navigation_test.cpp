@@ -101,5 +101,50 @@ TEST(NavGrid, FindsABoxFreeExactlyWhenEveryPointInItIs) {
     EXPECT_LT(free, 360);
 }
 
+// A straight walk is clear exactly when the square about every point sampled along it, three a unit, is free
+// at its four corners: over short lines and long, in the open, beside obstacles and off the area.
+TEST(NavGrid, SeesAWayClearExactlyWhenEverySampleOfItIsFree) {
+    std::mt19937 random(11);
+    const auto between = [&](float from, float to) {
+        return std::uniform_real_distribution(from, to)(random);
+    };
+    const auto sampledClear = [](const NavGrid& grid, Vec2 from, Vec2 to, float clearance) {
+        const int samples = static_cast<int>(Distance(from, to) * 3) + 1;
+        for (int i = 1; i <= samples; ++i) {
+            const Vec2 point = Lerp(from, to, static_cast<float>(i) / static_cast<float>(samples));
+            for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+                if (!grid.IsFree(point + corner * clearance)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    int clear = 0;
+    int tried = 0;
+    for (int field = 0; field < 6; ++field) {
+        std::vector<Rect> obstacles;
+        for (int i = 0; i < 4 + field * 3; ++i) {
+            const Vec2 corner{between(0, 18), between(0, 28)};
+            obstacles.push_back({corner, corner + Vec2{between(0.5f, 3), between(0.5f, 3)}});
+        }
+        const NavGrid grid({{0, 0}, {20, 30}}, obstacles);
+        for (int i = 0; i < 2000; ++i) {
+            const Vec2 from{between(-1, 21), between(-1, 31)};
+            const float reach = i % 4 == 0 ? 30 : 4;
+            const Vec2 to = from + Vec2{between(-reach, reach), between(-reach, reach)};
+            const float clearance = std::array{0.0f, 0.2f, 0.3f, 0.45f, -0.3f}[i % 5];
+            const bool expected = sampledClear(grid, from, to, clearance);
+            ASSERT_EQ(grid.IsClear(from, to, clearance), expected)
+                << field << ": " << from.x << " " << from.y << " to " << to.x << " " << to.y << " by "
+                << clearance;
+            clear += expected ? 1 : 0;
+            ++tried;
+        }
+    }
+    EXPECT_GT(clear, tried / 10);
+    EXPECT_LT(clear, tried * 9 / 10);
+}
+
 }  // namespace
 }  // namespace engine

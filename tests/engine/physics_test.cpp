@@ -309,5 +309,36 @@ TEST_F(PhysicsTest, AnAgentWalksRoundWallsButNotBetweenCorners) {
     EXPECT_EQ(notices, "invalid reached ");
 }
 
+// An agent that asks again from the same place hears the same, until its goal or its ground changes: then it
+// hears what a newcomer standing there hears.
+TEST_F(PhysicsTest, AnAgentAsksAfreshOnceItsGoalOrItsGroundChanges) {
+    Node* root = Make(R"(<NavSurface min="0 0" max="10 10">
+        <NavObstacle name="wall" position="5 5" size="1 8" active="false"/>
+        <NavAgent name="agent" position="1.5 5.5"/></NavSurface>)");
+    NavAgent* agent = root->Find<NavAgent>("agent");
+    struct Case {
+        bool wall;
+        Vec2 goal;
+    };
+    std::vector<Vec2> heard;
+    for (const auto& [wall, goal] :
+         {Case{false, {8.5f, 5.5f}}, Case{true, {8.5f, 5.5f}}, Case{true, {1.5f, 9.5f}},
+          Case{false, {8.5f, 9.5f}}, Case{false, {8.5f, 5.5f}}}) {
+        root->Find("wall")->SetActive(wall);
+        ASSERT_TRUE(agent->SetDestination(goal));
+        Node* newcomer = Make(R"(<NavAgent position="1.5 5.5"/>)");
+        ASSERT_TRUE(newcomer->Get<NavAgent>()->SetDestination(goal));
+        heard.push_back(agent->MovingDirection());
+        EXPECT_EQ(heard.back(), newcomer->Get<NavAgent>()->MovingDirection()) << wall << " " << goal.y;
+        EXPECT_EQ(agent->MovingDirection(), heard.back());
+        newcomer->Destroy();
+    }
+    EXPECT_EQ(heard[0], (Vec2{1, 0}));
+    EXPECT_NE(heard[1], heard[0]);
+    EXPECT_NE(heard[2], heard[1]);
+    EXPECT_NE(heard[3], heard[2]);
+    EXPECT_EQ(heard[4], heard[0]);
+}
+
 }  // namespace
 }  // namespace engine

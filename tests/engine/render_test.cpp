@@ -187,7 +187,7 @@ TEST_F(Drawing, ASpriteDrawsWhereItsLatestSizePivotAndPictureSay) {
         return corners;
     };
     SpriteRenderer& changed = *Make(fmt::format(R"(<Sprite sprite="{}"/>)", names[0]))->Get<SpriteRenderer>();
-    const auto property = [&](std::string_view name, PropertyValue value) {
+    const auto property = [&](std::string_view name, const PropertyValue& value) {
         Property found;
         ASSERT_TRUE(changed.FindProperty(name, found));
         found.set(value);
@@ -457,13 +457,17 @@ TEST_F(SpreadDrawing, AGroupOfManyChildrenSortsItsItemsAsOneThreadDoes) {
     std::vector<std::pair<int, int>> placed;
     for (int id = 1; id <= 600; ++id) {
         const int order = kOrders.at(static_cast<std::size_t>(id * 5 % 7));
+        // Forty to a row.
+        const int row = id / 40;
         Make(fmt::format(R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" order="{}"/>)",
-                         id & 0xFF, id >> 8, id % 40 * 0.2f - 4, id / 40 * 0.5f - 4, order))
+                         id & 0xFF, id >> 8, static_cast<float>(id % 40) * 0.2f - 4,
+                         static_cast<float>(row) * 0.5f - 4, order))
             ->SetParent(group, false);
         placed.emplace_back(order, id);
     }
     std::ranges::sort(placed);
     std::vector<int> expected;
+    expected.reserve(placed.size());
     for (const auto& [order, id] : placed) {
         expected.push_back(id);
     }

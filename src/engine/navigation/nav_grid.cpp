@@ -158,12 +158,17 @@ bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {
     }
     constexpr float kSamplesPerUnit = 3;
     const int samples = static_cast<int>(Distance(from, to) * kSamplesPerUnit) + 1;
+    // The corners of the square about a point lie in two columns and two rows at most.
+    const float back = -clearance;
     for (int i = 1; i <= samples; ++i) {
         const Vec2 point = Lerp(from, to, static_cast<float>(i) / static_cast<float>(samples));
-        for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
-            if (!IsFree(point + corner * clearance)) {
-                return false;
-            }
+        const int left = ColumnAt({point.x + back, 0});
+        const int right = ColumnAt({point.x + clearance, 0});
+        const int below = RowAt({0, point.y + back}) * width_;
+        const int above = RowAt({0, point.y + clearance}) * width_;
+        if ((blocked_[below + left] | blocked_[below + right] | blocked_[above + left] |
+             blocked_[above + right]) != 0) {
+            return false;
         }
     }
     return true;

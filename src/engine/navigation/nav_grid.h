@@ -28,6 +28,9 @@ public:
     // The point to walk straight at on the way to the goal; none when there is no way.
     std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance);
     bool CanReach(Vec2 from, Vec2 goal);
+    // Whether a walker that keeps `clearance` from blocked cells can go straight from one point to the other:
+    // the square of that half size about each point sampled along the line, three a unit, lies in free cells.
+    bool IsClear(Vec2 from, Vec2 to, float clearance) const;
 
 private:
     // For each cell the next one towards the goal: itself at the goal, kNone where there is no way.
@@ -47,7 +50,6 @@ private:
     std::vector<int> NearestFreeCells(Vec2 point) const;
     const Flow& FlowTo(Vec2 goal);
     int StartCell(Vec2 from, const Flow& flow) const;
-    bool IsClear(Vec2 from, Vec2 to, float clearance) const;
 
     Vec2 origin_;
     int width_;

@@ -1,5 +1,7 @@
 #include "engine/navigation/navigation.h"
 
+#include <bit>
+
 #include "engine/navigation/nav_grid.h"
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
@@ -138,8 +140,20 @@ bool NavAgent::HasPath() const {
 Vec2 NavAgent::MovingDirection() const {
     NavGrid* grid = ground.Grid();
     const Vec2 position = node()->position();
-    const std::optional<Vec2> waypoint = goal_ && grid ? grid->Waypoint(position, *goal_, radius_) : goal_;
-    return waypoint ? (*waypoint - position).Normalized() : Vec2{};
+    if (!goal_ || !grid) {
+        return goal_ ? (*goal_ - position).Normalized() : Vec2{};
+    }
+    // The same bits in, the same bits out.
+    const auto same = [](Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    if (lastVersion_ == ground.version && same(lastFrom_, position) && same(lastGoal_, *goal_)) {
+        return lastDirection_;
+    }
+    const std::optional<Vec2> waypoint = grid->Waypoint(position, *goal_, radius_);
+    lastFrom_ = position;
+    lastGoal_ = *goal_;
+    lastVersion_ = ground.version;
+    lastDirection_ = waypoint ? (*waypoint - position).Normalized() : Vec2{};
+    return lastDirection_;
 }
 
 void NavAgent::Tick() {

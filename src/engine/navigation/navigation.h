@@ -71,6 +71,12 @@ public:
 
 private:
     std::optional<Vec2> goal_;
+    // The direction last worked out, and where the agent stood, where it headed and which ground it walked on
+    // then: a walker that looks where to go and then steps from the same place asks twice alike.
+    mutable Vec2 lastFrom_;
+    mutable Vec2 lastGoal_;
+    mutable Vec2 lastDirection_;
+    mutable int lastVersion_ = -1;
     float speed_ = 0;
     float radius_ = 0.3f;
     float stopDistance_ = -1;
