@@ -885,9 +885,10 @@ TEST(DrawList, ARingDrawnAgainIsTheRingDrawnAfresh) {
         // Whether the atlas starts afresh, its first picture a sprite's.
         bool cleared = false;
     };
-    std::vector<float> many;
-    for (int ring = 0; ring < 40; ++ring) {
-        many.push_back(3 + static_cast<float>(ring));
+    // More rings than the list remembers.
+    std::vector<float> many(40);
+    for (std::size_t ring = 0; ring < many.size(); ++ring) {
+        many[ring] = 3 + static_cast<float>(ring);
     }
     const std::vector<Frame> frames{
         {.radii = {20, 35, 60}},
