@@ -558,6 +558,43 @@ TEST_F(Drawing, ARendererIsDrawnWhereItsNodeIsHeldBackByTheDrawOffsets) {
     EXPECT_LT(Distance(drawnAt(), {400, 500}), 1e-3f);
 }
 
+// The walk leaves out plain pictures wholly off the screen before drawing them: one that reaches onto it by
+// half a pixel still shows, however its node is turned, scaled, flipped or held back.
+TEST_F(Drawing, APictureShowsWhereSomeOfItLiesOnTheScreen) {
+    Screen::SetSize(500, 1000);
+    // 50 pixels to a unit: the screen runs from -5 to 5 across.
+    Make(R"(<Camera size="10"/>)");
+    const std::string sprite = Sprite::Files().front().stem().string();
+    struct Case {
+        const char* node;
+        Vec2 drawOffset;
+        bool shows;
+    };
+    // A picture a unit square; turned by 45 degrees it reaches 0.707 from its middle.
+    const std::array<Case, 10> cases{{
+        {R"(position="5.49 0")", {}, true},
+        {R"(position="5.51 0")", {}, false},
+        {R"(position="-5.49 3")", {}, true},
+        {R"(position="0 10.51")", {}, false},
+        {R"(position="5.7 0" rotation="45")", {}, true},
+        {R"(position="5.72 0" rotation="45")", {}, false},
+        {R"(position="5.9 0" scale="2 2")", {}, true},
+        {R"(position="6.1 0" scale="-2 2")", {}, false},
+        {R"(position="8 0")", {-3, 0}, true},
+        {R"(position="2 0")", {4, 0}, false},
+    }};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.node);
+        Node* node =
+            Make(fmt::format(R"(<Node {}><Sprite sprite="{}" size="1 1"/></Node>)", test.node, sprite));
+        node->SetDrawOffset(test.drawOffset);
+        Draw();
+        EXPECT_EQ(!list.vertices().empty(), test.shows);
+        node->Destroy();
+        Play(1.0f / 60);
+    }
+}
+
 TEST_F(Drawing, TheCameraConvertsBothWays) {
     Screen::SetSize(500, 1000);
     const Camera* camera = Make(R"(<Camera size="10" position="3 4"/>)")->Get<Camera>();

@@ -79,6 +79,9 @@ public:
     void PopClip();
     // Whether any of a local rectangle lies within the clip.
     bool IsVisible(const Rect& rect) const;
+    const Rect& clip() const { return clips_.back(); }
+    // The screen's upright box round a local rectangle under a transform, as IsVisible() works it out.
+    static Rect BoundsUnder(const Affine& localToScreen, const Rect& rect);
 
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
@@ -282,12 +285,16 @@ private:
 };
 
 // Asked for every picture, thousands of times a frame.
-inline Rect DrawList::ScreenBounds(const Rect& rect) const {
+inline Rect DrawList::BoundsUnder(const Affine& localToScreen, const Rect& rect) {
     const Vec2 half = rect.Size() / 2;
-    const Vec2 x = transform_.xAxis * half.x;
-    const Vec2 y = transform_.yAxis * half.y;
+    const Vec2 x = localToScreen.xAxis * half.x;
+    const Vec2 y = localToScreen.yAxis * half.y;
     const Vec2 reach{std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)};
-    return Rect::Around(transform_ * rect.Centre(), reach * 2);
+    return Rect::Around(localToScreen * rect.Centre(), reach * 2);
+}
+
+inline Rect DrawList::ScreenBounds(const Rect& rect) const {
+    return BoundsUnder(transform_, rect);
 }
 
 inline bool DrawList::IsVisible(const Rect& rect) const {

@@ -105,6 +105,8 @@ public:
         wholePieceStart_ = 0;
         sharesUsed_ = 0;
         worldToScreen_ = worldToScreen;
+        // The renderers draw within the clip that the list has now.
+        clip_ = list.clip();
         spread_ = spread && Workers::Threads() > 1;
         // What holds the root's ancestors back holds it back too.
         const Node* above = root.parent();
@@ -383,13 +385,6 @@ private:
                                return into.items.emplace_back(stack, order, visual, over);
                            });
         item.renderer = &renderer;
-        if (item.paint.tint.a > 0) {
-            into.shown.push_back(
-                {*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
-            if (renderer.NeedsPreparing()) {
-                into.toPrepare.push_back(&renderer);
-            }
-        }
         if (renderer.InWorldSpace()) {
             item.toScreen = worldToScreen_;
         } else {
@@ -397,6 +392,21 @@ private:
             transform.origin += drawOffset;
             item.toScreen = worldToScreen_ * transform;
         }
+        if (item.paint.tint.a > 0 && !IsOffScreen(item)) {
+            into.shown.push_back(
+                {*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
+            if (renderer.NeedsPreparing()) {
+                into.toPrepare.push_back(&renderer);
+            }
+        }
+    }
+
+    // A plain picture wholly off the screen, of which the list would draw nothing. Many are: the scenery
+    // round the view, and the monsters walking in from beyond it. One with a rim is drawn to draw the rim.
+    bool IsOffScreen(const Item& item) const {
+        const Rect* within = item.renderer->DrawnWithin();
+        return within && item.paint.outline.a <= 0 &&
+               !DrawList::BoundsUnder(item.toScreen, *within).Overlaps(clip_);
     }
 
     static Item MakeItem(std::optional<std::size_t> stack, int order, const Visual& visual,
@@ -595,6 +605,7 @@ private:
     }
 
     Affine worldToScreen_;
+    Rect clip_;
     // Whether the walk spreads over the workers.
     bool spread_ = false;
     Gathered whole_;

@@ -6,7 +6,7 @@
 namespace engine {
 
 // A picture in the world: the element <Sprite>.
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
 public:
     enum class Mode { Simple, Sliced, Tiled, Filled };
 
@@ -39,6 +39,8 @@ public:
     void CopyFrom(const Component& original) override;
     void Draw(DrawList& list, const Paint& paint) const override;
     void DrawOutline(DrawList& list, Color color) const override;
+    // A plain picture is one image of its rectangle, which the list leaves out where it cannot show.
+    const Rect* DrawnWithin() const override { return sprite_ && mode_ == Mode::Simple ? &rect_ : nullptr; }
 
 private:
     // Works out the rectangle that the picture covers again, after what decides it has changed: asked for

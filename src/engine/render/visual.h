@@ -76,6 +76,10 @@ public:
     // before the drawing starts.
     virtual bool NeedsPreparing() const { return false; }
     virtual void Prepare() const {}
+    // The local rectangle of the one picture that it draws, when it draws nothing else and the list draws
+    // nothing of it unless some of the rectangle lies within the clip (as DrawList::IsVisible() tells):
+    // the walk leaves out those that lie off the screen before sorting and drawing them.
+    virtual const Rect* DrawnWithin() const { return nullptr; }
 };
 
 // Sorts the renderers on and below its node as one thing, and colours them together. Among themselves they
