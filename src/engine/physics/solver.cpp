@@ -145,6 +145,8 @@ struct Simulation {
     // Carries every solid collider that has no body.
     b2Body* walls;
     std::vector<Body*> bodies;
+    // Those of the bodies whose mass is to be set again, so that a step need not look at every body for it.
+    std::vector<Body*> massChanged;
     std::function<void(const b2World&)> watch;
 };
 
@@ -198,6 +200,7 @@ void Solver::Add(Body& body) {
     body.body_ = TheSimulation().world.CreateBody(&definition);
     body.massChanged_ = true;
     TheSimulation().bodies.push_back(&body);
+    TheSimulation().massChanged.push_back(&body);
 }
 
 void Solver::Remove(Body& body) {
@@ -206,6 +209,7 @@ void Solver::Remove(Body& body) {
     }
     TheSimulation().world.DestroyBody(std::exchange(body.body_, nullptr));
     std::erase(TheSimulation().bodies, &body);
+    std::erase(TheSimulation().massChanged, &body);
 }
 
 void Solver::RemoveFixtures(ColliderState& collider) {
@@ -213,9 +217,15 @@ void Solver::RemoveFixtures(ColliderState& collider) {
         fixture->GetBody()->DestroyFixture(fixture);
     }
     if (!collider.fixtures.empty() && collider.body) {
-        collider.body->massChanged_ = true;  // Box2D has just worked it out anew.
+        MassChanged(*collider.body);  // Box2D has just worked it out anew.
     }
     collider.fixtures.clear();
+}
+
+void Solver::MassChanged(Body& body) {
+    if (!std::exchange(body.massChanged_, true) && body.body_) {
+        TheSimulation().massChanged.push_back(&body);
+    }
 }
 
 void Solver::SyncFixtures(ColliderState& collider) {
@@ -309,12 +319,13 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
             }
         }
     }
-    for (Body* body : simulation.bodies) {
-        if (std::exchange(body->massChanged_, false)) {
-            const b2MassData mass{body->mass_, {0, 0}, 0};
-            body->body_->SetMassData(&mass);
-        }
+    // Each body's mass stands on its own: the order in which they are set does not matter.
+    for (Body* body : simulation.massChanged) {
+        body->massChanged_ = false;
+        const b2MassData mass{body->mass_, {0, 0}, 0};
+        body->body_->SetMassData(&mass);
     }
+    simulation.massChanged.clear();
     simulation.world.SetContinuousPhysics(anyFast);
     if (simulation.watch) {
         simulation.watch(simulation.world);

@@ -43,6 +43,8 @@ public:
     static void Add(Body& body);
     static void Remove(Body& body);
     static void RemoveFixtures(ColliderState& collider);
+    // The body's mass is to be set again before the next step.
+    static void MassChanged(Body& body);
 
     // Moves the bodies by one step, and adds the solid colliders that have begun to touch since the last step
     // and those that have ended, each in the order of their keys; those that begin without their points.
