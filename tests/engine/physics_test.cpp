@@ -329,6 +329,46 @@ TEST_F(PhysicsTest, EveryBodyHasItsOwnMassAfterEachChange) {
     EXPECT_THAT(step(), ElementsAre(6, 5));
 }
 
+// Each player of a co-op battle computes it on their own machine: what the world held before, on other
+// screens, must not change how the battle's bodies push one another.
+TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {
+    const auto crowd = [&] {
+        std::string xml = "<Node>";
+        for (int i = 0; i < 36; ++i) {
+            xml += fmt::format(R"(<Body name="b{}" position="{} {}"><CircleCollider radius="0.6"/></Body>)",
+                               i, i % 6 - 2.5f, i / 6 - 2.5f);
+        }
+        Node* root = Make(xml + "</Node>");
+        std::vector<Body*> bodies = root->AllInChildren<Body>();
+        for (int frame = 0; frame < 60; ++frame) {
+            for (Body* body : bodies) {
+                body->SetVelocity(-body->position() * 3 + Vec2{body->position().y, -body->position().x});
+            }
+            World::Step(1.0f / 60);
+        }
+        std::vector<std::pair<float, float>> places;
+        for (const Body* body : bodies) {
+            places.emplace_back(body->position().x, body->position().y);
+        }
+        World::Clear();
+        return places;
+    };
+    World::Clear();
+    const auto fresh = crowd();
+    // Another screen's bodies, made and gone in an order of their own.
+    std::vector<Node*> others;
+    for (int i = 0; i < 40; ++i) {
+        others.push_back(Make(fmt::format(R"(<Body position="{} 40"><CircleCollider/></Body>)", i * 3)));
+    }
+    World::Step(1.0f / 60);
+    for (size_t i = 0; i < others.size(); i += 3) {
+        others[i]->Destroy();
+    }
+    World::Step(1.0f / 60);
+    World::Clear();
+    EXPECT_EQ(crowd(), fresh);
+}
+
 TEST_F(PhysicsTest, AnAgentWalksRoundWallsButNotBetweenCorners) {
     Node* root = Make(R"(<NavSurface min="0 0" max="6 6">
         <NavObstacle position="2.5 2.5" size="5 1"/><NavObstacle name="plug" position="5.5 3.5" active="false"/>

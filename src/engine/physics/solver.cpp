@@ -150,9 +150,14 @@ struct Simulation {
     std::function<void(const b2World&)> watch;
 };
 
-Simulation& TheSimulation() {
-    static auto& simulation = *new Simulation;  // Never destroyed: nodes may outlive static destructors.
+// Never destroyed at the end: nodes may outlive static destructors.
+Simulation*& Current() {
+    static auto* simulation = new Simulation;
     return simulation;
+}
+
+Simulation& TheSimulation() {
+    return *Current();
 }
 
 void AddFixtures(ColliderState& collider, b2Body& body) {
@@ -346,6 +351,18 @@ void Solver::FindPoint(ColliderTouch& touch) {
     touch.point = FromBox2d(manifold.points[0]);
     touch.normal = FromBox2d(a < b ? -manifold.normal : manifold.normal);
     touch.contact = nullptr;
+}
+
+bool Solver::StartAfresh() {
+    Simulation*& simulation = Current();
+    if (!simulation->bodies.empty() || simulation->walls->GetFixtureList()) {
+        return false;
+    }
+    auto watch = std::move(simulation->watch);
+    delete simulation;
+    simulation = new Simulation;
+    simulation->watch = std::move(watch);
+    return true;
 }
 
 const b2World& Solver::Box2dWorld() {

@@ -53,6 +53,12 @@ public:
     static void FindPoint(ColliderTouch& touch);
     static void Interpolate(float progress);
 
+    // A world that has held bodies gives the next ones their places in its tree from what the earlier ones
+    // left, and those places decide the order of the contacts, so how the bodies push one another: two
+    // players of one battle must each start it from the same world whatever they did before. Makes a new one
+    // when nothing is left in this one, and says whether it did.
+    static bool StartAfresh();
+
     // The simulation itself, for measuring it against a bare one.
     static const b2World& Box2dWorld();
     // Sees the simulation just before each of its steps, once every body's motion and the continuous
