@@ -347,6 +347,7 @@ TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {
             World::Step(1.0f / 60);
         }
         std::vector<std::pair<float, float>> places;
+        places.reserve(bodies.size());
         for (const Body* body : bodies) {
             places.emplace_back(body->position().x, body->position().y);
         }
@@ -357,6 +358,7 @@ TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {
     const auto fresh = crowd();
     // Another screen's bodies, made and gone in an order of their own.
     std::vector<Node*> others;
+    others.reserve(40);
     for (int i = 0; i < 40; ++i) {
         others.push_back(Make(fmt::format(R"(<Body position="{} 40"><CircleCollider/></Body>)", i * 3)));
     }
