@@ -336,7 +336,7 @@ TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {
         std::string xml = "<Node>";
         for (int i = 0; i < 36; ++i) {
             xml += fmt::format(R"(<Body name="b{}" position="{} {}"><CircleCollider radius="0.6"/></Body>)",
-                               i, i % 6 - 2.5f, i / 6 - 2.5f);
+                               i, static_cast<float>(i % 6) - 2.5f, static_cast<float>(i / 6) - 2.5f);
         }
         Node* root = Make(xml + "</Node>");
         std::vector<Body*> bodies = root->AllInChildren<Body>();
