@@ -334,9 +334,11 @@ TEST_F(PhysicsTest, EveryBodyHasItsOwnMassAfterEachChange) {
 TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {
     const auto crowd = [&] {
         std::string xml = "<Node>";
-        for (int i = 0; i < 36; ++i) {
-            xml += fmt::format(R"(<Body name="b{}" position="{} {}"><CircleCollider radius="0.6"/></Body>)",
-                               i, static_cast<float>(i % 6) - 2.5f, static_cast<float>(i / 6) - 2.5f);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                xml += fmt::format(R"(<Body position="{} {}"><CircleCollider radius="0.6"/></Body>)",
+                                   static_cast<float>(column) - 2.5f, static_cast<float>(row) - 2.5f);
+            }
         }
         Node* root = Make(xml + "</Node>");
         std::vector<Body*> bodies = root->AllInChildren<Body>();
