@@ -3,7 +3,6 @@
 
 #include "engine/core/random.h"
 #include "engine/platform/device.h"
-#include "engine/platform/large_pages.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
@@ -64,7 +63,6 @@ void Play(game::CommandLine commandLine) {
 }  // namespace
 
 int main(int count, char** arguments) {
-    engine::UseLargePages(arguments);
     try {
         Play({count, arguments});
         return EXIT_SUCCESS;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,7 +6,6 @@
 #include "engine/core/resources.h"
 #include "engine/platform/device.h"
 #include "engine/platform/input.h"
-#include "engine/platform/large_pages.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/save_file.h"
 
@@ -112,61 +109,6 @@ TEST(Input, AutoRepeatTypesButDoesNotPressAgain) {
         EXPECT_EQ(Input::KeyPressed(Key::Escape), first);
         EXPECT_EQ(Input::keystrokes().size(), 1u);
     }
-}
-
-// Run by the test below, in a process of its own: notes the setting it starts with, then asks for large
-// pages, which may start this very test again.
-TEST(LargePagesChild, NotesItsSettingAndAsks) {
-    const char* report = std::getenv("GLADEWARD_LARGE_PAGES_REPORT");
-    if (!report) {
-        GTEST_SKIP() << "run by LargePages.TheProgramStartsAgainOnceWithTheSettingBesideWhatWasChosen";
-    }
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::ofstream(report, std::ios::app) << (tunables ? tunables : "") << '\n';
-    std::array<char*, 3> arguments{const_cast<char*>("/proc/self/exe"),
-                                   const_cast<char*>("--gtest_filter=LargePagesChild.*"), nullptr};
-    UseLargePages(arguments.data());
-}
-
-TEST(LargePages, TheProgramStartsAgainOnceWithTheSettingBesideWhatWasChosen) {
-    std::ifstream modes("/sys/kernel/mm/transparent_hugepage/enabled");
-    if (std::string(std::istreambuf_iterator<char>(modes), {}).find("[madvise]") == std::string::npos) {
-        GTEST_SKIP() << "this system gives large pages to all or none";
-    }
-    const fs::path report = fs::temp_directory_path() / fmt::format("gladeward-large-pages-{}", getpid());
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
-        {"", {"", "glibc.malloc.hugetlb=1"}},
-        {"glibc.malloc.check=0", {"glibc.malloc.check=0", "glibc.malloc.check=0:glibc.malloc.hugetlb=1"}},
-        {"glibc.malloc.hugetlb=0", {"glibc.malloc.hugetlb=0"}},
-    };
-    for (const auto& [before, runs] : cases) {
-        fs::remove(report);
-        std::vector<std::string> variables{"GLADEWARD_LARGE_PAGES_REPORT=" + report.string()};
-        if (!before.empty()) {
-            variables.push_back("GLIBC_TUNABLES=" + before);
-        }
-        std::vector<char*> environment;
-        environment.reserve(variables.size() + 1);
-        for (std::string& variable : variables) {
-            environment.push_back(variable.data());
-        }
-        environment.push_back(nullptr);
-        std::array<char*, 3> arguments{const_cast<char*>("/proc/self/exe"),
-                                       const_cast<char*>("--gtest_filter=LargePagesChild.*"), nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(
-            posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments.data(), environment.data()), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << before;
-        std::ifstream lines(report);
-        std::vector<std::string> seen;
-        for (std::string line; std::getline(lines, line);) {
-            seen.push_back(line);
-        }
-        EXPECT_EQ(seen, runs) << before;
-    }
-    fs::remove(report);
 }
 
 }  // namespace

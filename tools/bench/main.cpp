@@ -34,7 +34,6 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/large_pages.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "game/app/command_line.h"
@@ -785,15 +784,9 @@ void MeasureStart() {
         const VirtualDisplay display(540, 960);
         for (int start = 0; start < kStarts; ++start) {
             const Clock::time_point began = Clock::now();
-            // As from a player's shell, without the large pages' setting that the bench took on as it
-            // started, so that the start includes the game's own starting again to take them.
-            const char* tunables = std::getenv("GLIBC_TUNABLES");
-            const bool own = tunables && std::string_view(tunables) == "glibc.malloc.hugetlb=1";
             Child game(Programs() / "gladeward",
                        {"--profile", profile, "--size", "540x960", "--report-start"},
-                       {"DISPLAY=" + display.name(), "GLIBC_TUNABLES=" + std::string(own        ? ""
-                                                                                     : tunables ? tunables
-                                                                                                : "")});
+                       {"DISPLAY=" + display.name()});
             if (game.ReadLine(30) != "lobby") {
                 Fail("the game said something else than that the lobby is up");
             }
@@ -882,12 +875,6 @@ int Run(int count, char** arguments) {
 }  // namespace bench
 
 int main(int count, char** arguments) {
-    // As the game does, but for the counted run: its counts do not depend on the pages, and under the
-    // instruction counter a program started again would run without it.
-    if (std::none_of(arguments + 1, arguments + count,
-                     [](const char* argument) { return std::string_view(argument) == "--counted"; })) {
-        engine::UseLargePages(arguments);
-    }
     try {
         return bench::Run(count, arguments);
     } catch (const std::exception& error) {
