@@ -2,6 +2,7 @@
 
 #include "engine/animation/clip.h"
 #include "engine/core/log.h"
+#include "engine/core/object_memory.h"
 #include "engine/scene/element.h"
 #include "engine/scene/schedule.h"
 
@@ -11,6 +12,8 @@ REGISTER_COMPONENT(Animator);
 
 // One animated property of one node. While a state holds it, it remembers the value to go back to.
 struct Animator::Channel {
+    ENGINE_IN_OBJECT_MEMORY
+
     enum class Kind { X, Y, Position, Rotation, Scale, ScaleX, ScaleY, Active, Enabled, Other };
 
     Handle<Node> node;
@@ -124,6 +127,8 @@ struct Animator::Channel {
 
 // A state with the channel of each of its tracks; null for an optional node that is absent.
 struct Animator::BoundState {
+    ENGINE_IN_OBJECT_MEMORY
+
     // A track that a pose writes, and how. One that moves its node has the node and its rest here, copied
     // when the state starts, so that a pose of many animators reads nothing else of the channel.
     struct Posed {
