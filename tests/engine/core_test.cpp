@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
 
 #include "engine/core/enum.h"
 #include "engine/core/log.h"
@@ -76,6 +77,24 @@ TEST(ObjectMemory, EachSizeAndAlignmentReusesOnlyWhatItsKindGaveBack) {
         for (void* each : taken) {
             ObjectMemory::Give(each, size, alignment);
         }
+    }
+}
+
+// A list that outgrows the region's largest size moves to the general heap and back, its items intact.
+TEST(ObjectMemory, AListKeepsItsItemsAsItGrowsPastTheRegion) {
+    void* probe = ObjectMemory::Take(16);
+    const bool pooled = ObjectMemory::Holds(probe);
+    ObjectMemory::Give(probe, 16);
+    std::vector<int, ObjectAllocator<int>> numbers(10);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    numbers.resize(2000);
+    EXPECT_FALSE(ObjectMemory::Holds(numbers.data()));
+    numbers.resize(10);
+    numbers.shrink_to_fit();
+    numbers.push_back(10);
+    EXPECT_EQ(ObjectMemory::Holds(numbers.data()), pooled);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(numbers[static_cast<size_t>(i)], i);
     }
 }
 

@@ -21,6 +21,26 @@ public:
     static bool Holds(const void* pointer);
 };
 
+// For a container that the frames read with the objects, as a node's lists of children and components.
+template <class T>
+struct ObjectAllocator {
+    using value_type = T;
+
+    ObjectAllocator() = default;
+    template <class U>
+    ObjectAllocator(const ObjectAllocator<U>&) {}
+
+    // The item is often a pointer itself, in a list of pointers.
+    static constexpr size_t kItem = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
+
+    T* allocate(size_t count) { return static_cast<T*>(ObjectMemory::Take(count * kItem, alignof(T))); }
+    void deallocate(T* pointer, size_t count) noexcept {
+        ObjectMemory::Give(pointer, count * kItem, alignof(T));
+    }
+
+    friend bool operator==(const ObjectAllocator&, const ObjectAllocator&) { return true; }
+};
+
 // Gives a class's objects, and those of the classes made from it, the region's memory.
 #define ENGINE_IN_OBJECT_MEMORY                                                                    \
     static void* operator new(size_t size) {                                                       \

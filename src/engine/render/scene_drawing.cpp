@@ -255,7 +255,7 @@ private:
         if (node.children().size() >= kSpreadChildren && spread_ && &into == &whole_) {
             return Spread(node, group, drawOffset);
         }
-        const std::vector<Node*>& children = node.children();
+        const Node::Children& children = node.children();
         GatherChildren(into, children.data(), children.data() + children.size(), group, drawOffset);
     }
 
@@ -325,7 +325,7 @@ private:
     // whose transform is brought up to date first.
     [[gnu::noinline]] void Spread(const Node& node, const Item& group, Vec2 drawOffset) {
         node.WorldTransform();
-        const std::vector<Node*>& children = node.children();
+        const Node::Children& children = node.children();
         const std::size_t count =
             std::min(children.size() / kLeastChildrenAShare, Workers::Threads() * kSharesAThread);
         // A frame may spread more than one node: each has shares of its own.

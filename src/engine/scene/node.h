@@ -51,7 +51,8 @@ public:
 
     Node* parent() const { return parent_; }
     // The live list: copy it before doing what may add or move children.
-    const std::vector<Node*>& children() const { return children_; }
+    using Children = std::vector<Node*, ObjectAllocator<Node*>>;
+    const Children& children() const { return children_; }
     // A null parent means the current scene.
     void SetParent(Node* parent, bool keepWorldTransform = false);
     bool IsInside(const Node* ancestor) const;
@@ -130,7 +131,8 @@ public:
     // The nearest action of that name exposed on this node or above it; null when there is none.
     const Action* FindAction(std::string_view name) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using Components = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+    const Components& components() const { return components_; }
     // A note that drawing keeps of what its components are to it, as it walks every node every frame.
     // Unknown (kUnknownDrawRoles) whenever a component comes or goes.
     static constexpr uint8_t kUnknownDrawRoles = 0xFF;
@@ -225,7 +227,7 @@ private:
     // What the walks of every frame read comes first: the first cache line holds all that the draw walk reads
     // of a node, the second what working out its world transform reads when it follows its parent, so that a
     // walk over thousands of nodes loads few lines of each.
-    std::vector<Node*> children_;  // Owned.
+    Children children_;  // Owned.
     Vec2 drawOffset_;
     bool activeSelf_ = true;
     bool active_ = true;
@@ -251,7 +253,7 @@ private:
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
     // Ordered so that a node takes four cache lines.
-    std::vector<std::unique_ptr<Component>> components_;
+    Components components_;
     Layer layer_;
     bool loading_ = false;
     bool destroyed_ = false;

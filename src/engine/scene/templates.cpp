@@ -204,7 +204,7 @@ void Instantiation::Copy(const Node& original, Node& copy) {
             component->CopyFrom(**match);
         }
     }
-    std::vector<Node*> unmatched = copy.children_;
+    std::vector<Node*> unmatched(copy.children_.begin(), copy.children_.end());
     for (const Node* child : original.children_) {
         const auto match = std::ranges::find_if(unmatched, [&](const Node* candidate) {
             return candidate->element_ == child->element_ &&

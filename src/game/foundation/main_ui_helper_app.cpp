@@ -13,7 +13,7 @@
 namespace game {
 
 Node* MainUiHelper::FindRecursively(Node* parent, std::string_view name) {
-    const std::vector<Node*>& children = parent->children();
+    const auto& children = parent->children();
     if (const auto child = std::ranges::find(children, name, &Node::name); child != children.end()) {
         return *child;
     }

@@ -97,7 +97,8 @@ public:
         }
         StartTimer();
 
-        const std::vector<Node*>& listWalls = node()->Find("listWalls")->children();
+        const auto& walls = node()->Find("listWalls")->children();
+        const std::vector<Node*> listWalls(walls.begin(), walls.end());
         const Node* shown = MainUiHelper::PickOne(listWalls);
         for (Node* wall : listWalls) {
             wall->SetActive(wall == shown);

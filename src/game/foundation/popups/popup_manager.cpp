@@ -111,7 +111,7 @@ void PopUpManager::Network(bool b, bool showImage) {
 }
 
 UIPopUp* PopUpManager::GetFrontPopup() {
-    const std::vector<Node*>& popups = instance()._popups->children();
+    const auto& popups = instance()._popups->children();
     const auto front = std::find_if(popups.rbegin(), popups.rend(), std::mem_fn(&Node::IsActiveSelf));
     return front == popups.rend() ? nullptr : (*front)->Get<UIPopUp>();
 }

@@ -48,7 +48,7 @@ REGISTER_COMPONENT(Popup_HouseAd);
 
 void Popup_HouseAd::Load(const Element& element) {
     UIPopUp::Load(element);
-    const std::vector<Node*>& tips = node()->Find("tips")->children();
+    const auto& tips = node()->Find("tips")->children();
     tips_.assign(tips.begin(), tips.end());
     tCountdown_ = node()->Find<Label>("tCountdown");
     gauge_ = node()->Find<Image>("gauge");

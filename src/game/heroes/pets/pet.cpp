@@ -94,7 +94,7 @@ void Pet::Attack(Monster* mon) {
 }
 
 Node* PetPositions::Anchor(std::string_view list, size_t idx) const {
-    const std::vector<Node*>& anchors = node()->Find(list)->children();
+    const auto& anchors = node()->Find(list)->children();
     return idx < anchors.size() ? anchors[idx] : node();
 }
 

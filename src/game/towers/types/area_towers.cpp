@@ -88,7 +88,7 @@ class Tower_10 : public LingeringTower {
     void Attack() override {
         SetState(UnitState::Attack);
         ResetCoolTime();
-        const std::vector<Node*>& l_trShoots = node()->Find("spots")->children();
+        const auto& l_trShoots = node()->Find("spots")->children();
         for (const int index : MainUiHelper::PickRand(static_cast<int>(l_trShoots.size()), kPools)) {
             auto* pool = NewShot<ProjectTile_Collider2D_Timer>(ProjectTileType::Ef_Tower_10_Atk);
             pool->SetPos(l_trShoots[static_cast<size_t>(index)]->position());

@@ -29,7 +29,7 @@ void Tower_Hero_19::Load(const Element& element) {
     Tower::Load(element);
     trWeapon = node()->Find("trWeapon");
     trImage = node()->Find("figure");
-    const std::vector<Node*>& points = node()->Find("trShoot")->children();
+    const auto& points = node()->Find("trShoot")->children();
     listShoots.assign(points.begin(), points.end());
 }
 
