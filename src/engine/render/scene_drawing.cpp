@@ -95,6 +95,41 @@ uint8_t RolesOf(const Node& node) {
     return roles == Node::kUnknownDrawRoles ? WorkOutRoles(node) : roles;
 }
 
+// A node of this many children or more has all of them walked: they are a crowd, whose members draw, and
+// which comes and goes all the time, and the crowd of a large battle is walked in shares on the workers,
+// which must not wait for the main thread to look at every member first.
+constexpr std::size_t kManyChildren = 512;
+
+void WorkOutDrawnChildren(const Node& node);
+
+std::span<Node* const> DrawnChildrenOf(const Node& node) {
+    if (node.drawnChildCount() == Node::kUnknownDrawnChildren) {
+        WorkOutDrawnChildren(node);
+    }
+    return {node.drawnChildren(), node.drawnChildCount()};
+}
+
+// Whether the walk has anything to do at or below a node that is switched on.
+bool DrawsAnything(const Node& node) {
+    return RolesOf(node) != 0 || !DrawnChildrenOf(node).empty();
+}
+
+// Out of the walk's way: it runs only when the children or what they draw have changed.
+[[gnu::noinline]] void WorkOutDrawnChildren(const Node& node) {
+    const std::vector<Node*>& children = node.children();
+    if (children.size() >= kManyChildren) {
+        return node.NoteDrawnChildren(children.data(), children.size());
+    }
+    std::vector<Node*>& drawn = node.drawnStore();
+    drawn.clear();
+    for (Node* child : children) {
+        if (child->IsActive() && DrawsAnything(*child)) {
+            drawn.push_back(child);
+        }
+    }
+    node.NoteDrawnChildren(drawn.data(), drawn.size());
+}
+
 // Gathers the renderers of a subtree, and draws them from back to front.
 class RenderQueue {
 public:
@@ -190,8 +225,9 @@ private:
     // cache from the step: a worker walks them about half again as slowly, from the other core's cache, and
     // takes the lines it writes (the transforms it works out) away from the next step, so that at 300
     // monsters the shares cost as much as they save. The shares are many for each thread, so that the main
-    // thread waits little for the last: a worker may wake late, or lose its core for a while.
-    static constexpr std::size_t kSpreadChildren = 512;
+    // thread waits little for the last: a worker may wake late, or lose its core for a while. Such a node
+    // has all its children walked (kManyChildren), which the main thread need not look at first.
+    static constexpr std::size_t kSpreadChildren = kManyChildren;
     static constexpr std::size_t kSharesAThread = 8;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
@@ -252,10 +288,10 @@ private:
                 }
             }
         }
-        if (node.children().size() >= kSpreadChildren && spread_ && &into == &whole_) {
-            return Spread(node, group, drawOffset);
+        const std::span<Node* const> children = DrawnChildrenOf(node);
+        if (children.size() >= kSpreadChildren && spread_ && &into == &whole_) {
+            return Spread(node, children, group, drawOffset);
         }
-        const std::vector<Node*>& children = node.children();
         GatherChildren(into, children.data(), children.data() + children.size(), group, drawOffset);
     }
 
@@ -291,8 +327,8 @@ private:
         if (const Component* sole = node.soleDrawn()) {
             LoadAhead(sole);
         }
-        if (!node.children().empty()) {
-            __builtin_prefetch(node.children().data());
+        if (node.drawnChildCount() - 1 < Node::kUnknownDrawnChildren - 1) {
+            __builtin_prefetch(node.drawnChildren());
         }
     }
 
@@ -302,7 +338,7 @@ private:
         if (!child.IsActive()) {
             return;
         }
-        if (child.children().empty()) {
+        if (child.drawnChildCount() == 0) {
             const uint8_t roles = child.drawRoles();
             if (roles == 0) {
                 return;
@@ -323,9 +359,9 @@ private:
     // same items and stacks as one walk would have found. Each share changes only its own nodes (their
     // transforms, worked out when first asked for, and drawing's notes on them) and reads the node above,
     // whose transform is brought up to date first.
-    [[gnu::noinline]] void Spread(const Node& node, const Item& group, Vec2 drawOffset) {
+    [[gnu::noinline]] void Spread(const Node& node, std::span<Node* const> children, const Item& group,
+                                  Vec2 drawOffset) {
         node.WorldTransform();
-        const std::vector<Node*>& children = node.children();
         const std::size_t count =
             std::min(children.size() / kLeastChildrenAShare, Workers::Threads() * kSharesAThread);
         // A frame may spread more than one node: each has shares of its own.
