@@ -434,6 +434,10 @@ protected:
                                              next(10), next(18), 100 + i);
             Make(xml)->SetParent(crowd, false);
         }
+        // After the crowd, walked while its shares are out: a dot that ties with the crowd's dots in all but
+        // the tree's order, and a figure.
+        Make(R"(<Shape size="0.3 0.3" color="#61FF00" sort="Effects"/>)");
+        Make(fmt::format(R"(<Figure sprite="{}" position="1 1"/>)", kinds.front()));
     }
 
     struct Frame {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -145,8 +146,16 @@ public:
         spread_ = spread && Workers::Threads() > 1;
         // What holds the root's ancestors back holds it back too.
         const Node* above = root.parent();
-        Gather(whole_, root, {},
-               above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+        {
+            // Shares still out when a walk fails end with it.
+            const struct Ending {
+                std::optional<Workers::Started>& shares;
+                ~Ending() { shares.reset(); }
+            } ending{sharesOut_};
+            Gather(whole_, root, {},
+                   above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+            TakeShares();
+        }
         EndWholePiece();
         for (const Renderer* renderer : whole_.toPrepare) {
             Guarded("preparing to draw", [renderer] { renderer->Prepare(); });
@@ -355,12 +364,14 @@ private:
         Gather(into, child, group, drawOffset);
     }
 
-    // The children's trees in shares, side by side, then added to the whole in the order of the tree: the
-    // same items and stacks as one walk would have found. Each share changes only its own nodes (their
+    // The children's trees in shares, side by side, added to the whole in the order of the tree when taken:
+    // the same items and stacks as one walk would have found. Each share changes only its own nodes (their
     // transforms, worked out when first asked for, and drawing's notes on them) and reads the node above,
-    // whose transform is brought up to date first.
+    // whose transform is brought up to date first. Meanwhile the main thread walks on through the rest of
+    // the tree, which touches none of their nodes, then takes the shares left.
     [[gnu::noinline]] void Spread(const Node& node, std::span<Node* const> children, const Item& group,
                                   Vec2 drawOffset) {
+        TakeShares();
         node.WorldTransform();
         const std::size_t count =
             std::min(children.size() / kLeastChildrenAShare, Workers::Threads() * kSharesAThread);
@@ -370,21 +381,46 @@ private:
         while (shares_.size() < sharesUsed_) {
             shares_.push_back(std::make_unique<Gathered>());
         }
-        Workers::ForEach(count, [&](std::size_t share) {
+        EndWholePiece();
+        out_ = {firstShare, whole_.stacks.size(), whole_.shown.size(), whole_.toPrepare.size()};
+        sharesOut_.emplace(count, [this, children, group, drawOffset, firstShare, count](std::size_t share) {
             Gathered& into = *shares_[firstShare + share];
             into.Clear(kOwnStacks);
             // Only its own children, loading none ahead of another share's, which may be written meanwhile.
             GatherChildren(into, children.data() + children.size() * share / count,
                            children.data() + children.size() * (share + 1) / count, group, drawOffset);
         });
-        // The items stay where the shares put them, which saves the main thread copying thousands: only
-        // the stacks, fewer, are numbered on in the whole.
-        EndWholePiece();
-        for (std::size_t share = firstShare; share < sharesUsed_; ++share) {
+    }
+
+    // Waits for the shares out, and adds them to the whole between what the whole walk gathered before
+    // them and after: the stacks that it made after are numbered on past the shares'. Their items stay
+    // where the shares put them, which saves the main thread copying thousands.
+    void TakeShares() {
+        if (!sharesOut_) {
+            return;
+        }
+        sharesOut_->Join();
+        sharesOut_.reset();
+        std::size_t added = 0;
+        for (std::size_t share = out_.firstShare; share < sharesUsed_; ++share) {
+            added += shares_[share]->stacks.size();
+        }
+        for (Shown& shown : std::span(whole_.shown).subspan(out_.shown)) {
+            shown.stack += shown.stack >= out_.stacks ? added : 0;
+        }
+        std::vector<Stack>& stacks = whole_.stacks;
+        std::vector<const Renderer*>& toPrepare = whole_.toPrepare;
+        std::size_t stackAt = out_.stacks;
+        std::size_t prepareAt = out_.toPrepare;
+        for (std::size_t share = out_.firstShare; share < sharesUsed_; ++share) {
             const Gathered& part = *shares_[share];
-            pieces_.push_back({&part, 0, part.shown.size(), whole_.stacks.size()});
-            whole_.stacks.insert(whole_.stacks.end(), part.stacks.begin(), part.stacks.end());
-            whole_.toPrepare.insert(whole_.toPrepare.end(), part.toPrepare.begin(), part.toPrepare.end());
+            pieces_.push_back({&part, 0, part.shown.size(), stackAt});
+            stacks.insert(stacks.begin() + static_cast<std::ptrdiff_t>(stackAt), part.stacks.begin(),
+                          part.stacks.end());
+            stackAt += part.stacks.size();
+            toPrepare.insert(toPrepare.begin() + static_cast<std::ptrdiff_t>(prepareAt),
+                             part.toPrepare.begin(), part.toPrepare.end());
+            prepareAt += part.toPrepare.size();
         }
     }
 
@@ -648,6 +684,14 @@ private:
     // Those of the frame's shares in use first; each keeps its place as more are added.
     std::vector<std::unique_ptr<Gathered>> shares_;
     std::size_t sharesUsed_ = 0;
+    // The shares on the workers, and where the whole walk was when they were handed out.
+    std::optional<Workers::Started> sharesOut_;
+    struct Out {
+        std::size_t firstShare = 0;
+        std::size_t stacks = 0;
+        std::size_t shown = 0;
+        std::size_t toPrepare = 0;
+    } out_;
     // The shown items in the tree's order: parts of the whole walk's list between those of the shares.
     struct Piece {
         const Gathered* from;
