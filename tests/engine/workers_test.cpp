@@ -119,6 +119,34 @@ TEST_F(WorkersTest, StartedPartsRunWhileTheCallerGoesOn) {
     EXPECT_GE(elsewhere, 3);
     EXPECT_EQ(meanwhile, 4);
 
+    // A caller that waits for parts to end helps with those not yet taken, here while the workers hold
+    // theirs until it has run twenty.
+    std::vector<std::atomic<int>> runs(32);
+    std::atomic<int> byCaller = 0;
+    std::atomic<int> heldBack = 0;
+    Workers::Started helped(runs.size(), [&](std::size_t part) {
+        ++runs[part];
+        if (std::this_thread::get_id() == caller) {
+            ++byCaller;
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (byCaller < 20 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
+        heldBack += byCaller >= 20 ? 1 : 0;
+    });
+    const auto helpUntil = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (byCaller < 20 && std::chrono::steady_clock::now() < helpUntil) {
+        helped.Help();
+    }
+    helped.Join();
+    EXPECT_GE(byCaller, 20);
+    EXPECT_EQ(heldBack + byCaller, 32);
+    for (const std::atomic<int>& count : runs) {
+        EXPECT_EQ(count, 1);
+    }
+
     std::atomic<int> ran = 0;
     Workers::Started failing(16, [&](std::size_t part) {
         ++ran;

@@ -83,6 +83,8 @@ public:
         woken_.notify_all();
     }
 
+    bool TakeOne() { return Take(job_, 1) > 0; }
+
     void Finish() {
         const Job job = job_;
         Take(job);
@@ -101,13 +103,14 @@ private:
         const std::function<void(std::size_t)>* work = nullptr;
     };
 
-    // Runs parts of the job until none is left to take. The ticket says whether the job is still the one
-    // handed out: a worker that comes late takes nothing of the next.
-    void Take(const Job& job) {
+    // Runs parts of the job until none is left to take, or `most` of them; returns how many. The ticket says
+    // whether the job is still the one handed out: a worker that comes late takes nothing of the next.
+    std::size_t Take(const Job& job, std::size_t most = SIZE_MAX) {
         std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+        std::size_t taken = 0;
         for (;;) {
-            if (ticket >> 32 != job.number || (ticket & 0xFFFFFFFF) >= job.parts) {
-                return;
+            if (taken == most || ticket >> 32 != job.number || (ticket & 0xFFFFFFFF) >= job.parts) {
+                return taken;
             }
             if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) {
                 continue;
@@ -123,6 +126,7 @@ private:
             }
             inPart = false;
             finished_.fetch_add(1, std::memory_order_acq_rel);
+            ++taken;
             ticket = ticket_.load(std::memory_order_acquire);
         }
     }
@@ -241,6 +245,12 @@ Workers::Started::~Started() {
         Join();
     } catch (...) {
         // Its owner is failing already, or did not ask.
+    }
+}
+
+void Workers::Started::Help() {
+    if (!handed_ || !ThePool().TakeOne()) {
+        Pause();
     }
 }
 

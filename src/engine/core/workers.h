@@ -27,6 +27,9 @@ public:
         ~Started();
         Started(const Started&) = delete;
         Started& operator=(const Started&) = delete;
+        // Runs one of the parts not yet taken on the calling thread, or when none is left waits a moment: for
+        // a caller that waits for some of the parts to end before the others have.
+        void Help();
         void Join();
 
     private:

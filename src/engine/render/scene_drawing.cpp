@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -615,8 +616,15 @@ private:
             for (std::size_t run = 0; run < count; ++run) {
                 parts_.push_back(std::make_unique<DrawList>(list.atlas()));
             }
+            partsStart_ = std::make_unique<DrawList>(list.atlas());
+            ended_ = std::make_unique<std::atomic<bool>[]>(count);
         }
+        // The parts begin where the list stands now, which changes as parts are added to it.
+        partsStart_->BeginPart(list);
         drawn_.assign(count, 0);
+        for (std::size_t run = 0; run < count; ++run) {
+            ended_[run].store(false, std::memory_order_relaxed);
+        }
         // The atlas is its own again however the runs end.
         struct Sharing {
             Atlas& atlas;
@@ -626,9 +634,9 @@ private:
             Sharing& operator=(const Sharing&) = delete;
         };
         std::optional<Sharing> sharing(std::in_place, list.atlas());
-        Workers::ForEach(count, [&](std::size_t run) {
+        Workers::Started drawing(count, [&](std::size_t run) {
             DrawList& part = *parts_[run];
-            part.BeginPart(list);
+            part.BeginPart(*partsStart_);
             Atlas::TakeMissed();
             try {
                 for (std::size_t at = runStarts_[run]; at < runStarts_[run + 1]; ++at) {
@@ -638,9 +646,24 @@ private:
             } catch (...) {
                 Atlas::TakeMissed();
             }
+            ended_[run].store(true, std::memory_order_release);
         });
+        // Each part is added as soon as it and those before it are drawn, while the workers draw the
+        // others, and the main thread draws one of those whenever it would wait; until a run that must be
+        // drawn again, which waits for the atlas.
+        std::size_t added = 0;
+        for (; added < count; ++added) {
+            while (!ended_[added].load(std::memory_order_acquire)) {
+                drawing.Help();
+            }
+            if (!drawn_[added]) {
+                break;
+            }
+            list.Append(*parts_[added]);
+        }
+        drawing.Join();
         sharing.reset();
-        for (std::size_t run = 0; run < count; ++run) {
+        for (std::size_t run = added; run < count; ++run) {
             if (drawn_[run]) {
                 list.Append(*parts_[run]);
             } else {
@@ -716,8 +739,11 @@ private:
     // Where each run begins in stackOrder_, and where the last ends.
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;
-    // Whether each run's part holds its whole drawing.
+    // The list as the parts begin.
+    std::unique_ptr<DrawList> partsStart_;
+    // Whether each run's part holds its whole drawing, and whether it has ended.
     std::vector<std::uint8_t> drawn_;
+    std::unique_ptr<std::atomic<bool>[]> ended_;
 };
 
 }  // namespace
