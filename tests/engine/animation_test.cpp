@@ -147,6 +147,44 @@ TEST_F(AnimationTest, AnimatorsAdvanceInTheOrderTheyWereMade) {
     EXPECT_EQ(attack({6}), (std::vector<int>{6, 50}));
 }
 
+// Animators that have nothing to do (finished, hidden) sleep, and the frames pass them by; played or shown
+// again, each takes its old place: in this very frame if the frame has not reached it yet.
+TEST_F(AnimationTest, SleepingAnimatorsWakeInTheirPlaces) {
+    std::vector<int> order;
+    std::vector<Node*> fighters;
+    for (int id = 0; id < 6; ++id) {
+        fighters.push_back(MakeFighter());
+        fighters.back()->Get<Listener>()->onHit = [&order, id] { order.push_back(id); };
+    }
+    const auto animator = [&](int id) { return fighters[id]->Get<Animator>(); };
+    Play(0.1f);
+    fighters[2]->SetActive(false);
+    fighters[4]->SetActive(false);
+    Play(0.1f);
+    fighters[1]->Get<Listener>()->onHit = [&] {
+        order.push_back(1);
+        fighters[4]->SetActive(true);
+        animator(4)->Play("1_Attack");
+    };
+    fighters[3]->Get<Listener>()->onHit = [&] {
+        order.push_back(3);
+        animator(0)->Play("1_Attack");
+    };
+    animator(1)->Play("1_Attack");
+    animator(3)->Play("1_Attack");
+    World::Step(1.0f / 60);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
+    order.clear();
+    World::Step(1.0f / 60);
+    EXPECT_EQ(order, (std::vector<int>{0}));
+    // Played while hidden, it starts with its showing.
+    animator(2)->Play("Spin");
+    Play(0.2f);
+    fighters[2]->SetActive(true);
+    Play(0.1f);
+    EXPECT_EQ(fighters[2]->Get<Listener>()->heard, "s");
+}
+
 TEST_F(AnimationTest, ASequencePlaysItsTweensInTurnEvenWhilePaused) {
     Node* node = Make("<Node/>");
     std::string order;

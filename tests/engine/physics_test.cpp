@@ -288,6 +288,91 @@ TEST_F(PhysicsTest, AWatchSeesEachStepAsTheGameSetItUp) {
     EXPECT_TRUE(seen[1].second);
 }
 
+// Box2D works a body's mass out anew from its fixtures whenever they change; after each step every body has
+// the mass it was given, however that came about, and only bodies with a change are set again.
+TEST_F(PhysicsTest, EveryBodyHasItsOwnMassAfterEachChange) {
+    Node* root = Make(R"(<Node><Body name="light" mass="2"><CircleCollider name="shape"/></Body>
+        <Body name="heavy" mass="5" position="0 5"><CircleCollider/></Body></Node>)");
+    Body* light = root->Find<Body>("light");
+    const auto masses = [] {
+        std::vector<std::pair<float, float>> found;  // By height: the light body's first.
+        for (const b2Body* body = Solver::Box2dWorld().GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() == b2_dynamicBody) {
+                found.emplace_back(body->GetPosition().y, body->GetMass());
+            }
+        }
+        std::ranges::sort(found);
+        std::vector<float> mass;
+        std::ranges::transform(found, std::back_inserter(mass), &std::pair<float, float>::second);
+        return mass;
+    };
+    const auto step = [&] {
+        World::Step(Time::kFixedDelta);
+        return masses();
+    };
+    EXPECT_THAT(step(), ElementsAre(2, 5));
+    light->SetMass(3);
+    EXPECT_THAT(step(), ElementsAre(3, 5));
+    // A new shape gets new fixtures.
+    root->Find<CircleCollider>("shape")->SetRadius(2);
+    EXPECT_THAT(step(), ElementsAre(3, 5));
+    light->node()->SetActive(false);
+    light->SetMass(4);
+    EXPECT_THAT(step(), ElementsAre(5));
+    light->node()->SetActive(true);
+    EXPECT_THAT(step(), ElementsAre(4, 5));
+    // Set and gone within one step.
+    light->SetMass(6);
+    light->node()->SetActive(false);
+    EXPECT_THAT(step(), ElementsAre(5));
+    light->node()->SetActive(true);
+    EXPECT_THAT(step(), ElementsAre(6, 5));
+}
+
+// Each player of a co-op battle computes it on their own machine: what the world held before, on other
+// screens, must not change how the battle's bodies push one another.
+TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {
+    const auto crowd = [&] {
+        std::string xml = "<Node>";
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                xml += fmt::format(R"(<Body position="{} {}"><CircleCollider radius="0.6"/></Body>)",
+                                   static_cast<float>(column) - 2.5f, static_cast<float>(row) - 2.5f);
+            }
+        }
+        Node* root = Make(xml + "</Node>");
+        std::vector<Body*> bodies = root->AllInChildren<Body>();
+        for (int frame = 0; frame < 60; ++frame) {
+            for (Body* body : bodies) {
+                body->SetVelocity(-body->position() * 3 + Vec2{body->position().y, -body->position().x});
+            }
+            World::Step(1.0f / 60);
+        }
+        std::vector<std::pair<float, float>> places;
+        places.reserve(bodies.size());
+        for (const Body* body : bodies) {
+            places.emplace_back(body->position().x, body->position().y);
+        }
+        World::Clear();
+        return places;
+    };
+    World::Clear();
+    const auto fresh = crowd();
+    // Another screen's bodies, made and gone in an order of their own.
+    std::vector<Node*> others;
+    others.reserve(40);
+    for (int i = 0; i < 40; ++i) {
+        others.push_back(Make(fmt::format(R"(<Body position="{} 40"><CircleCollider/></Body>)", i * 3)));
+    }
+    World::Step(1.0f / 60);
+    for (size_t i = 0; i < others.size(); i += 3) {
+        others[i]->Destroy();
+    }
+    World::Step(1.0f / 60);
+    World::Clear();
+    EXPECT_EQ(crowd(), fresh);
+}
+
 TEST_F(PhysicsTest, AnAgentWalksRoundWallsButNotBetweenCorners) {
     Node* root = Make(R"(<NavSurface min="0 0" max="6 6">
         <NavObstacle position="2.5 2.5" size="5 1"/><NavObstacle name="plug" position="5.5 3.5" active="false"/>

@@ -172,6 +172,11 @@ struct Drawn {
     // Its picture, when it has pixels of its own.
     const Placed* picture = nullptr;
     bool opaqueColor = false;
+    // Whether all of it is of one colour, one point of the atlas in one colour at every corner, as plain
+    // boxes and the insides of rounded ones are: such a triangle could be cut to what of it shows without
+    // changing a pixel, where a picture's could not (the device samples a picture by the corners of each
+    // triangle).
+    bool plain = false;
     // In pixels from the top left.
     Vec2 clipMin;
     Vec2 clipMax;
@@ -185,7 +190,15 @@ struct Hidden {
     double hidden = 0;
 };
 
-std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, Vec2 screen) {
+// What of it the list could leave out at best without changing the picture: the pixels of the triangles that
+// are painted over all over, and those painted over in the rest of the plain ones.
+struct Avoidable {
+    double whole = 0;
+    double plain = 0;
+};
+
+std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, Vec2 screen,
+                                           Avoidable& avoidable) {
     const int width = static_cast<int>(screen.x);
     const int height = static_cast<int>(screen.y);
     std::vector<bool> painted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -206,6 +219,7 @@ std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, 
             return std::min(static_cast<int>(std::ceil(std::min(std::max({a, b, c}), clip))), end - 1);
         };
         Hidden& count = hidden[drawn->label];
+        const Hidden before = count;
         for (int y = low(p[0].y, p[1].y, p[2].y, drawn->clipMin.y);
              y <= high(p[0].y, p[1].y, p[2].y, drawn->clipMax.y, height); ++y) {
             for (int x = low(p[0].x, p[1].x, p[2].x, drawn->clipMin.x);
@@ -238,6 +252,13 @@ std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, 
                 }
                 painted[at] = drawn->opaqueColor && alpha == 255;
             }
+        }
+        const double pixels = count.pixels - before.pixels;
+        const double paintedOver = count.hidden - before.hidden;
+        if (pixels > 0 && paintedOver == pixels) {
+            avoidable.whole += pixels;
+        } else if (drawn->plain) {
+            avoidable.plain += paintedOver;
         }
     }
     return hidden;
@@ -305,10 +326,13 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
              texels,
              found != placed.end() && found->pixels ? &*found : nullptr,
              std::ranges::all_of(corners, [](const auto* vertex) { return vertex->color[3] == 255; }),
+             texels[0] == texels[1] && texels[1] == texels[2] && corners[0]->color == corners[1]->color &&
+                 corners[1]->color == corners[2]->color,
              {batch.clip.min.x, screen.y - batch.clip.max.y},
              {batch.clip.max.x, screen.y - batch.clip.min.y}});
     });
-    const std::map<std::string, Hidden> hidden = HiddenPixels(triangles, screen);
+    Avoidable avoidable;
+    const std::map<std::string, Hidden> hidden = HiddenPixels(triangles, screen, avoidable);
     std::vector<std::pair<std::string, Share>> sorted(shares.begin(), shares.end());
     std::ranges::sort(sorted, std::greater{}, [](const auto& item) { return item.second.pixels; });
     const double screenPixels = static_cast<double>(screen.x) * screen.y;
@@ -330,6 +354,8 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
         allHidden += count.hidden;
     }
     std::cout << fmt::format("fill_{}_hidden {:.3f}\n", scene, allHidden / screenPixels);
+    std::cout << fmt::format("fill_{}_hidden_whole {:.3f}\nfill_{}_hidden_plain {:.3f}\n", scene,
+                             avoidable.whole / screenPixels, scene, avoidable.plain / screenPixels);
 }
 
 double FillRatio(const engine::DrawList& list) {

@@ -16,7 +16,9 @@ double FillRatio(const engine::DrawList& list);
 // Where that fill goes: one `fill_<scene>_part` line for each kind of picture, largest first, with the
 // screens it fills, the share of them that its pictures leave clear (fully transparent pixels, which
 // the device fills for nothing), and the share that later opaque pixels paint over; then
-// `fill_<scene>_hidden`, the screens of all that is painted over.
+// `fill_<scene>_hidden`, the screens of all that is painted over; and what leaving out what is painted over
+// could save at best without changing the picture: `fill_<scene>_hidden_whole`, the triangles painted over
+// all over, and `fill_<scene>_hidden_plain`, what is painted over in the rest of those of one colour.
 void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list);
 
 }  // namespace bench

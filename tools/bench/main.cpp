@@ -123,6 +123,9 @@ public:
     explicit HeavyBattle(driver::Driver& driver) : driver_(driver) {}
 
     void Start() {
+        // The same battle whatever the bench measured before it: the lobby and the popups roll the game's
+        // dice too, and where the monsters come in changes how much they push and cover one another.
+        engine::Random::Shared() = engine::Random(kSeed);
         LocalSaving::GetEtc().speed = BattleSpeed::x3;
         LocalSaving::GetOption().dmgTxt = true;
         OutGameData loadout;
@@ -207,6 +210,8 @@ public:
     }
 
 private:
+    static constexpr int64_t kSeed = 1;
+
     // Every kind in turn, on the even points of the square field, where each leaves the monsters a way in.
     void BuildTowers() {
         driver_.Step();

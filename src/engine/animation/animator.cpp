@@ -2,6 +2,7 @@
 
 #include "engine/animation/clip.h"
 #include "engine/core/log.h"
+#include "engine/core/object_memory.h"
 #include "engine/scene/element.h"
 #include "engine/scene/schedule.h"
 
@@ -11,6 +12,8 @@ REGISTER_COMPONENT(Animator);
 
 // One animated property of one node. While a state holds it, it remembers the value to go back to.
 struct Animator::Channel {
+    ENGINE_IN_OBJECT_MEMORY
+
     enum class Kind { X, Y, Position, Rotation, Scale, ScaleX, ScaleY, Active, Enabled, Other };
 
     Handle<Node> node;
@@ -124,6 +127,8 @@ struct Animator::Channel {
 
 // A state with the channel of each of its tracks; null for an optional node that is absent.
 struct Animator::BoundState {
+    ENGINE_IN_OBJECT_MEMORY
+
     // A track that a pose writes, and how. One that moves its node has the node and its rest here, copied
     // when the state starts, so that a pose of many animators reads nothing else of the channel.
     struct Posed {
@@ -172,6 +177,13 @@ std::vector<Animator*>& Animators() {
     static auto* const animators = new std::vector<Animator*>;
     return *animators;
 }
+// Beside each place, whether its animator may advance. One found hidden, with nothing to play or finished is
+// marked asleep, and the frames pass it by without reading it (a closed popup keeps its animators, hundreds
+// of them, for its next showing); showing it or playing a state wakes it in its place.
+std::vector<uint8_t>& Awake() {
+    static auto* const awake = new std::vector<uint8_t>;
+    return *awake;
+}
 size_t goneAnimators = 0;
 
 // What the pattern's '*' stands for in `name`, if it matches.
@@ -196,11 +208,17 @@ std::string NextName(const Animator::State& state, std::string_view playedAs) {
 
 Animator::Animator() : place_(Animators().size()) {
     Animators().push_back(this);
+    Awake().push_back(1);
 }
 
 Animator::~Animator() {
     Animators()[place_] = nullptr;
+    Awake()[place_] = 0;
     ++goneAnimators;
+}
+
+void Animator::Wake() const {
+    Awake()[place_] = 1;
 }
 
 void Animator::Load(const Element& element) {
@@ -227,6 +245,7 @@ void Animator::Load(const Element& element) {
 }
 
 void Animator::OnShown() {
+    Wake();
     if (!current_ && !start_.empty()) {
         Play(start_);
     }
@@ -344,6 +363,7 @@ void Animator::Play(std::string_view state) {
     passes_ = 0;
     nextCue_ = 0;
     finished_ = false;
+    Wake();
     Leave(&next);
     for (Channel* channel : next.channels) {
         if (channel) {
@@ -436,11 +456,14 @@ void Animator::Advance(float seconds) {
 // the chain at a time, lets the loads overlap instead of waiting for each in turn. It changes nothing: the
 // animators advance as before, in their order, and the list may change on the way. Inlined, because the
 // compiler drops a call to a function that only asks for memory as one that does nothing.
-[[gnu::always_inline]] inline void Animator::LoadAhead(const std::vector<Animator*>& animators, size_t i,
+[[gnu::always_inline]] inline void Animator::LoadAhead(const std::vector<Animator*>& animators,
+                                                       const std::vector<uint8_t>& awake, size_t i,
                                                        size_t count) {
     constexpr size_t kStride = 2;
     constexpr size_t kMostLines = 8;
-    const auto at = [&](size_t ahead) { return i + ahead < count ? animators[i + ahead] : nullptr; };
+    const auto at = [&](size_t ahead) {
+        return i + ahead < count && awake[i + ahead] ? animators[i + ahead] : nullptr;
+    };
     if (const Animator* far = at(4 * kStride)) {
         __builtin_prefetch(far);
         __builtin_prefetch(&far->current_);
@@ -468,24 +491,36 @@ void Animator::CloseGaps() {
     if (goneAnimators * 8 <= animators.size()) {
         return;
     }
-    std::erase(animators, nullptr);
-    goneAnimators = 0;
+    std::vector<uint8_t>& awake = Awake();
+    size_t kept = 0;
     for (size_t i = 0; i < animators.size(); ++i) {
-        animators[i]->place_ = i;
+        if (animators[i]) {
+            animators[kept] = animators[i];
+            awake[kept] = awake[i];
+            animators[kept]->place_ = kept;
+            ++kept;
+        }
     }
+    animators.resize(kept);
+    awake.resize(kept);
+    goneAnimators = 0;
 }
 
 void Animator::AdvanceAll() {
     CloseGaps();
     // Animators made on the way are in the list, and advance from the next frame.
     const std::vector<Animator*>& animators = Animators();
+    std::vector<uint8_t>& awake = Awake();
     for (size_t i = 0, count = animators.size(); i < count; ++i) {
-        LoadAhead(animators, i, count);
+        if (!awake[i]) {
+            continue;
+        }
+        LoadAhead(animators, awake, i, count);
         Animator* animator = animators[i];
-        if (animator && animator->IsRunning() && animator->current_ && !animator->finished_) {
-            if (const float seconds = Time::Delta(animator->clock_); seconds > 0) {
-                RunGuarded(*animator, [&] { animator->Advance(seconds); });
-            }
+        if (!animator || !animator->IsRunning() || !animator->current_ || animator->finished_) {
+            awake[i] = 0;
+        } else if (const float seconds = Time::Delta(animator->clock_); seconds > 0) {
+            RunGuarded(*animator, [&] { animator->Advance(seconds); });
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,7 +56,10 @@ private:
 
     static void AdvanceAll();
     static void CloseGaps();
-    static void LoadAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
+    static void LoadAhead(const std::vector<Animator*>& animators, const std::vector<uint8_t>& awake,
+                          size_t i, size_t count);
+    // It may advance again: the frames look at it from the next on, or still in this one if it comes later.
+    void Wake() const;
     const State* FindState(std::string_view name) const;
     const BoundState& Bind(const State& state);
     const State& GetState(std::string_view name) const;

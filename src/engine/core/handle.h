@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/object_memory.h"
+
 namespace engine {
 
 // Tells whether a Tracked object still exists. Cheap to copy; main thread only.
@@ -33,6 +35,7 @@ public:
 private:
     friend class Tracked;
     struct Flag {
+        ENGINE_IN_OBJECT_MEMORY
         int references = 1;
         bool alive = true;
     };

@@ -34,7 +34,7 @@ Vec2 Body::position() const {
 
 void Body::SetMass(float mass) {
     mass_ = std::max(mass, 0.001f);
-    massChanged_ = true;
+    Solver::MassChanged(*this);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/object_memory.h"
 #include "engine/physics/body.h"
 #include "engine/physics/shape.h"
 
@@ -14,6 +15,8 @@ namespace engine {
 
 // What the simulation knows of a collider.
 struct alignas(64) ColliderState {
+    ENGINE_IN_OBJECT_MEMORY
+
     struct Contact {
         ColliderState* other;
         bool solid;

@@ -280,6 +280,10 @@ const Physics::Cost& Physics::StepCost() {
     return stepCost;
 }
 
+void Physics::StartAfresh() {
+    Solver::StartAfresh();
+}
+
 void Physics::Step() {
     const auto start = std::chrono::steady_clock::now();
     // The triggers' touches, by their keys, of the last step and of this one.

@@ -37,6 +37,10 @@ public:
     static std::vector<RayHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask layers = {});
     static std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask layers = {});
 
+    // As a scene starts, with what was left of the last one gone: the solver's world starts afresh when no
+    // body or solid collider is left in it (see Solver::StartAfresh).
+    static void StartAfresh();
+
 private:
     friend class World;
 

@@ -145,12 +145,19 @@ struct Simulation {
     // Carries every solid collider that has no body.
     b2Body* walls;
     std::vector<Body*> bodies;
+    // Those of the bodies whose mass is to be set again, so that a step need not look at every body for it.
+    std::vector<Body*> massChanged;
     std::function<void(const b2World&)> watch;
 };
 
-Simulation& TheSimulation() {
-    static auto& simulation = *new Simulation;  // Never destroyed: nodes may outlive static destructors.
+// Never destroyed at the end: nodes may outlive static destructors.
+Simulation*& Current() {
+    static auto* simulation = new Simulation;
     return simulation;
+}
+
+Simulation& TheSimulation() {
+    return *Current();
 }
 
 void AddFixtures(ColliderState& collider, b2Body& body) {
@@ -198,6 +205,7 @@ void Solver::Add(Body& body) {
     body.body_ = TheSimulation().world.CreateBody(&definition);
     body.massChanged_ = true;
     TheSimulation().bodies.push_back(&body);
+    TheSimulation().massChanged.push_back(&body);
 }
 
 void Solver::Remove(Body& body) {
@@ -206,6 +214,7 @@ void Solver::Remove(Body& body) {
     }
     TheSimulation().world.DestroyBody(std::exchange(body.body_, nullptr));
     std::erase(TheSimulation().bodies, &body);
+    std::erase(TheSimulation().massChanged, &body);
 }
 
 void Solver::RemoveFixtures(ColliderState& collider) {
@@ -213,9 +222,15 @@ void Solver::RemoveFixtures(ColliderState& collider) {
         fixture->GetBody()->DestroyFixture(fixture);
     }
     if (!collider.fixtures.empty() && collider.body) {
-        collider.body->massChanged_ = true;  // Box2D has just worked it out anew.
+        MassChanged(*collider.body);  // Box2D has just worked it out anew.
     }
     collider.fixtures.clear();
+}
+
+void Solver::MassChanged(Body& body) {
+    if (!std::exchange(body.massChanged_, true) && body.body_) {
+        TheSimulation().massChanged.push_back(&body);
+    }
 }
 
 void Solver::SyncFixtures(ColliderState& collider) {
@@ -309,12 +324,13 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
             }
         }
     }
-    for (Body* body : simulation.bodies) {
-        if (std::exchange(body->massChanged_, false)) {
-            const b2MassData mass{body->mass_, {0, 0}, 0};
-            body->body_->SetMassData(&mass);
-        }
+    // Each body's mass stands on its own: the order in which they are set does not matter.
+    for (Body* body : simulation.massChanged) {
+        body->massChanged_ = false;
+        const b2MassData mass{body->mass_, {0, 0}, 0};
+        body->body_->SetMassData(&mass);
     }
+    simulation.massChanged.clear();
     simulation.world.SetContinuousPhysics(anyFast);
     if (simulation.watch) {
         simulation.watch(simulation.world);
@@ -335,6 +351,18 @@ void Solver::FindPoint(ColliderTouch& touch) {
     touch.point = FromBox2d(manifold.points[0]);
     touch.normal = FromBox2d(a < b ? -manifold.normal : manifold.normal);
     touch.contact = nullptr;
+}
+
+bool Solver::StartAfresh() {
+    Simulation*& simulation = Current();
+    if (!simulation->bodies.empty() || simulation->walls->GetFixtureList()) {
+        return false;
+    }
+    auto watch = std::move(simulation->watch);
+    delete simulation;
+    simulation = new Simulation;
+    simulation->watch = std::move(watch);
+    return true;
 }
 
 const b2World& Solver::Box2dWorld() {

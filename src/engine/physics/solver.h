@@ -43,6 +43,8 @@ public:
     static void Add(Body& body);
     static void Remove(Body& body);
     static void RemoveFixtures(ColliderState& collider);
+    // The body's mass is to be set again before the next step.
+    static void MassChanged(Body& body);
 
     // Moves the bodies by one step, and adds the solid colliders that have begun to touch since the last step
     // and those that have ended, each in the order of their keys; those that begin without their points.
@@ -50,6 +52,12 @@ public:
     // The point and normal of a solid touch from the last step, before anything else changes the world.
     static void FindPoint(ColliderTouch& touch);
     static void Interpolate(float progress);
+
+    // A world that has held bodies gives the next ones their places in its tree from what the earlier ones
+    // left, and those places decide the order of the contacts, so how the bodies push one another: two
+    // players of one battle must each start it from the same world whatever they did before. Makes a new one
+    // when nothing is left in this one, and says whether it did.
+    static bool StartAfresh();
 
     // The simulation itself, for measuring it against a bare one.
     static const b2World& Box2dWorld();

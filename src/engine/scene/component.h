@@ -27,6 +27,8 @@ using Action = std::function<void(const std::string&)>;
 // siblings in order. Frame steps go to running components in the order of their creation.
 class Component : public Tracked {
 public:
+    ENGINE_IN_OBJECT_MEMORY
+
     Node* node() const { return node_; }
 
     bool IsEnabled() const { return enabled_; }

@@ -18,6 +18,8 @@ namespace engine {
 // keep a Handle for longer. Angles are degrees, anticlockwise; y points up.
 class alignas(64) Node final : public Tracked {
 public:
+    ENGINE_IN_OBJECT_MEMORY
+
     // An empty node; without a parent it belongs to the current scene.
     static Node* Create(std::string_view name, Node* parent = nullptr);
     ~Node() override;

@@ -30,6 +30,7 @@ void RequestScene(std::string_view name, bool held) {
 void ChangeScene(const std::string& name) {
     World::Scene()->Destroy();
     Schedule::DeleteDoomed();
+    Physics::StartAfresh();
     sceneName = name;
     Guarded(name, [&] { Instantiate(name); });
     // The first picture of a scene already shows what its components fill in.
@@ -113,6 +114,7 @@ void World::Clear() {
         Root()->DestroyChildren();
         Schedule::DeleteDoomed();
     }
+    Physics::StartAfresh();
     request.reset();
     sceneName.clear();
     unsteppedTime = 0;
