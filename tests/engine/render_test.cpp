@@ -159,6 +159,53 @@ TEST_F(Drawing, ANodeDrawsAsItsComponentsAreNow) {
     EXPECT_THAT(RedsDrawn(), ElementsAre(3, 5, 255));
 }
 
+// The walk goes down only to the children that have something switched on to draw on or below them, and
+// keeps its note of them until the tree changes: whatever changes below a node shows in the next frame.
+TEST_F(Drawing, TheWalkFindsWhatDrawsAfterEveryChangeOfTheTree) {
+    Make("<Camera/>");
+    Node* top = Make(R"(<Node>
+        <Node name="empty"/>
+        <Node name="holder"><Node name="deep"/></Node>
+        <Shape name="shape" color="#010000"/>
+      </Node>)");
+    Node* empty = top->Find("empty");
+    Node* holder = top->Find("holder");
+    Node* deep = top->Find("deep");
+    Node* shape = top->Find("shape");
+    const auto paint = [](Node* node, int red) {
+        node->Add<ShapeRenderer>()->SetColor(Color::Hex(static_cast<std::uint32_t>(red) << 16));
+    };
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1));
+    // A renderer deep below nodes that drew nothing.
+    paint(deep, 2);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(2, 1));
+    holder->SetActive(false);
+    Node::Create("spare", top);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1));
+    // Switched off and on below a node that is off, and a new node there.
+    deep->SetActive(false);
+    paint(Node::Create("new", deep), 3);
+    holder->SetActive(true);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1));
+    holder->SetActive(false);
+    deep->SetActive(true);
+    holder->SetActive(true);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(2, 3, 1));
+    // Moved, reordered, made and destroyed.
+    deep->SetParent(empty);
+    shape->SetAsFirstSibling();
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 3));
+    paint(Node::Create("inner", Node::Create("outer", holder)), 4);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 2, 3, 4));
+    deep->Destroy();
+    Play(1.0f / 60);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 4));
+    paint(empty, 5);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 5, 4));
+    empty->SetSiblingIndex(2);
+    EXPECT_THAT(RedsDrawn(), ElementsAre(1, 4, 5));
+}
+
 // A sprite keeps the rectangle it covers: after each change of its size, pivot or picture, in code, by a clip
 // or copied, it draws where a sprite made with those settings draws.
 TEST_F(Drawing, ASpriteDrawsWhereItsLatestSizePivotAndPictureSay) {
@@ -387,6 +434,10 @@ protected:
                                              next(10), next(18), 100 + i);
             Make(xml)->SetParent(crowd, false);
         }
+        // After the crowd, walked while its shares are out: a dot that ties with the crowd's dots in all but
+        // the tree's order, and a figure.
+        Make(R"(<Shape size="0.3 0.3" color="#61FF00" sort="Effects"/>)");
+        Make(fmt::format(R"(<Figure sprite="{}" position="1 1"/>)", kinds.front()));
     }
 
     struct Frame {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -58,29 +59,40 @@ public:
         }
         threads_.clear();
         stopping_ = false;
+        // A new worker takes part in the next job, however late it starts.
         for (std::size_t i = 1; i < threads; ++i) {
-            threads_.emplace_back([this] { Serve(); });
+            threads_.emplace_back([this, seen = job_.number] { Serve(seen); });
         }
     }
 
     void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+        Begin(parts, work);
+        Finish();
+    }
+
+    // Hands the parts out; the caller's thread takes its own in Finish.
+    void Begin(std::size_t parts, const std::function<void(std::size_t)>& work) {
         finished_.store(0, std::memory_order_relaxed);
         failure_ = nullptr;
-        Job job;
         {
             const std::scoped_lock lock(mutex_);
             job_ = {job_.number + 1, parts, &work};
-            job = job_;
             // The job's number in the upper half, the next part to take in the lower.
-            ticket_.store(job.number << 32, std::memory_order_release);
+            ticket_.store(job_.number << 32, std::memory_order_release);
         }
         woken_.notify_all();
+    }
+
+    bool TakeOne() { return Take(job_, 1) > 0; }
+
+    void Finish() {
+        const Job job = job_;
         Take(job);
-        while (finished_.load(std::memory_order_acquire) < parts) {
+        while (finished_.load(std::memory_order_acquire) < job.parts) {
             Pause();
         }
         if (failure_) {
-            std::rethrow_exception(failure_);
+            std::rethrow_exception(std::exchange(failure_, nullptr));
         }
     }
 
@@ -91,13 +103,14 @@ private:
         const std::function<void(std::size_t)>* work = nullptr;
     };
 
-    // Runs parts of the job until none is left to take. The ticket says whether the job is still the one
-    // handed out: a worker that comes late takes nothing of the next.
-    void Take(const Job& job) {
+    // Runs parts of the job until none is left to take, or `most` of them; returns how many. The ticket says
+    // whether the job is still the one handed out: a worker that comes late takes nothing of the next.
+    std::size_t Take(const Job& job, std::size_t most = SIZE_MAX) {
         std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+        std::size_t taken = 0;
         for (;;) {
-            if (ticket >> 32 != job.number || (ticket & 0xFFFFFFFF) >= job.parts) {
-                return;
+            if (taken == most || ticket >> 32 != job.number || (ticket & 0xFFFFFFFF) >= job.parts) {
+                return taken;
             }
             if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) {
                 continue;
@@ -113,12 +126,12 @@ private:
             }
             inPart = false;
             finished_.fetch_add(1, std::memory_order_acq_rel);
+            ++taken;
             ticket = ticket_.load(std::memory_order_acquire);
         }
     }
 
-    void Serve() {
-        std::uint64_t seen = ticket_.load(std::memory_order_acquire) >> 32;
+    void Serve(std::uint64_t seen) {
         for (;;) {
             // The jobs of a frame come further apart than a sleeping thread takes to wake.
             Job job;
@@ -172,26 +185,92 @@ Pool& ThePool() {
     return pool;
 }
 
-}  // namespace
+// Set on the thread that holds `handing`, whose parts may still be running: what it hands out meanwhile
+// runs on itself.
+thread_local bool handingOut = false;
 
-void Workers::ForEach(std::size_t parts, const std::function<void(std::size_t)>& work) {
-    std::unique_lock lock(handing, std::try_to_lock);
-    if (parts <= 1 || inPart || !lock) {
-        return RunHere(parts, work);
+// The pool, with `handing` taken, when the parts may go to it; otherwise none.
+Pool* TakePool(std::size_t parts, std::unique_lock<std::mutex>& lock) {
+    if (parts <= 1 || inPart || handingOut) {
+        return nullptr;
+    }
+    lock = std::unique_lock(handing, std::try_to_lock);
+    if (!lock) {
+        return nullptr;
+    }
+    const std::size_t threads = wanted > 0 ? wanted : UsualThreads();
+    if (threads == 1) {
+        lock.unlock();
+        return nullptr;
     }
     Pool& pool = ThePool();
-    const std::size_t threads = wanted > 0 ? wanted : UsualThreads();
     if (pool.threads() != threads) {
         pool.Resize(threads);
     }
-    if (threads == 1) {
-        lock.unlock();
+    return &pool;
+}
+
+std::unique_lock<std::mutex> startedLock;
+
+}  // namespace
+
+void Workers::ForEach(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    std::unique_lock<std::mutex> lock;
+    Pool* pool = TakePool(parts, lock);
+    if (!pool) {
         return RunHere(parts, work);
     }
-    pool.Run(parts, work);
+    pool->Run(parts, work);
+}
+
+Workers::Started::Started(std::size_t parts, std::function<void(std::size_t)> work) : work_(std::move(work)) {
+    std::unique_lock<std::mutex> lock;
+    Pool* pool = TakePool(parts, lock);
+    if (!pool) {
+        try {
+            RunHere(parts, work_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        return;
+    }
+    pool->Begin(parts, work_);
+    handed_ = true;
+    handingOut = true;
+    startedLock = std::move(lock);
+}
+
+Workers::Started::~Started() {
+    try {
+        Join();
+    } catch (...) {
+        // Its owner is failing already, or did not ask.
+    }
+}
+
+void Workers::Started::Help() {
+    if (!handed_ || !ThePool().TakeOne()) {
+        Pause();
+    }
+}
+
+void Workers::Started::Join() {
+    if (handed_) {
+        handed_ = false;
+        // The lock goes however the parts ended.
+        const std::unique_lock<std::mutex> lock = std::move(startedLock);
+        handingOut = false;
+        ThePool().Finish();
+    }
+    if (failure_) {
+        std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
 }
 
 std::size_t Workers::Threads() {
+    if (handingOut) {
+        return wanted > 0 ? wanted : UsualThreads();
+    }
     const std::scoped_lock lock(handing);
     return wanted > 0 ? wanted : UsualThreads();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 
 namespace engine {
@@ -15,6 +16,27 @@ public:
     // exception thrown here, once every part has ended. From inside a part, or while another thread has the
     // workers, the parts run one after the other on the calling thread.
     static void ForEach(std::size_t parts, const std::function<void(std::size_t part)>& work);
+
+    // The parts of ForEach handed out to the workers at once, while the caller goes on with work of its own
+    // that touches nothing the parts touch; Join then takes the parts left on the calling thread, waits for
+    // the others and throws the first part's exception. Where ForEach would run the parts one after the
+    // other, they run so here as it is made. Ending without Join joins and drops any exception.
+    class Started {
+    public:
+        Started(std::size_t parts, std::function<void(std::size_t part)> work);
+        ~Started();
+        Started(const Started&) = delete;
+        Started& operator=(const Started&) = delete;
+        // Runs one of the parts not yet taken on the calling thread, or when none is left waits a moment: for
+        // a caller that waits for some of the parts to end before the others have.
+        void Help();
+        void Join();
+
+    private:
+        std::function<void(std::size_t)> work_;
+        bool handed_ = false;
+        std::exception_ptr failure_;
+    };
 
     // The threads that share the parts, the caller's included: 1 runs them all on the caller.
     static std::size_t Threads();

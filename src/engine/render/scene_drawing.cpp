@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -95,6 +97,41 @@ uint8_t RolesOf(const Node& node) {
     return roles == Node::kUnknownDrawRoles ? WorkOutRoles(node) : roles;
 }
 
+// A node of this many children or more has all of them walked: they are a crowd, whose members draw, and
+// which comes and goes all the time, and the crowd of a large battle is walked in shares on the workers,
+// which must not wait for the main thread to look at every member first.
+constexpr std::size_t kManyChildren = 512;
+
+void WorkOutDrawnChildren(const Node& node);
+
+std::span<Node* const> DrawnChildrenOf(const Node& node) {
+    if (node.drawnChildCount() == Node::kUnknownDrawnChildren) {
+        WorkOutDrawnChildren(node);
+    }
+    return {node.drawnChildren(), node.drawnChildCount()};
+}
+
+// Whether the walk has anything to do at or below a node that is switched on.
+bool DrawsAnything(const Node& node) {
+    return RolesOf(node) != 0 || !DrawnChildrenOf(node).empty();
+}
+
+// Out of the walk's way: it runs only when the children or what they draw have changed.
+[[gnu::noinline]] void WorkOutDrawnChildren(const Node& node) {
+    const Node::Children& children = node.children();
+    if (children.size() >= kManyChildren) {
+        return node.NoteDrawnChildren(children.data(), children.size());
+    }
+    Node::Children& drawn = node.drawnStore();
+    drawn.clear();
+    for (Node* child : children) {
+        if (child->IsActive() && DrawsAnything(*child)) {
+            drawn.push_back(child);
+        }
+    }
+    node.NoteDrawnChildren(drawn.data(), drawn.size());
+}
+
 // Gathers the renderers of a subtree, and draws them from back to front.
 class RenderQueue {
 public:
@@ -110,8 +147,16 @@ public:
         spread_ = spread && Workers::Threads() > 1;
         // What holds the root's ancestors back holds it back too.
         const Node* above = root.parent();
-        Gather(whole_, root, {},
-               above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+        {
+            // Shares still out when a walk fails end with it.
+            const struct Ending {
+                std::optional<Workers::Started>& shares;
+                ~Ending() { shares.reset(); }
+            } ending{sharesOut_};
+            Gather(whole_, root, {},
+                   above ? above->DrawTransform().origin - above->WorldTransform().origin : Vec2{});
+            TakeShares();
+        }
         EndWholePiece();
         for (const Renderer* renderer : whole_.toPrepare) {
             Guarded("preparing to draw", [renderer] { renderer->Prepare(); });
@@ -190,8 +235,9 @@ private:
     // cache from the step: a worker walks them about half again as slowly, from the other core's cache, and
     // takes the lines it writes (the transforms it works out) away from the next step, so that at 300
     // monsters the shares cost as much as they save. The shares are many for each thread, so that the main
-    // thread waits little for the last: a worker may wake late, or lose its core for a while.
-    static constexpr std::size_t kSpreadChildren = 512;
+    // thread waits little for the last: a worker may wake late, or lose its core for a while. Such a node
+    // has all its children walked (kManyChildren), which the main thread need not look at first.
+    static constexpr std::size_t kSpreadChildren = kManyChildren;
     static constexpr std::size_t kSharesAThread = 8;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
@@ -252,10 +298,10 @@ private:
                 }
             }
         }
-        if (node.children().size() >= kSpreadChildren && spread_ && &into == &whole_) {
-            return Spread(node, group, drawOffset);
+        const std::span<Node* const> children = DrawnChildrenOf(node);
+        if (children.size() >= kSpreadChildren && spread_ && &into == &whole_) {
+            return Spread(node, children, group, drawOffset);
         }
-        const Node::Children& children = node.children();
         GatherChildren(into, children.data(), children.data() + children.size(), group, drawOffset);
     }
 
@@ -291,8 +337,8 @@ private:
         if (const Component* sole = node.soleDrawn()) {
             LoadAhead(sole);
         }
-        if (!node.children().empty()) {
-            __builtin_prefetch(node.children().data());
+        if (node.drawnChildCount() - 1 < Node::kUnknownDrawnChildren - 1) {
+            __builtin_prefetch(node.drawnChildren());
         }
     }
 
@@ -302,7 +348,7 @@ private:
         if (!child.IsActive()) {
             return;
         }
-        if (child.children().empty()) {
+        if (child.drawnChildCount() == 0) {
             const uint8_t roles = child.drawRoles();
             if (roles == 0) {
                 return;
@@ -319,13 +365,15 @@ private:
         Gather(into, child, group, drawOffset);
     }
 
-    // The children's trees in shares, side by side, then added to the whole in the order of the tree: the
-    // same items and stacks as one walk would have found. Each share changes only its own nodes (their
+    // The children's trees in shares, side by side, added to the whole in the order of the tree when taken:
+    // the same items and stacks as one walk would have found. Each share changes only its own nodes (their
     // transforms, worked out when first asked for, and drawing's notes on them) and reads the node above,
-    // whose transform is brought up to date first.
-    [[gnu::noinline]] void Spread(const Node& node, const Item& group, Vec2 drawOffset) {
+    // whose transform is brought up to date first. Meanwhile the main thread walks on through the rest of
+    // the tree, which touches none of their nodes, then takes the shares left.
+    [[gnu::noinline]] void Spread(const Node& node, std::span<Node* const> children, const Item& group,
+                                  Vec2 drawOffset) {
+        TakeShares();
         node.WorldTransform();
-        const Node::Children& children = node.children();
         const std::size_t count =
             std::min(children.size() / kLeastChildrenAShare, Workers::Threads() * kSharesAThread);
         // A frame may spread more than one node: each has shares of its own.
@@ -334,21 +382,46 @@ private:
         while (shares_.size() < sharesUsed_) {
             shares_.push_back(std::make_unique<Gathered>());
         }
-        Workers::ForEach(count, [&](std::size_t share) {
+        EndWholePiece();
+        out_ = {firstShare, whole_.stacks.size(), whole_.shown.size(), whole_.toPrepare.size()};
+        sharesOut_.emplace(count, [this, children, group, drawOffset, firstShare, count](std::size_t share) {
             Gathered& into = *shares_[firstShare + share];
             into.Clear(kOwnStacks);
             // Only its own children, loading none ahead of another share's, which may be written meanwhile.
             GatherChildren(into, children.data() + children.size() * share / count,
                            children.data() + children.size() * (share + 1) / count, group, drawOffset);
         });
-        // The items stay where the shares put them, which saves the main thread copying thousands: only
-        // the stacks, fewer, are numbered on in the whole.
-        EndWholePiece();
-        for (std::size_t share = firstShare; share < sharesUsed_; ++share) {
+    }
+
+    // Waits for the shares out, and adds them to the whole between what the whole walk gathered before
+    // them and after: the stacks that it made after are numbered on past the shares'. Their items stay
+    // where the shares put them, which saves the main thread copying thousands.
+    void TakeShares() {
+        if (!sharesOut_) {
+            return;
+        }
+        sharesOut_->Join();
+        sharesOut_.reset();
+        std::size_t added = 0;
+        for (std::size_t share = out_.firstShare; share < sharesUsed_; ++share) {
+            added += shares_[share]->stacks.size();
+        }
+        for (Shown& shown : std::span(whole_.shown).subspan(out_.shown)) {
+            shown.stack += shown.stack >= out_.stacks ? added : 0;
+        }
+        std::vector<Stack>& stacks = whole_.stacks;
+        std::vector<const Renderer*>& toPrepare = whole_.toPrepare;
+        std::size_t stackAt = out_.stacks;
+        std::size_t prepareAt = out_.toPrepare;
+        for (std::size_t share = out_.firstShare; share < sharesUsed_; ++share) {
             const Gathered& part = *shares_[share];
-            pieces_.push_back({&part, 0, part.shown.size(), whole_.stacks.size()});
-            whole_.stacks.insert(whole_.stacks.end(), part.stacks.begin(), part.stacks.end());
-            whole_.toPrepare.insert(whole_.toPrepare.end(), part.toPrepare.begin(), part.toPrepare.end());
+            pieces_.push_back({&part, 0, part.shown.size(), stackAt});
+            stacks.insert(stacks.begin() + static_cast<std::ptrdiff_t>(stackAt), part.stacks.begin(),
+                          part.stacks.end());
+            stackAt += part.stacks.size();
+            toPrepare.insert(toPrepare.begin() + static_cast<std::ptrdiff_t>(prepareAt),
+                             part.toPrepare.begin(), part.toPrepare.end());
+            prepareAt += part.toPrepare.size();
         }
     }
 
@@ -543,8 +616,15 @@ private:
             for (std::size_t run = 0; run < count; ++run) {
                 parts_.push_back(std::make_unique<DrawList>(list.atlas()));
             }
+            partsStart_ = std::make_unique<DrawList>(list.atlas());
+            ended_ = std::make_unique<std::atomic<bool>[]>(count);
         }
+        // The parts begin where the list stands now, which changes as parts are added to it.
+        partsStart_->BeginPart(list);
         drawn_.assign(count, 0);
+        for (std::size_t run = 0; run < count; ++run) {
+            ended_[run].store(false, std::memory_order_relaxed);
+        }
         // The atlas is its own again however the runs end.
         struct Sharing {
             Atlas& atlas;
@@ -554,9 +634,9 @@ private:
             Sharing& operator=(const Sharing&) = delete;
         };
         std::optional<Sharing> sharing(std::in_place, list.atlas());
-        Workers::ForEach(count, [&](std::size_t run) {
+        Workers::Started drawing(count, [&](std::size_t run) {
             DrawList& part = *parts_[run];
-            part.BeginPart(list);
+            part.BeginPart(*partsStart_);
             Atlas::TakeMissed();
             try {
                 for (std::size_t at = runStarts_[run]; at < runStarts_[run + 1]; ++at) {
@@ -566,9 +646,24 @@ private:
             } catch (...) {
                 Atlas::TakeMissed();
             }
+            ended_[run].store(true, std::memory_order_release);
         });
+        // Each part is added as soon as it and those before it are drawn, while the workers draw the
+        // others, and the main thread draws one of those whenever it would wait; until a run that must be
+        // drawn again, which waits for the atlas.
+        std::size_t added = 0;
+        for (; added < count; ++added) {
+            while (!ended_[added].load(std::memory_order_acquire)) {
+                drawing.Help();
+            }
+            if (!drawn_[added]) {
+                break;
+            }
+            list.Append(*parts_[added]);
+        }
+        drawing.Join();
         sharing.reset();
-        for (std::size_t run = 0; run < count; ++run) {
+        for (std::size_t run = added; run < count; ++run) {
             if (drawn_[run]) {
                 list.Append(*parts_[run]);
             } else {
@@ -612,6 +707,14 @@ private:
     // Those of the frame's shares in use first; each keeps its place as more are added.
     std::vector<std::unique_ptr<Gathered>> shares_;
     std::size_t sharesUsed_ = 0;
+    // The shares on the workers, and where the whole walk was when they were handed out.
+    std::optional<Workers::Started> sharesOut_;
+    struct Out {
+        std::size_t firstShare = 0;
+        std::size_t stacks = 0;
+        std::size_t shown = 0;
+        std::size_t toPrepare = 0;
+    } out_;
     // The shown items in the tree's order: parts of the whole walk's list between those of the shares.
     struct Piece {
         const Gathered* from;
@@ -636,8 +739,11 @@ private:
     // Where each run begins in stackOrder_, and where the last ends.
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;
-    // Whether each run's part holds its whole drawing.
+    // The list as the parts begin.
+    std::unique_ptr<DrawList> partsStart_;
+    // Whether each run's part holds its whole drawing, and whether it has ended.
     std::vector<std::uint8_t> drawn_;
+    std::unique_ptr<std::atomic<bool>[]> ended_;
 };
 
 }  // namespace

@@ -34,11 +34,16 @@ Node* Node::Create(std::string_view name, Node* parent) {
     node->active_ = parent->active_;
     node->loading_ = parent->loading_;
     parent->children_.push_back(node);
+    parent->ForgetDrawnChildren();
     return node;
 }
 
 Node::~Node() {
     EndLifetime();
+    // Whoever deletes a node has taken it out of its parent's children.
+    if (parent_) {
+        parent_->ForgetDrawnChildren();
+    }
     for (const Node* child : children_) {
         delete child;
     }
@@ -82,12 +87,17 @@ void Node::SetActive(bool active) {
 void Node::UpdateActive() {
     if (active_ != (activeSelf_ && (!parent_ || parent_->active_))) {
         SpreadActive();
+        if (parent_) {
+            parent_->ForgetDrawnChildren();
+        }
         NotifyActive();
     }
 }
 
+// Drawing's notes below go too: a node switched on may have been left unknown while it was off.
 void Node::SpreadActive() {
     active_ = activeSelf_ && (!parent_ || parent_->active_);
+    drawnChildCount_ = kUnknownDrawnChildren;
     for (Node* child : children_) {
         if (child->activeSelf_) {
             child->SpreadActive();
@@ -120,8 +130,10 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
         localRotation_ = (local.xAxis * mirror).Angle();
     }
     std::erase(parent_->children_, this);
+    parent_->ForgetDrawnChildren();
     parent_ = parent;
     parent->children_.push_back(this);
+    parent->ForgetDrawnChildren();
     MarkMoved();
     UpdateActive();
 }
@@ -138,6 +150,7 @@ void Node::SetSiblingIndex(int index) {
     Children& siblings = parent_->children_;
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), this);
+    parent_->ForgetDrawnChildren();
 }
 
 void Node::SetAsLastSibling() {
@@ -232,6 +245,9 @@ const Action* Node::FindAction(std::string_view name) const {
 Component* Node::Attach(Component* component) {
     components_.emplace_back(component);
     drawRoles_ = kUnknownDrawRoles;
+    if (parent_) {
+        parent_->ForgetDrawnChildren();
+    }
     component->node_ = this;
     if (!loading_) {
         component->Create();

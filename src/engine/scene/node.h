@@ -140,6 +140,20 @@ public:
     // Drawing's note of the one component that matters to it, when only one does; kept with the roles, so
     // that the walk need not look through the components of a node that draws.
     const Component*& soleDrawn() const { return soleDrawn_; }
+    // Drawing's note of the children its walk goes down to: those switched on that have something to draw
+    // on or below them, in their order, so that the walk need not load the many that do not (a monster's
+    // colliders and the empty holders of its effects). Drawing works it out when it is unknown
+    // (kUnknownDrawnChildren), into drawnStore() or as all children; whatever may change it (a child that
+    // comes, goes or moves, a component added, a node switched on or off) makes it unknown on the node's
+    // parent and on up to the first that is unknown already.
+    static constexpr uint32_t kUnknownDrawnChildren = 0xFFFFFFFF;
+    uint32_t drawnChildCount() const { return drawnChildCount_; }
+    Node* const* drawnChildren() const { return drawnChildren_; }
+    Children& drawnStore() const { return drawnStore_; }
+    void NoteDrawnChildren(Node* const* first, std::size_t count) const {
+        drawnChildren_ = first;
+        drawnChildCount_ = static_cast<uint32_t>(count);
+    }
 
     // Adds a component that has no template: it gets no Load, and OnCreate at once (or, while its node is
     // being instantiated, with the others).
@@ -216,6 +230,15 @@ private:
     }
     static void StartTransformEpochsAfresh();
     static void StartTransformEpochsAfresh(Node& top);
+    // What drawing walks of this node and those above it is to be worked out again. Only an ancestor of an
+    // unknown node can rely on it, so the first unknown one ends the climb: those above it are unknown too,
+    // or switched off, and are worked out again when they are switched on.
+    void ForgetDrawnChildren() {
+        for (const Node* node = this; node && node->drawnChildCount_ != kUnknownDrawnChildren;
+             node = node->parent_) {
+            node->drawnChildCount_ = kUnknownDrawnChildren;
+        }
+    }
 
     // Counts the changes of local transforms, as far as they matter (see MarkMoved). Moving a node costs the
     // same however many nodes lie below it, and only what is asked for is worked out again.
@@ -227,7 +250,10 @@ private:
     // What the walks of every frame read comes first: the first cache line holds all that the draw walk reads
     // of a node, the second what working out its world transform reads when it follows its parent, so that a
     // walk over thousands of nodes loads few lines of each.
-    Children children_;  // Owned.
+    mutable Node* const* drawnChildren_ = nullptr;
+    mutable uint32_t drawnChildCount_ = kUnknownDrawnChildren;
+    // The world transform holds while no local transform has changed anywhere since it was last checked.
+    mutable uint32_t checkedAt_ = 0;
     Vec2 drawOffset_;
     bool activeSelf_ = true;
     bool active_ = true;
@@ -235,11 +261,9 @@ private:
     // (kShifted, kTurned).
     mutable uint8_t moved_ = kTurned;
     mutable uint8_t drawRoles_ = kUnknownDrawRoles;
-    // The world transform holds while no local transform has changed anywhere since it was last checked.
-    mutable uint32_t checkedAt_ = 0;
     mutable const Component* soleDrawn_ = nullptr;
 
-    mutable Affine world_;
+    alignas(64) mutable Affine world_;
     // The local transform as a matrix, worked out again only when it has moved: a node that merely follows
     // its parent multiplies by it as it is, with no turn to work out.
     mutable Affine local_;
@@ -252,7 +276,6 @@ private:
     Vec2 origin_;
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
-    // Ordered so that a node takes four cache lines.
     Components components_;
     Layer layer_;
     bool loading_ = false;
@@ -260,6 +283,9 @@ private:
     const Element* element_ = nullptr;  // What it was made from, if anything.
     std::string name_;
     std::string tag_;
+    // Read where the tree changes, and by drawing only where it does.
+    Children children_;  // Owned.
+    mutable Children drawnStore_;
 };
 
 }  // namespace engine
