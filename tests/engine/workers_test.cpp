@@ -13,6 +13,25 @@
 namespace engine {
 namespace {
 
+// The threads of jobs that each hold until all of them have begun: as many as there are jobs, if each has a
+// thread of its own.
+std::set<std::thread::id> ThreadsThatMeet(int jobs) {
+    std::set<std::thread::id> threads;
+    std::mutex mutex;
+    std::atomic<int> holding = 0;
+    Workers::ForEach(static_cast<std::size_t>(jobs), [&](std::size_t) {
+        {
+            const std::scoped_lock lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        }
+        ++holding;
+        while (holding < jobs) {
+            std::this_thread::yield();
+        }
+    });
+    return threads;
+}
+
 struct WorkersTest : testing::Test {
     void SetUp() override { Workers::SetThreads(4); }
     void TearDown() override { Workers::SetThreads(0); }
@@ -32,19 +51,7 @@ TEST_F(WorkersTest, EveryPartRunsOnceAcrossTheThreads) {
         }
     }
 
-    std::atomic<int> holding = 0;
-    std::mutex mutex;
-    std::set<std::thread::id> threads;
-    Workers::ForEach(4, [&](std::size_t) {
-        {
-            const std::scoped_lock lock(mutex);
-            threads.insert(std::this_thread::get_id());
-        }
-        ++holding;
-        while (holding < 4) {
-            std::this_thread::yield();
-        }
-    });
+    const std::set<std::thread::id> threads = ThreadsThatMeet(4);
     EXPECT_EQ(threads.size(), 4u);
     EXPECT_TRUE(threads.contains(std::this_thread::get_id()));
 }
@@ -159,19 +166,7 @@ TEST_F(WorkersTest, StartedPartsRunWhileTheCallerGoesOn) {
     {
         Workers::Started dropped(3, [](std::size_t) { throw std::runtime_error("dropped"); });
     }
-    std::set<std::thread::id> threads;
-    std::mutex mutex;
-    std::atomic<int> holding = 0;
-    Workers::ForEach(4, [&](std::size_t) {
-        {
-            const std::scoped_lock lock(mutex);
-            threads.insert(std::this_thread::get_id());
-        }
-        ++holding;
-        while (holding < 4) {
-            std::this_thread::yield();
-        }
-    });
+    const std::set<std::thread::id> threads = ThreadsThatMeet(4);
     EXPECT_EQ(threads.size(), 4u);
 
     Workers::SetThreads(1);
