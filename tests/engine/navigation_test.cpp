@@ -70,6 +70,59 @@ TEST(NavGrid, AnswersAlikeWhateverItWasAskedBefore) {
               NavGrid(area, walls).Waypoint({8.5f, 1.5f}, usual, 0.4f));
 }
 
+// Where the grid says that every point of a cell has the same waypoint, each point of it does, to the cell's
+// very edges; and saying so changes no answer.
+TEST(NavGrid, AWaypointSaidToHoldForACellHoldsForEachPointOfIt) {
+    std::mt19937 random(5);
+    const auto between = [&](float from, float to) {
+        return std::uniform_real_distribution(from, to)(random);
+    };
+    int alikeCells = 0;
+    int unknown = 0;
+    for (int field = 0; field < 4; ++field) {
+        std::vector<Rect> obstacles;
+        for (int i = 0; i < 10 + field * 8; ++i) {
+            const Vec2 corner{between(-10, 8), between(-15, 13)};
+            obstacles.push_back({corner, corner + Vec2{between(0.5f, 3), between(0.5f, 3)}});
+        }
+        NavGrid grid({{-10.3f, -15.6f}, {10, 15}}, obstacles);
+        for (int i = 0; i < 300; ++i) {
+            const Vec2 from{between(-10, 10), between(-15, 15)};
+            const Vec2 goal{between(-10, 10), between(-15, 15)};
+            const float clearance = std::array{0.3f, 0.4f, 0.45f}[i % 3];
+            int alike = 0;
+            const std::optional<Vec2> waypoint = grid.Waypoint(from, goal, clearance, &alike);
+            ASSERT_EQ(waypoint, grid.Waypoint(from, goal, clearance));
+            if (alike == NavGrid::kNone) {
+                ++unknown;
+                continue;
+            }
+            ++alikeCells;
+            ASSERT_EQ(alike, grid.CellOf(from));
+            // Across the square, to its edges and the points next to them that rounding may put in the cell
+            // or out of it.
+            const auto across = [](float coordinate) {
+                const float low = std::floor(coordinate);
+                std::vector<float> points{std::nextafter(low, low - 1), std::nextafter(low + 1, low), low + 1};
+                for (int step = 0; step < 8; ++step) {
+                    points.push_back(low + static_cast<float>(step) / 8);
+                }
+                return points;
+            };
+            for (const float x : across(from.x)) {
+                for (const float y : across(from.y)) {
+                    if (grid.CellOf({x, y}) == alike) {
+                        ASSERT_EQ(grid.Waypoint({x, y}, goal, clearance), waypoint)
+                            << field << ": " << x << " " << y << " to " << goal.x << " " << goal.y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(alikeCells, 200);
+    EXPECT_GT(unknown, 100);
+}
+
 // A box is free when no point in it lies in a blocked cell; the grid counts its cells at once, over the edges
 // and beyond the area too.
 TEST(NavGrid, FindsABoxFreeExactlyWhenEveryPointInItIs) {

@@ -140,6 +140,25 @@ bool NavGrid::IsAllFree(Vec2 from, Vec2 to, float reach) const {
     return IsAllFree(Rect{low, high});
 }
 
+bool NavGrid::IsClearFromCell(int cell, Vec2 to, float clearance) const {
+    const int column = cell % width_;
+    const int row = cell / width_;
+    if (column < 1 || column > width_ - 2 || row < 1 || row > height_ - 2) {
+        return false;
+    }
+    // A point counts as in the cell when its offset from the origin, rounded, lies in [column, column + 1):
+    // the square, widened by more than that rounding, holds all of them. Each bound of IsClear's box grows
+    // with the point, so this box holds every box that IsClear looks at from the cell.
+    constexpr float kRounding = 1e-2f;
+    const Vec2 low =
+        origin_ + Vec2{static_cast<float>(column), static_cast<float>(row)} - Vec2{kRounding, kRounding};
+    const Vec2 high = low + Vec2{1 + 2 * kRounding, 1 + 2 * kRounding};
+    const float reach = std::abs(clearance) + 1e-3f;
+    return std::isfinite(to.x) && std::isfinite(to.y) &&
+           IsAllFree(Rect{{std::min(low.x, to.x) - reach, std::min(low.y, to.y) - reach},
+                          {std::max(high.x, to.x) + reach, std::max(high.y, to.y) + reach}});
+}
+
 bool NavGrid::IsAllFree(Rect area) const {
     const int corners = width_ + 1;
     const int left = ColumnAt(area.min);
@@ -178,7 +197,10 @@ bool NavGrid::CanReach(Vec2 from, Vec2 goal) {
     return StartCell(from, FlowTo(goal)) != kNone;
 }
 
-std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance) {
+std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance, int* alike) {
+    if (alike) {
+        *alike = kNone;
+    }
     const Flow& flow = FlowTo(goal);
     int cell = StartCell(from, flow);
     if (cell == kNone) {
@@ -188,6 +210,7 @@ std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance) {
         return Centre(cell);
     }
     // The cells ahead; the point of one is only worked out when it is looked at.
+    const int own = cell;
     const int goalCell = CellAt(goal);
     std::array<int, kLookAhead> ahead;
     for (int& next : ahead) {
@@ -198,6 +221,10 @@ std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance) {
     const auto point = [&](int next) { return next == kNone ? goal : Centre(next); };
     for (size_t i = kLookAhead - 1; i > 0; --i) {
         if (const Vec2 to = point(ahead[i]); IsClear(from, to, clearance)) {
+            // The cells ahead are the cell's own; from all of its points, the farthest may be in sight.
+            if (alike && i == kLookAhead - 1 && IsClearFromCell(own, to, clearance)) {
+                *alike = own;
+            }
             return to;
         }
     }

@@ -25,17 +25,22 @@ public:
     bool IsFree(Vec2 point) const { return !blocked_[CellAt(point)]; }
     // Whether every cell that the area reaches into is free.
     bool IsAllFree(Rect area) const;
-    // The point to walk straight at on the way to the goal; none when there is no way.
-    std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance);
+    // The point to walk straight at on the way to the goal; none when there is no way. `alike`, when given,
+    // is set to the cell of `from` when every point of that cell has the same waypoint, and to kNone when it
+    // is not known to.
+    std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance, int* alike = nullptr);
     bool CanReach(Vec2 from, Vec2 goal);
     // Whether a walker that keeps `clearance` from blocked cells can go straight from one point to the other:
     // the square of that half size about each point sampled along the line, three a unit, lies in free cells.
     bool IsClear(Vec2 from, Vec2 to, float clearance) const;
+    // The cell that a point counts as in.
+    int CellOf(Vec2 point) const { return CellAt(point); }
+
+    static constexpr int kNone = -1;
 
 private:
     // For each cell the next one towards the goal: itself at the goal, kNone where there is no way.
     using Flow = std::vector<int>;
-    static constexpr int kNone = -1;
 
     static int IndexAt(float offset, int count) {
         return offset > 0 ? static_cast<int>(std::min(offset, static_cast<float>(count - 1))) : 0;
@@ -45,6 +50,9 @@ private:
     int CellAt(Vec2 point) const { return RowAt(point) * width_ + ColumnAt(point); }
     // Whether all the cells under the box round the line, `reach` wider on each side, are free.
     bool IsAllFree(Vec2 from, Vec2 to, float reach) const;
+    // Whether IsClear holds from every point of the cell to `to`: the cells under the box round that cell and
+    // the point are free. Only for a cell inside the border, whose points all lie in its square.
+    bool IsClearFromCell(int cell, Vec2 to, float clearance) const;
     Vec2 Centre(int cell) const;
     bool IsOpen(int x, int y) const;
     std::vector<int> NearestFreeCells(Vec2 point) const;

@@ -145,15 +145,18 @@ Vec2 NavAgent::MovingDirection() const {
     }
     // The same bits in, the same bits out.
     const auto same = [](Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-    if (lastVersion_ == ground.version && same(lastFrom_, position) && same(lastGoal_, *goal_)) {
-        return lastDirection_;
+    const bool known =
+        lastVersion_ == ground.version && same(lastGoal_, *goal_) &&
+        (same(lastFrom_, position) || (lastCell_ != NavGrid::kNone && lastCell_ == grid->CellOf(position)));
+    if (!known) {
+        const std::optional<Vec2> waypoint = grid->Waypoint(position, *goal_, radius_, &lastCell_);
+        lastFrom_ = position;
+        lastGoal_ = *goal_;
+        lastVersion_ = ground.version;
+        lastFound_ = waypoint.has_value();
+        lastWaypoint_ = waypoint.value_or(Vec2{});
     }
-    const std::optional<Vec2> waypoint = grid->Waypoint(position, *goal_, radius_);
-    lastFrom_ = position;
-    lastGoal_ = *goal_;
-    lastVersion_ = ground.version;
-    lastDirection_ = waypoint ? (*waypoint - position).Normalized() : Vec2{};
-    return lastDirection_;
+    return lastFound_ ? (lastWaypoint_ - position).Normalized() : Vec2{};
 }
 
 void NavAgent::Tick() {

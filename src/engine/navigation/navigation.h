@@ -64,12 +64,15 @@ public:
 private:
     // What the frame steps read comes first, in the lines of the component that are asked for ahead.
     std::optional<Vec2> goal_;
-    // The direction last worked out, and where the agent stood, where it headed and which ground it walked on
-    // then: a walker that looks where to go and then steps from the same place asks twice alike.
+    // The waypoint last worked out, if there was one, and where the agent stood, where it headed and which
+    // ground it walked on then: a walker that looks where to go and then steps from the same place asks twice
+    // alike, and so does one that stays in a cell whose every point has that waypoint.
     mutable Vec2 lastFrom_;
     mutable Vec2 lastGoal_;
-    mutable Vec2 lastDirection_;
+    mutable Vec2 lastWaypoint_;
     mutable int lastVersion_ = -1;
+    mutable int lastCell_ = -1;  // The cell whose every point has the waypoint, or none.
+    mutable bool lastFound_ = false;
     float speed_ = 0;
     float radius_ = 0.3f;
     float stopDistance_ = -1;
