@@ -491,6 +491,17 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(one, DrawOn(otherList, 4), "new pictures");
     EXPECT_EQ(Packed(atlas), Packed(other));
 
+    // An atlas that packed the crowd's pictures elsewhere, smaller ones first, drawn on the threads that
+    // have just drawn them from the first: what they remember of the first atlas's pictures is not its own.
+    Atlas third;
+    DrawList thirdList{third};
+    Screen::SetSize(270, 480);
+    DrawOn(thirdList, 1);
+    Screen::SetSize(540, 960);
+    const Frame once = DrawOn(thirdList, 1);
+    DrawOn(list, 4);
+    ExpectSame(once, DrawOn(thirdList, 4), "another atlas");
+
     // Among the crowd: those lower on the screen stand in front of it.
     Make(R"(<Shape size="40 40" color="#203040"/>)");
     const Frame hidden = DrawOn(list, 1);
