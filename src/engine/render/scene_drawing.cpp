@@ -591,12 +591,15 @@ private:
 
     // Sort() for a frame whose crowd was walked in shares, each of which has sorted its own already: the
     // main thread counts and places the items of the whole walk's stacks (and those that shares gathered
-    // into stacks they inherited), places each share's own items in one go, and sorts the whole walk's
-    // stacks. The stacks' order is merged from the sorted lists afterwards, in runs on the workers.
+    // into stacks they inherited), notes where each share's own stacks' items lie in the share's list,
+    // and sorts the whole walk's stacks. The stacks' order is merged from the sorted lists afterwards, in
+    // runs on the workers.
     void SortShared() {
         const std::size_t stacks = whole_.stacks.size();
         firsts_.assign(stacks + 1, 0);
         ownedByShare_.assign(stacks, 0);
+        itemsApart_ = true;
+        apartItems_.resize(stacks);
         for (const Piece& piece : pieces_) {
             const Gathered& from = *piece.from;
             if (&from == &whole_) {
@@ -617,6 +620,7 @@ private:
             std::fill_n(ownedByShare_.begin() + static_cast<std::ptrdiff_t>(piece.firstStack), own, 1);
             for (std::size_t stack = 0; stack < own; ++stack) {
                 firsts_[piece.firstStack + stack + 1] = from.ownFirsts[stack + 1] - from.ownFirsts[stack];
+                apartItems_[piece.firstStack + stack] = from.ownItems.data() + from.ownFirsts[stack];
             }
         }
         stackOrder_.clear();
@@ -651,8 +655,6 @@ private:
                     }
                 }
             }
-            std::ranges::copy(from.ownItems,
-                              byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[piece.firstStack]));
         }
         stackKeys_.clear();
         for (const std::size_t stack : stackOrder_) {
@@ -726,6 +728,7 @@ private:
     // tree's order where all else is equal. A battle has thousands of items but far fewer stacks, and the
     // items come grouped by stack in the tree's order already.
     void Sort() {
+        itemsApart_ = false;
         firsts_.assign(whole_.stacks.size() + 1, 0);
         ForEachShown([this](const Shown&, const Item*, std::size_t stack) { ++firsts_[stack + 1]; });
         stackOrder_.clear();
@@ -795,7 +798,11 @@ private:
     }
 
     std::span<const Item* const> StackItems(std::size_t stack) const {
-        return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
+        const std::size_t count = firsts_[stack + 1] - firsts_[stack];
+        if (itemsApart_ && ownedByShare_[stack]) {
+            return {apartItems_[stack], count};
+        }
+        return {byStack_.data() + firsts_[stack], count};
     }
 
     // Below this many items a frame is drawn on one thread: the walk has just brought the items and their
@@ -963,6 +970,10 @@ private:
     std::vector<StackKey> stackKeys_;
     // Whether each stack is one of a share's own, which SortShared() finds sorted.
     std::vector<std::uint8_t> ownedByShare_;
+    // In SortShared(), where the items of each share's own stack lie: in its share's own list, which the
+    // main thread need not copy. Their room in byStack_ stays unused.
+    bool itemsApart_ = false;
+    std::vector<const Item* const*> apartItems_;
     // SortShared()'s sorted lists, a few keys of each, sorted, and the keys at which its runs begin.
     std::vector<KeyList> keyLists_;
     std::vector<StackKey> samples_;
