@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/animation/clip.h"
 #include "engine/animation/tween.h"
 #include "engine/world_fixture.h"
 
@@ -183,6 +184,32 @@ TEST_F(AnimationTest, SleepingAnimatorsWakeInTheirPlaces) {
     fighters[2]->SetActive(true);
     Play(0.1f);
     EXPECT_EQ(fighters[2]->Get<Listener>()->heard, "s");
+}
+
+// A track holds its first key before it, its last after it, jumps where two keys share a time, and eases
+// each span from its own start.
+TEST(TrackTest, NumbersAtFindsTheSpanOfTheTime) {
+    Track track{.ease = Ease::InQuad};
+    for (const auto& [time, value] : {std::pair(0.5f, 2.0f), {1, 4}, {1, 10}, {2, 20}}) {
+        track.keys.push_back({time, {{value, -value}}});
+    }
+    struct Case {
+        float time;
+        float value;
+        float keyValue;  // Of the key that the span starts from.
+    };
+    for (const Case& each : {Case{0, 2, 2},
+                             {0.5f, 2, 2},
+                             {0.75f, 2.5f, 2},
+                             {1, 10, 10},
+                             {1.5f, 12.5f, 10},
+                             {2, 20, 20},
+                             {3, 20, 20}}) {
+        const std::array<float, 4> numbers = track.NumbersAt(each.time);
+        EXPECT_FLOAT_EQ(numbers[0], each.value) << each.time;
+        EXPECT_FLOAT_EQ(numbers[1], -each.value) << each.time;
+        EXPECT_EQ(track.KeyAt(each.time).value.numbers[0], each.keyValue) << each.time;
+    }
 }
 
 TEST_F(AnimationTest, ASequencePlaysItsTweensInTurnEvenWhilePaused) {

@@ -61,8 +61,10 @@ struct Animator::Channel {
         target.SetLocalScale({std::copysign(x, target.localScale().x), y});
     }
 
-    // The node's transform from its rest and the clip's value, for a channel that moves it.
-    static void Move(Kind kind, Node& target, Vec2 base, const std::array<float, 4>& value) {
+    // The node's transform from its rest and the clip's value, for a channel that moves it. Inlined into the
+    // pose, which moves thousands of nodes a frame.
+    [[gnu::always_inline]] static void Move(Kind kind, Node& target, Vec2 base,
+                                            const std::array<float, 4>& value) {
         switch (kind) {
         case Kind::X:
             return target.SetLocalPosition({base.x + value[0], target.localPosition().y});

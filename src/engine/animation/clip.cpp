@@ -93,29 +93,6 @@ void AddSwitchCues(Animator::State& state) {
 
 }  // namespace
 
-const Track::Key& Track::KeyAt(float time) const {
-    size_t index = 0;
-    while (index + 1 < keys.size() && keys[index + 1].time <= time) {
-        ++index;
-    }
-    return keys[index];
-}
-
-std::array<float, 4> Track::NumbersAt(float time) const {
-    const Key* from = &KeyAt(time);
-    std::array<float, 4> numbers = from->value.numbers;
-    if (from != &keys.back() && time > from->time) {
-        const Key* to = from + 1;
-        const float share = (time - from->time) / (to->time - from->time);
-        // Most tracks are linear, whose ease is the share held to [0, 1]: worked out here, to the same bits.
-        const float t = ease == Ease::Linear ? Clamp01(share) : ApplyEase(ease, share);
-        for (size_t i = 0; i < numbers.size(); ++i) {
-            numbers[i] = Lerp(numbers[i], to->value.numbers[i], t);
-        }
-    }
-    return numbers;
-}
-
 Animator::State ReadState(const Element& element) {
     Animator::State state{.name = element.String("name"),
                           .next = element.String("next", ""),
