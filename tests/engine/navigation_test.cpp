@@ -103,7 +103,8 @@ TEST(NavGrid, AWaypointSaidToHoldForACellHoldsForEachPointOfIt) {
             // or out of it.
             const auto across = [](float coordinate) {
                 const float low = std::floor(coordinate);
-                std::vector<float> points{std::nextafter(low, low - 1), std::nextafter(low + 1, low), low + 1};
+                std::vector<float> points{std::nextafter(low, low - 1), std::nextafter(low + 1, low),
+                                          low + 1};
                 for (int step = 0; step < 8; ++step) {
                     points.push_back(low + static_cast<float>(step) / 8);
                 }
