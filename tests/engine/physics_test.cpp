@@ -329,6 +329,61 @@ TEST_F(PhysicsTest, EveryBodyHasItsOwnMassAfterEachChange) {
     EXPECT_THAT(step(), ElementsAre(6, 5));
 }
 
+// The solver keeps the fixtures of a collider that only moves with its body, and makes them anew for any
+// other change, also where a query has worked the new shape out before the step.
+TEST_F(PhysicsTest, FixturesKeepUpWithEveryChangeButABodysMove) {
+    Node* root = Make(R"(<Node><Body name="walker"><CircleCollider name="own"/>
+        <CircleCollider name="held" radius="0.25" position="1 0"/></Body>
+        <CircleCollider name="ball" with="Body" radius="0.2" position="0 -5"/>
+        <CircleCollider name="wall" position="0 5"/></Node>)");
+    // Each circle in the solver, by where it is in the world and how large, and whether it was there at the
+    // first step: those are marked by a density, which nothing else sets (the solver sets masses itself).
+    const auto circles = [&](bool mark) {
+        World::Step(Time::kFixedDelta);
+        std::vector<std::tuple<float, float, float, bool>> found;
+        for (const b2Body* body = Solver::Box2dWorld().GetBodyList(); body; body = body->GetNext()) {
+            for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+                const auto* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
+                const b2Vec2 centre = body->GetWorldPoint(circle->m_p);
+                const auto round = [](float value) { return std::round(value * 100) / 100; };
+                found.emplace_back(round(centre.x), round(centre.y), circle->m_radius,
+                                   fixture->GetDensity() == 7);
+                if (mark) {
+                    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the test's own mark.
+                    const_cast<b2Fixture*>(fixture)->SetDensity(7);
+                }
+            }
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    using Circle = std::tuple<float, float, float, bool>;
+    EXPECT_THAT(circles(true), ElementsAre(Circle{0, -5, 0.2f, false}, Circle{0, 0, 0.5f, false},
+                                           Circle{0, 5, 0.5f, false}, Circle{1, 0, 0.25f, false}));
+    root->Find<Body>("walker")->MovePosition({0.5f, 0});
+    root->Find<Body>("ball")->MovePosition({0.5f, -5});
+    EXPECT_THAT(circles(false), ElementsAre(Circle{0, 5, 0.5f, true}, Circle{0.5f, -5, 0.2f, true},
+                                            Circle{0.5f, 0, 0.5f, true}, Circle{1.5f, 0, 0.25f, true}));
+    // Changed, and left for the step to find.
+    root->Find<CircleCollider>("own")->SetRadius(0.75f);
+    root->Find("ball")->SetLocalScale(2);
+    EXPECT_THAT(circles(false), ElementsAre(Circle{0, 5, 0.5f, true}, Circle{0.5f, -5, 0.4f, false},
+                                            Circle{0.5f, 0, 0.75f, false}, Circle{1.5f, 0, 0.25f, true}));
+    // Changed, and worked out by a query.
+    root->Find<CircleCollider>("held")->SetRadius(0.3f);
+    Physics::OverlapPointAll({9, 9});
+    EXPECT_THAT(circles(true), ElementsAre(Circle{0, 5, 0.5f, true}, Circle{0.5f, -5, 0.4f, false},
+                                           Circle{0.5f, 0, 0.75f, false}, Circle{1.5f, 0, 0.3f, false}));
+    // Marked again from here.
+    root->Find("walker")->SetLocalScale(2);
+    EXPECT_THAT(circles(false), ElementsAre(Circle{0, 5, 0.5f, true}, Circle{0.5f, -5, 0.4f, true},
+                                            Circle{0.5f, 0, 1.5f, false}, Circle{2.5f, 0, 0.6f, false}));
+    root->Find("held")->SetLocalPosition({0, 1});
+    root->Find("wall")->SetPosition({3, 5});
+    EXPECT_THAT(circles(false), ElementsAre(Circle{0.5f, -5, 0.4f, true}, Circle{0.5f, 0, 1.5f, false},
+                                            Circle{0.5f, 2, 0.6f, false}, Circle{3, 5, 0.5f, false}));
+}
+
 // Each player of a co-op battle computes it on their own machine: what the world held before, on other
 // screens, must not change how the battle's bodies push one another.
 TEST_F(PhysicsTest, ACrowdPushesAlikeWhateverTheWorldHeldBefore) {

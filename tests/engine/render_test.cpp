@@ -491,6 +491,17 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(one, DrawOn(otherList, 4), "new pictures");
     EXPECT_EQ(Packed(atlas), Packed(other));
 
+    // An atlas that packed the crowd's pictures elsewhere, smaller ones first, drawn on the threads that
+    // have just drawn them from the first: what they remember of the first atlas's pictures is not its own.
+    Atlas third;
+    DrawList thirdList{third};
+    Screen::SetSize(270, 480);
+    DrawOn(thirdList, 1);
+    Screen::SetSize(540, 960);
+    const Frame once = DrawOn(thirdList, 1);
+    DrawOn(list, 4);
+    ExpectSame(once, DrawOn(thirdList, 4), "another atlas");
+
     // Among the crowd: those lower on the screen stand in front of it.
     Make(R"(<Shape size="40 40" color="#203040"/>)");
     const Frame hidden = DrawOn(list, 1);
@@ -499,38 +510,63 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
 }
 
 // A group of many children, walked in shares on several threads, has one stack whose items come from every
-// share: sorted by their order, ties in the tree's order, as one thread sorts them.
+// share: sorted by their order, ties in the tree's order, as one thread sorts them. So many that the list is
+// drawn in runs, the shares sort what is their own on their threads, and this stack is the main thread's.
 TEST_F(SpreadDrawing, AGroupOfManyChildrenSortsItsItemsAsOneThreadDoes) {
     Screen::SetSize(540, 960);
     Make(R"(<Camera size="10"/>)");
-    Node* group = Make("<SortingGroup/>");
-    constexpr std::array kOrders{3, -1, 0, 3, 2, 0, -1};
-    std::vector<std::pair<int, int>> placed;
-    for (int id = 1; id <= 600; ++id) {
-        const int order = kOrders.at(static_cast<std::size_t>(id * 5 % 7));
-        // Forty to a row.
-        const int row = id / 40;
-        Make(fmt::format(R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" order="{}"/>)",
-                         id & 0xFF, id >> 8, static_cast<float>(id % 40) * 0.2f - 4,
-                         static_cast<float>(row) * 0.5f - 4, order))
-            ->SetParent(group, false);
-        placed.emplace_back(order, id);
-    }
-    std::ranges::sort(placed);
-    std::vector<int> expected;
-    expected.reserve(placed.size());
-    for (const auto& [order, id] : placed) {
-        expected.push_back(id);
-    }
-    for (const std::size_t threads : {1, 4}) {
-        const Frame frame = DrawOn(list, threads);
-        std::vector<int> drawn;
-        for (const DrawList::Vertex& vertex : frame.vertices) {
-            drawn.push_back(vertex.color[0] | vertex.color[1] << 8);
+    for (const int count : {600, 4800}) {
+        Node* group = Make("<SortingGroup/>");
+        constexpr std::array kOrders{3, -1, 0, 3, 2, 0, -1};
+        std::vector<std::pair<int, int>> placed;
+        for (int id = 1; id <= count; ++id) {
+            const int order = kOrders.at(static_cast<std::size_t>(id * 5 % 7));
+            // Forty to a row, all on the screen.
+            const int row = id / 40;
+            Make(fmt::format(R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" order="{}"/>)",
+                             id & 0xFF, id >> 8, static_cast<float>(id % 40) * 0.2f - 4,
+                             static_cast<float>(row) * 8 / static_cast<float>(count / 40) - 4, order))
+                ->SetParent(group, false);
+            placed.emplace_back(order, id);
         }
-        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-        EXPECT_EQ(drawn, expected) << threads << " threads";
+        std::ranges::sort(placed);
+        std::vector<int> expected;
+        expected.reserve(placed.size());
+        for (const auto& [order, id] : placed) {
+            expected.push_back(id);
+        }
+        for (const std::size_t threads : {1, 4}) {
+            const Frame frame = DrawOn(list, threads);
+            std::vector<int> drawn;
+            for (const DrawList::Vertex& vertex : frame.vertices) {
+                drawn.push_back(vertex.color[0] | vertex.color[1] << 8);
+            }
+            drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+            EXPECT_EQ(drawn, expected) << count << " children, " << threads << " threads";
+        }
+        group->SetActive(false);
     }
+}
+
+// A crowd of groups, each with its parts out of the tree's order, walked in shares and drawn in runs: each
+// share sorts its groups' parts on its own thread, as one thread sorts them.
+TEST_F(SpreadDrawing, ACrowdOfGroupsSortsEachGroupsPartsAsOneThreadDoes) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    Node* crowd = Make("<Node/>");
+    for (int id = 0; id < 1100; ++id) {
+        Node* group =
+            Make(fmt::format(R"(<SortingGroup position="{} {}"/>)", static_cast<float>(id % 30) * 0.25f - 4,
+                             static_cast<float>(id / 30) * 0.2f - 4));
+        group->SetParent(crowd, false);
+        // Later parts go further back, and the last ties with the first.
+        for (const int order : {2, 1, 0, 2}) {
+            Make(fmt::format(R"(<Shape size="0.2 0.2" color="#{:02X}{:02X}{:02X}" order="{}"/>)", id & 0xFF,
+                             id >> 8, order * 60 + 1, order))
+                ->SetParent(group, false);
+        }
+    }
+    ExpectSame(DrawOn(list, 1), DrawOn(list, 4), "groups");
 }
 
 // A floor whose light squares the clear paints, drawn among runs on several threads, is left to the clear

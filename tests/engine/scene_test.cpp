@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <sstream>
 
 #include "engine/scene/timers.h"
 #include "engine/world_fixture.h"
@@ -42,6 +43,16 @@ private:
     void Note(const char* step) const { steps += node()->name() + "." + step + " "; }
 };
 REGISTER_COMPONENT(Probe);
+
+// Notes its fixed ticks, and when the frame loop asks it to load ahead of one.
+class Reacher : public Component {
+public:
+    void FixedTick() override { steps += node()->name() + ".fixed "; }
+    void Tick() override {}
+    void LateTick() override {}
+    void LoadAheadOfFixedTick() const override { steps += node()->name() + ".ahead "; }
+};
+REGISTER_COMPONENT(Reacher);
 
 using SceneTest = WorldTest;
 
@@ -92,6 +103,45 @@ TEST_F(SceneTest, StepsComeInOrderWhileTheListChanges) {
     World::Step(0.025f);
     EXPECT_THAT(steps, HasSubstr("p29.tick n0.tick n1.tick"));
     EXPECT_THAT(steps, testing::Not(HasSubstr("p20.")));
+}
+
+// The frame loop asks a component that reaches further in its fixed tick to load ahead, before that tick,
+// in fixed ticks only, and never once it is gone; the ticks keep their order.
+TEST_F(SceneTest, ComponentsLoadAheadOfTheirFixedTicksOnly) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 20; ++i) {
+        nodes.push_back(Make(fmt::format(R"(<Reacher name="r{}"/>)", i)));
+    }
+    World::Step(Time::kFixedDelta);
+    nodes[12]->Destroy();
+    World::Step(Time::kFixedDelta);
+    steps.clear();
+    World::Step(Time::kFixedDelta);
+    std::string fixed;
+    int asked = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = fmt::format("r{}", i);
+        const size_t tick = steps.find(name + ".fixed ");
+        const size_t ahead = steps.find(name + ".ahead ");
+        fixed += i == 12 ? "" : name + ".fixed ";
+        if (ahead != std::string::npos) {
+            ++asked;
+            EXPECT_LT(ahead, tick) << name;
+        }
+    }
+    EXPECT_GT(asked, 10);
+    EXPECT_THAT(steps, testing::Not(HasSubstr("r12.")));
+    std::string ticks;
+    std::istringstream words(steps);
+    for (std::string word; words >> word;) {
+        ticks += word.ends_with(".fixed") ? word + " " : "";
+    }
+    EXPECT_EQ(ticks, fixed);
+    steps.clear();
+    Time::SetScale(0);
+    World::Step(Time::kFixedDelta);
+    Time::SetScale(1);
+    EXPECT_EQ(steps, "");
 }
 
 TEST_F(SceneTest, ACallbackMayDestroyAnythingAndAFailureCostsOnlyItself) {

@@ -61,15 +61,8 @@ public:
     float speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
 
-    Signal<> started;
-    // It came within `stopDistance` of the goal, and has stopped. Without that attribute it never does.
-    Signal<> reached;
-    // The goal cannot be reached; it has stopped.
-    Signal<> invalid;
-    // Obstacles changed while it had a goal.
-    Signal<> regenerated;
-
 private:
+    // What the frame steps read comes first, in the lines of the component that are asked for ahead.
     std::optional<Vec2> goal_;
     // The direction last worked out, and where the agent stood, where it headed and which ground it walked on
     // then: a walker that looks where to go and then steps from the same place asks twice alike.
@@ -81,6 +74,15 @@ private:
     float radius_ = 0.3f;
     float stopDistance_ = -1;
     int seenVersion_ = 0;
+
+public:
+    Signal<> started;
+    // It came within `stopDistance` of the goal, and has stopped. Without that attribute it never does.
+    Signal<> reached;
+    // The goal cannot be reached; it has stopped.
+    Signal<> invalid;
+    // Obstacles changed while it had a goal.
+    Signal<> regenerated;
 };
 
 }  // namespace engine

@@ -104,6 +104,7 @@ const Shape& ColliderState::CurrentShape() {
     ++shapeChanges;
     shapeTransform = transform;
     if (!moved) {
+        ++outlineChanges;
         localPoints.clear();
         collider->Outline(localPoints);
         const Collider::Kind kind = collider->kind();

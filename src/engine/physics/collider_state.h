@@ -9,6 +9,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/shape.h"
 
+class b2Body;
 class b2Fixture;
 
 namespace engine {
@@ -38,13 +39,18 @@ struct alignas(64) ColliderState {
     const Shape& CurrentShape();
     // Starts loading what CurrentShape reads, for a walk over many colliders that works on one while the
     // next few come in: first the state, a few colliders ahead, then its node, once the state is at hand.
-    // A solid collider's walk also reads its fixtures and the shape they were made for.
-    void PrefetchState(bool withFixtures = false) const {
+    void PrefetchState() const {
         constexpr std::size_t kLine = 64;
-        const std::size_t end = withFixtures ? sizeof(ColliderState) : 4 * kLine;
-        for (std::size_t offset = 0; offset < end; offset += kLine) {
+        for (std::size_t offset = 0; offset < 4 * kLine; offset += kLine) {
             __builtin_prefetch(reinterpret_cast<const char*>(this) + offset);
         }
+    }
+    // What the solver's walk over the solid colliders reads of one that has only moved with its body.
+    void PrefetchFixtures() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&body);
+        __builtin_prefetch(&fixtures);
+        __builtin_prefetch(&fixturePlace.scale);
     }
     // With whether the body is still there.
     void PrefetchNode() const {
@@ -68,8 +74,10 @@ struct alignas(64) ColliderState {
     bool shapeIsStale = true;
     // Whether it was a trigger when it started running; a change restarts it.
     bool isTrigger = false;
-    // Counts the times the shape was worked out anew.
+    // Counts the times the shape was worked out anew, and the times its outline was (the points before the
+    // transform, and the radius): a shape that has only moved keeps its outline.
     uint32_t shapeChanges = 0;
+    uint32_t outlineChanges = 0;
     // A new number each time it starts running, so that old contacts never carry over; 0 while it does not
     // run.
     uint32_t run = 0;
@@ -84,11 +92,29 @@ struct alignas(64) ColliderState {
     uint64_t creation = 0;
     // Marks the colliders that a sweep over the layer has already taken up.
     uint64_t sweepMark = 0;
-    std::vector<Contact> contacts;
-
-    // A solid collider's part in the solver, and the shape (relative to its body) that was made for it.
+    // Where a solid collider stands on what carries it, as far as its fixtures depend on that: a wall's
+    // place in the world; for a collider on its body's node or on a child of it, how the body's node is
+    // turned and scaled, and the child's own transform.
+    struct Place {
+        Vec2 xAxis;
+        Vec2 yAxis;
+        Vec2 origin;
+        Vec2 position;
+        Vec2 scale;
+        float rotation = 0;
+        bool operator==(const Place&) const = default;
+    };
+    // What the solver last found the fixtures right for: the body that carries them, the outline and the
+    // place, if it knew it. The solver's walk over the solid colliders reads these with the fixtures, and no
+    // more of one that has only moved with its body.
+    const b2Body* fixtureBody = nullptr;
     std::vector<b2Fixture*> fixtures;
+    uint32_t fixtureOutline = 0;
+    bool fixturePlaceKnown = false;
+    Place fixturePlace;
+    // And the shape (relative to its body) that the fixtures were made for.
     Shape fixtureShape;
+    std::vector<Contact> contacts;
 };
 
 }  // namespace engine

@@ -160,6 +160,28 @@ Simulation& TheSimulation() {
     return *Current();
 }
 
+// Null where the collider's node is below a child of its body's node.
+std::optional<ColliderState::Place> PlaceOf(const ColliderState& collider, const Body* owner) {
+    if (!collider.node) {
+        return std::nullopt;
+    }
+    if (!owner) {
+        const Affine& transform = collider.node->WorldTransform();
+        return ColliderState::Place{transform.xAxis, transform.yAxis, transform.origin};
+    }
+    const Node* carrier = owner->node();
+    const Affine& transform = carrier->WorldTransform();
+    if (collider.node == carrier) {
+        return ColliderState::Place{transform.xAxis, transform.yAxis};
+    }
+    if (collider.node->parent() == carrier) {
+        const Node& child = *collider.node;
+        return ColliderState::Place{transform.xAxis,       transform.yAxis,    child.origin(),
+                                    child.localPosition(), child.localScale(), child.localRotation()};
+    }
+    return std::nullopt;
+}
+
 void AddFixtures(ColliderState& collider, b2Body& body) {
     const auto add = [&](const b2Shape& shape) {
         b2FixtureDef definition;
@@ -234,11 +256,25 @@ void Solver::MassChanged(Body& body) {
 }
 
 void Solver::SyncFixtures(ColliderState& collider) {
-    b2Body* body = collider.body ? collider.body->body_ : TheSimulation().walls;
+    const Body* owner = collider.body.Get();
+    b2Body* body = owner ? owner->body_ : TheSimulation().walls;
     if (!body) {
         return;
     }
+    // Fixtures that were right stay right while their collider keeps its outline and its place on what
+    // carries it: a wall's while it stands where it stood, a body's collider's while it only moves with the
+    // body (the solver's place for a body is its node's, but for rounding). Most colliders of a step are so.
+    const std::optional<ColliderState::Place> place = PlaceOf(collider, owner);
+    if (!collider.fixtures.empty() && !collider.shapeIsStale && collider.fixtureBody == body &&
+        collider.fixtureOutline == collider.outlineChanges && collider.fixturePlaceKnown &&
+        place == collider.fixturePlace) {
+        return;
+    }
     const Shape& shape = collider.CurrentShape();
+    collider.fixtureBody = body;
+    collider.fixtureOutline = collider.outlineChanges;
+    collider.fixturePlaceKnown = place.has_value();
+    collider.fixturePlace = place.value_or(ColliderState::Place{});
     const auto toBody = [body](Vec2 point) { return FromBox2d(body->GetLocalPoint(ToBox2d(point))); };
     const auto isSame = [&](Vec2 point, Vec2 made) {
         return SqrDistance(toBody(point), made) < kShapeTolerance * kShapeTolerance;
@@ -318,7 +354,7 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
         }
         for (size_t i = 0; i < layer.size(); ++i) {
             if (i + kStatesAhead < layer.size()) {
-                layer[i + kStatesAhead]->PrefetchState(true);
+                layer[i + kStatesAhead]->PrefetchFixtures();
             }
             if (i + kNodesAhead < layer.size()) {
                 layer[i + kNodesAhead]->PrefetchNode();

@@ -228,16 +228,22 @@ void DrawList::PopClip() {
     openPage_ = 0;
 }
 
+DrawList::Memo& DrawList::ThreadsMemo() {
+    thread_local Memo memo;
+    return memo;
+}
+
 const AtlasRegion& DrawList::SpriteRegionOf(const Artwork& artwork, float scale, SpriteLook look) {
     const auto scaleBits = std::bit_cast<std::uint32_t>(scale);
     const auto lookBits = static_cast<std::uint16_t>(look);
     const std::uint64_t key = std::uint64_t{artwork.id} << 32 ^ scaleBits ^ std::uint64_t{lookBits} << 30;
-    if (rememberedGeneration_ != atlas_.generation()) [[unlikely]] {
-        // The atlas has forgotten pictures or packed them afresh.
-        remembered_.fill({});
-        rememberedGeneration_ = atlas_.generation();
+    Memo& memo = isPart_ ? ThreadsMemo() : memo_;
+    if (memo.generation != atlas_.generation()) [[unlikely]] {
+        // The atlas has forgotten pictures or packed them afresh, or is another.
+        memo.slots.fill({});
+        memo.generation = atlas_.generation();
     }
-    Remembered& slot = remembered_[(key * 0x9E3779B97F4A7C15u >> 40) % remembered_.size()];
+    Remembered& slot = memo.slots[(key * 0x9E3779B97F4A7C15u >> 40) % memo.slots.size()];
     if (slot.kept && slot.artwork == artwork.id && slot.scaleBits == scaleBits && slot.look == lookBits) {
         if (slot.frame == atlas_.frame()) {
             return slot.kept.region();

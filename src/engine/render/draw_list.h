@@ -272,9 +272,15 @@ private:
         int frame = 0;
         Atlas::Kept kept;
     };
-    std::array<Remembered, 512> remembered_{};
-    // The atlas's generation that they were kept in.
-    std::uint32_t rememberedGeneration_ = 0;
+    struct Memo {
+        std::array<Remembered, 512> slots{};
+        // The atlas's generation that they were kept in.
+        std::uint32_t generation = 0;
+    };
+    Memo memo_;
+    // A part draws with its thread's memo instead of its own: the parts are drawn on whichever threads take
+    // their runs, and a thread's memo is in its cache from the runs it drew before.
+    static Memo& ThreadsMemo();
     // Bytes()'s last answer, by the bits of its colour and opacity.
     struct LastColor {
         std::array<std::uint64_t, 2> bits{};

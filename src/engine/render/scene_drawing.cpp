@@ -161,9 +161,14 @@ public:
         for (const Renderer* renderer : whole_.toPrepare) {
             Guarded("preparing to draw", [renderer] { renderer->Prepare(); });
         }
+        if (spread_ && sharesUsed_ > 0 && ShownCount() >= kLeastItemsToSpread) {
+            SortShared();
+            DrawInRuns(list, true);
+            return;
+        }
         Sort();
         if (spread_ && byStack_.size() >= kLeastItemsToSpread) {
-            DrawInRuns(list);
+            DrawInRuns(list, false);
         } else {
             DrawStacks(list, stackOrder_);
         }
@@ -220,6 +225,16 @@ private:
         std::vector<Shown> shown;
         // The shown renderers that make something when first drawn, for the main thread to make.
         std::vector<const Renderer*> toPrepare;
+        // A share's shown items of its own stacks as SortOwn() groups them, stack by stack in the share's
+        // order of stacks (those of stack s begin at ownFirsts[s]), and the keys of the stacks that have any,
+        // sorted, as numbered in the share. Whether any shown item lies in a stack that it inherited.
+        std::vector<const Item*> ownItems;
+        std::vector<std::uint32_t> ownFirsts;
+        std::vector<StackKey> ownKeys;
+        bool inherited = false;
+        // What SortOwn() works with.
+        std::vector<std::uint32_t> ownEnds;
+        std::vector<int> ownLastOrders;
 
         void Clear(std::size_t first) {
             firstStack = first;
@@ -390,6 +405,7 @@ private:
             // Only its own children, loading none ahead of another share's, which may be written meanwhile.
             GatherChildren(into, children.data() + children.size() * share / count,
                            children.data() + children.size() * (share + 1) / count, group, drawOffset);
+            SortOwn(into);
         });
     }
 
@@ -504,10 +520,215 @@ private:
                     Paint(Color::White().WithAlpha(group.paint.tint.a)));
     }
 
+    std::size_t ShownCount() const {
+        std::size_t count = 0;
+        for (const Piece& piece : pieces_) {
+            count += piece.last - piece.first;
+        }
+        return count;
+    }
+
+    // Sorts the items of a stack, in the tree's order, by their order, keeping the tree's order where
+    // their orders tie.
+    static void SortStackItems(const Item** first, const Item** last) {
+        const auto byOrder = [](const Item* a, const Item* b) { return a->order < b->order; };
+        if (last - first <= kFewToSortInPlace) {
+            SortInPlace(first, last, byOrder);
+        } else {
+            std::stable_sort(first, last, byOrder);
+        }
+    }
+
+    // On a share's own thread, once it is gathered: its own stacks' items grouped and sorted as Sort()
+    // would, and those stacks' keys sorted, so that the main thread has only to place and merge them. A
+    // share's own stacks are numbered on from each other in the whole, and their items lie together
+    // there, in this order.
+    static void SortOwn(Gathered& share) {
+        const std::size_t stacks = share.stacks.size();
+        share.ownFirsts.assign(stacks + 1, 0);
+        share.inherited = false;
+        for (const Shown& shown : share.shown) {
+            if (shown.stack >= kOwnStacks) {
+                ++share.ownFirsts[shown.stack - kOwnStacks + 1];
+            } else {
+                share.inherited = true;
+            }
+        }
+        for (std::size_t stack = 0; stack < stacks; ++stack) {
+            share.ownFirsts[stack + 1] += share.ownFirsts[stack];
+        }
+        share.ownItems.resize(share.ownFirsts.back());
+        share.ownEnds.assign(share.ownFirsts.begin(), share.ownFirsts.end() - 1);
+        share.ownLastOrders.assign(stacks, std::numeric_limits<int>::min());
+        // A stack found out of order has its last order held at the highest.
+        bool anyUnsorted = false;
+        for (const Shown& shown : share.shown) {
+            if (shown.stack >= kOwnStacks) {
+                const std::size_t stack = shown.stack - kOwnStacks;
+                share.ownItems[share.ownEnds[stack]++] = share.items.data() + shown.item;
+                if (shown.order < share.ownLastOrders[stack]) {
+                    anyUnsorted = true;
+                    share.ownLastOrders[stack] = std::numeric_limits<int>::max();
+                } else if (share.ownLastOrders[stack] != std::numeric_limits<int>::max()) {
+                    share.ownLastOrders[stack] = shown.order;
+                }
+            }
+        }
+        share.ownKeys.clear();
+        for (std::size_t stack = 0; stack < stacks; ++stack) {
+            const std::uint32_t first = share.ownFirsts[stack];
+            const std::uint32_t last = share.ownFirsts[stack + 1];
+            if (first == last) {
+                continue;
+            }
+            if (anyUnsorted && share.ownLastOrders[stack] == std::numeric_limits<int>::max()) {
+                SortStackItems(share.ownItems.data() + first, share.ownItems.data() + last);
+            }
+            share.ownKeys.push_back(KeyOf(share.stacks[stack], stack));
+        }
+        std::ranges::sort(share.ownKeys);
+    }
+
+    // Sort() for a frame whose crowd was walked in shares, each of which has sorted its own already: the
+    // main thread counts and places the items of the whole walk's stacks (and those that shares gathered
+    // into stacks they inherited), notes where each share's own stacks' items lie in the share's list,
+    // and sorts the whole walk's stacks. The stacks' order is merged from the sorted lists afterwards, in
+    // runs on the workers.
+    void SortShared() {
+        const std::size_t stacks = whole_.stacks.size();
+        firsts_.assign(stacks + 1, 0);
+        ownedByShare_.assign(stacks, 0);
+        itemsApart_ = true;
+        apartItems_.resize(stacks);
+        for (const Piece& piece : pieces_) {
+            const Gathered& from = *piece.from;
+            if (&from == &whole_) {
+                for (const Shown& shown :
+                     std::span(from.shown).subspan(piece.first, piece.last - piece.first)) {
+                    ++firsts_[shown.stack + 1];
+                }
+                continue;
+            }
+            if (from.inherited) {
+                for (const Shown& shown : from.shown) {
+                    if (shown.stack < kOwnStacks) {
+                        ++firsts_[shown.stack + 1];
+                    }
+                }
+            }
+            const std::size_t own = from.stacks.size();
+            std::fill_n(ownedByShare_.begin() + static_cast<std::ptrdiff_t>(piece.firstStack), own, 1);
+            for (std::size_t stack = 0; stack < own; ++stack) {
+                firsts_[piece.firstStack + stack + 1] = from.ownFirsts[stack + 1] - from.ownFirsts[stack];
+                apartItems_[piece.firstStack + stack] = from.ownItems.data() + from.ownFirsts[stack];
+            }
+        }
+        stackOrder_.clear();
+        for (std::size_t stack = 0; stack < stacks; ++stack) {
+            if (firsts_[stack + 1] > 0 && !ownedByShare_[stack]) {
+                stackOrder_.push_back(stack);
+            }
+            firsts_[stack + 1] += firsts_[stack];
+        }
+        byStack_.resize(firsts_.back());
+        ends_.assign(firsts_.begin(), firsts_.end() - 1);
+        lastOrders_.assign(stacks, std::numeric_limits<int>::min());
+        unsorted_.assign(stacks, 0);
+        const auto place = [this](const Shown& shown, const Item* item, std::size_t stack) {
+            byStack_[ends_[stack]++] = item;
+            unsorted_[stack] |= static_cast<std::uint8_t>(shown.order < lastOrders_[stack]);
+            lastOrders_[stack] = shown.order;
+        };
+        for (const Piece& piece : pieces_) {
+            const Gathered& from = *piece.from;
+            if (&from == &whole_) {
+                for (const Shown& shown :
+                     std::span(from.shown).subspan(piece.first, piece.last - piece.first)) {
+                    place(shown, from.items.data() + shown.item, shown.stack);
+                }
+                continue;
+            }
+            if (from.inherited) {
+                for (const Shown& shown : from.shown) {
+                    if (shown.stack < kOwnStacks) {
+                        place(shown, from.items.data() + shown.item, shown.stack);
+                    }
+                }
+            }
+        }
+        stackKeys_.clear();
+        for (const std::size_t stack : stackOrder_) {
+            if (unsorted_[stack]) {
+                SortStackItems(byStack_.data() + firsts_[stack], byStack_.data() + firsts_[stack + 1]);
+            }
+            stackKeys_.push_back(KeyOf(whole_.stacks[stack], stack));
+        }
+        std::ranges::sort(stackKeys_);
+        // The sorted lists, and keys that split them into runs of about as many stacks, taken from every
+        // few of each list's.
+        keyLists_.clear();
+        keyLists_.push_back({stackKeys_.data(), stackKeys_.size(), 0});
+        for (const Piece& piece : pieces_) {
+            if (piece.from != &whole_) {
+                keyLists_.push_back(
+                    {piece.from->ownKeys.data(), piece.from->ownKeys.size(), piece.firstStack});
+            }
+        }
+        samples_.clear();
+        for (const KeyList& keys : keyLists_) {
+            for (std::size_t at = kSampleEvery / 2; at < keys.size; at += kSampleEvery) {
+                samples_.push_back(keys.keys[at] + keys.offset);
+            }
+        }
+        std::ranges::sort(samples_);
+        const std::size_t runs =
+            std::max<std::size_t>(std::min(Workers::Threads() * kRunsAThread, samples_.size()), 1);
+        splits_.clear();
+        for (std::size_t run = 1; run < runs; ++run) {
+            splits_.push_back(samples_[run * samples_.size() / runs]);
+        }
+    }
+
+    // Of the sorted lists of keys, with the number to add to each key's index.
+    struct KeyList {
+        const StackKey* keys;
+        std::size_t size;
+        std::size_t offset;
+    };
+    // Of every this many keys in a sorted list, one is a sample that may split the runs.
+    static constexpr std::size_t kSampleEvery = 8;
+
+    // The stacks of a run of SortShared(), from back to front: those whose keys lie from the split before
+    // it to the split after, merged from every sorted list.
+    std::span<const std::size_t> MergeRun(std::size_t run, std::vector<StackKey>& keys,
+                                          std::vector<std::size_t>& into) const {
+        const bool fromFirst = run == 0;
+        const bool toLast = run == splits_.size();
+        keys.clear();
+        for (const KeyList& list : keyLists_) {
+            const StackKey offset = list.offset;
+            const auto below = [offset](StackKey key, StackKey split) { return key + offset < split; };
+            const StackKey* const end = list.keys + list.size;
+            const StackKey* const first =
+                fromFirst ? list.keys : std::lower_bound(list.keys, end, splits_[run - 1], below);
+            const StackKey* const last = toLast ? end : std::lower_bound(first, end, splits_[run], below);
+            for (const StackKey* key = first; key != last; ++key) {
+                keys.push_back(*key + offset);
+            }
+        }
+        std::ranges::sort(keys);
+        into.clear();
+        for (const StackKey key : keys) {
+            into.push_back(static_cast<std::size_t>(key & 0xFFFFFFFF));
+        }
+        return into;
+    }
+
     // Stacks go by layer, order and depth, and the items of a stack by their order; the indices keep the
     // tree's order where all else is equal. A battle has thousands of items but far fewer stacks, and the
     // items come grouped by stack in the tree's order already.
     void Sort() {
+        itemsApart_ = false;
         firsts_.assign(whole_.stacks.size() + 1, 0);
         ForEachShown([this](const Shown&, const Item*, std::size_t stack) { ++firsts_[stack + 1]; });
         stackOrder_.clear();
@@ -531,14 +752,7 @@ private:
         // where their orders tie.
         for (const std::size_t stack : stackOrder_) {
             if (unsorted_[stack]) {
-                const auto first = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack]);
-                const auto last = byStack_.begin() + static_cast<std::ptrdiff_t>(firsts_[stack + 1]);
-                const auto byOrder = [](const Item* a, const Item* b) { return a->order < b->order; };
-                if (last - first <= kFewToSortInPlace) {
-                    SortInPlace(first, last, byOrder);
-                } else {
-                    std::stable_sort(first, last, byOrder);
-                }
+                SortStackItems(byStack_.data() + firsts_[stack], byStack_.data() + firsts_[stack + 1]);
             }
         }
         stackKeys_.clear();
@@ -584,7 +798,11 @@ private:
     }
 
     std::span<const Item* const> StackItems(std::size_t stack) const {
-        return std::span(byStack_).subspan(firsts_[stack], firsts_[stack + 1] - firsts_[stack]);
+        const std::size_t count = firsts_[stack + 1] - firsts_[stack];
+        if (itemsApart_ && ownedByShare_[stack]) {
+            return {apartItems_[stack], count};
+        }
+        return {byStack_.data() + firsts_[stack], count};
     }
 
     // Below this many items a frame is drawn on one thread: the walk has just brought the items and their
@@ -594,23 +812,39 @@ private:
     static constexpr std::size_t kLeastItemsToSpread = 4096;
     static constexpr std::size_t kRunsAThread = 8;
 
-    // The stacks in runs of about as many items each, every run drawn into a part of the list of its own
-    // on the workers, and the parts added to the list in their order. The atlas packs nothing meanwhile: a
-    // run that needs a picture not yet packed, or whose drawing fails, is drawn again here in its turn.
-    [[gnu::noinline]] void DrawInRuns(DrawList& list) {
-        const std::size_t runs = Workers::Threads() * kRunsAThread;
-        runStarts_.assign(1, 0);
-        std::size_t items = 0;
-        for (std::size_t at = 0; at < stackOrder_.size(); ++at) {
-            items += StackItems(stackOrder_[at]).size();
-            if (items * runs >= byStack_.size() * runStarts_.size() && runStarts_.size() < runs) {
-                runStarts_.push_back(at + 1);
+    // The stacks in runs, every run drawn into a part of the list of its own on the workers, and the parts
+    // added to the list in their order. The atlas packs nothing meanwhile: a run that needs a picture not
+    // yet packed, or whose drawing fails, is drawn again here in its turn. `merging` says that the runs
+    // are those of SortShared(), between its splits, each merged on the thread that draws it; otherwise
+    // they are parts of stackOrder_ of about as many items each.
+    [[gnu::noinline]] void DrawInRuns(DrawList& list, bool merging) {
+        if (merging) {
+            runStarts_.assign(splits_.size() + 2, 0);
+        } else {
+            const std::size_t runs = Workers::Threads() * kRunsAThread;
+            runStarts_.assign(1, 0);
+            std::size_t items = 0;
+            for (std::size_t at = 0; at < stackOrder_.size(); ++at) {
+                items += StackItems(stackOrder_[at]).size();
+                if (items * runs >= byStack_.size() * runStarts_.size() && runStarts_.size() < runs) {
+                    runStarts_.push_back(at + 1);
+                }
+            }
+            if (runStarts_.back() != stackOrder_.size()) {
+                runStarts_.push_back(stackOrder_.size());
             }
         }
-        if (runStarts_.back() != stackOrder_.size()) {
-            runStarts_.push_back(stackOrder_.size());
-        }
         const std::size_t count = runStarts_.size() - 1;
+        while (runStacks_.size() < count) {
+            runStacks_.emplace_back();
+        }
+        const auto stacksOf = [this, merging](std::size_t run) -> std::span<const std::size_t> {
+            if (merging) {
+                RunStacks& of = runStacks_[run];
+                return MergeRun(run, of.keys, of.stacks);
+            }
+            return std::span(stackOrder_).subspan(runStarts_[run], runStarts_[run + 1] - runStarts_[run]);
+        };
         if (parts_.size() < count || (!parts_.empty() && &parts_.front()->atlas() != &list.atlas())) {
             parts_.clear();
             for (std::size_t run = 0; run < count; ++run) {
@@ -639,8 +873,8 @@ private:
             part.BeginPart(*partsStart_);
             Atlas::TakeMissed();
             try {
-                for (std::size_t at = runStarts_[run]; at < runStarts_[run + 1]; ++at) {
-                    DrawStack(part, StackItems(stackOrder_[at]), false);
+                for (const std::size_t stack : stacksOf(run)) {
+                    DrawStack(part, StackItems(stack), false);
                 }
                 drawn_[run] = static_cast<std::uint8_t>(!Atlas::TakeMissed());
             } catch (...) {
@@ -667,9 +901,7 @@ private:
             if (drawn_[run]) {
                 list.Append(*parts_[run]);
             } else {
-                DrawStacks(
-                    list,
-                    std::span(stackOrder_).subspan(runStarts_[run], runStarts_[run + 1] - runStarts_[run]));
+                DrawStacks(list, stacksOf(run));
             }
         }
     }
@@ -733,9 +965,25 @@ private:
     // Each stack's last order met, and whether an item came after one of a higher order.
     std::vector<int> lastOrders_;
     std::vector<std::uint8_t> unsorted_;
-    // The stacks that have shown items, from back to front.
+    // The stacks that have shown items, from back to front (in SortShared(), only the whole walk's).
     std::vector<std::size_t> stackOrder_;
     std::vector<StackKey> stackKeys_;
+    // Whether each stack is one of a share's own, which SortShared() finds sorted.
+    std::vector<std::uint8_t> ownedByShare_;
+    // In SortShared(), where the items of each share's own stack lie: in its share's own list, which the
+    // main thread need not copy. Their room in byStack_ stays unused.
+    bool itemsApart_ = false;
+    std::vector<const Item* const*> apartItems_;
+    // SortShared()'s sorted lists, a few keys of each, sorted, and the keys at which its runs begin.
+    std::vector<KeyList> keyLists_;
+    std::vector<StackKey> samples_;
+    std::vector<StackKey> splits_;
+    // Each run's merged keys and stacks, kept over frames for their room.
+    struct RunStacks {
+        std::vector<StackKey> keys;
+        std::vector<std::size_t> stacks;
+    };
+    std::vector<RunStacks> runStacks_;
     // Where each run begins in stackOrder_, and where the last ends.
     std::vector<std::size_t> runStarts_;
     std::vector<std::unique_ptr<DrawList>> parts_;

@@ -48,6 +48,10 @@ public:
     virtual void FixedTick() {}
     virtual void Tick() {}
     virtual void LateTick() {}
+    // Asks the processor ahead of time for what FixedTick will read besides the component and its node,
+    // which the frame loop asks for itself: the objects that it reaches through its handles. It must only
+    // ask, and read nothing but the component's own members.
+    virtual void LoadAheadOfFixedTick() const {}
     virtual void OnHidden() {}
     virtual void OnRemove() {}
     // The app went to the background, or came back.
@@ -94,7 +98,7 @@ private:
     template <class T>
     friend Component* NewComponent();
 
-    enum Steps { kFixedTick = 1, kTick = 2, kLateTick = 4 };
+    enum Steps { kFixedTick = 1, kTick = 2, kLateTick = 4, kLoadsAhead = 8 };
 
     void Create();
     void UpdateRunning();
@@ -110,7 +114,8 @@ private:
     std::vector<std::pair<std::string, Action>> actions_;
 };
 
-// Notes which frame steps T overrides, so that the frame loop visits no component in vain.
+// Notes which frame steps T overrides, so that the frame loop visits no component in vain, and whether it
+// loads ahead.
 template <class T>
 Component* NewComponent() {
     using Inherited = void (Component::*)();
@@ -129,6 +134,11 @@ Component* NewComponent() {
                       { &T::LateTick } -> std::same_as<Inherited>;
                   }) {
         component->steps_ |= Component::kLateTick;
+    }
+    if constexpr (!requires {
+                      { &T::LoadAheadOfFixedTick } -> std::same_as<void (Component::*)() const>;
+                  }) {
+        component->steps_ |= Component::kLoadsAhead;
     }
     return component;
 }

@@ -81,6 +81,7 @@ public:
     void SetLocalScale(float scale) { SetLocalScale({scale, scale}); }
     // The point of the parent from which the local position counts. Layout sets it, and so never fights
     // tweens.
+    Vec2 origin() const { return origin_; }
     void SetOrigin(Vec2 origin) {
         if (origin != origin_) {
             origin_ = origin;

@@ -26,24 +26,6 @@ void CollectForRemoval(const Node* node, std::vector<Component*>& components) {
     }
 }
 
-// A step reads the component and its node, scattered in memory: asking for those of the components a few
-// places ahead, a link of the chain at a time, lets the loads overlap instead of waiting for each in turn.
-// Inlined, because the compiler drops a call to a function that only asks for memory as one that does
-// nothing.
-[[gnu::always_inline]] inline void LoadAhead(const std::vector<Handle<Component>>& list, size_t i,
-                                             size_t count) {
-    constexpr size_t kStride = 4;
-    if (i + 2 * kStride < count) {
-        list[i + 2 * kStride].LoadAhead(128);
-    }
-    if (i + kStride < count) {
-        if (const Component* ahead = list[i + kStride].Get()) {
-            __builtin_prefetch(ahead->node());
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead->node()) + 64);
-        }
-    }
-}
-
 }  // namespace
 
 void LogStepFailure(const Component& component, const std::exception& error) {
@@ -85,11 +67,33 @@ void Schedule::RunBegin() {
     }
 }
 
-void Schedule::Run(std::vector<Handle<Component>>& list, void (Component::*step)()) {
+// A step reads the component and its node, scattered in memory: asking for those of the components a few
+// places ahead, a link of the chain at a time, lets the loads overlap instead of waiting for each in turn. A
+// component that reaches further in its fixed tick asks for that itself, once its own memory is there.
+// Inlined, because the compiler drops a call to a function that only asks for memory as one that does
+// nothing.
+[[gnu::always_inline]] inline void Schedule::LoadAhead(const std::vector<Handle<Component>>& list, size_t i,
+                                                       size_t count, bool fixedTick) {
+    constexpr size_t kStride = 4;
+    if (i + 2 * kStride < count) {
+        list[i + 2 * kStride].LoadAhead(128);
+    }
+    if (i + kStride < count) {
+        if (const Component* ahead = list[i + kStride].Get()) {
+            __builtin_prefetch(ahead->node());
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->node()) + 64);
+            if (fixedTick && (ahead->steps_ & Component::kLoadsAhead)) {
+                ahead->LoadAheadOfFixedTick();
+            }
+        }
+    }
+}
+
+void Schedule::Run(std::vector<Handle<Component>>& list, void (Component::*step)(), bool fixedTick) {
     RunBegin();
     bool anyGone = false;
     for (size_t i = 0, count = list.size(); i < count; ++i) {
-        LoadAhead(list, i, count);
+        LoadAhead(list, i, count, fixedTick);
         Component* component = list[i].Get();
         if (!component) {
             anyGone = true;
@@ -103,15 +107,15 @@ void Schedule::Run(std::vector<Handle<Component>>& list, void (Component::*step)
 }
 
 void Schedule::RunFixedTick() {
-    Run(lists.fixedTick, &Component::FixedTick);
+    Run(lists.fixedTick, &Component::FixedTick, true);
 }
 
 void Schedule::RunTick() {
-    Run(lists.tick, &Component::Tick);
+    Run(lists.tick, &Component::Tick, false);
 }
 
 void Schedule::RunLateTick() {
-    Run(lists.lateTick, &Component::LateTick);
+    Run(lists.lateTick, &Component::LateTick, false);
 }
 
 void Schedule::Delete(Node* node) {

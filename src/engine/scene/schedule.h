@@ -19,7 +19,8 @@ public:
     static void DeleteDoomed();
 
 private:
-    static void Run(std::vector<Handle<Component>>& list, void (Component::*step)());
+    static void LoadAhead(const std::vector<Handle<Component>>& list, size_t i, size_t count, bool fixedTick);
+    static void Run(std::vector<Handle<Component>>& list, void (Component::*step)(), bool fixedTick);
     static void Delete(Node* node);
 };
 

@@ -125,6 +125,32 @@ TEST_F(CrowdControlTest, SlowsStunsAndPushesChangeTheWalk) {
     EXPECT_GT(monster->GetPos().x, x + 1);
 }
 
+// The steps ask after a stun or a push every time; the answer follows the records through comings, goings
+// and a new life.
+TEST_F(CrowdControlTest, EachKindIsFoundWhileItsRecordLasts) {
+    Monster* monster = Summon({0, 6}, UnitType::Mon_Slime, 1000, 1);
+    const auto present = [monster] {
+        std::vector<CrowdControl> found;
+        std::ranges::copy_if(EnumValues<CrowdControl>(), std::back_inserter(found),
+                             [monster](CrowdControl type) { return monster->IsCC(type); });
+        return found;
+    };
+    monster->AddCC(CC_Slow(Slow_Pet, 99, 30));
+    monster->AddCC(CC_Stun(99));
+    monster->AddCC(CC_KnockBack(KnockBack, {0, 1}, 99));
+    monster->AddCC(CC_Stun(99));
+    EXPECT_THAT(present(), testing::ElementsAre(Stun, KnockBack, Slow_Pet));
+    EXPECT_TRUE(monster->RemoveCC(CC_Stun(99)));
+    EXPECT_THAT(present(), testing::ElementsAre(KnockBack, Slow_Pet));
+    monster->AddCC(CC_Stun(99));
+    EXPECT_THAT(present(), testing::ElementsAre(Stun, KnockBack, Slow_Pet));
+    monster->InitCC();
+    EXPECT_THAT(present(), testing::IsEmpty());
+    monster->AddCC(CC_KnockBack(KnockBack, {0, 1}, 0.1f));
+    Wait(0.3f);
+    EXPECT_THAT(present(), testing::IsEmpty());
+}
+
 TEST_F(CrowdControlTest, OnlyTheKillingHitCountsAsAKill) {
     BattleUnit* unit = Dummy("Hero", {0, 0});
     const GetDamageInfo first = unit->GetDamage({nullptr, kDummyHp});

@@ -236,6 +236,12 @@ Vec2 Monster::vDir() const {
     return _navAgent ? _navAgent->MovingDirection() : Vec2{};
 }
 
+void Monster::LoadAheadOfFixedTick() const {
+    rg.LoadAhead(128);
+    _navAgent.LoadAhead(128);
+    __builtin_prefetch(battleData.get());
+}
+
 void Monster::Attack() {
     attCoolTime = data_->Aspd;
     LookUnit(*target);

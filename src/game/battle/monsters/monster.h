@@ -35,6 +35,7 @@ public:
     void FixedTick() override;
     void Tick() override;
     void LateTick() override;
+    void LoadAheadOfFixedTick() const override;
 
     // Call it before SetUnit.
     void SetInitPosition(Vec2 point);
@@ -76,6 +77,17 @@ public:
     Collider* hitCollider() const;
     Collider* bodyCollider() const;
 
+private:
+    // What the frame steps read of a monster every time, together after what BattleUnit has of the kind, so
+    // that the frame loop's asking ahead for the component brings it along.
+    Handle<Body> rg;
+    Handle<NavAgent> _navAgent;       // Flyers have none.
+    std::optional<float> flashTime_;  // Seconds into the hit flash, while one runs.
+    float _slowRatio = 1;
+    float attCoolTime = 0;
+    float lookCoolTime = 0;
+
+public:
     MonType monType = MonType::Ground;
 
 protected:
@@ -136,10 +148,8 @@ private:
     void ReleaseHero10Debuff();
 
     Handle<HpBar> _hpBar;
-    Handle<Body> rg;
     Handle<CircleCollider> _circleCollider2D;
     Handle<CircleCollider> _monCollideCollider2D;
-    Handle<NavAgent> _navAgent;  // Flyers have none.
     Handle<Animator> animator;
     Handle<Node> trImage;
     Handle<Node> trTarget;
@@ -149,10 +159,7 @@ private:
     UnitParams summonedWith_;
     Vec2 vOrigin;  // Where it was summoned, which decides the nexus that it walks to.
     std::vector<Handle<BattleUnit>> listRangeUnits;
-    float attCoolTime = 0;
-    float lookCoolTime = 0;
     Dir dir = Dir::Down;
-    float _slowRatio = 1;
 
     std::vector<CrowdControl> templateImmunes_;
     std::vector<CrowdControl> l_immunes;
@@ -161,7 +168,6 @@ private:
 
     std::vector<Handle<Ef_Damaged>> l_efDamageds;
     int _dmgIdx = 0;
-    std::optional<float> flashTime_;  // Seconds into the hit flash, while one runs.
 };
 
 }  // namespace game

@@ -65,6 +65,12 @@ std::vector<SetDamageInfo::CC> OnHitEffects(BattleUnit& unit, float attack) {
     return effects;
 }
 
+// The bit of a type in BattleUnit::lowTypes_, or none.
+uint32_t LowBit(CrowdControl type) {
+    const auto value = static_cast<uint32_t>(type);
+    return value < 32 ? uint32_t{1} << value : 0;
+}
+
 }  // namespace
 
 SetDamageInfo::SetDamageInfo(BattleUnit* attacker, float dmg, DamageType damageType)
@@ -188,6 +194,7 @@ void BattleUnit::AddCC(const CC& cc) {
     const auto stored = std::ranges::find(_dictCC, cc.type, &CC::type);
     if (stored == _dictCC.end()) {
         _dictCC.push_back(cc.Clone());
+        lowTypes_ |= LowBit(cc.type);
     } else {
         (*stored)->AddCC(cc);
     }
@@ -200,6 +207,7 @@ bool BattleUnit::RemoveCC(const CC& cc) {
     }
     lastRemoved_ = std::move(*stored);
     _dictCC.erase(stored);
+    lowTypes_ &= ~LowBit(cc.type);
     return true;
 }
 
@@ -237,6 +245,9 @@ void BattleUnit::TakeDamageOverTime(const CC& cc) {
 }
 
 const CC* BattleUnit::FindCC(CrowdControl type) const {
+    if (const uint32_t bit = LowBit(type); bit != 0 && (lowTypes_ & bit) == 0) {
+        return nullptr;
+    }
     for (const std::shared_ptr<CC>& cc : _dictCC) {
         if (cc->type == type) {
             return cc.get();

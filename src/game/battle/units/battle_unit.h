@@ -56,7 +56,10 @@ public:
     virtual std::unique_ptr<BattleData> InitBattleData() const;
     virtual void UpdateBuff() { SetStat(); }
 
-    virtual void InitCC() { _dictCC.clear(); }
+    virtual void InitCC() {
+        _dictCC.clear();
+        lowTypes_ = 0;
+    }
     virtual void AddCC(const CC& cc);
     // True when the record of that type is gone afterwards.
     virtual bool RemoveCC(const CC& cc);
@@ -141,6 +144,9 @@ private:
     std::vector<std::shared_ptr<CC>> stepping_;
     std::vector<const CC*> keysToRemove;
     float aggregatedTime = 0;
+    // A bit for each type below 32 that has a record, so that the steps' questions about a stun or a push
+    // need not read the records.
+    uint32_t lowTypes_ = 0;
 };
 
 // A unit in its present life. It reads as null once that unit has died or was sent back, even when the pool
