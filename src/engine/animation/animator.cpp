@@ -482,8 +482,9 @@ void Animator::Advance(float seconds) {
         }
     }
     if (const Animator* next = at(kStride); next && next->current_) {
+        // The draw's workers worked out these nodes' world transforms last, and so hold their lines.
         for (const BoundState::Posed& each : next->current_->posed) {
-            each.node.LoadAhead(192);
+            each.node.LoadAheadToWrite(192);
         }
     }
 }

@@ -65,6 +65,17 @@ private:
 
 [[noreturn]] void FailDeadHandle(bool wasSet);
 
+// Asks for the memory at `address` to be made ready for writing. On x86 it is written out, as the compiler
+// uses the instruction only when the build names a processor that has it; those that lack it take it as a
+// no-op. Like any prefetch it reads nothing, so the address may be anything.
+inline void LoadToWrite(const char* address) {
+#if defined(__x86_64__)
+    asm volatile("prefetchw (%0)" : : "r"(address));
+#else
+    __builtin_prefetch(address, 1);
+#endif
+}
+
 // A checked weak reference, for whatever is kept across frames. It converts from and to a plain pointer,
 // reads as null once its object is gone, and throws when it is dereferenced then.
 template <class T>
@@ -95,6 +106,14 @@ public:
         lifetime_.LoadAhead();
         for (size_t line = 0; line < bytes; line += 64) {
             __builtin_prefetch(reinterpret_cast<const char*>(object_) + line);
+        }
+    }
+    // The same for an object that the loop is going to write: its lines come ready to be written, also from
+    // another core that wrote them last.
+    void LoadAheadToWrite(size_t bytes) const {
+        lifetime_.LoadAhead();
+        for (size_t line = 0; line < bytes; line += 64) {
+            LoadToWrite(reinterpret_cast<const char*>(object_) + line);
         }
     }
 

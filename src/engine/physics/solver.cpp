@@ -302,7 +302,11 @@ void Solver::PrefetchAhead(const std::vector<Body*>& bodies, size_t at) {
     }
     if (at + kBodyPartsAhead < bodies.size()) {
         const Body& body = *bodies[at + kBodyPartsAhead];
-        prefetch(body.node(), 2 * kLine);
+        // Pushing and pulling work out the node's world transform and set where it stands, on its first three
+        // lines, which the draw's workers wrote last: they are asked for ready to be written.
+        for (size_t offset = 0; offset < 3 * kLine; offset += kLine) {
+            LoadToWrite(reinterpret_cast<const char*>(body.node()) + offset);
+        }
         prefetch(body.body_, sizeof(b2Body));
     }
 }
