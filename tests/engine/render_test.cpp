@@ -519,13 +519,14 @@ TEST_F(SpreadDrawing, AGroupOfManyChildrenSortsItsItemsAsOneThreadDoes) {
         Node* group = Make("<SortingGroup/>");
         constexpr std::array kOrders{3, -1, 0, 3, 2, 0, -1};
         std::vector<std::pair<int, int>> placed;
+        const int rows = count / 40;
         for (int id = 1; id <= count; ++id) {
             const int order = kOrders.at(static_cast<std::size_t>(id * 5 % 7));
             // Forty to a row, all on the screen.
             const int row = id / 40;
             Make(fmt::format(R"(<Shape size="0.1 0.1" color="#{:02X}{:02X}00" position="{} {}" order="{}"/>)",
                              id & 0xFF, id >> 8, static_cast<float>(id % 40) * 0.2f - 4,
-                             static_cast<float>(row) * 8 / static_cast<float>(count / 40) - 4, order))
+                             static_cast<float>(row) * 8 / static_cast<float>(rows) - 4, order))
                 ->SetParent(group, false);
             placed.emplace_back(order, id);
         }
@@ -555,9 +556,10 @@ TEST_F(SpreadDrawing, ACrowdOfGroupsSortsEachGroupsPartsAsOneThreadDoes) {
     Make(R"(<Camera size="10"/>)");
     Node* crowd = Make("<Node/>");
     for (int id = 0; id < 1100; ++id) {
+        const int line = id / 30;
         Node* group =
             Make(fmt::format(R"(<SortingGroup position="{} {}"/>)", static_cast<float>(id % 30) * 0.25f - 4,
-                             static_cast<float>(id / 30) * 0.2f - 4));
+                             static_cast<float>(line) * 0.2f - 4));
         group->SetParent(crowd, false);
         // Later parts go further back, and the last ties with the first.
         for (const int order : {2, 1, 0, 2}) {

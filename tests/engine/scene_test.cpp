@@ -109,6 +109,7 @@ TEST_F(SceneTest, StepsComeInOrderWhileTheListChanges) {
 // in fixed ticks only, and never once it is gone; the ticks keep their order.
 TEST_F(SceneTest, ComponentsLoadAheadOfTheirFixedTicksOnly) {
     std::vector<Node*> nodes;
+    nodes.reserve(20);
     for (int i = 0; i < 20; ++i) {
         nodes.push_back(Make(fmt::format(R"(<Reacher name="r{}"/>)", i)));
     }
