@@ -23,8 +23,9 @@ Rgb Centre(SDL_Surface* loaded) {
     const CPointer<SDL_Surface, SDL_FreeSurface> picture(
         SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
     SDL_FreeSurface(loaded);
-    const auto* pixel =
-        static_cast<const Uint8*>(picture->pixels) + picture->h / 2 * picture->pitch + picture->w / 2 * 4;
+    const auto* pixel = static_cast<const Uint8*>(picture->pixels) +
+                        static_cast<std::ptrdiff_t>(picture->h / 2) * picture->pitch +
+                        static_cast<std::ptrdiff_t>(picture->w / 2) * 4;
     return {pixel[0], pixel[1], pixel[2]};
 }
 
@@ -78,6 +79,7 @@ TEST(Graphics, EachFrameReachesTheWindowOnceAndInTurn) {
     }
     std::ranges::sort(shown);
     std::vector<Rgb> colours;
+    colours.reserve(shown.size());
     for (const std::filesystem::path& frame : shown) {
         colours.push_back(Centre(SDL_LoadBMP(frame.c_str())));
     }

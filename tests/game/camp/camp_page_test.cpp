@@ -276,7 +276,8 @@ TEST_F(CampPage, ARefusedMergeLeavesHousesAndSlotsAsTheyWereAndALostAnswerMerges
     Play("tap oBtnMix");
     WaitUntil([this] { return IsVisible("Popup_AcquiredItem"); });
     EXPECT_EQ(Grades(kTent), (std::vector{0, 0, 0, 1}));
-    EXPECT_EQ(Held(RewardType::Gold), gold + 3 * HouseHelper::GetSellGold(HouseGrade::Normal, 0));
+    EXPECT_EQ(Held(RewardType::Gold),
+              gold + std::int64_t{3} * HouseHelper::GetSellGold(HouseGrade::Normal, 0));
 }
 
 TEST_F(CampPage, MergeAllRunsFromTheChosenGradeDownAndIsRefusedWithoutAFullSet) {

@@ -19,7 +19,7 @@ namespace {
 using testing::HasSubstr;
 
 // As a label shows it, without its colour tags.
-std::string Plain(std::string text) {
+std::string Plain(const std::string& text) {
     return std::regex_replace(text, std::regex("<[^>]*>"), "");
 }
 

@@ -111,14 +111,14 @@ TEST_F(Packages, WithoutAdvertisementsOneTapTakesEveryClaimLeftToday) {
     EXPECT_EQ(TextOf("dia/ShopAdEntry/_uiShopAd/tAdCount"), "3/3");
     const std::int64_t gems = Held(RewardType::Dia);
     Play("tap dia/ShopAdEntry/_uiShopAd; wait 1");
-    EXPECT_EQ(Held(RewardType::Dia), gems + 3 * 30);
+    EXPECT_EQ(Held(RewardType::Dia), gems + std::int64_t{3} * 30);
     PopUpManager::HideAll();
     Play("wait 0.3");
     EXPECT_EQ(TextOf("dia/ShopAdEntry/_uiShopAd/tAd"), Lan::Get("Str_Ready"));
     // Used up, it counts down to the next day.
     EXPECT_THAT(TextOf("dia/ShopAdEntry/_uiShopAd/tAdCount"), testing::HasSubstr(":"));
     Play("tap dia/ShopAdEntry/_uiShopAd; wait 1");
-    EXPECT_EQ(Held(RewardType::Dia), gems + 3 * 30);
+    EXPECT_EQ(Held(RewardType::Dia), gems + std::int64_t{3} * 30);
 }
 
 TEST_F(Packages, AFullPetStorageOffersMoreRoom) {
