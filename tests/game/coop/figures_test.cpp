@@ -1,5 +1,6 @@
 // The figures that each player's field shows of the other's: hero, monsters and the tower being dragged.
 
+#include "engine/core/handle.h"
 #include "engine/render/visual.h"
 #include "game/battle_ui/hand/in_game_shop.h"
 #include "game/coop/coop_test.h"
@@ -71,7 +72,8 @@ TEST_F(Figures, ThePartnersHeroShowsAtHalfAlphaTurnedAsItIsAndMineOnlyOnTheirs) 
 TEST_F(Figures, AMonsterOfThePartnersIsFaintFacesLeftStandingAndTurnsAsItMoves) {
     SpawnPartnerFigure(6, NetplayMonPreview::kKind,
                        {{"t", static_cast<int>(UnitType::Mon_Slime)}, {"x", 0}, {"y", 0}});
-    Node* ghost = FigureOf(NetplayMonPreview::kKind);
+    // Held by a handle, which tells when the figure has gone.
+    const engine::Handle<Node> ghost = FigureOf(NetplayMonPreview::kKind);
     ASSERT_NE(ghost, nullptr);
     EXPECT_FLOAT_EQ(AlphaOf(*ghost), 0.08f);
     EXPECT_LT(ghost->localScale().x, 0);
@@ -81,7 +83,7 @@ TEST_F(Figures, AMonsterOfThePartnersIsFaintFacesLeftStandingAndTurnsAsItMoves) 
     EXPECT_LT(ghost->localScale().x, 0);
     partner.Send({{"op", "despawn"}, {"obj", 6}});
     Step(2);
-    EXPECT_TRUE(ghost == nullptr || ghost->IsDestroyed());
+    EXPECT_TRUE(ghost.Get() == nullptr || ghost->IsDestroyed());
     EXPECT_THAT(MatchMaking::Current()->ObjectsOf(NetplayMonPreview::kKind), IsEmpty());
 }
 
