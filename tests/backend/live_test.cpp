@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "backend/harness.h"
@@ -283,6 +285,27 @@ TEST_P(LiveLinks, TwoSignedInPlayersMeetAndTalkAndAnUnknownTokenIsTurnedAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LiveLinks, testing::Values(Setup::SqliteServer), SetupName);
+
+std::ptrdiff_t OpenFiles() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
+// A game without a server makes such a link at every try at co-op: each says why it closes, and none keeps
+// its sockets' files once it is gone.
+TEST(LiveLinkToNoServer, SaysWhyItClosesAndLeavesNoFileOpen) {
+    const std::ptrdiff_t before = OpenFiles();
+    for (int i = 0; i < 20; ++i) {
+        services::LiveLink link("", "token");
+        std::optional<std::string> closed;
+        link.onClosed = [&](const std::string& reason) { closed = reason; };
+        link.Send({{"op", "match"}});
+        link.Pump();
+        ASSERT_TRUE(closed.has_value());
+        EXPECT_THAT(*closed, HasSubstr("http://"));
+        EXPECT_EQ(link.state(), services::LiveLink::State::Closed);
+    }
+    EXPECT_EQ(OpenFiles(), before);
+}
 
 // Two servers on one PostgreSQL database: one keeps the rooms, the other sends the links there.
 class LiveAcrossServers : public LiveLinks {

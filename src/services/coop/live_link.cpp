@@ -218,9 +218,15 @@ LiveLink::LiveLink(const std::string& serverUrl, const std::string& accessToken)
     }
     worker_->Start(*address, accessToken);
     std::thread([worker = worker_] { worker->io.run(); }).detach();
+    running_ = true;
 }
 
 LiveLink::~LiveLink() {
+    // Without a thread nothing would run what is posted, and it would keep the worker, and its sockets'
+    // files, alive for good.
+    if (!running_) {
+        return;
+    }
     // The thread ends by itself once the socket is closed and nothing more is pending.
     asio::post(worker_->io, [worker = worker_] {
         worker->End("closed");
@@ -230,7 +236,7 @@ LiveLink::~LiveLink() {
 }
 
 void LiveLink::Send(const nlohmann::json& frame) {
-    if (state_ == State::Closed) {
+    if (state_ == State::Closed || !running_) {
         return;
     }
     asio::post(worker_->io,

@@ -38,6 +38,8 @@ private:
     struct Worker;
 
     std::shared_ptr<Worker> worker_;
+    // Whether the link's thread runs: not for an address that it cannot reach at all.
+    bool running_ = false;
     State state_ = State::Connecting;
     double roundTripMs_ = -1;
     double lastPing_ = -1;
