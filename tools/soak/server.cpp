@@ -869,7 +869,10 @@ std::optional<std::string> SpoilRequestsOnce(const fs::path& program, std::int64
 // The soak's server is built with the sanitizers, whose bookkeeping and quarantine of freed memory come on
 // top of what an optimised server holds (512 MiB at most).
 constexpr double kResidentBoundMiB = 1024;
-constexpr double kLongestTimeMs = 2000;
+// Likewise for time: beside the held bodies and the sign-ups, the optimised server tells the time within 0.1
+// to 0.3 s, and the sanitized one within 1.1 to 2.0 s on a quiet machine, 2.4 on a busy one, its passphrase
+// hashes slowed the most.
+constexpr double kLongestTimeMs = 4000;
 
 const std::string& Pick(Random& random, const std::vector<std::string>& choices) {
     return choices.at(static_cast<std::size_t>(random.Range(0, static_cast<int>(choices.size()))));
