@@ -7,12 +7,12 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/effects/effect_manager.h"
 #include "game/battle_ui/hand/in_game_shop.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/sound_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
