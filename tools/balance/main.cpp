@@ -16,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "balance/lobby.h"
 #include "balance/modes.h"
 #include "driver/battle.h"
 #include "driver/common_wave.h"
@@ -285,36 +286,18 @@ private:
     std::vector<Vec2> refused_;
 };
 
-// Answers what the lobby shows on the way back from a battle, until the battle button can be reached.
-void CloseTheNotices(driver::Driver& driver) {
-    for (int frame = 0; frame < 900; ++frame) {
-        for (const char* ok : {"Popup_AcquiredItem/ok", "Popup_ContentsOpen/ok"}) {
-            const std::vector<Node*> found = driver::FindVisible(ok);
-            if (!found.empty() && driver::ReachablePoint(*found.front())) {
-                driver.Tap(ok);
-            }
-        }
-        const std::vector<Node*> battle = driver::FindVisible("battle");
-        if (!battle.empty() && driver::ReachablePoint(*battle.front())) {
-            return;
-        }
-        driver.Step();
-    }
-    Fail("the lobby does not let go of the player");
-}
-
 // A new player from the logo through the tutorial and its training battles.
 void PlayTheTutorial(driver::Driver& driver, Bot& bot) {
     driver.Start();
     bot.FollowTheTutorial();
     Report(bot.Fight("tutorial", 0));
     driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-    CloseTheNotices(driver);
+    GetToTheBattleButton(driver);
     for (int training = 0; training < kTrainingBattles; ++training) {
         driver.Run("tap battle; wait-for startTutorial; tap startTutorial");
         Report(bot.Fight("training", training + 1));
         driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-        CloseTheNotices(driver);
+        GetToTheBattleButton(driver);
     }
 }
 
@@ -419,7 +402,7 @@ void EnterTheNextStage(driver::Driver& driver) {
         driver.Wait(1);
         Time::SkipWallClock(kComeBackSeconds);
         driver.Wait(2);
-        CloseTheNotices(driver);
+        GetToTheBattleButton(driver);
     }
     Fail("the next stage does not start");
 }
@@ -436,7 +419,7 @@ void PlayTheNextStage(driver::Driver& driver, std::string what) {
     EnterTheNextStage(driver);
     Report(bot.Fight(std::move(what), 0));
     driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-    CloseTheNotices(driver);
+    GetToTheBattleButton(driver);
     Spend(driver);
 }
 
@@ -448,7 +431,7 @@ bool PlayOut(driver::Driver& driver, int longestSeconds, const std::function<boo
 void ComeBackToTheLobby(driver::Driver& driver) {
     AssetManager::ResetResult();
     driver.LoadScene(Lobby::SceneName);
-    CloseTheNotices(driver);
+    GetToTheBattleButton(driver);
 }
 
 namespace {
