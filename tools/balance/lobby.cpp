@@ -244,6 +244,7 @@ private:
         }
         const UIPopUp* front = Front();
         const fs::path picture = PictureFolder() / fmt::format("gladeward-balance-held-{}.png", getpid());
+        fs::create_directories(picture.parent_path());
         driver_.Shot(picture);
         Fail(
             "the lobby does not let go of the player: in {}{}, the battle button out of reach after {:.0f} "

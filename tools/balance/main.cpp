@@ -465,6 +465,25 @@ int MeasureTowers(driver::Driver& driver, std::int64_t seed) {
     return 0;
 }
 
+// A new player's first campaign battles, as CI plays them: past every notice, offer, unlock and hint that the
+// first levels bring. Fails, with a picture of the screen, where the lobby holds the player.
+int PlayShortCampaign(const driver::Driver::Options& options, int battles) {
+    const Clock::time_point start = Clock::now();
+    driver::Driver driver(options);
+    StartAsANewPlayer(driver);
+    for (int played = 0; played < battles; ++played) {
+        PlayTheNextStage(driver, "campaign");
+    }
+    std::cout
+        << fmt::format(
+               "short_campaign_battles {}\nshort_campaign_highest_stage {}\nshort_campaign_account_level "
+               "{}\nshort_campaign_seconds {:.0f}\n",
+               battles, QuestData::info().GetMaxStage(MapType::Stage_1), HeroData::info().GetAccountLv(),
+               std::chrono::duration<double>(Clock::now() - start).count())
+        << std::flush;
+    return 0;
+}
+
 int Play(const std::string& what, driver::Driver::Options options, int battles) {
     if (what == "towers") {
         options.scene = "none";
@@ -670,6 +689,16 @@ int Run(int count, char** arguments) {
     driver::Driver::Options options;
     options.Read(commandLine);
     const int battles = ParseInt(commandLine.TakeValue("--battles").value_or("150")).value_or(150);
+    if (const std::optional<std::string> folder = commandLine.TakeValue("--pictures")) {
+        SetPictureFolder(*folder);
+    }
+    if (const std::optional<std::string> count = commandLine.TakeValue("--short")) {
+        const std::optional<int> shortBattles = ParseInt(*count);
+        if (!shortBattles || *shortBattles < 1) {
+            Fail("--short takes a number of battles");
+        }
+        return PlayShortCampaign(options, *shortBattles);
+    }
     if (const std::optional<std::string> what = commandLine.TakeValue("--play")) {
         return Play(*what, options, battles);
     }
