@@ -37,7 +37,6 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
 #include "game/foundation/asset_manager.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_types.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
@@ -394,15 +393,15 @@ void Spend(driver::Driver& driver) {
 void EnterTheNextStage(driver::Driver& driver) {
     constexpr double kComeBackSeconds = 4 * 3600;
     for (int tries = 0; tries < 3; ++tries) {
+        GetToTheBattleButton(driver);
         driver.Run("tap battle; wait-for oBtnStart; tap oBtnStart; wait 3");
         if (!driver::FindVisible("BattleHud").empty()) {
             return;
         }
-        PopUpManager::HideAll();
-        driver.Wait(1);
+        // The player closes what the lobby shows instead and waits.
+        GetToTheBattleButton(driver);
         Time::SkipWallClock(kComeBackSeconds);
         driver.Wait(2);
-        GetToTheBattleButton(driver);
     }
     Fail("the next stage does not start");
 }
