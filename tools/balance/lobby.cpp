@@ -127,7 +127,12 @@ public:
                 continue;
             }
             UIPopUp* front = Front();
-            if (front ? Answer(*front) : Lead()) {
+            const Purse before;
+            const bool touched = front ? Answer(*front) : Lead();
+            if (Purse().Spent(before)) {
+                Fail("the bot paid for something in the lobby: {}", last_);
+            }
+            if (touched) {
                 waited += kAnswer;
             } else {
                 driver_.Wait(kLook);
@@ -209,12 +214,8 @@ private:
         const std::string text = driver::TextOf(button);
         Note("{} {}: {} \"{}\"", kind, EnumName(popup.state()), name, text);
         tried_.insert(fmt::format("{} {}", EnumName(popup.state()), name));
-        const Purse before;
         driver_.Tap(TargetOf(button));
         driver_.Wait(kAnswer);
-        if (Purse().Spent(before)) {
-            Fail("the bot paid for something with {} \"{}\" of {}", name, text, EnumName(popup.state()));
-        }
         Judge(popup, looks, name);
         return true;
     }
@@ -230,10 +231,12 @@ private:
         return fmt::format("{}\n{}", what, looks);
     }
 
+    // What the bot touches next, for a failure to name.
     template <class... Args>
-    static void Note(fmt::format_string<Args...> format, Args&&... args) {
+    void Note(fmt::format_string<Args...> format, Args&&... args) {
+        last_ = fmt::format(format, std::forward<Args>(args)...);
         if (std::getenv("GLADEWARD_BALANCE_VERBOSE")) {
-            std::cerr << "lobby: " << fmt::format(format, std::forward<Args>(args)...) << '\n';
+            std::cerr << "lobby: " << last_ << '\n';
         }
     }
 
@@ -265,6 +268,7 @@ private:
     std::vector<Handle<Node>> followed_;
     std::set<std::string> useless_;
     std::set<std::string> tried_;
+    std::string last_;
 };
 
 }  // namespace
