@@ -60,6 +60,11 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(, RealServer, testing::Values(Setup::SqliteServer), SetupName);
 
+// Where what is attacked is stored, on both databases.
+class RealServers : public RealServer {};
+INSTANTIATE_TEST_SUITE_P(, RealServers, testing::Values(Setup::SqliteServer, Setup::PostgresServer),
+                         SetupName);
+
 // Each of these draws exactly like "Oak": another case, a variation selector, a blank braille pattern, a mark
 // with no letter to join.
 const char* const kLookAlikes[] = {"OAK", "Oak\uFE0F", "Oak\uFE00", "Oak\uFE0E", "Oak\u2800", "Oak\u1AB0"};
@@ -128,6 +133,26 @@ TEST_P(RealServer, SigningOutRevokesTheSessionsTokens) {
     EXPECT_THAT(player.Call(&C::EndSession), IsOk());
     EXPECT_THAT(player.Send({"session.check", before, "", "{}"}), IsRefusal(kNoSession));
     EXPECT_THAT(player.Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
+}
+
+TEST_P(RealServers, SigningOutEndsTheIdentityTokensToo) {
+    Player& player = Device();
+    const auto identity = player.Call(&C::RegisterIdentity, "Rowan", "correct horse").value;
+    ASSERT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, identity.token), IsOk());
+    const auto signIn = player.Call(&C::SignInIdentity, "Rowan", "correct horse").value;
+    ASSERT_THAT(player.Call(&C::CheckIdentity, signIn.token), IsOk());
+
+    // As the game signs out: the identity first, then the session.
+    ASSERT_THAT(player.Call(&C::SignOutIdentity, signIn.device_key), IsOk());
+    ASSERT_THAT(player.Call(&C::EndSession), IsOk());
+    for (const std::string& token : {identity.token, signIn.token}) {
+        EXPECT_THAT(player.Call(&C::CheckIdentity, token), FailsWith(kBadCredential));
+        EXPECT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, token),
+                    FailsWith(kBadCredential));
+    }
+    // Signing in with the passphrase still works, and its token with it.
+    const auto again = player.Call(&C::SignInIdentity, "Rowan", "correct horse").value;
+    EXPECT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, again.token), IsOk());
 }
 
 // A connection that writes raw HTTP and reads what has come back.
@@ -272,6 +297,8 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
     EXPECT_LT(watch.Stop(), kResidentBoundMiB);
 }
 
+const std::string kLargeRecord(2'000'000, 'r');
+
 // What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.
 // The journal is first folded into the file, so that the pages read are the file's own.
 void GarbleRecords(const std::filesystem::path& database) {
@@ -296,8 +323,6 @@ void GarbleRecords(const std::filesystem::path& database) {
         SQLITE_OK);
     sqlite3_close(connection);
 }
-
-const std::string kLargeRecord(2'000'000, 'r');
 
 class DamagedLater : public BackendTest {};
 INSTANTIATE_TEST_SUITE_P(, DamagedLater, testing::Values(Setup::Embedded), SetupName);
