@@ -103,7 +103,9 @@ TEST_P(RealServer, NamesStoredUnderTheOldKeyKeepWorking) {
         sql.Execute("UPDATE identities SET name_key = ? WHERE identity_id = ?", "ann\uFE0F", selector);
         sql.Execute("UPDATE identities SET name_key = 'ann' WHERE identity_id = ?", plain);
         sql.Execute("UPDATE accounts SET name_key = ? WHERE user_id = ?", "elm\u2800", guest.id);
-        sql.Execute("DELETE FROM migrations WHERE version = 4");
+        // And before the migrations since.
+        sql.Execute("DELETE FROM migrations WHERE version >= 4");
+        sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
     });
     Start();
     Player& device = Device();
@@ -153,6 +155,21 @@ TEST_P(RealServers, SigningOutEndsTheIdentityTokensToo) {
     // Signing in with the passphrase still works, and its token with it.
     const auto again = player.Call(&C::SignInIdentity, "Rowan", "correct horse").value;
     EXPECT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, again.token), IsOk());
+}
+
+TEST_P(RealServers, ARequestIdGivenAgainWithOtherArgumentsIsRefused) {
+    Player& player = Guest();
+    const auto write = [&](const std::string& id, const std::string& value) {
+        const nlohmann::json body = {{"key", "Data"}, {"value", value}, {"sequence", 1}};
+        return player.Send({"storage.write", player.token, id, body.dump()});
+    };
+    const std::string id = RandomHex(8);
+    ASSERT_EQ(write(id, "first").status, 200);
+    EXPECT_EQ(write(id, "first").status, 200) << "a repetition";
+    EXPECT_THAT(write(id, "second"), IsRefusal(kRequestReused));
+    EXPECT_THAT(player.Send({"account.nickname", player.token, id, R"({"nickname":"Ivy"})"}),
+                IsRefusal(kRequestReused));
+    EXPECT_EQ(player.Call(&C::ReadStorage, "Data").value, "first");
 }
 
 // A connection that writes raw HTTP and reads what has come back.
