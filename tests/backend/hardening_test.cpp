@@ -316,6 +316,26 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
 
 const std::string kLargeRecord(2'000'000, 'r');
 
+TEST_P(RealServer, HeadersThatPromiseLargeBodiesHoldNothing) {
+    // Each promises the largest body and sends none of it; together they promise far more than the server
+    // takes in at once.
+    std::vector<std::unique_ptr<RawClient>> promisers;
+    for (int i = 0; i < 64; ++i) {
+        promisers.push_back(std::make_unique<RawClient>(port_));
+        promisers.back()->Send(Post("storage.write", "", kMaxBodyBytes));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* request : {"POST /v1/time HTTP/1.1\r\nHost: test\r\nContent-Length: 2\r\n\r\n{}",
+                                "GET /health HTTP/1.1\r\nHost: test\r\n\r\n"}) {
+        const RawClient client(port_);
+        client.Send(request);
+        EXPECT_THAT(client.Answer(), testing::StartsWith("HTTP/1.1 200")) << request;
+    }
+    EXPECT_THAT(Guest().Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 // What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.
 // The journal is first folded into the file, so that the pages read are the file's own.
 void GarbleRecords(const std::filesystem::path& database) {
