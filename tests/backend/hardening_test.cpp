@@ -35,10 +35,10 @@ protected:
         BackendTest::TearDown();
     }
 
-    void Start() {
+    void Start(std::vector<std::string> settings = {}) {
         process_.reset();
-        process_.emplace(folder_ / "log",
-                         std::vector<std::string>{"--listen", "127.0.0.1:0", "--database", database_});
+        settings.insert(settings.begin(), {"--listen", "127.0.0.1:0", "--database", database_});
+        process_.emplace(folder_ / "log", std::move(settings));
         port_ = process_->AwaitPort();
     }
 
@@ -333,6 +333,31 @@ TEST_P(RealServer, HeadersThatPromiseLargeBodiesHoldNothing) {
         EXPECT_THAT(client.Answer(), testing::StartsWith("HTTP/1.1 200")) << request;
     }
     EXPECT_THAT(Guest().Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_P(RealServer, IdleConnectionsMakeRoomForNewOnes) {
+    constexpr int kMost = 40;
+    Start({"--max-connections", std::to_string(kMost)});
+    // As many as the server holds: some idle after a call, some silent, some halfway through a header.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < kMost; ++i) {
+        idle.push_back(std::make_unique<RawClient>(port_));
+        if (i % 3 == 0) {
+            idle.back()->Send(Post("time", "{}", 2));
+            EXPECT_THAT(idle.back()->Answer(), testing::StartsWith("HTTP/1.1 200"));
+        } else if (i % 3 == 1) {
+            idle.back()->Send("POST /v1/time HTTP/1.1\r\nHost: te");
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        const RawClient client(port_);
+        client.Send(Post("time", "{}", 2));
+        EXPECT_THAT(client.Answer(), testing::StartsWith("HTTP/1.1 200"));
+    }
+    EXPECT_THAT(Guest().Call(&C::ReadStorage, "Data"), FailsWith(kNotFound));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 

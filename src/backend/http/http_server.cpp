@@ -135,6 +135,8 @@ public:
     ~Connection() { ReleaseBody(); }
 
     void Read() {
+        waitingSince_ = std::chrono::steady_clock::now();
+        waiting_ = true;
         parser_.emplace();
         parser_->header_limit(kMaxHeaderBytes);
         parser_->body_limit(kMaxBodyBytes);
@@ -143,6 +145,17 @@ public:
         http::async_read_header(stream_, buffer_, *parser_,
                                 beast::bind_front_handler(&Connection::HeaderArrived, shared_from_this()));
     }
+
+    // Whether it waits for a request to begin, or for the rest of its header, and since when.
+    bool Waiting() const { return waiting_ && !dropped_; }
+    std::chrono::steady_clock::time_point waitingSince() const { return waitingSince_; }
+
+    // Makes room for a newcomer. Only a connection that is waiting is dropped, and it has no answer due.
+    void Drop() {
+        dropped_ = true;
+        stream_.close();
+    }
+    bool dropped() const { return dropped_; }
 
     // A call that is being worked on still gets its answer.
     void Stop() {
@@ -154,6 +167,7 @@ public:
 
 private:
     void HeaderArrived(beast::error_code error, std::size_t) {
+        waiting_ = false;
         if (error) {
             Refuse(error);
             return;
@@ -329,6 +343,9 @@ private:
     std::string location_;
     // Of the budget, for the request being read or worked on.
     std::size_t claimed_ = 0;
+    bool waiting_ = false;
+    bool dropped_ = false;
+    std::chrono::steady_clock::time_point waitingSince_;
     beast::flat_buffer buffer_{kMaxBodyBytes};
     std::optional<http::request_parser<ArrivingBody>> parser_;
     http::response<http::string_body> response_;
@@ -379,8 +396,11 @@ private:
         if (!acceptor_.is_open()) {
             return;
         }
-        connections_.remove_if([](const auto& connection) { return connection.expired(); });
-        if (std::ssize(connections_) >= options_.maxConnections) {
+        connections_.remove_if([](const auto& connection) {
+            const auto alive = connection.lock();
+            return !alive || alive->dropped();
+        });
+        if (std::ssize(connections_) >= options_.maxConnections && !Idlest()) {
             AcceptLater();
             return;
         }
@@ -388,6 +408,14 @@ private:
             if (error || !acceptor_.is_open()) {
                 AcceptLater();
                 return;
+            }
+            // A newcomer beyond the limit takes the place of the connection that has waited longest for
+            // a request of its own: idle ones would otherwise keep everybody else out until they time out.
+            connections_.remove_if([](const auto& connection) { return connection.expired(); });
+            if (std::ssize(connections_) >= options_.maxConnections) {
+                if (const auto idlest = Idlest()) {
+                    idlest->Drop();
+                }
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
@@ -398,6 +426,18 @@ private:
             connection->Read();
             Accept();
         });
+    }
+
+    std::shared_ptr<Connection> Idlest() const {
+        std::shared_ptr<Connection> idlest;
+        for (const auto& entry : connections_) {
+            const auto connection = entry.lock();
+            if (connection && connection->Waiting() &&
+                (!idlest || connection->waitingSince() < idlest->waitingSince())) {
+                idlest = connection;
+            }
+        }
+        return idlest;
     }
 
     // Newcomers wait in the system's queue while there is no room, or no file descriptor, for them.
