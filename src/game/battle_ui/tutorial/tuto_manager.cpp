@@ -59,8 +59,8 @@ bool TutoManager::IsTuto() {
     return GameManager::_outGameData().IsTuto();
 }
 
-bool TutoManager::IsTuto(const std::vector<int>& stages) {
-    return GameManager::MapType() == MapType::Tuto && std::ranges::count(stages, GameManager::Stage()) > 0;
+bool TutoManager::IsTuto(std::initializer_list<int> stages) {
+    return GameManager::_outGameData().IsTuto(stages);
 }
 
 void TutoManager::Load(const Element& element) {
