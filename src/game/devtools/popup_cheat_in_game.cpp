@@ -2,6 +2,8 @@
 
 #include "engine/scene/element.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/cards/shop_card.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
@@ -10,8 +12,6 @@
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/units/damage.h"
 #include "game/battle/units/unit_type.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/hand/shop_card.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/devtools/fields.h"
 #include "game/foundation/constant.h"

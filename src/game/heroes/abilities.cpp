@@ -1,12 +1,12 @@
 #include "game/heroes/abilities.h"
 
 #include "engine/scene/time.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle_ui/effects/beams.h"
 #include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"

@@ -1,12 +1,12 @@
 #include "game/heroes/hero_manager.h"
 
+#include "game/battle/cards/shop_card.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/objects/map_obj.h"
 #include "game/battle_ui/effects/ability_effects.h"
 #include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/hand/shop_card.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/text/format.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
@@ -10,7 +11,6 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/effects/effect_manager.h"
 #include "game/battle_ui/effects/simple_effects.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero.h"

@@ -2,11 +2,11 @@
 
 #include "engine/scene/timers.h"
 #include "engine/text/format.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"

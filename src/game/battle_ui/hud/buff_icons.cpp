@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/battle_types.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"

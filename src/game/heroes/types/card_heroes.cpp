@@ -1,6 +1,6 @@
 // The heroes whose ability feeds the hand of cards.
 
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/abilities.h"

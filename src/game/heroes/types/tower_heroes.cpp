@@ -1,6 +1,7 @@
 // The heroes whose ability works on towers and tiles.
 
 #include "engine/platform/input.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/move_pad.h"
 #include "game/battle/control/out_game_data.h"
@@ -8,7 +9,6 @@
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/projectiles/hero_projectiles.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/coop/match_making.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
