@@ -1,7 +1,7 @@
 #include "game/battle/cards/in_game_shop.h"
+#include "game/battle/effects/ability_effects.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/objects/obstruction.h"
-#include "game/battle_ui/effects/ability_effects.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/abilities.h"
