@@ -8,7 +8,7 @@
 #include "game/battle/units/battle_data.h"
 #include "game/battle/units/cc.h"
 #include "game/battle/units/damage.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/prelude.h"
 
 namespace game {
