@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/catalogue/battle_types.h"
-#include "game/foundation/reward.h"
 #include "game/lobby/scene_parent.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 
 #include <cstdint>
 #include <functional>
