@@ -74,6 +74,40 @@ bool IsInvisible(char32_t point) {
         kRanges, [point](const auto& range) { return point >= range.first && point <= range.second; });
 }
 
+// Characters that set the direction of the text that follows, so that what comes after them reads the other
+// way round: a title "Hello" can be made to end in the operator's name.
+bool TurnsText(char32_t point) {
+    return point == 0x061C || point == 0x200E || point == 0x200F || (point >= 0x202A && point <= 0x202E) ||
+           (point >= 0x2066 && point <= 0x2069);
+}
+
+bool BreaksLine(char32_t point) {
+    return point == '\n' || point == '\r' || point == '\t' || point == 0x0085 || point == 0x2028 ||
+           point == 0x2029;
+}
+
+bool IsControl(char32_t point) {
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+}
+
+void AppendUtf8(std::string& text, char32_t point) {
+    if (point < 0x80) {
+        text += static_cast<char>(point);
+    } else if (point < 0x800) {
+        text += static_cast<char>(0xC0 | (point >> 6));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        text += static_cast<char>(0xE0 | (point >> 12));
+        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (point >> 18));
+        text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
 bool IsBlank(char32_t point) {
     return point == ' ' || point == 0x00A0 || point == 0x1680 || (point >= 0x2000 && point <= 0x200A) ||
            point == 0x202F || point == 0x205F || point == 0x3000;
@@ -162,6 +196,10 @@ std::string Arguments::Name(const char* name) const {
     return text;
 }
 
+std::string Arguments::Shown(const char* name, std::size_t maxBytes) const {
+    return PlayerText(Text(name, maxBytes), name);
+}
+
 std::vector<Arguments> Arguments::Objects(const char* name, std::size_t maxCount) const {
     std::vector<Arguments> objects;
     for (const Json& value : FindList(name, maxCount)) {
@@ -187,6 +225,51 @@ const Json& Arguments::FindList(const char* name, std::size_t maxCount) const {
         Reject(name, fmt::format("a list of at most {} entries", maxCount));
     }
     return value;
+}
+
+std::string PlayerText(std::string_view text, const char* name) {
+    std::string shown;
+    shown.reserve(text.size());
+    bool folding = false;
+    for (const char32_t point : CodePoints(text)) {
+        // A "\r\n" is one break, and so one blank.
+        if (BreaksLine(point)) {
+            if (!folding) {
+                shown += ' ';
+            }
+            folding = point == '\r';
+            continue;
+        }
+        folding = false;
+        if (IsControl(point) || TurnsText(point)) {
+            Reject(name, "a text without control characters or characters that turn text round");
+        }
+        AppendUtf8(shown, point);
+    }
+    return shown;
+}
+
+void RequireDepth(std::string_view json, int maxDepth, const char* name) {
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        const char letter = json[at];
+        if (quoted) {
+            if (letter == '\\') {
+                ++at;
+            } else if (letter == '"') {
+                quoted = false;
+            }
+        } else if (letter == '"') {
+            quoted = true;
+        } else if (letter == '{' || letter == '[') {
+            if (++depth > maxDepth) {
+                Reject(name, fmt::format("JSON nested at most {} deep", maxDepth));
+            }
+        } else if (letter == '}' || letter == ']') {
+            --depth;
+        }
+    }
 }
 
 int CountCharacters(std::string_view text) {

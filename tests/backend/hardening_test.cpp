@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(, RealServers, testing::Values(Setup::SqliteServer, Set
 // with no letter to join.
 const char* const kLookAlikes[] = {"OAK", "Oak\uFE0F", "Oak\uFE00", "Oak\uFE0E", "Oak\u2800", "Oak\u1AB0"};
 
+const std::vector<services::MailItem> kGiftOfGold{{"1", 10}};
+
 TEST_P(RealServer, NoNicknameOrGuildNameCanPassForAnother) {
     Player& first = Guest();
     ASSERT_THAT(first.Call(&C::SetNickname, "Oak"), IsOk());
@@ -170,6 +172,36 @@ TEST_P(RealServers, ARequestIdGivenAgainWithOtherArgumentsIsRefused) {
     EXPECT_THAT(player.Send({"account.nickname", player.token, id, R"({"nickname":"Ivy"})"}),
                 IsRefusal(kRequestReused));
     EXPECT_EQ(player.Call(&C::ReadStorage, "Data").value, "first");
+}
+
+// What players write for each other holds no control characters or characters that turn text round; a line
+// break is a blank.
+TEST_P(RealServers, PlayerTextHoldsNoControlsOrTurningCharacters) {
+    Player& player = Guest();
+    const auto line = [](const std::string& typed) {
+        return nlohmann::json{{"t", 0}, {"n", ""}, {"c", typed}, {"l", 1}}.dump();
+    };
+    for (const char* turned : {"Hi \u202Enimda", "\u2066x", "a\u200Fb", "bell\a", "\u009B31m"}) {
+        SCOPED_TRACE(turned);
+        EXPECT_THAT(player.Call(&C::SendChat, "CH04", line(turned)), FailsWith(kBadRequest));
+        EXPECT_THAT(player.Call(&C::SendMail, player.id, kGiftOfGold, turned, 10), FailsWith(kBadRequest));
+        EXPECT_THAT(player.Call(&C::SetNickname, std::string("Ivy") + turned), FailsWith(kBadRequest));
+    }
+    ASSERT_THAT(player.Call(&C::SendChat, "CH04", line("one\ntwo\r\nthree\tfour\u2028five")), IsOk());
+    const auto read = player.Call(&C::ReadChat, "CH04", std::int64_t{0}).value;
+    ASSERT_THAT(read.Items, testing::SizeIs(1));
+    EXPECT_EQ(nlohmann::json::parse(read.Items[0].Message).at("c"), "one two three four five");
+    ASSERT_THAT(player.Call(&C::SendMail, player.id, kGiftOfGold, "two\nlines", 10), IsOk());
+    EXPECT_EQ(player.Call(&C::ListMail).value.at(0).Messages.at(0).title, "two lines");
+
+    // A line nests no deeper than the game writes one, and the item inside it likewise.
+    const std::string deep = std::string(1900, '[') + std::string(1900, ']');
+    for (const std::string& message :
+         {nlohmann::json{{"t", 0}, {"c", "hi"}, {"x", nlohmann::json::parse(deep)}}.dump(),
+          nlohmann::json{{"t", 2}, {"c", ""}, {"e", deep}}.dump()}) {
+        EXPECT_THAT(player.Call(&C::SendChat, "CH04", message), FailsWith(kBadRequest));
+    }
+    EXPECT_EQ(player.Call(&C::ReadChat, "CH04", std::int64_t{0}).value.Items.size(), 1U);
 }
 
 // A connection that writes raw HTTP and reads what has come back.

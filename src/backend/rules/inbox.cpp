@@ -56,7 +56,7 @@ Values Consume(Context& context) {
 Values Send(Context& context) {
     Sql& sql = context.sql;
     const std::string receiver = context.arguments.Id("user_id");
-    const std::string title = context.arguments.Text("title", kMaxTitleBytes);
+    const std::string title = context.arguments.Shown("title", kMaxTitleBytes);
     const std::chrono::days period(context.arguments.Integer("period", 1, kMaxPeriodDays));
     Values items = Values::array();
     for (const Arguments& item : context.arguments.Objects("items", kMaxItemsPerMail)) {
