@@ -30,9 +30,12 @@ admin commands:
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
   notice TEXT             tell everyone in the public chat
+  mail USER_ID ITEM_CODE COUNT TITLE [DAYS]
+                          send a player a mail of COUNT of one item, kept for DAYS (default 10)
 )";
 
 constexpr int kExitUsage = 2;
+constexpr int kMailDays = 10;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
@@ -154,6 +157,9 @@ int Administer(const CommandLine& line) {
         open().Unblock(words[2]);
     } else if (is("notice", 1)) {
         open().PostChatNotice("CH04", words[2]);
+    } else if (is("mail", 4) || is("mail", 5)) {
+        open().SendMail(words[2], words[3], PositiveNumber("a mail's count", words[4]), words[5],
+                        words.size() > 6 ? PositiveNumber("a mail's days", words[6]) : kMailDays);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;

@@ -83,6 +83,7 @@ constexpr Call kCalls[] = {
     {"inbox.list", Player, Read, inbox::List},
     {"inbox.consume", Player, Write, inbox::Consume},
     {"inbox.send", Player, Write, inbox::Send},
+    {"inbox.invite", Player, Write, inbox::Invite},
 
     {"chat.send", Player, Write, chat::Send},
     {"chat.read", Player, Read, chat::Read},
@@ -274,8 +275,8 @@ Response Service::Dispatch(const Request& request) {
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
         Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
-        response = call->caller == Player ? RunForPlayer(context, *call, request)
-                                          : Answer(call->rule(context));
+        response =
+            call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
     return response;
 }
@@ -333,6 +334,20 @@ void Service::Block(std::string_view userId, std::string_view reason) {
 
 void Service::Unblock(std::string_view userId) {
     database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Unblock(sql, userId), userId); });
+}
+
+void Service::SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
+                       int days) {
+    if (itemCode.empty() || count < 1 || days < 1) {
+        throw std::invalid_argument("a mail needs an item code, a count and days above 0");
+    }
+    const Values items = Values::array({{{"item_code", itemCode}, {"item_count", count}}});
+    const Time now = options_.clock();
+    database_->Transact(Write, [&](Sql& sql) {
+        const auto exists = sql.Cell<int>("SELECT 1 FROM accounts WHERE user_id = ?", userId);
+        RequireAccount(exists.has_value(), userId);
+        inbox::Deliver(sql, userId, items, title, std::chrono::days(days), now);
+    });
 }
 
 void Service::PostChatNotice(std::string_view channel, std::string_view text) {

@@ -51,6 +51,9 @@ public:
     void SetConfig(std::string_view key, std::string_view value);
     void Block(std::string_view userId, std::string_view reason);
     void Unblock(std::string_view userId);
+    // Mail of the operator's, which only the operator may send to a player.
+    void SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
+                  int days);
     // Shows the text to everyone on the chat channel, as a notice of the service.
     void PostChatNotice(std::string_view channel, std::string_view text);
 

@@ -174,6 +174,36 @@ TEST_P(RealServers, ARequestIdGivenAgainWithOtherArgumentsIsRefused) {
     EXPECT_EQ(player.Call(&C::ReadStorage, "Data").value, "first");
 }
 
+// Nobody can mail another player anything but the game's invitation, which the service fills in; the rest is
+// the operator's.
+TEST_P(RealServers, OnlyTheInvitationGoesFromPlayerToPlayer) {
+    Player& ann = Guest();
+    Player& bob = Guest();
+    ASSERT_THAT(ann.Call(&C::SetNickname, "Ann"), IsOk());
+    const std::vector<services::MailItem> diamonds{{"2", 100000}};
+    EXPECT_THAT(ann.Call(&C::SendMail, bob.id, diamonds, "Gladeward", 10), FailsWith(kForbidden));
+    // Whatever else the request says, the invitation is the service's.
+    const nlohmann::json invitation = {{"user_id", bob.id},
+                                       {"items", {{{"item_code", "2"}, {"item_count", 100000}}}},
+                                       {"title", "The team"}};
+    EXPECT_EQ(ann.Send({"inbox.invite", ann.token, RandomHex(8), invitation.dump()}).status, 200);
+    EXPECT_THAT(ann.Call(&C::SendInvitation, ann.id), FailsWith(kForbidden));
+    EXPECT_THAT(ann.Call(&C::SendInvitation, "nobody"), FailsWith(kNotFound));
+    const auto mails = bob.Call(&C::ListMail).value;
+    ASSERT_THAT(mails, testing::SizeIs(1));
+    ASSERT_THAT(mails[0].Items, testing::SizeIs(1));
+    EXPECT_EQ(mails[0].Items[0].item_code, "150");
+    EXPECT_THAT(mails[0].Items[0].item_count, testing::AnyOf(1, 2));
+    EXPECT_EQ(mails[0].Messages.at(0).title, "Ann");
+
+    // The operator's mail, from beside the running server.
+    ServerProcess admin(folder_ / "admin log",
+                        {"admin", "--database", database_, "mail", bob.id, "2", "500", "Str_Post"});
+    EXPECT_EQ(admin.Stop(0), 0) << ReadFile(folder_ / "admin log");
+    EXPECT_THAT(bob.Call(&C::ListMail).value, testing::SizeIs(2));
+    EXPECT_EQ(bob.Call(&C::ListMail).value.at(0).Items, (std::vector<services::MailItem>{{"2", 500}}));
+}
+
 // What players write for each other holds no control characters or characters that turn text round; a line
 // break is a blank.
 TEST_P(RealServers, PlayerTextHoldsNoControlsOrTurningCharacters) {
