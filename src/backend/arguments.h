@@ -65,9 +65,15 @@ void RequireDepth(std::string_view json, int maxDepth, const char* name);
 // The number of characters in a UTF-8 text.
 int CountCharacters(std::string_view text);
 
-// The form in which names are compared, so that no name can pass for another: composed (NFC), with the case
-// folded, and without the characters that show nothing. "Oak", "OAK" and "Oak" with a variation selector
-// share one key.
+// The form in which names are compared, so that no name can pass for another: what the name draws like. Its
+// compatibility form (NFKC) with the case folded and the characters that show nothing left out, every run of
+// blanks one blank, and then each character replaced by the one that it is drawn like (the confusable
+// skeleton): "Oak", "OAK", "ＯＡＫ", "0ak" and "Оak" with a Cyrillic O share one key, while the marks that
+// make Thai and Devanagari words stay. Any text has a key; only Arguments::Name decides what a name may hold.
 std::string NameKey(std::string_view name);
+
+// The key of the names stored before NameKey compared what they draw like: composed (NFC), with the case
+// folded, and without default-ignorable characters, non-spacing marks and the blank braille pattern.
+std::string EarlierNameKey(std::string_view name);
 
 }  // namespace backend

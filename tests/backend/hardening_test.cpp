@@ -65,78 +65,126 @@ class RealServers : public RealServer {};
 INSTANTIATE_TEST_SUITE_P(, RealServers, testing::Values(Setup::SqliteServer, Setup::PostgresServer),
                          SetupName);
 
-// Each of these draws exactly like "Oak": another case, a variation selector, a blank braille pattern, a mark
-// with no letter to join.
-const char* const kLookAlikes[] = {"OAK", "Oak\uFE0F", "Oak\uFE00", "Oak\uFE0E", "Oak\u2800", "Oak\u1AB0"};
+// Each of these draws like "Old Oak", or like nothing that a name may hold: it is taken, or refused.
+const std::pair<const char*, Error> kLookAlikes[] = {
+    {"OLD OAK", kTaken},
+    {"Old Oak\uFE0F", kTaken},
+    {"Old Oak\uFE00", kTaken},
+    {"\uFF2F\uFF4C\uFF44 \uFF2F\uFF41\uFF4B", kTaken},                          // full-width
+    {"\U0001D40E\U0001D425\U0001D41D \U0001D40E\U0001D41A\U0001D424", kTaken},  // mathematical bold
+    {"0ld 0ak", kTaken},
+    {"Old\u00A0Oak", kTaken},
+    {"Old\u2002Oak", kTaken},
+    {"Old\u202FOak", kTaken},
+    {"Old\u3000Oak", kTaken},
+    {"Old  Oak", kTaken},
+    {"\u041Eld Oak", kBadRequest},  // a Cyrillic O among Latin letters
+    {"Old \u039Fak", kBadRequest},  // a Greek one
+    {"Old Oak\u2800", kBadRequest},
+    {"Old Oak\u1AB0", kBadRequest},
+    {"Old Oak\U0001D159", kBadRequest},
+    {"Old Oak\uFFFC", kBadRequest},
+    {"Old Oak\uE000", kBadRequest},
+};
 
 const std::vector<services::MailItem> kGiftOfGold{{"1", 10}};
 
 TEST_P(RealServer, NoNicknameOrGuildNameCanPassForAnother) {
     Player& first = Guest();
-    ASSERT_THAT(first.Call(&C::SetNickname, "Oak"), IsOk());
-    ASSERT_THAT(first.Call(&C::CreateGuild, "Oak", 10, "{}"), IsOk());
+    ASSERT_THAT(first.Call(&C::SetNickname, "Old Oak"), IsOk());
+    ASSERT_THAT(first.Call(&C::CreateGuild, "Old Oak", 10, "{}"), IsOk());
     Player& second = Guest();
-    for (const char* name : kLookAlikes) {
+    for (const auto& [name, error] : kLookAlikes) {
         SCOPED_TRACE(name);
-        EXPECT_THAT(second.Call(&C::SetNickname, name), FailsWith(kTaken));
-        EXPECT_THAT(second.Call(&C::CreateGuild, name, 10, "{}"), FailsWith(kTaken));
+        EXPECT_THAT(second.Call(&C::SetNickname, name), FailsWith(error));
+        EXPECT_THAT(second.Call(&C::CreateGuild, name, 10, "{}"), FailsWith(error));
     }
     // Composed or not, an accented letter is one name.
     ASSERT_THAT(second.Call(&C::SetNickname, "Jos\u00e9"), IsOk());
     EXPECT_THAT(first.Call(&C::SetNickname, "JOSE\u0301"), FailsWith(kTaken));
-    // Nothing but marks and blank patterns shows nothing.
-    for (const char* name : {"\u0301\u0301", "\u2800", "\u2800\uFE0F"}) {
+    // Nothing but marks and blank patterns shows nothing; a mark needs a letter before it.
+    for (const char* name : {"\u0301\u0301", "\u2800", "\u2800\uFE0F", "A \u0301B", "A\u2800B"}) {
         EXPECT_THAT(second.Call(&C::SetNickname, name), FailsWith(kBadRequest)) << name;
     }
-    EXPECT_THAT(second.Call(&C::SetNickname, "A\u2800B"), IsOk());
+    // The marks of Thai and Devanagari tell their words apart, and one script may go with its digits.
+    Player& third = Guest();
+    for (const auto& [name, other] : {std::pair{"\u0E01\u0E34\u0E19", "\u0E01\u0E35\u0E19"},
+                                      std::pair{"\u0915\u0941\u0932", "\u0915\u0932"},
+                                      std::pair{"\u5C71\u7530\u30BF\u30ED\u30A6", "Ivy 7"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(second.Call(&C::SetNickname, name), IsOk());
+        EXPECT_THAT(third.Call(&C::SetNickname, other), IsOk());
+    }
 }
 
-// The names stored before the fuller key keep working; two that now clash keep theirs, and nobody can take
+// The names stored before the fuller keys keep working; two that now clash keep theirs, and nobody can take
 // their key again.
-TEST_P(RealServer, NamesStoredUnderTheOldKeyKeepWorking) {
+TEST_P(RealServers, NamesStoredUnderEarlierKeysKeepWorking) {
     Player& player = Device();
-    const std::string plain = player.Call(&C::RegisterIdentity, "Zed", "correct horse").value.id;
-    const std::string selector = player.Call(&C::RegisterIdentity, "Ann\uFE0F", "staple battery").value.id;
-    Player& guest = Guest();
-    ASSERT_THAT(guest.Call(&C::SetNickname, "Elm\u2800"), IsOk());
+    const auto identity = [&](const char* name, const char* passphrase) {
+        return player.Call(&C::RegisterIdentity, name, passphrase).value.id;
+    };
+    const std::string ann = identity("Ann", "correct horse");
+    const std::string selector = identity("Ann with a selector", "staple battery");
+    const std::string oak = identity("Oak", "a third phrase");
+    const std::string zero = identity("Zero", "a fourth phrase");
+    const auto guest = [&](const char* nickname) {
+        Player& named = Guest();
+        EXPECT_THAT(named.Call(&C::SetNickname, nickname), IsOk());
+        return &named;
+    };
+    Player* const elm = guest("Elm");
+    Player* const thai = guest("Thai");
+    Player* const latin = guest("Alice");
+    Player* const cyrillic = guest("Cyrillic");
     process_.reset();
-    // As the older server left them: "Ann" and "Ann" with a selector, and keys folded only in ASCII.
+    // As the older servers left them: keys folded only in ASCII, and then without marks and regardless of
+    // looks.
     Database(database_).Transact(Database::Access::Write, [&](Sql& sql) {
-        sql.Execute("UPDATE identities SET name_key = ? WHERE identity_id = ?", "ann\uFE0F", selector);
-        sql.Execute("UPDATE identities SET name_key = 'ann' WHERE identity_id = ?", plain);
-        sql.Execute("UPDATE accounts SET name_key = ? WHERE user_id = ?", "elm\u2800", guest.id);
-        // And before the migrations since.
+        const auto key = [&](const std::string& id, const char* value) {
+            sql.Execute("UPDATE identities SET name_key = ? WHERE identity_id = ?", value, id);
+        };
+        key(ann, "ann");
+        key(selector, "ann\uFE0F");
+        key(oak, "oak");
+        key(zero, "0ak");
+        const auto name = [&](const Player* named, const char* nickname, const char* value) {
+            sql.Execute("UPDATE accounts SET nickname = ?, name_key = ? WHERE user_id = ?", nickname, value,
+                        named->id);
+        };
+        name(elm, "Elm\u2800", "elm\u2800");
+        name(thai, "\u0E01\u0E34\u0E19", "\u0E01\u0E19");
+        name(latin, "Alice", "alice");
+        name(cyrillic, "\u0430lice", "\u0430lice");
         sql.Execute("DELETE FROM migrations WHERE version >= 4");
         sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
     });
     Start();
     Player& device = Device();
-    EXPECT_EQ(device.Call(&C::SignInIdentity, "Ann", "correct horse").value.id, plain);
-    EXPECT_EQ(device.Call(&C::SignInIdentity, "Ann\uFE0F", "staple battery").value.id, selector);
-    EXPECT_THAT(device.Call(&C::RegisterIdentity, "ANN\u2800", "a third phrase"), FailsWith(kTaken));
-    EXPECT_THAT(Guest().Call(&C::SetNickname, "ELM"), FailsWith(kTaken));
-}
-
-TEST_P(RealServer, SigningOutRevokesTheSessionsTokens) {
-    Player& player = Guest();
-    // A second sign-in of the same device, by hand, to hold its refresh token too.
-    const Response signIn = player.Send(
-        {"account.guestSignIn", "", RandomHex(8), nlohmann::json{{"secret", player.secret}}.dump()});
-    const auto tokens = nlohmann::json::parse(signIn.body);
-    const std::string access = tokens.at("access_token");
-    const std::string refresh = tokens.at("refresh_token");
-    EXPECT_EQ(player.Send({"session.end", access, RandomHex(8), "{}"}).status, 200);
-    EXPECT_THAT(player.Send({"session.check", access, "", "{}"}), IsRefusal(kNoSession));
-    EXPECT_THAT(
-        player.Send({"session.refresh", "", RandomHex(8), nlohmann::json{{"refresh_token", refresh}}.dump()}),
-        IsRefusal(kNoSession));
-
-    // The game's own way: the client signs in afresh, signs out, and its old token opens nothing.
-    EXPECT_THAT(player.SignIn(), IsOk());
-    const std::string before = player.token;
-    EXPECT_THAT(player.Call(&C::EndSession), IsOk());
-    EXPECT_THAT(player.Send({"session.check", before, "", "{}"}), IsRefusal(kNoSession));
-    EXPECT_THAT(player.Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
+    for (const auto& [name, passphrase, id] :
+         {std::tuple{"Ann", "correct horse", ann}, std::tuple{"Ann\uFE0F", "staple battery", selector},
+          std::tuple{"Oak", "a third phrase", oak}, std::tuple{"0ak", "a fourth phrase", zero}}) {
+        EXPECT_EQ(device.Call(&C::SignInIdentity, name, passphrase).value.id, id) << name;
+    }
+    for (const char* taken : {"ANN", "OAK", "0AK"}) {
+        EXPECT_THAT(device.Call(&C::RegisterIdentity, taken, "yet another phrase"), FailsWith(kTaken))
+            << taken;
+    }
+    // Both keep their names, and neither name comes free.
+    const auto nicknameOf = [&](const Player* named) {
+        Player& again = Device();
+        again.secret = named->secret;
+        return again.SignIn().value.nickname;
+    };
+    EXPECT_EQ(nicknameOf(latin), "Alice");
+    EXPECT_EQ(nicknameOf(cyrillic), "\u0430lice");
+    EXPECT_EQ(nicknameOf(thai), "\u0E01\u0E34\u0E19");
+    Player& newcomer = Guest();
+    for (const char* taken : {"ELM", "ALICE", "\u0E01\u0E34\u0E19"}) {
+        EXPECT_THAT(newcomer.Call(&C::SetNickname, taken), FailsWith(kTaken)) << taken;
+    }
+    // The Thai name that once clashed for want of its marks is free.
+    EXPECT_THAT(newcomer.Call(&C::SetNickname, "\u0E01\u0E35\u0E19"), IsOk());
 }
 
 TEST_P(RealServers, SigningOutEndsTheIdentityTokensToo) {

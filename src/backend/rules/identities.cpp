@@ -63,22 +63,25 @@ std::optional<Identity> BeginAttempt(Database& database, const std::string& name
     return identity;
 }
 
-// Names were once folded only in their ASCII letters. A name that came to clash with another under the
-// fuller key kept its old one, and is found by it.
+// Names were once folded only in their ASCII letters, and then without regard to what they draw like. A name
+// that came to clash with another under a later key kept its earlier one, and is found by it, the earliest
+// first.
 std::string StoredKey(Database& database, const std::string& name) {
-    std::string key = NameKey(name);
-    std::string old = name;
-    std::ranges::transform(old, old.begin(), [](char letter) {
+    std::string first = name;
+    std::ranges::transform(first, first.begin(), [](char letter) {
         return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
     });
-    if (old != key) {
-        database.Transact(Database::Access::Read, [&](Sql& sql) {
-            if (sql.Cell<int>("SELECT 1 FROM identities WHERE name_key = ?", old)) {
-                key = old;
+    const std::string keys[] = {first, EarlierNameKey(name), NameKey(name)};
+    std::string found = keys[2];
+    database.Transact(Database::Access::Read, [&](Sql& sql) {
+        for (const std::string& key : keys) {
+            if (key != keys[2] && sql.Cell<int>("SELECT 1 FROM identities WHERE name_key = ?", key)) {
+                found = key;
+                return;
             }
-        });
-    }
-    return key;
+        }
+    });
+    return found;
 }
 
 Values Admit(Database& database, const Arguments& arguments, Time now, const CallError& refusal) {
