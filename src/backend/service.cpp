@@ -241,9 +241,21 @@ Service::Service(Options options)
 Service::~Service() = default;
 
 Response Service::Handle(const Request& request) {
+    if (damaged_) {
+        return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+    }
     try {
         return Dispatch(request);
     } catch (const CallError& refusal) {
+        // A damaged index finds nothing rather than failing, and the client would sign in again, and on
+        // and on, instead of waiting for the file to be restored.
+        if ((refusal.error().code == errors::kNoSession.code ||
+             refusal.error().code == errors::kBadCredential.code) &&
+            TokensDamaged()) {
+            damaged_ = true;
+            ReportFault(fmt::format("{} found the tokens damaged", request.call));
+            return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+        }
         return FailureResponse(refusal.error(), refusal.what());
     } catch (const DamagedDatabase& damage) {
         damaged_ = true;
@@ -279,6 +291,34 @@ Response Service::Dispatch(const Request& request) {
             call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
     return response;
+}
+
+bool Service::TokensDamaged() {
+    // PostgreSQL reports what it cannot read.
+    if (options_.database.starts_with("postgresql://")) {
+        return false;
+    }
+    // The check reads the whole table, so a crowd of unknown tokens costs one a second at most; a token that
+    // is missing meanwhile is taken to be missing.
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::scoped_lock lock(checkMutex_);
+        if (now - lastCheck_ < kCheckEvery) {
+            return false;
+        }
+        lastCheck_ = now;
+    }
+    try {
+        bool intact = false;
+        // On the reader of slow reads, so that the loads of others never wait behind it.
+        database_->Transact(Browse, [&](Sql& sql) {
+            const auto found = sql.Rows<std::string>("PRAGMA integrity_check(tokens)");
+            intact = found.size() == 1 && std::get<0>(found.front()) == "ok";
+        });
+        return !intact;
+    } catch (const DamagedDatabase&) {
+        return true;
+    }
 }
 
 std::string Service::Trouble() {

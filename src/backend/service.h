@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,11 +61,16 @@ public:
 
 private:
     Response Dispatch(const Request& request);
+    // Whether the table of tokens fails its check. On SQLite only, and at most once a second.
+    bool TokensDamaged();
     void ReportFault(const std::string& message) const;
 
     Options options_;
     std::unique_ptr<Database> database_;
     std::atomic<bool> damaged_ = false;
+    static constexpr std::chrono::seconds kCheckEvery{1};
+    std::mutex checkMutex_;
+    std::chrono::steady_clock::time_point lastCheck_;
 };
 
 }  // namespace backend

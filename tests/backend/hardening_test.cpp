@@ -524,6 +524,58 @@ TEST_P(DamagedLater, TheGameSetsTheFileAsideAndGoesOnWithANewOne) {
     EXPECT_EQ(player->Call(&C::ReadStorage, "Data").value, "the device's copy");
 }
 
+// Damage that leaves every page readable: a page of the tokens' index written over with another of its pages,
+// as a torn or misdirected write of the disk leaves it. A lookup finds no error, only no token.
+void MisplaceTokenPage(const std::filesystem::path& database) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    sqlite3_exec(connection, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<std::int64_t> leaves;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        connection,
+        "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_tokens_1' AND pagetype = 'leaf' "
+        "ORDER BY pageno",
+        -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        leaves.push_back(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    ASSERT_GE(leaves.size(), 2U);
+    constexpr std::streamoff kPage = 4096;
+    std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+    std::string page(kPage, '\0');
+    file.seekg((leaves[0] - 1) * kPage);
+    file.read(page.data(), kPage);
+    file.seekp((leaves[1] - 1) * kPage);
+    file.write(page.data(), kPage);
+    file.close();
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(connection, "INSERT INTO used_ids VALUES ('a later write')", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(connection);
+}
+
+TEST_P(RealServer, DamageNeverPassesForAMissingToken) {
+    std::vector<Player*> players;
+    for (int i = 0; i < 50; ++i) {
+        players.push_back(&Guest());
+    }
+    MisplaceTokenPage(database_);
+    int unavailable = 0;
+    for (Player* player : players) {
+        const Response read = player->Send({"storage.read", player->token, "", R"({"key":"Data"})"});
+        EXPECT_NE(read.status, kNoSession.status) << read.body;
+        unavailable += read.status == kUnavailable.status ? 1 : 0;
+    }
+    EXPECT_GT(unavailable, 0);
+    EXPECT_THAT(ReadFile(folder_ / "log"), HasSubstr("damaged"));
+}
+
 TEST_P(RealServer, ReportsALockedDatabaseAndDamageFoundAfterOpeningOnItsHealth) {
     Player& player = Guest();
     ASSERT_THAT(player.Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
