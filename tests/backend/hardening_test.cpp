@@ -506,7 +506,9 @@ TEST_P(DamagedLater, TheGameSetsTheFileAsideAndGoesOnWithANewOne) {
     player->secret = NewSecret();
     ASSERT_THAT(player->SignIn(), IsOk());
     const std::string id = player->id;
+    ASSERT_THAT(player->Call(&C::SetNickname, "Ivy"), IsOk());
     ASSERT_THAT(player->Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    ASSERT_THAT(player->Call(&C::SendMail, id, kGiftOfGold, "Str_SkinReward", 10), IsOk());
     const engine::Tracked listener;
     std::string logged;
     engine::Log::Listen(&listener, [&](engine::LogLevel, const std::string& message) { logged += message; });
@@ -516,9 +518,13 @@ TEST_P(DamagedLater, TheGameSetsTheFileAsideAndGoesOnWithANewOne) {
     EXPECT_THAT(player->Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
     EXPECT_THAT(logged, HasSubstr("game.sqlite.damaged-1"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "game.sqlite.damaged-1"));
-    // The title's retry signs in again, finds no record on the new file, and the device's copy is saved.
-    ASSERT_THAT(player->SignIn(), IsOk());
+    // The title's retry signs in again, as the same player with the same nickname and mail, finds no record
+    // on the new file, and the device's copy is saved.
+    const auto again = player->SignIn();
+    ASSERT_THAT(again, IsOk());
     EXPECT_EQ(player->id, id);
+    EXPECT_EQ(again.value.nickname, "Ivy");
+    EXPECT_THAT(player->Call(&C::ListMail).value, testing::SizeIs(1));
     EXPECT_THAT(player->Call(&C::ReadStorage, "Data"), FailsWith(kNotFound));
     EXPECT_THAT(player->Call(&C::WriteStorage, "Data", "the device's copy"), IsOk());
     EXPECT_EQ(player->Call(&C::ReadStorage, "Data").value, "the device's copy");
