@@ -271,7 +271,8 @@ Response Service::Dispatch(const Request& request) {
     const Arguments arguments = Arguments::Parse(request.body);
     const Time now = options_.clock();
     if (request.call == "identity.register") {
-        return Answer(identities::Register(*database_, arguments, now));
+        return Answer(
+            identities::Register(*database_, arguments, now, request.address, options_.signUpsPerHour));
     }
     if (request.call == "identity.signIn") {
         return Answer(identities::SignIn(*database_, arguments, now));
@@ -286,7 +287,15 @@ Response Service::Dispatch(const Request& request) {
     }
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
-        Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
+        Context context{sql,
+                        arguments,
+                        now,
+                        *options_.verifier,
+                        request.id,
+                        {},
+                        {},
+                        request.address,
+                        options_.signUpsPerHour};
         response =
             call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });

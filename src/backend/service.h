@@ -28,6 +28,9 @@ public:
         std::function<void(const std::string&)> reportFault = {};
         // Checks providers' tokens; the game's own sign-in when empty.
         std::shared_ptr<const TokenVerifier> verifier = {};
+        // New accounts and identities that one address may make in an hour; 0 for any number. Requests
+        // without an address, as in the game's own process, are never counted.
+        int signUpsPerHour = 0;
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.

@@ -158,6 +158,7 @@ TEST_P(RealServers, NamesStoredUnderEarlierKeysKeepWorking) {
         name(cyrillic, "\u0430lice", "\u0430lice");
         sql.Execute("DELETE FROM migrations WHERE version >= 4");
         sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
+        sql.Execute("DROP TABLE sign_ups");
     });
     Start();
     Player& device = Device();
@@ -469,6 +470,35 @@ TEST_P(RealServer, IdleConnectionsMakeRoomForNewOnes) {
     }
     EXPECT_THAT(Guest().Call(&C::ReadStorage, "Data"), FailsWith(kNotFound));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_P(RealServers, OneAddressMakesOnlySoManyAccountsAnHour) {
+    Start({"--sign-ups-per-hour", "3"});
+    std::vector<Player*> guests;
+    for (int i = 0; i < 3; ++i) {
+        guests.push_back(&Guest());
+    }
+    EXPECT_THAT(Device().SignIn(), FailsWith(kTooManySignUps));
+    EXPECT_THAT(Device().Call(&C::RegisterIdentity, "Wren", "correct horse"), FailsWith(kTooManySignUps));
+    // Signing in again makes no account.
+    Player& again = Device();
+    again.secret = guests[0]->secret;
+    EXPECT_THAT(again.SignIn(), IsOk());
+
+    // Behind a proxy, the address is the one that the proxy names.
+    Start({"--sign-ups-per-hour", "1", "--address-header", "X-Forwarded-For"});
+    const auto signUp = [&](const char* from) {
+        const std::string body = nlohmann::json{{"secret", NewSecret()}}.dump();
+        const RawClient client(port_);
+        client.Send(
+            fmt::format("POST /v1/account.guestSignIn HTTP/1.1\r\nHost: test\r\nIdempotency-Key: {}\r\n"
+                        "X-Forwarded-For: {}\r\nContent-Length: {}\r\n\r\n{}",
+                        RandomHex(8), from, body.size(), body));
+        return client.Answer();
+    };
+    EXPECT_THAT(signUp("203.0.113.7, 10.0.0.1"), testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(signUp("10.0.0.1"), testing::StartsWith("HTTP/1.1 429"));
+    EXPECT_THAT(signUp("10.0.0.2"), testing::StartsWith("HTTP/1.1 200"));
 }
 
 // What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <semaphore>
 
+#include "backend/rules/accounts.h"
 #include "backend/rules/tokens.h"
 #include "backend/secrets.h"
 
@@ -108,7 +109,8 @@ std::string LocalTokenVerifier::Verify(Context& context, std::string_view, std::
 
 namespace identities {
 
-Values Register(Database& database, const Arguments& arguments, Time now) {
+Values Register(Database& database, const Arguments& arguments, Time now, std::string_view address,
+                int signUpsPerHour) {
     const HashSlot slot;
     const std::string nameKey = NameKey(arguments.Name("name"));
     const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
@@ -118,8 +120,10 @@ Values Register(Database& database, const Arguments& arguments, Time now) {
     }
     const std::string hash = HashPassphrase(passphrase);
     database.Transact(Database::Access::Write, [&](Sql& sql) {
-        sql.Execute("INSERT INTO identities VALUES (?, ?, ?, 0, 0) ON CONFLICT (name_key) DO NOTHING",
-                    RandomHex(16), nameKey, hash);
+        if (sql.Execute("INSERT INTO identities VALUES (?, ?, ?, 0, 0) ON CONFLICT (name_key) DO NOTHING",
+                        RandomHex(16), nameKey, hash) > 0) {
+            accounts::CountSignUp(sql, address, signUpsPerHour, now);
+        }
     });
     // The passphrase tells a repeated request from someone else who wants the same name.
     return Admit(database, arguments, now, CallError(errors::kTaken, "that name is taken"));

@@ -195,6 +195,14 @@ void RekeyAllByLooks(Sql& sql) {
                  "UPDATE guilds SET name_key = ? WHERE guild_id = ?");
 }
 
+// The new accounts of each address in the last hour, so that one address cannot make them without end.
+constexpr Statement kSignUps[] = {
+    R"(CREATE TABLE sign_ups (
+        address TEXT NOT NULL,
+        signed_up_at BIGINT NOT NULL))",
+    "CREATE INDEX sign_ups_by_address ON sign_ups (address, signed_up_at)",
+};
+
 struct Migration {
     std::span<const Statement> statements;
     // Work that SQL cannot do, after the statements.
@@ -202,8 +210,8 @@ struct Migration {
 };
 
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-const Migration kMigrations[] = {{kFirstTables},      {kAnswersByAge},  {kChat},
-                                 {{}, RekeyAllNames}, {kAnswerDigests}, {{}, RekeyAllByLooks}};
+const Migration kMigrations[] = {{kFirstTables},   {kAnswersByAge},       {kChat},   {{}, RekeyAllNames},
+                                 {kAnswerDigests}, {{}, RekeyAllByLooks}, {kSignUps}};
 
 }  // namespace
 
