@@ -23,6 +23,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                of one PostgreSQL database send them here; default the address listened on
   --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
                one that has waited longest for a request (default 900)
+  --sign-ups-per-hour N  new accounts and sign-in names that one address may make in an hour (default 200)
+  --address-header NAME  behind a proxy, the header that names the client's address, as X-Forwarded-For
 
 admin commands:
   config                  show the remote configuration
@@ -30,15 +32,22 @@ admin commands:
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
   notice TEXT             tell everyone in the public chat
+  mail USER_ID ITEM_CODE COUNT TITLE [DAYS]
+                          send a player a mail of COUNT of one item, kept for DAYS (default 10)
 )";
 
 constexpr int kExitUsage = 2;
+constexpr int kMailDays = 10;
+// A school or an office may sign up a class at once behind one address.
+constexpr int kSignUpsPerHour = 200;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
     std::string liveAddress;
     int maxConnections = backend::HttpServer::Options{}.maxConnections;
+    int signUpsPerHour = kSignUpsPerHour;
+    std::string addressHeader;
     std::vector<std::string> words;
 };
 
@@ -80,6 +89,10 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.liveAddress = arguments[++i];
         } else if (arguments[i] == "--max-connections" && hasValue) {
             line.maxConnections = PositiveNumber("--max-connections", arguments[++i]);
+        } else if (arguments[i] == "--sign-ups-per-hour" && hasValue) {
+            line.signUpsPerHour = PositiveNumber("--sign-ups-per-hour", arguments[++i]);
+        } else if (arguments[i] == "--address-header" && hasValue) {
+            line.addressHeader = arguments[++i];
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -120,7 +133,9 @@ int Serve(const CommandLine& line) {
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
     options.maxConnections = line.maxConnections;
-    backend::Service service({.database = line.database, .reportFault = LogLine});
+    options.addressHeader = line.addressHeader;
+    backend::Service service(
+        {.database = line.database, .reportFault = LogLine, .signUpsPerHour = line.signUpsPerHour});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;
@@ -154,6 +169,9 @@ int Administer(const CommandLine& line) {
         open().Unblock(words[2]);
     } else if (is("notice", 1)) {
         open().PostChatNotice("CH04", words[2]);
+    } else if (is("mail", 4) || is("mail", 5)) {
+        open().SendMail(words[2], words[3], PositiveNumber("a mail's count", words[4]), words[5],
+                        words.size() > 6 ? PositiveNumber("a mail's days", words[6]) : kMailDays);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;

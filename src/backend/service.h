@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@ public:
         std::function<void(const std::string&)> reportFault = {};
         // Checks providers' tokens; the game's own sign-in when empty.
         std::shared_ptr<const TokenVerifier> verifier = {};
+        // New accounts and identities that one address may make in an hour; 0 for any number. Requests
+        // without an address, as in the game's own process, are never counted.
+        int signUpsPerHour = 0;
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
@@ -51,16 +56,24 @@ public:
     void SetConfig(std::string_view key, std::string_view value);
     void Block(std::string_view userId, std::string_view reason);
     void Unblock(std::string_view userId);
+    // Mail of the operator's, which only the operator may send to a player.
+    void SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
+                  int days);
     // Shows the text to everyone on the chat channel, as a notice of the service.
     void PostChatNotice(std::string_view channel, std::string_view text);
 
 private:
     Response Dispatch(const Request& request);
+    // Whether the table of tokens fails its check. On SQLite only, and at most once a second.
+    bool TokensDamaged();
     void ReportFault(const std::string& message) const;
 
     Options options_;
     std::unique_ptr<Database> database_;
     std::atomic<bool> damaged_ = false;
+    static constexpr std::chrono::seconds kCheckEvery{1};
+    std::mutex checkMutex_;
+    std::chrono::steady_clock::time_point lastCheck_;
 };
 
 }  // namespace backend

@@ -104,7 +104,7 @@ std::string After(beast::string_view prefix, beast::string_view text) {
     return text.starts_with(prefix) ? std::string(text.substr(prefix.size())) : "";
 }
 
-Response Route(Service& service, HttpRequest request) {
+Response Route(Service& service, HttpRequest request, const std::string& address) {
     if (request.method() == http::verb::get && request.target() == "/health") {
         const std::string trouble = service.Trouble();
         return trouble.empty() ? Response{kStatusOk, R"({"status":"ok"})"}
@@ -117,7 +117,8 @@ Response Route(Service& service, HttpRequest request) {
     return service.Handle({.call = std::move(call),
                            .token = After("Bearer ", request[http::field::authorization]),
                            .id = std::string(request["Idempotency-Key"]),
-                           .body = std::move(request.body())});
+                           .body = std::move(request.body()),
+                           .address = address});
 }
 
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
@@ -133,6 +134,16 @@ public:
           bodies_(bodies),
           timeout_(timeout) {}
     ~Connection() { ReleaseBody(); }
+
+    // Where the connection comes from. Behind a proxy, every connection comes from the proxy, unless the
+    // server is told which header names the client's address.
+    void Start(const std::string& addressHeader) {
+        beast::error_code error;
+        const auto peer = stream_.socket().remote_endpoint(error);
+        address_ = error ? "" : peer.address().to_string();
+        addressHeader_ = addressHeader;
+        Read();
+    }
 
     void Read() {
         waitingSince_ = std::chrono::steady_clock::now();
@@ -222,7 +233,8 @@ private:
         }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const bool keepAlive = self->parser_->keep_alive();
-            Response response = Route(self->service_, self->Release());
+            const std::string address = self->ClientAddress();
+            Response response = Route(self->service_, self->Release(), address);
             self->ReleaseBody();
             asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
                 self->Write(response, keepAlive);
@@ -274,6 +286,17 @@ private:
     }
 
     void ReleaseBody() { bodies_.Release(std::exchange(claimed_, 0)); }
+
+    // The last address of the proxy's header is the one that the proxy itself saw.
+    std::string ClientAddress() const {
+        if (addressHeader_.empty()) {
+            return address_;
+        }
+        const beast::string_view forwarded = parser_->get()[addressHeader_];
+        std::string last(forwarded.substr(forwarded.rfind(',') + 1));
+        std::erase(last, ' ');
+        return last.empty() ? address_ : last;
+    }
 
     HttpRequest Release() {
         auto request = parser_->release();
@@ -341,6 +364,8 @@ private:
     BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
     std::string location_;
+    std::string address_;
+    std::string addressHeader_;
     // Of the budget, for the request being read or worked on.
     std::size_t claimed_ = 0;
     bool waiting_ = false;
@@ -423,7 +448,7 @@ private:
                 std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
                                              workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
-            connection->Read();
+            connection->Start(options_.addressHeader);
             Accept();
         });
     }

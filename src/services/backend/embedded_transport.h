@@ -38,6 +38,7 @@ private:
     void Work(const std::stop_token& stop);
     backend::Response Handle(const Job& job);
     std::unique_ptr<backend::Service> Open();
+    std::unique_ptr<backend::Service> OpenInsteadOf(const std::string& aside, int& kept);
     void ReportFault(const std::string& message);
 
     const std::filesystem::path database_;
