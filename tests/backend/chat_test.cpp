@@ -216,6 +216,36 @@ TEST_P(Chat, TheClientHearsOnlyInsideItsPumpAndGoesOnAfterADroppedConnection) {
     EXPECT_EQ(chat.heard.said.back(), "disconnected");
 }
 
+TEST_P(Chat, AReaderFarBehindPagesForwardThroughEveryLineOnce) {
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    Pumped chat(bob);
+    chat.client.Connect();
+    chat.client.Subscribe(kChannel);
+    chat.PumpFor(0.5);
+    ASSERT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04"));
+
+    // A flood arrives between two reads, and an honest line after it.
+    constexpr int kFlood = 2 * chat::kMaxRead + 50;
+    for (int i = 1; i <= kFlood; ++i) {
+        service().PostChatNotice(kChannel, std::to_string(i));
+    }
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("still here")), IsOk());
+
+    const auto page = bob.Call(&C::ReadChat, kChannel, 0);
+    ASSERT_EQ(page.value.Items.size(), std::size_t{chat::kMaxRead});
+    EXPECT_EQ(page.value.Items.front().Id, 1) << "oldest first";
+    EXPECT_EQ(page.value.Last, kFlood + 1);
+
+    chat.PumpFor(3);
+    std::vector<std::string> expected = {"connected", "subscribed CH04"};
+    for (int i = 1; i <= kFlood; ++i) {
+        expected.push_back("notice " + std::to_string(i));
+    }
+    expected.emplace_back("Ann: still here");
+    EXPECT_EQ(chat.heard.said, expected);
+}
+
 TEST_P(Chat, ARefusedLineIsToldToItsSender) {
     Player& ann = NewTalker("Ann");
     Pumped chat(ann);

@@ -90,11 +90,12 @@ Values Read(Context& context) {
     if (context.arguments.Has("after")) {
         const std::int64_t after =
             context.arguments.Integer("after", 0, std::numeric_limits<std::int64_t>::max());
-        auto rows = sql.Rows<std::int64_t, std::string, std::string, std::string>(
+        // The oldest first, so that a reader who fell behind pages forward through every line, however
+        // many come meanwhile.
+        const auto rows = sql.Rows<std::int64_t, std::string, std::string, std::string>(
             R"(SELECT line_id, user_id, nickname, message FROM chat_lines WHERE channel = ? AND line_id > ?
-               ORDER BY line_id DESC LIMIT ?)",
+               ORDER BY line_id LIMIT ?)",
             channel, after, kMaxRead);
-        std::ranges::reverse(rows);
         for (const auto& [id, userId, nickname, message] : rows) {
             items.push_back({{"Id", id},
                              {"UserId", userId},

@@ -131,6 +131,10 @@ void ChatClient::Answered(const std::string& name, const Reply<ChatPage>& reply)
     if (reply.value.Last < *channel->last) {
         channel->last = reply.value.Last;
     }
+    // A page holds the oldest lines not yet seen: one that fell behind reads on at once until it is level.
+    if (!reply.value.Items.empty() && *channel->last < reply.value.Last) {
+        channel->nextRead = now_;
+    }
 }
 
 }  // namespace services
