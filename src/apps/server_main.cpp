@@ -21,6 +21,10 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
   --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the servers
                of one PostgreSQL database send them here; default the address listened on
+  --chat-lines-per-minute N  chat lines that one account may send in a minute, in bursts of as many
+               (default 30)
+  --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
+               taken, as lines reach the server closer together than they were typed (default 250)
 
 admin commands:
   config                  show the remote configuration
@@ -36,6 +40,7 @@ struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
     std::string liveAddress;
+    backend::chat::Limits chat;
     std::vector<std::string> words;
 };
 
@@ -52,6 +57,16 @@ std::string DefaultDatabase() {
     return (folder / "server.sqlite").string();
 }
 
+int Number(const std::string& option, const std::string& text, int least) {
+    int number = 0;
+    const char* const end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || rest != end || number < least) {
+        throw std::invalid_argument(fmt::format("{} takes a whole number from {}", option, least));
+    }
+    return number;
+}
+
 CommandLine Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     if (const char* database = std::getenv("GLADEWARD_DATABASE")) {
@@ -65,6 +80,12 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.database = arguments[++i];
         } else if (arguments[i] == "--live-address" && hasValue) {
             line.liveAddress = arguments[++i];
+        } else if (arguments[i] == "--chat-lines-per-minute" && hasValue) {
+            line.chat.linesPerMinute = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-leeway-ms" && hasValue) {
+            line.chat.leewayMs = Number(arguments[i], arguments[i + 1], 0);
+            ++i;
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -104,7 +125,7 @@ int Serve(const CommandLine& line) {
     options.log = LogLine;
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
-    backend::Service service({.database = line.database, .reportFault = LogLine});
+    backend::Service service({.database = line.database, .reportFault = LogLine, .chat = line.chat});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;

@@ -247,6 +247,9 @@ Response Service::Handle(const Request& request) {
 Response Service::Dispatch(const Request& request) {
     const Arguments arguments = Arguments::Parse(request.body);
     const Time now = options_.clock();
+    const auto moment = options_.preciseClock
+                            ? options_.preciseClock()
+                            : std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     if (request.call == "identity.register") {
         return Answer(identities::Register(*database_, arguments, now));
     }
@@ -263,7 +266,7 @@ Response Service::Dispatch(const Request& request) {
     }
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
-        Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
+        Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}, moment, &options_.chat};
         response = call->caller == Player ? RunForPlayer(context, *call, request.token)
                                           : Answer(call->rule(context));
     });

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backend/protocol.h"
+#include "backend/rules/chat_limits.h"
 
 namespace backend {
 
@@ -26,6 +27,9 @@ public:
         std::function<void(const std::string&)> reportFault = {};
         // Checks providers' tokens; the game's own sign-in when empty.
         std::shared_ptr<const TokenVerifier> verifier = {};
+        // The clock to the millisecond, for the limits that count shorter spans; the system's when empty.
+        std::function<std::chrono::sys_time<std::chrono::milliseconds>()> preciseClock = {};
+        chat::Limits chat = {};
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.

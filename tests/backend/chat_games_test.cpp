@@ -11,12 +11,16 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "backend/harness.h"
 #include "backend/secrets.h"
+#include "services/backend/http_transport.h"
 
 namespace backend::test {
 namespace {
@@ -197,13 +201,19 @@ protected:
             database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
             servers = 2;
         }
+        database_ = database;
         for (int server = 0; server < servers; ++server) {
-            const fs::path log = folder_ / fmt::format("server-{}.log", server);
-            servers_.push_back(std::make_unique<Process>(
-                "gladeward-server",
-                std::vector<std::string>{"--listen", "127.0.0.1:0", "--database", database}, log));
-            urls_.push_back(fmt::format("http://127.0.0.1:{}", AwaitPort(log)));
+            // The games' clocks run faster than the servers': their lines would seem to come too soon.
+            urls_.push_back(StartServer({"--chat-leeway-ms", "60000"}));
         }
+    }
+
+    // Another server on the same database, with these settings. Answers its address.
+    std::string StartServer(std::vector<std::string> settings) {
+        const fs::path log = folder_ / fmt::format("server-{}.log", servers_.size());
+        settings.insert(settings.begin(), {"--listen", "127.0.0.1:0", "--database", database_});
+        servers_.push_back(std::make_unique<Process>("gladeward-server", std::move(settings), log));
+        return fmt::format("http://127.0.0.1:{}", AwaitPort(log));
     }
     void TearDown() override {
         servers_.clear();
@@ -227,6 +237,7 @@ protected:
     }
 
     fs::path folder_;
+    std::string database_;
     std::vector<std::unique_ptr<Process>> servers_;
     std::vector<std::string> urls_;
     int games_ = 0;
@@ -262,6 +273,44 @@ TEST_P(ChatGames, ALineTypedInOneGameReachesTheOtherAndMutingHidesItsAuthor) {
     EXPECT_EQ(bob->RowsShowing("more"), 0);
     EXPECT_EQ(bob->Text("tChat"), shown);
 
+    EXPECT_EQ(ann->Finish(), 0) << ann->Log();
+    EXPECT_EQ(bob->Finish(), 0) << bob->Log();
+}
+
+TEST_P(ChatGames, AFloodIsCutToTheServersLimitsWhileAnHonestGameIsHeard) {
+    const auto ann = NewGame("ann");
+    const auto bob = NewGame("bob");
+    // A client of its own that heeds no rule of the game, on a server with the default limits.
+    Player flooder(std::make_unique<services::HttpTransport>(StartServer({}), services::Pace::NextFrame));
+    flooder.secret = NewSecret();
+    ASSERT_THAT(flooder.SignIn(), IsOk());
+
+    std::map<std::string, int> answers;
+    const auto began = steady_clock::now();
+    const auto flood = [&](int lines, const std::function<std::string(int)>& message) {
+        for (int line = 0; line < lines; ++line) {
+            ++answers[flooder.Call(&BackendClient::SendChat, "CH04", message(line)).errorCode];
+        }
+    };
+    // Typed lines as fast as they go: the game's own rule lets one through, now and then.
+    flood(300, [](int line) {
+        return nlohmann::json{{"t", 0}, {"n", "x"}, {"c", fmt::format("buy {} gems", line)}}.dump();
+    });
+    EXPECT_GT(answers["40001"], 290);
+    // Then announcements, which that rule leaves be: the rate stops them.
+    ann->Run("tap oImage; wait 1; tap _inputField; type still here; tap send; wait 2");
+    flood(300, [](int line) { return nlohmann::json{{"t", 3}, {"n", "x"}, {"l", 20}}.dump(); });
+    // A minute's lines, and what the allowance gave back while the flood lasted.
+    const int rate = chat::Limits{}.linesPerMinute;
+    const double seconds = std::chrono::duration<double>(steady_clock::now() - began).count();
+    EXPECT_GE(answers[""], rate);
+    EXPECT_LE(answers[""], rate + 1 + static_cast<int>(seconds * rate / 60));
+    EXPECT_GT(answers["40002"], 250);
+    EXPECT_EQ(answers.size(), 3U) << "nothing but the two refusals";
+
+    EXPECT_EQ(ann->RowsShowing("still here"), 1);
+    bob->Run("wait 2; tap oImage; wait 1");
+    EXPECT_EQ(bob->RowsShowing("still here"), 1);
     EXPECT_EQ(ann->Finish(), 0) << ann->Log();
     EXPECT_EQ(bob->Finish(), 0) << bob->Log();
 }

@@ -34,6 +34,13 @@ std::string TextOf(const ChatLine& line) {
 
 class Chat : public BackendTest {
 protected:
+    // Lines here come faster than anyone types: the limits have tests of their own. (The game's own
+    // backend keeps the default limits, on the game's clock.)
+    Chat() {
+        chatLimits_.linesPerMinute = 100000;
+        chatLimits_.leewayMs = 60000;
+    }
+
     Player& NewTalker(const std::string& nickname) {
         Player& player = NewGuest();
         EXPECT_THAT(player.Call(&C::SetNickname, nickname), IsOk());
@@ -55,6 +62,7 @@ TEST_P(Chat, ALineReachesEveryReaderUnderItsSendersRealName) {
     Player& bob = NewTalker("Bob");
     ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("before Bob came")), IsOk());
     const std::int64_t joined = Head(bob);
+    SkipTime(std::chrono::seconds(6));
 
     // Whatever name the message claims, the service writes the sender's own.
     const auto sent = ann.Call(&C::SendChat, kChannel, Typed("hi <b>all</b>", "Bob"));
@@ -140,6 +148,80 @@ TEST_P(Chat, LinesSentAtOnceThroughBothServersAreNumberedWithoutGaps) {
     std::ranges::sort(ids);
     EXPECT_THAT(ids, ElementsAre(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(talkers[0]->Call(&C::ReadChat, kChannel, 0).value.Items.size(), talkers.size());
+}
+
+// The limits as a server has them by default.
+class ChatLimits : public Chat {
+protected:
+    ChatLimits() { chatLimits_ = {}; }
+
+    // A line straight to one of the two services, as from a client that ignores the game's own rule.
+    Response SendThrough(std::size_t server, const Player& player, const std::string& message) {
+        return service(server).Handle({.call = "chat.send",
+                                       .token = player.token,
+                                       .id = "line-" + std::to_string(sent_++),
+                                       .body = Json{{"channel", kChannel}, {"message", message}}.dump()});
+    }
+
+    int sent_ = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(, ChatLimits,
+                         testing::Values(Setup::Embedded, Setup::SqliteServer, Setup::PostgresServer),
+                         SetupName);
+
+TEST_P(ChatLimits, TheGamesSpamRuleHoldsOnTheServerAsLinesArrive) {
+    Player& ann = NewTalker("Ann");
+    struct Step {
+        float after;
+        std::string text;
+        bool refused;
+    };
+    // The game's own cases, as the server meets them; a quarter of a second is forgiven for the way there.
+    const Step steps[] = {
+        {0, "hello", false},      {0.1f, "other", true},     {2, "helloo", true}, {0, "abc", false},
+        {3, "abcdefghijk", true}, {6, "abcdefghijk", false}, {0.3f, "ok", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        StepFor(step.after);
+        const auto sent = ann.Call(&C::SendChat, kChannel, Typed(step.text));
+        if (step.refused) {
+            EXPECT_THAT(sent, FailsWith(kChatTooSoon));
+        } else {
+            EXPECT_THAT(sent, IsOk());
+        }
+    }
+    // Announcements are the game's, not typed: the rule leaves them be.
+    const Json cleared = {{"t", 3}, {"n", "Ann"}, {"l", 20}};
+    EXPECT_THAT(ann.Call(&C::SendChat, kChannel, cleared.dump()), IsOk());
+}
+
+TEST_P(ChatLimits, AFloodAcrossBothServersIsCutToTheRateWhileOthersAreServed) {
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    const int rate = chat::Limits{}.linesPerMinute;
+    const Json cleared = {{"t", 3}, {"n", "Ann"}, {"l", 20}};
+    int taken = 0;
+    for (int line = 0; line < 600; ++line) {
+        const Response response = SendThrough(line, ann, cleared.dump());
+        if (response.status == kStatusOk) {
+            ++taken;
+        } else {
+            ASSERT_THAT(response, IsRefusal(kChatTooMany));
+        }
+    }
+    // The servers share one count: the flood had a minute's lines in all, however it was spread.
+    EXPECT_EQ(taken, rate);
+    ASSERT_THAT(bob.Call(&C::SendChat, kChannel, Typed("can anyone hear me")), IsOk());
+    const auto page = ann.Call(&C::ReadChat, kChannel, rate);
+    ASSERT_EQ(page.value.Items.size(), 1U);
+    EXPECT_EQ(TextOf(page.value.Items.front()), "can anyone hear me");
+
+    // The allowance comes back at the rate: a line every two seconds.
+    StepFor(2.1f);
+    EXPECT_EQ(SendThrough(0, ann, cleared.dump()).status, kStatusOk);
+    EXPECT_THAT(SendThrough(1, ann, cleared.dump()), IsRefusal(kChatTooMany));
 }
 
 // What the chat client tells, in order.
