@@ -21,6 +21,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
   --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the servers
                of one PostgreSQL database send them here; default the address listened on
+  --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
+               one that has waited longest for a request (default 900)
   --chat-lines-per-minute N  chat lines that one account may send in a minute, in bursts of as many
                (default 30)
   --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
@@ -40,6 +42,7 @@ struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
     std::string liveAddress;
+    int maxConnections = backend::HttpServer::Options{}.maxConnections;
     backend::chat::Limits chat;
     std::vector<std::string> words;
 };
@@ -80,6 +83,9 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.database = arguments[++i];
         } else if (arguments[i] == "--live-address" && hasValue) {
             line.liveAddress = arguments[++i];
+        } else if (arguments[i] == "--max-connections" && hasValue) {
+            line.maxConnections = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
         } else if (arguments[i] == "--chat-lines-per-minute" && hasValue) {
             line.chat.linesPerMinute = Number(arguments[i], arguments[i + 1], 1);
             ++i;
@@ -125,6 +131,7 @@ int Serve(const CommandLine& line) {
     options.log = LogLine;
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
+    options.maxConnections = line.maxConnections;
     backend::Service service({.database = line.database, .reportFault = LogLine, .chat = line.chat});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
