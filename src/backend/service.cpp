@@ -280,6 +280,9 @@ Response Service::Dispatch(const Request& request) {
         response =
             call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
+    if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
+        chatWritten_();
+    }
     return response;
 }
 
@@ -341,6 +344,15 @@ void Service::Unblock(std::string_view userId) {
 void Service::PostChatNotice(std::string_view channel, std::string_view text) {
     const Time now = options_.clock();
     database_->Transact(Write, [&](Sql& sql) { chat::PostNotice(sql, channel, text, now); });
+    if (chatWritten_) {
+        chatWritten_();
+    }
+}
+
+std::string Service::ReadChat(std::string_view channel, std::optional<std::int64_t> after) {
+    Values page;
+    database_->Transact(Read, [&](Sql& sql) { page = chat::Page(sql, channel, after); });
+    return Answer(page).body;
 }
 
 void Service::ReportFault(const std::string& message) const {

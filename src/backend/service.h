@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,12 +59,22 @@ public:
     // Shows the text to everyone on the chat channel, as a notice of the service.
     void PostChatNotice(std::string_view channel, std::string_view text);
 
+    // Where its database is: a SQLite file's path or a "postgresql://" address.
+    const std::string& database() const { return options_.database; }
+
+    // What chat.read answers, for the server's own pushing of the chat. Throws when the database fails.
+    std::string ReadChat(std::string_view channel, std::optional<std::int64_t> after);
+    // Called after each chat line that this service has committed, on the thread that committed it. Set
+    // before the first call.
+    void OnChatWritten(std::function<void()> written) { chatWritten_ = std::move(written); }
+
 private:
     Response Dispatch(const Request& request);
     void ReportFault(const std::string& message) const;
 
     Options options_;
     std::unique_ptr<Database> database_;
+    std::function<void()> chatWritten_;
     std::atomic<bool> damaged_ = false;
 };
 

@@ -160,6 +160,31 @@ public:
         std::regex_search(line, match, pattern);
         return match[1];
     }
+    // Runs the game until the label shows the text, for up to ten seconds of the real clock: lines pushed
+    // to it come on that clock, however fast the game's runs.
+    std::string AwaitText(const std::string& label, const std::string& text) {
+        std::string shown;
+        for (const auto deadline = steady_clock::now() + 10s; steady_clock::now() < deadline;) {
+            if ((shown = Text(label)) == text) {
+                break;
+            }
+            Run("wait 0.1");
+            std::this_thread::sleep_for(20ms);
+        }
+        return shown;
+    }
+    int AwaitRows(const std::string& text, int rows) {
+        int showing = 0;
+        for (const auto deadline = steady_clock::now() + 10s; steady_clock::now() < deadline;) {
+            if ((showing = RowsShowing(text)) >= rows) {
+                break;
+            }
+            Run("wait 0.1");
+            std::this_thread::sleep_for(20ms);
+        }
+        return showing;
+    }
+
     // How many rows of the chat window show this text.
     int RowsShowing(const std::string& text) {
         process_.Write("tree _scrollRect; tree tNickName");
@@ -210,10 +235,22 @@ protected:
 
     // Another server on the same database, with these settings. Answers its address.
     std::string StartServer(std::vector<std::string> settings) {
-        const fs::path log = folder_ / fmt::format("server-{}.log", servers_.size());
-        settings.insert(settings.begin(), {"--listen", "127.0.0.1:0", "--database", database_});
-        servers_.push_back(std::make_unique<Process>("gladeward-server", std::move(settings), log));
+        servers_.emplace_back();
+        return StartServerAt(servers_.size() - 1, std::move(settings), 0);
+    }
+    std::string StartServerAt(std::size_t which, std::vector<std::string> settings, int port) {
+        const fs::path log = folder_ / fmt::format("server-{}-{}.log", which, RandomHex(4));
+        settings.insert(settings.begin(),
+                        {"--listen", fmt::format("127.0.0.1:{}", port), "--database", database_});
+        servers_[which] = std::make_unique<Process>("gladeward-server", std::move(settings), log);
         return fmt::format("http://127.0.0.1:{}", AwaitPort(log));
+    }
+    // Stops a server of the games, and starts it again where it was.
+    void RestartServer(std::size_t which) {
+        const int port = std::stoi(urls_[which].substr(urls_[which].rfind(':') + 1));
+        servers_[which].reset();
+        std::this_thread::sleep_for(200ms);
+        StartServerAt(which, {"--chat-leeway-ms", "60000"}, port);
     }
     void TearDown() override {
         servers_.clear();
@@ -259,20 +296,49 @@ TEST_P(ChatGames, ALineTypedInOneGameReachesTheOtherAndMutingHidesItsAuthor) {
     // The window's rows are listed without markup.
     EXPECT_EQ(ann->RowsShowing("Hi Bob"), 1) << "the sender sees it once";
 
-    // Within two seconds of the other game's time, which reads once a second.
-    bob->Run("wait 2");
-    EXPECT_EQ(bob->Text("tChat"), shown);
+    // Pushed to the other game, which reads nothing.
+    EXPECT_EQ(bob->AwaitText("tChat", shown), shown);
     bob->Run("tap oImage; wait 1");
     EXPECT_EQ(bob->RowsShowing("Hi Bob"), 1);
 
-    // Bob mutes Ann; her next line reaches his game, and is dropped there.
+    // Bob mutes Ann; her next line reaches his game, and is dropped there. A line of Cid's after it shows
+    // that it would have come by then.
+    const auto cid = NewGame("cid");
     bob->Run("tap mute; wait 1");
     ann->Run("wait 6; tap _inputField; type more; tap send; wait 2");
     EXPECT_EQ(ann->Text("tChat"), ann->nickname + " : more");
-    bob->Run("wait 3");
+    cid->Run("tap oImage; wait 1; tap _inputField; type later; tap send; wait 2");
+    EXPECT_EQ(bob->AwaitText("tChat", cid->nickname + " : later"), cid->nickname + " : later");
     EXPECT_EQ(bob->RowsShowing("more"), 0);
-    EXPECT_EQ(bob->Text("tChat"), shown);
+    EXPECT_EQ(cid->Finish(), 0) << cid->Log();
 
+    EXPECT_EQ(ann->Finish(), 0) << ann->Log();
+    EXPECT_EQ(bob->Finish(), 0) << bob->Log();
+}
+
+TEST_P(ChatGames, ALinkDroppedAndResumedLosesNoLineAndShowsNoneTwice) {
+    const auto ann = NewGame("ann");
+    const auto bob = NewGame("bob");
+    ann->Run("tap oImage; wait 1; tap _inputField; type one; tap send; wait 1");
+    bob->Run("tap oImage; wait 1");
+    ASSERT_EQ(bob->AwaitRows("one", 1), 1);
+
+    // Bob's server stops. With two, Ann's goes on, and what she says meanwhile waits in the database.
+    const std::size_t bobs = urls_.size() - 1;
+    servers_[bobs].reset();
+    if (urls_.size() > 1) {
+        ann->Run("wait 6; tap _inputField; type two; tap send; wait 1");
+        EXPECT_EQ(ann->AwaitRows("two", 1), 1);
+    }
+    bob->Run("wait 3");
+    RestartServer(bobs);
+    ann->Run("wait 6; tap _inputField; type three; tap send; wait 1");
+    EXPECT_EQ(bob->AwaitRows("three", 1), 1);
+    if (urls_.size() > 1) {
+        EXPECT_EQ(bob->RowsShowing("two"), 1);
+    }
+    EXPECT_EQ(bob->RowsShowing("one"), 1) << "nothing twice";
+    EXPECT_EQ(ann->RowsShowing("one"), 1);
     EXPECT_EQ(ann->Finish(), 0) << ann->Log();
     EXPECT_EQ(bob->Finish(), 0) << bob->Log();
 }

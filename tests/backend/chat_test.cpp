@@ -1,13 +1,16 @@
 // The public chat, wherever the service runs: players alternate between two servers on one database, so a
 // line that one sends reaches the other through the database alone.
 
+#include <chrono>
 #include <future>
 #include <latch>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "backend/harness.h"
 #include "backend/rules/chat.h"
 #include "services/chat/chat_client.h"
+#include "services/coop/live_link.h"
 
 namespace backend::test {
 namespace {
@@ -240,14 +243,31 @@ struct Heard : services::ChatClientListener {
     int errors = 0;
 };
 
-// A client whose pump the test turns, on a clock of the test's own.
+// A client whose pump the test turns, on a clock of the test's own; with a server's address, one that the
+// server pushes to.
 struct Pumped {
-    explicit Pumped(Player& player) : client(player.client, heard) {}
+    explicit Pumped(Player& player, const std::string& server = "")
+        : client(
+              player.client, heard, server.empty() ? services::ChatClient::LinkMaker() : [&player, server] {
+                  return std::make_unique<services::LiveLink>(
+                      server, player.client.AccessToken(),
+                      services::LiveLink::Kind{.path = "/v1/chat", .pingEveryMs = 0});
+              }) {}
 
     void PumpFor(double seconds) {
         for (double until = now + seconds; now < until; now += 0.1) {
             StepFor(0.1f);
             client.Service(now);
+        }
+    }
+
+    // Pumps at the game's pace, on the real clock, until the client has heard that much.
+    void PumpUntilHeard(std::size_t lines) {
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             heard.said.size() < lines;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "heard only " << heard.said.size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            PumpFor(0.05);
         }
     }
 
@@ -326,6 +346,47 @@ TEST_P(Chat, AReaderFarBehindPagesForwardThroughEveryLineOnce) {
     }
     expected.emplace_back("Ann: still here");
     EXPECT_EQ(chat.heard.said, expected);
+}
+
+TEST_P(Chat, TheServerPushesEveryLineAndALinkThatDropsGoesOnFromItsLastLine) {
+    if (servers_.empty()) {
+        GTEST_SKIP() << "the game's own backend has nobody else to push to";
+    }
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    const std::uint16_t port = servers_[1]->port();
+    Pumped chat(bob, "http://127.0.0.1:" + std::to_string(port));
+    chat.client.Connect();
+    chat.client.Subscribe(kChannel);
+    chat.PumpUntilHeard(2);
+    ASSERT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04"));
+    EXPECT_TRUE(chat.client.IsPushed(kChannel));
+
+    // Pushed, not read: a read would be refused, and told.
+    bob.transport.Refuse("chat.read", kForbidden);
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("one")), IsOk());
+    chat.PumpUntilHeard(3);
+    EXPECT_EQ(chat.heard.errors, 0);
+    bob.transport.Heal();
+
+    // Bob's server goes away and comes back; what was said meanwhile comes once, and nothing twice.
+    servers_[1].reset();
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("two")), IsOk());
+    service(0).PostChatNotice(kChannel, "three");
+    chat.PumpFor(1);
+    servers_[1] = std::make_unique<HttpServer>(service(1), HttpServer::Options{.port = port});
+    chat.PumpUntilHeard(5);
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("four")), IsOk());
+    chat.PumpUntilHeard(6);
+    for (int pumps = 0; pumps < 20 && !chat.client.IsPushed(kChannel); ++pumps) {
+        chat.PumpFor(1);
+    }
+    EXPECT_TRUE(chat.client.IsPushed(kChannel)) << "linked again";
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("five")), IsOk());
+    chat.PumpUntilHeard(7);
+    chat.PumpFor(2);
+    EXPECT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04", "Ann: one", "Ann: two",
+                                             "notice three", "Ann: four", "Ann: five"));
 }
 
 TEST_P(Chat, ARefusedLineIsToldToItsSender) {

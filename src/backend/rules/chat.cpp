@@ -162,20 +162,25 @@ Values Send(Context& context) {
 }
 
 Values Read(Context& context) {
-    Sql& sql = context.sql;
     const std::string channel = RequireChannel(context.arguments);
+    std::optional<std::int64_t> after;
+    if (context.arguments.Has("after")) {
+        after = context.arguments.Integer("after", 0, std::numeric_limits<std::int64_t>::max());
+    }
+    return Page(context.sql, channel, after);
+}
+
+Values Page(Sql& sql, std::string_view channel, std::optional<std::int64_t> after) {
     const std::int64_t last = *sql.Cell<std::int64_t>(
         "SELECT COALESCE(MAX(line_id), 0) FROM chat_lines WHERE channel = ?", channel);
     Values items = Values::array();
-    if (context.arguments.Has("after")) {
-        const std::int64_t after =
-            context.arguments.Integer("after", 0, std::numeric_limits<std::int64_t>::max());
+    if (after) {
         // The oldest first, so that a reader who fell behind pages forward through every line, however
         // many come meanwhile.
         const auto rows = sql.Rows<std::int64_t, std::string, std::string, std::string>(
             R"(SELECT line_id, user_id, nickname, message FROM chat_lines WHERE channel = ? AND line_id > ?
                ORDER BY line_id LIMIT ?)",
-            channel, after, kMaxRead);
+            channel, *after, kMaxRead);
         for (const auto& [id, userId, nickname, message] : rows) {
             items.push_back({{"Id", id},
                              {"UserId", userId},
@@ -185,6 +190,10 @@ Values Read(Context& context) {
         }
     }
     return {{"Last", last}, {"Items", items}};
+}
+
+bool IsChannel(std::string_view channel) {
+    return std::ranges::find(kChannels, channel) != std::end(kChannels);
 }
 
 void PostNotice(Sql& sql, std::string_view channel, std::string_view text, Time now) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,9 @@ Values Send(Context& context);
 // first `Items` after that id, oldest first: `Id`, `UserId`, `Nickname`, `Notice` and `Message`. A reader
 // whose last item is still short of `Last` reads on from there.
 Values Read(Context& context);
+// What Read answers, for a channel that exists.
+Values Page(Sql& sql, std::string_view channel, std::optional<std::int64_t> after);
+bool IsChannel(std::string_view channel);
 // The operator's notice, shown to everyone on the channel.
 void PostNotice(Sql& sql, std::string_view channel, std::string_view text, Time now);
 
