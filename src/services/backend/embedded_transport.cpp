@@ -41,7 +41,7 @@ void EmbeddedTransport::Send(const backend::Request& request, Done done) {
     const std::chrono::milliseconds wall(engine::Time::WallMilliseconds());
     waiting_.push_back(std::move(done));
     const std::scoped_lock lock(mutex_);
-    jobs_.push_back({request, backend::Time(std::chrono::floor<std::chrono::seconds>(wall))});
+    jobs_.push_back({request, std::chrono::sys_time<std::chrono::milliseconds>(wall)});
     changed_.notify_all();
 }
 
@@ -110,8 +110,9 @@ backend::Response EmbeddedTransport::Handle(const Job& job) {
 std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
     const backend::Service::Options options{
         .database = database_.string(),
-        .clock = [this] { return now_; },
+        .clock = [this] { return std::chrono::floor<std::chrono::seconds>(now_); },
         .reportFault = [this](const std::string& message) { ReportFault(message); },
+        .preciseClock = [this] { return now_; },
     };
     try {
         return std::make_unique<backend::Service>(options);

@@ -31,7 +31,8 @@ public:
 private:
     struct Job {
         backend::Request request;
-        backend::Time time;
+        // The game's clock, to the millisecond.
+        std::chrono::sys_time<std::chrono::milliseconds> time;
     };
 
     void Deliver();
@@ -48,7 +49,7 @@ private:
 
     // The worker's own.
     std::unique_ptr<backend::Service> service_;
-    backend::Time now_;
+    std::chrono::sys_time<std::chrono::milliseconds> now_;
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
