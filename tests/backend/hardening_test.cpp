@@ -159,6 +159,7 @@ TEST_P(RealServers, NamesStoredUnderEarlierKeysKeepWorking) {
         sql.Execute("DELETE FROM migrations WHERE version >= 4");
         sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
         sql.Execute("DROP TABLE sign_ups");
+        sql.Execute("DROP TABLE chat_senders");
     });
     Start();
     Player& device = Device();
