@@ -22,6 +22,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
   --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the servers
                of one PostgreSQL database send them here; default the address listened on
+  --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
+               one that has waited longest for a request (default 900)
 
 co-op limits (docs/server.md):
   --live-links N                    live links in all; default 5000
@@ -50,6 +52,7 @@ struct CommandLine {
     std::string database;
     std::string liveAddress;
     backend::live::Limits live;
+    int maxConnections = backend::HttpServer::Options{}.maxConnections;
     std::vector<std::string> words;
 };
 
@@ -109,6 +112,16 @@ std::string DefaultDatabase() {
     return (folder / "server.sqlite").string();
 }
 
+int PositiveNumber(const char* option, const std::string& text) {
+    int number = 0;
+    const char* const end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || rest != end || number <= 0) {
+        throw std::invalid_argument(fmt::format("{} takes a number above 0", option));
+    }
+    return number;
+}
+
 CommandLine Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     if (const char* database = std::getenv("GLADEWARD_DATABASE")) {
@@ -124,6 +137,8 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.liveAddress = arguments[++i];
         } else if (hasValue && SetLimit(line.live, arguments[i], arguments[i + 1])) {
             ++i;
+        } else if (arguments[i] == "--max-connections" && hasValue) {
+            line.maxConnections = PositiveNumber("--max-connections", arguments[++i]);
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -164,6 +179,7 @@ int Serve(const CommandLine& line) {
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
     options.live = line.live;
+    options.maxConnections = line.maxConnections;
     backend::Service service({.database = line.database, .reportFault = LogLine});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
