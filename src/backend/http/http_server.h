@@ -41,6 +41,9 @@ public:
         std::string liveAddress = {};
         // What the co-op rooms allow each player, each address and all of them.
         live::Limits live = {};
+        // Behind a proxy: the header in which it names the client's address, such as "X-Forwarded-For".
+        // Empty when clients connect directly.
+        std::string addressHeader = {};
     };
 
     // Serves from now on, on threads of its own. Throws when it cannot listen.

@@ -38,7 +38,7 @@ public:
         ws_.read_message_max(kMaxFrameBytes);
         beast::error_code error;
         const auto remote = beast::get_lowest_layer(ws_).socket().remote_endpoint(error);
-        if (!error) {
+        if (!error && caller.address.empty()) {
             caller.address = AddressKey(remote.address());
         }
         // Kept until the handshake is over.
@@ -167,6 +167,12 @@ std::string AddressKey(const asio::ip::address& address) {
     asio::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
     std::fill(bytes.begin() + 8, bytes.end(), 0);
     return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+std::string AddressKey(const std::string& address) {
+    beast::error_code error;
+    const asio::ip::address parsed = asio::ip::make_address(address, error);
+    return error ? address : AddressKey(parsed);
 }
 
 }  // namespace backend::live

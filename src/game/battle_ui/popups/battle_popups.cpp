@@ -1,5 +1,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/templates.h"
+#include "engine/scene/time.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/battle_ui/popups/popup_card_info.h"
@@ -8,6 +9,7 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/scene_parent.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/towers/tower.h"
 
@@ -68,8 +70,6 @@ public:
         EventManager::Add_Event<UEventType::OfferTowerCards>(this, std::function(&OfferTowerCards));
         EventManager::Add_Event<UEventType::OfferBonus>(
             this, [] { PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect); });
-        EventManager::Add_Event<UEventType::BattleMenuAsked>(
-            this, [] { PopUpManager::ShowPopUp(PopUpState::Popup_InGameOption); });
         EventManager::Add_Event<UEventType::BattleOver>(this, std::function(&ShowResult));
         EventManager::Add_Event<UEventType::AutoC_ShopDue>(this, std::function(&OpenAutoChessShop));
         EventManager::Add_Event<UEventType::TowerRefused>(this, std::function(&SayWhyRefused));
@@ -77,6 +77,19 @@ public:
     }
 };
 
+// The back key of the battle opens its menu, and so does a return to the game while the battle runs.
+class BattleBackKey : public SceneParent {
+public:
+    void OnPause(bool paused) override {
+        if (!paused && Time::scale() > 0) {
+            EscPopup();
+        }
+    }
+
+    void EscPopup() override { PopUpManager::ShowPopUp(PopUpState::Popup_InGameOption); }
+};
+
 REGISTER_COMPONENT(BattlePopups);
+REGISTER_COMPONENT(BattleBackKey);
 
 }  // namespace game
