@@ -131,7 +131,7 @@ std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
 std::unique_ptr<backend::Service> EmbeddedTransport::OpenInsteadOf(const std::string& aside, int& kept) {
     auto service = std::make_unique<backend::Service>(backend::Service::Options{
         .database = database_.string(),
-        .clock = [this] { return now_; },
+        .clock = [this] { return std::chrono::floor<std::chrono::seconds>(now_); },
         .reportFault = [this](const std::string& message) { ReportFault(message); },
     });
     kept = backend::Salvage(aside, database_.string());
