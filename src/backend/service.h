@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/protocol.h"
 #include "backend/rules/chat_limits.h"
@@ -56,6 +57,14 @@ public:
     // The account whose active session this access token belongs to; nothing for an unknown, expired or
     // replaced one. The live link proves who is talking with it.
     std::optional<std::string> AccountOf(std::string_view accessToken);
+    struct LiveCaller {
+        std::string account;
+        std::string session;
+    };
+    // The same, with the session, whose end ends the link.
+    std::optional<LiveCaller> LiveCallerOf(std::string_view accessToken);
+    // Of these sessions, those that may still act. Throws when the database cannot tell.
+    std::vector<std::string> StillActive(const std::vector<std::string>& sessionIds);
 
     // The operator's side. Each throws std::invalid_argument when it is given nonsense.
     void SetConfig(std::string_view key, std::string_view value);
