@@ -5,6 +5,7 @@
 #include "engine/scene/time.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/battle/monsters/boss_ability.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle_ui/effects/effect_manager.h"
 #include "game/battle_ui/effects/simple_effects.h"
@@ -16,6 +17,11 @@ namespace game {
 
 // Extra rules for bosses. Each sits on a child node of the boss, and works by itself while the boss is shown.
 namespace {
+
+// The row of the boss that the add-on sits on.
+const MonsterData& BossOf(const Component& addOn) {
+    return addOn.node()->FindInParents<Monster>()->data();
+}
 
 // Keeps a crowd-control record on the units inside its node's trigger.
 class AuraAddOn : public Component {
@@ -150,7 +156,7 @@ class Boss_AddOn_SummonUnit : public SummoningAddOn {
     }
 };
 
-// Its minions hatch beside it, every `duration` seconds.
+// Its minions hatch beside it, every `duration` seconds, or as often as its card says.
 class Boss_AddOn_SummonUnitNear : public SummoningAddOn {
 public:
     void Load(const Element& element) override {
@@ -159,7 +165,7 @@ public:
     }
 
 private:
-    float Period() const override { return duration; }
+    float Period() const override { return AbilityValue(BossOf(*this), BossAbility::Hatching, duration); }
 
     void Summon() override {
         const Vec2 direction = Random::Shared().InsideUnitCircle().Normalized();
@@ -171,14 +177,15 @@ private:
     float duration = 0;
 };
 
-// Drops thorns from the top of the view, each of which takes a share of the HP of what it hits.
+// Drops thorns from the top of the view every five seconds, or as often as its card says, each of which takes
+// a share of the HP of what it hits.
 class Boss_AddOn_Thorn : public Component {
 public:
     void OnHidden() override { HideThorns(); }
 
     void Tick() override {
         timer += Time::Delta();
-        if (timer < kPeriod) {
+        if (timer < AbilityValue(BossOf(*this), BossAbility::ThornRain, kPeriod)) {
             return;
         }
         timer = 0;

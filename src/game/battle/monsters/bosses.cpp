@@ -2,7 +2,9 @@
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
 #include "game/battle/maps/map_rank_boss_damage.h"
+#include "game/battle/monsters/boss_ability.h"
 #include "game/battle/monsters/monster.h"
+#include "game/battle/monsters/monster_manager.h"
 #include "game/battle/monsters/monster_shots.h"
 #include "game/battle_ui/effects/gauges.h"
 #include "game/foundation/trigger_2d.h"
@@ -53,7 +55,8 @@ private:
     float duration = 0;  // Until the next use.
 };
 
-// The archer: five thorns, one after the other, each aimed at where the hero is then.
+// The archer: five thorns, one after the other, each aimed at where the hero is then, or as many as its card
+// says.
 class Mon_a_Boss : public SkillBoss {
 public:
     Mon_a_Boss() : SkillBoss(5) {}
@@ -80,7 +83,7 @@ private:
     bool CanUseSkill() const override { return !HeroManager::GetHero()->IsDead(); }
 
     void UseSkill() override {
-        shotsLeft_ = kShots;
+        shotsLeft_ = static_cast<int>(AbilityValue(data(), BossAbility::ThornVolley, kShots));
         untilShot_ = 0;
     }
 
@@ -88,7 +91,8 @@ private:
     float untilShot_ = 0;
 };
 
-// The burning one: a hero in its aura loses a share of its HP every second, even while the boss is stunned.
+// The burning one: a hero in its aura loses a share of its HP every second, even while the boss is stunned. A
+// boss with a card takes the share that it says.
 class Mon_b_Boss : public Monster {
 public:
     void OnCreate() override {
@@ -111,36 +115,45 @@ public:
         }
         second = 1;
         if (Hero* hero = HeroManager::GetHero(); !hero->IsDead()) {
-            hero->GetDamage({this, hero->GetFullHp() * kShareOfHp});
+            const float percent = AbilityValue(data(), BossAbility::BurningAura, kPercentOfHp);
+            hero->GetDamage({this, hero->GetFullHp() * percent / 100});
         }
     }
 
 private:
-    static constexpr float kShareOfHp = 0.05f;
+    static constexpr float kPercentOfHp = 5;
 
     float second = kMaxFloat;  // Until the next burn; endless while no hero is in the aura.
 };
 
-// The spore mother: thorns in eight directions, and an aura in which towers attack at half their pace.
+// The spore mother: thorns in eight directions, and an aura in which towers attack at half their pace, or as
+// much slower as its card says.
 class Mon_c_Boss : public SkillBoss {
 public:
     Mon_c_Boss() : SkillBoss(10) {}
 
     void OnCreate() override {
         SkillBoss::OnCreate();
-        node()->Find<Trigger2D>("aura")->SetCallBack(this, OnTowerEnter, OnTowerExit);
+        node()->Find<Trigger2D>("aura")->SetCallBack(
+            this, [this](Collider* other) { OnTowerEnter(other); },
+            [this](Collider* other) { OnTowerExit(other); });
     }
 
 private:
-    static CC_ASPD Spores() { return {CrowdControl::AspdDown_ByBoss, 0, -50, true}; }
+    static constexpr float kSlowPercent = 50;
 
-    static void OnTowerEnter(Collider* other) {
+    CC_ASPD Spores() const {
+        return {CrowdControl::AspdDown_ByBoss, 0, -AbilityValue(data(), BossAbility::Spores, kSlowPercent),
+                true};
+    }
+
+    void OnTowerEnter(Collider* other) const {
         if (BattleUnit* tower = UnitOf(other, "Tower")) {
             tower->AddCC(Spores());
         }
     }
 
-    static void OnTowerExit(Collider* other) {
+    void OnTowerExit(Collider* other) const {
         if (BattleUnit* tower = UnitOf(other, "Tower")) {
             tower->RemoveCC(Spores());
         }
