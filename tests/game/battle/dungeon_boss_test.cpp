@@ -110,11 +110,15 @@ protected:
                 Step();
                 if (hero()->GetHp() < hp) {
                     EXPECT_NEAR(hp - hero()->GetHp(), hero()->GetFullHp() * value / 100, 0.01f);
+                    EXPECT_TRUE(hero()->IsEf(Ef_Type::Ef_Burn)) << "the hero flares up as it burns";
                     burns.push_back(now);
                 }
                 hp = hero()->GetHp();
             }
             ExpectEvery(burns, 1, 3);
+            PlaceHero(at + Vec2{8, 0});
+            Wait(0.6f);
+            EXPECT_FALSE(hero()->IsEf(Ef_Type::Ef_Burn));
             break;
         }
         case Spores: {

@@ -11,6 +11,7 @@
 #include "game/battle_ui/effects/simple_effects.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/sound_manager.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
@@ -156,7 +157,8 @@ class Boss_AddOn_SummonUnit : public SummoningAddOn {
     }
 };
 
-// Its minions hatch beside it, every `duration` seconds, or as often as its card says.
+// Its minions hatch beside it, every `duration` seconds, or as often as its card says. A boss with a card
+// shows and sounds each hatching.
 class Boss_AddOn_SummonUnitNear : public SummoningAddOn {
 public:
     void Load(const Element& element) override {
@@ -172,13 +174,17 @@ private:
         const Vec2 point = node()->position() + direction * Random::Shared().Range(1.0f, 2.0f);
         const UnitParams minion = Minion(1);
         MonsterManager::SummonMonster(minion.type, minion.hp, minion.atk, minion.speed, point);
+        if (HasCard(BossOf(*this), BossAbility::Hatching)) {
+            EffectManager::ShowAt(Ef_Type::Ef_MonsterPuff, point);
+            Sound_Manager::Play_Sound("Claw");
+        }
     }
 
     float duration = 0;
 };
 
 // Drops thorns from the top of the view every five seconds, or as often as its card says, each of which takes
-// a share of the HP of what it hits.
+// a share of the HP of what it hits. A boss with a card sounds each rain.
 class Boss_AddOn_Thorn : public Component {
 public:
     void OnHidden() override { HideThorns(); }
@@ -192,6 +198,9 @@ public:
         HideThorns();
         for (int i = 0; i < kThorns; ++i) {
             DropThorn();
+        }
+        if (HasCard(BossOf(*this), BossAbility::ThornRain)) {
+            Sound_Manager::Play_Sound("HellSphere");
         }
     }
 

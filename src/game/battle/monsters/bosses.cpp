@@ -1,12 +1,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
+#include "engine/scene/timers.h"
 #include "game/battle/maps/map_rank_boss_damage.h"
 #include "game/battle/monsters/boss_ability.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/monsters/monster_shots.h"
 #include "game/battle_ui/effects/gauges.h"
+#include "game/foundation/sound_manager.h"
 #include "game/foundation/trigger_2d.h"
 #include "game/heroes/hero_manager.h"
 
@@ -55,8 +57,8 @@ private:
     float duration = 0;  // Until the next use.
 };
 
-// The archer: five thorns, one after the other, each aimed at where the hero is then, or as many as its card
-// says.
+// The archer: five thorns, one after the other, each aimed at where the hero is then. A boss with a card
+// fires as many as it says, each with a twang.
 class Mon_a_Boss : public SkillBoss {
 public:
     Mon_a_Boss() : SkillBoss(5) {}
@@ -72,6 +74,9 @@ public:
             --shotsLeft_;
             untilShot_ += kShotInterval;
             ShootThorn(this, GetPos(), HeroManager::GetHero()->GetPos() - GetPos());
+            if (HasCard(data(), BossAbility::ThornVolley)) {
+                Sound_Manager::Play_Sound("Bow");
+            }
         }
         untilShot_ -= Time::Delta();
     }
@@ -92,7 +97,7 @@ private:
 };
 
 // The burning one: a hero in its aura loses a share of its HP every second, even while the boss is stunned. A
-// boss with a card takes the share that it says.
+// boss with a card takes the share that it says, and the hero flares up at each burn.
 class Mon_b_Boss : public Monster {
 public:
     void OnCreate() override {
@@ -117,11 +122,21 @@ public:
         if (Hero* hero = HeroManager::GetHero(); !hero->IsDead()) {
             const float percent = AbilityValue(data(), BossAbility::BurningAura, kPercentOfHp);
             hero->GetDamage({this, hero->GetFullHp() * percent / 100});
+            if (HasCard(data(), BossAbility::BurningAura)) {
+                Flare(*hero);
+            }
         }
     }
 
 private:
     static constexpr float kPercentOfHp = 5;
+    static constexpr float kFlareSeconds = 0.5f;
+
+    // The hero keeps the timer, as the boss may die while the flames show.
+    static void Flare(Hero& hero) {
+        hero.SetEf(Ef_Type::Ef_Burn, true);
+        Timer::After(&hero, kFlareSeconds, [&hero] { hero.HideEf(Ef_Type::Ef_Burn); });
+    }
 
     float second = kMaxFloat;  // Until the next burn; endless while no hero is in the aura.
 };
