@@ -127,6 +127,9 @@ protected:
             Wait(0.2f);
             EXPECT_FLOAT_EQ(tower->GetAspd(), 1 / (1 - value / 100)) << "seconds between attacks";
             EXPECT_FLOAT_EQ(farAway->GetAspd(), 1);
+            Wait(11);
+            EXPECT_EQ(thorns, 0) << "its card tells of no thorns";
+            EXPECT_FALSE(boss->IsEf(Ef_Type::Ef_Loading));
             Kill(boss);
             EXPECT_FLOAT_EQ(tower->GetAspd(), 1);
             break;

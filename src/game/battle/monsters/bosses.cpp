@@ -25,12 +25,14 @@ public:
 
     void SetUnit(const UnitParams& parameters) override {
         Monster::SetUnit(parameters);
-        ResetSkillCoolTime();
+        if (HasSkill()) {
+            ResetSkillCoolTime();
+        }
     }
 
     void Tick() override {
         Monster::Tick();
-        if (IsStunned()) {
+        if (IsStunned() || !HasSkill()) {
             return;
         }
         duration -= Time::Delta();
@@ -43,6 +45,8 @@ public:
 protected:
     explicit SkillBoss(float coolTime) : CoolTime(coolTime) {}
 
+    // Whether this boss uses the skill at all; one without it shows no gauge.
+    virtual bool HasSkill() const { return true; }
     virtual bool CanUseSkill() const { return true; }
     virtual void UseSkill() = 0;
 
@@ -141,8 +145,8 @@ private:
     float second = kMaxFloat;  // Until the next burn; endless while no hero is in the aura.
 };
 
-// The spore mother: thorns in eight directions, and an aura in which towers attack at half their pace, or as
-// much slower as its card says.
+// The spore mother: thorns in eight directions, and an aura in which towers attack at half their pace. One
+// with a card does only what it says: its spores slow the towers as much as it says, and it fires no thorns.
 class Mon_c_Boss : public SkillBoss {
 public:
     Mon_c_Boss() : SkillBoss(10) {}
@@ -156,6 +160,8 @@ public:
 
 private:
     static constexpr float kSlowPercent = 50;
+
+    bool HasSkill() const override { return !HasCard(data(), BossAbility::Spores); }
 
     CC_ASPD Spores() const {
         return {CrowdControl::AspdDown_ByBoss, 0, -AbilityValue(data(), BossAbility::Spores, kSlowPercent),
