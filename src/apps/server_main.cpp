@@ -21,6 +21,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
   --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the servers
                of one PostgreSQL database send them here; default the address listened on
+  --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
+               one that has waited longest for a request (default 900)
 
 admin commands:
   config                  show the remote configuration
@@ -36,6 +38,7 @@ struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
     std::string liveAddress;
+    int maxConnections = backend::HttpServer::Options{}.maxConnections;
     std::vector<std::string> words;
 };
 
@@ -52,6 +55,16 @@ std::string DefaultDatabase() {
     return (folder / "server.sqlite").string();
 }
 
+int PositiveNumber(const char* option, const std::string& text) {
+    int number = 0;
+    const char* const end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || rest != end || number <= 0) {
+        throw std::invalid_argument(fmt::format("{} takes a number above 0", option));
+    }
+    return number;
+}
+
 CommandLine Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     if (const char* database = std::getenv("GLADEWARD_DATABASE")) {
@@ -65,6 +78,8 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.database = arguments[++i];
         } else if (arguments[i] == "--live-address" && hasValue) {
             line.liveAddress = arguments[++i];
+        } else if (arguments[i] == "--max-connections" && hasValue) {
+            line.maxConnections = PositiveNumber("--max-connections", arguments[++i]);
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -104,6 +119,7 @@ int Serve(const CommandLine& line) {
     options.log = LogLine;
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
+    options.maxConnections = line.maxConnections;
     backend::Service service({.database = line.database, .reportFault = LogLine});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));

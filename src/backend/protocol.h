@@ -50,6 +50,7 @@ inline constexpr Error kForbidden{"10004", 403};
 inline constexpr Error kNotFound{"10006", 404};
 inline constexpr Error kTaken{"10008", 409};
 inline constexpr Error kStaleWrite{"10009", 409};
+inline constexpr Error kRequestReused{"10010", 422};
 inline constexpr Error kGuildFull{"20001", 409};
 inline constexpr Error kAlreadyInGuild{"20002", 409};
 inline constexpr Error kNotInGuild{"20003", 404};

@@ -14,6 +14,7 @@
 #include "backend/rules/leaderboards.h"
 #include "backend/rules/sessions.h"
 #include "backend/rules/storage.h"
+#include "backend/secrets.h"
 
 namespace backend {
 namespace {
@@ -173,41 +174,50 @@ Response Answer(const Values& values) {
     return {values.contains("ErrorCode") ? kStatusRefused : kStatusOk, std::move(json)};
 }
 
-std::optional<Response> RecallAnswer(Context& context, const Call& call) {
-    const auto row = context.sql.Row<std::string, std::string>(
-        "SELECT call_name, body FROM answers WHERE user_id = ? AND request_id = ?", context.userId,
-        context.requestId);
+// A repeated request is the same call with the same arguments, byte for byte, as the client sends it again.
+std::string DigestOf(const Request& request) {
+    return Sha256(request.call + '\n' + request.body);
+}
+
+// Answers kept from before the digest was kept have an empty one, and are told apart by the call alone.
+std::optional<Response> RecallAnswer(Context& context, const Call& call, std::string_view digest) {
+    const auto row = context.sql.Row<std::string, std::string, std::string>(
+        "SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?",
+        context.userId, context.requestId);
     if (!row) {
         return std::nullopt;
     }
-    const auto& [name, body] = *row;
-    if (name != call.name) {
-        throw CallError(errors::kBadRequest, "that request id was used for another call");
+    const auto& [name, earlierDigest, body] = *row;
+    if (name != call.name || (!earlierDigest.empty() && earlierDigest != digest)) {
+        throw CallError(errors::kRequestReused, "that request id was used for another request");
     }
     return Response{kStatusOk, body};
 }
 
-void RememberAnswer(Context& context, const Call& call, const Response& response) {
+void RememberAnswer(Context& context, const Call& call, std::string_view digest, const Response& response) {
     context.sql.Execute("DELETE FROM answers WHERE user_id = ? AND answered_at < ?", context.userId,
                         context.now - kAnswersKept);
-    context.sql.Execute("INSERT INTO answers VALUES (?, ?, ?, ?, ?)", context.userId, context.requestId,
-                        call.name, response.body, context.now);
+    context.sql.Execute(
+        "INSERT INTO answers (user_id, request_id, call_name, body, answered_at, request_digest) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        context.userId, context.requestId, call.name, response.body, context.now, digest);
 }
 
 // A write's answer is committed together with its effect, so repeating the request only repeats the answer.
-Response RunForPlayer(Context& context, const Call& call, std::string_view accessToken) {
-    const sessions::Session session = sessions::Authenticate(context.sql, accessToken, context.now);
+Response RunForPlayer(Context& context, const Call& call, const Request& request) {
+    const sessions::Session session = sessions::Authenticate(context.sql, request.token, context.now);
     context.userId = session.userId;
     context.sessionId = session.id;
+    const std::string digest = call.access == Write ? DigestOf(request) : "";
     if (call.access == Write) {
-        if (auto earlier = RecallAnswer(context, call)) {
+        if (auto earlier = RecallAnswer(context, call, digest)) {
             return *earlier;
         }
     }
     session.RequireActive();
     Response response = Answer(call.rule(context));
     if (call.access == Write) {
-        RememberAnswer(context, call, response);
+        RememberAnswer(context, call, digest, response);
     }
     return response;
 }
@@ -264,7 +274,7 @@ Response Service::Dispatch(const Request& request) {
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
         Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
-        response = call->caller == Player ? RunForPlayer(context, *call, request.token)
+        response = call->caller == Player ? RunForPlayer(context, *call, request)
                                           : Answer(call->rule(context));
     });
     return response;

@@ -35,10 +35,10 @@ protected:
         BackendTest::TearDown();
     }
 
-    void Start() {
+    void Start(std::vector<std::string> settings = {}) {
         process_.reset();
-        process_.emplace(folder_ / "log",
-                         std::vector<std::string>{"--listen", "127.0.0.1:0", "--database", database_});
+        settings.insert(settings.begin(), {"--listen", "127.0.0.1:0", "--database", database_});
+        process_.emplace(folder_ / "log", std::move(settings));
         port_ = process_->AwaitPort();
     }
 
@@ -59,6 +59,11 @@ protected:
     int port_ = 0;
 };
 INSTANTIATE_TEST_SUITE_P(, RealServer, testing::Values(Setup::SqliteServer), SetupName);
+
+// Where what is attacked is stored, on both databases.
+class RealServers : public RealServer {};
+INSTANTIATE_TEST_SUITE_P(, RealServers, testing::Values(Setup::SqliteServer, Setup::PostgresServer),
+                         SetupName);
 
 // Each of these draws exactly like "Oak": another case, a variation selector, a blank braille pattern, a mark
 // with no letter to join.
@@ -98,7 +103,9 @@ TEST_P(RealServer, NamesStoredUnderTheOldKeyKeepWorking) {
         sql.Execute("UPDATE identities SET name_key = ? WHERE identity_id = ?", "ann\uFE0F", selector);
         sql.Execute("UPDATE identities SET name_key = 'ann' WHERE identity_id = ?", plain);
         sql.Execute("UPDATE accounts SET name_key = ? WHERE user_id = ?", "elm\u2800", guest.id);
-        sql.Execute("DELETE FROM migrations WHERE version = 4");
+        // And before the migrations since.
+        sql.Execute("DELETE FROM migrations WHERE version >= 4");
+        sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
     });
     Start();
     Player& device = Device();
@@ -128,6 +135,41 @@ TEST_P(RealServer, SigningOutRevokesTheSessionsTokens) {
     EXPECT_THAT(player.Call(&C::EndSession), IsOk());
     EXPECT_THAT(player.Send({"session.check", before, "", "{}"}), IsRefusal(kNoSession));
     EXPECT_THAT(player.Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
+}
+
+TEST_P(RealServers, SigningOutEndsTheIdentityTokensToo) {
+    Player& player = Device();
+    const auto identity = player.Call(&C::RegisterIdentity, "Rowan", "correct horse").value;
+    ASSERT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, identity.token), IsOk());
+    const auto signIn = player.Call(&C::SignInIdentity, "Rowan", "correct horse").value;
+    ASSERT_THAT(player.Call(&C::CheckIdentity, signIn.token), IsOk());
+
+    // As the game signs out: the identity first, then the session.
+    ASSERT_THAT(player.Call(&C::SignOutIdentity, signIn.device_key), IsOk());
+    ASSERT_THAT(player.Call(&C::EndSession), IsOk());
+    for (const std::string& token : {identity.token, signIn.token}) {
+        EXPECT_THAT(player.Call(&C::CheckIdentity, token), FailsWith(kBadCredential));
+        EXPECT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, token),
+                    FailsWith(kBadCredential));
+    }
+    // Signing in with the passphrase still works, and its token with it.
+    const auto again = player.Call(&C::SignInIdentity, "Rowan", "correct horse").value;
+    EXPECT_THAT(player.Call(&C::ProviderSignIn, services::Provider::Google, again.token), IsOk());
+}
+
+TEST_P(RealServers, ARequestIdGivenAgainWithOtherArgumentsIsRefused) {
+    Player& player = Guest();
+    const auto write = [&](const std::string& id, const std::string& value) {
+        const nlohmann::json body = {{"key", "Data"}, {"value", value}, {"sequence", 1}};
+        return player.Send({"storage.write", player.token, id, body.dump()});
+    };
+    const std::string id = RandomHex(8);
+    ASSERT_EQ(write(id, "first").status, 200);
+    EXPECT_EQ(write(id, "first").status, 200) << "a repetition";
+    EXPECT_THAT(write(id, "second"), IsRefusal(kRequestReused));
+    EXPECT_THAT(player.Send({"account.nickname", player.token, id, R"({"nickname":"Ivy"})"}),
+                IsRefusal(kRequestReused));
+    EXPECT_EQ(player.Call(&C::ReadStorage, "Data").value, "first");
 }
 
 // A connection that writes raw HTTP and reads what has come back.
@@ -272,6 +314,53 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
     EXPECT_LT(watch.Stop(), kResidentBoundMiB);
 }
 
+const std::string kLargeRecord(2'000'000, 'r');
+
+TEST_P(RealServer, HeadersThatPromiseLargeBodiesHoldNothing) {
+    // Each promises the largest body and sends none of it; together they promise far more than the server
+    // takes in at once.
+    std::vector<std::unique_ptr<RawClient>> promisers;
+    for (int i = 0; i < 64; ++i) {
+        promisers.push_back(std::make_unique<RawClient>(port_));
+        promisers.back()->Send(Post("storage.write", "", kMaxBodyBytes));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* request : {"POST /v1/time HTTP/1.1\r\nHost: test\r\nContent-Length: 2\r\n\r\n{}",
+                                "GET /health HTTP/1.1\r\nHost: test\r\n\r\n"}) {
+        const RawClient client(port_);
+        client.Send(request);
+        EXPECT_THAT(client.Answer(), testing::StartsWith("HTTP/1.1 200")) << request;
+    }
+    EXPECT_THAT(Guest().Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_P(RealServer, IdleConnectionsMakeRoomForNewOnes) {
+    constexpr int kMost = 40;
+    Start({"--max-connections", std::to_string(kMost)});
+    // As many as the server holds: some idle after a call, some silent, some halfway through a header.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < kMost; ++i) {
+        idle.push_back(std::make_unique<RawClient>(port_));
+        if (i % 3 == 0) {
+            idle.back()->Send(Post("time", "{}", 2));
+            EXPECT_THAT(idle.back()->Answer(), testing::StartsWith("HTTP/1.1 200"));
+        } else if (i % 3 == 1) {
+            idle.back()->Send("POST /v1/time HTTP/1.1\r\nHost: te");
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        const RawClient client(port_);
+        client.Send(Post("time", "{}", 2));
+        EXPECT_THAT(client.Answer(), testing::StartsWith("HTTP/1.1 200"));
+    }
+    EXPECT_THAT(Guest().Call(&C::ReadStorage, "Data"), FailsWith(kNotFound));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 // What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.
 // The journal is first folded into the file, so that the pages read are the file's own.
 void GarbleRecords(const std::filesystem::path& database) {
@@ -296,8 +385,6 @@ void GarbleRecords(const std::filesystem::path& database) {
         SQLITE_OK);
     sqlite3_close(connection);
 }
-
-const std::string kLargeRecord(2'000'000, 'r');
 
 class DamagedLater : public BackendTest {};
 INSTANTIATE_TEST_SUITE_P(, DamagedLater, testing::Values(Setup::Embedded), SetupName);

@@ -1,5 +1,5 @@
 #include "driver/gallery.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/reward.h"
 #include "game/player/cost_data.h"

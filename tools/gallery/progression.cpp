@@ -1,6 +1,6 @@
 #include "driver/gallery.h"
-#include "game/battle/battle_types.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/battle_types.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"

@@ -37,6 +37,9 @@ constexpr int kStatusTemporaryRedirect = 307;
 // A buffer larger than this goes back to the system once its request has been read.
 constexpr std::size_t kKeptBufferBytes = 65536;
 constexpr const char* kRetryAfterSeconds = "1";
+// So much of each body is held without asking the budget: the small calls that most requests are always get
+// through, and all connections together hold at most this many times their number.
+constexpr std::size_t kFreeBodyBytes = 16384;
 
 // The bytes of bodies in flight, shared by all connections.
 class BodyBudget {
@@ -57,6 +60,43 @@ public:
 private:
     const std::size_t most_;
     std::atomic<std::size_t> used_ = 0;
+};
+
+// A request's body as a text that grows as the bytes arrive, never beyond the length that the header gives:
+// a header alone sets no memory aside, whatever it announces.
+struct ArrivingBody {
+    using value_type = std::string;
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body) : body_(body) {}
+
+        void init(const boost::optional<std::uint64_t>& length, beast::error_code& error) {
+            announced_ = length.value_or(kMaxBodyBytes);
+            error = {};
+        }
+
+        template <class Buffers>
+        std::size_t put(const Buffers& buffers, beast::error_code& error) {
+            const std::size_t extra = asio::buffer_size(buffers);
+            const std::size_t size = body_.size();
+            if (size + extra > body_.capacity()) {
+                const std::uint64_t larger = std::max<std::uint64_t>(size + extra, 2 * body_.capacity());
+                body_.reserve(std::max<std::size_t>(size + extra, std::min(larger, announced_)));
+            }
+            body_.resize(size + extra);
+            asio::buffer_copy(asio::buffer(body_.data() + size, extra), buffers);
+            error = {};
+            return extra;
+        }
+
+        void finish(beast::error_code& error) { error = {}; }
+
+    private:
+        value_type& body_;
+        std::uint64_t announced_ = kMaxBodyBytes;
+    };
 };
 
 // What follows the prefix; empty when the text does not start with it.
@@ -95,6 +135,8 @@ public:
     ~Connection() { ReleaseBody(); }
 
     void Read() {
+        waitingSince_ = std::chrono::steady_clock::now();
+        waiting_ = true;
         parser_.emplace();
         parser_->header_limit(kMaxHeaderBytes);
         parser_->body_limit(kMaxBodyBytes);
@@ -103,6 +145,17 @@ public:
         http::async_read_header(stream_, buffer_, *parser_,
                                 beast::bind_front_handler(&Connection::HeaderArrived, shared_from_this()));
     }
+
+    // Whether it waits for a request to begin, or for the rest of its header, and since when.
+    bool Waiting() const { return waiting_ && !dropped_; }
+    std::chrono::steady_clock::time_point waitingSince() const { return waitingSince_; }
+
+    // Makes room for a newcomer. Only a connection that is waiting is dropped, and it has no answer due.
+    void Drop() {
+        dropped_ = true;
+        stream_.close();
+    }
+    bool dropped() const { return dropped_; }
 
     // A call that is being worked on still gets its answer.
     void Stop() {
@@ -114,20 +167,45 @@ public:
 
 private:
     void HeaderArrived(beast::error_code error, std::size_t) {
+        waiting_ = false;
         if (error) {
             Refuse(error);
             return;
         }
-        // A body of unknown length may grow to the largest allowed.
-        const std::size_t length =
-            std::min<std::size_t>(parser_->content_length().value_or(kMaxBodyBytes), kMaxBodyBytes);
-        if (!bodies_.TryClaim(length)) {
-            Write(FailureResponse(errors::kUnavailable, "the server is busy; try again"), false);
+        ReadBody();
+    }
+
+    // The budget counts the bytes of the body that have arrived, never those that the header announces: a
+    // header alone holds nothing, however large a body it promises.
+    void ReadBody() {
+        const std::size_t held = buffer_.size() + parser_->get().body().capacity();
+        const std::size_t due = held > kFreeBodyBytes ? held - kFreeBodyBytes : 0;
+        if (due > claimed_) {
+            if (!bodies_.TryClaim(due - claimed_)) {
+                ReleaseBody();
+                // What has arrived goes at once: the client may go on sending for a while.
+                parser_.reset();
+                buffer_.clear();
+                buffer_.shrink_to_fit();
+                Write(FailureResponse(errors::kUnavailable, "the server is busy; try again"), false);
+                return;
+            }
+            claimed_ = due;
+        }
+        if (parser_->is_done()) {
+            RequestArrived({}, 0);
             return;
         }
-        claimed_ = length;
-        http::async_read(stream_, buffer_, *parser_,
-                         beast::bind_front_handler(&Connection::RequestArrived, shared_from_this()));
+        http::async_read_some(stream_, buffer_, *parser_,
+                              beast::bind_front_handler(&Connection::BodyArrived, shared_from_this()));
+    }
+
+    void BodyArrived(beast::error_code error, std::size_t) {
+        if (error) {
+            Refuse(error);
+            return;
+        }
+        ReadBody();
     }
 
     void RequestArrived(beast::error_code error, std::size_t) {
@@ -144,7 +222,7 @@ private:
         }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const bool keepAlive = self->parser_->keep_alive();
-            Response response = Route(self->service_, self->parser_->release());
+            Response response = Route(self->service_, self->Release());
             self->ReleaseBody();
             asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
                 self->Write(response, keepAlive);
@@ -189,13 +267,18 @@ private:
                     return;
                 }
                 self->stream_.expires_never();
-                live::Serve(self->stream_.release_socket(), self->parser_->release(), self->rooms_,
+                live::Serve(self->stream_.release_socket(), self->Release(), self->rooms_,
                             std::move(*account));
             });
         });
     }
 
     void ReleaseBody() { bodies_.Release(std::exchange(claimed_, 0)); }
+
+    HttpRequest Release() {
+        auto request = parser_->release();
+        return HttpRequest(std::move(request.base()), std::move(request.body()));
+    }
 
     // A client that has gone, or has run out of time, is simply dropped.
     void Refuse(beast::error_code error) {
@@ -260,8 +343,11 @@ private:
     std::string location_;
     // Of the budget, for the request being read or worked on.
     std::size_t claimed_ = 0;
+    bool waiting_ = false;
+    bool dropped_ = false;
+    std::chrono::steady_clock::time_point waitingSince_;
     beast::flat_buffer buffer_{kMaxBodyBytes};
-    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::request_parser<ArrivingBody>> parser_;
     http::response<http::string_body> response_;
     bool answering_ = false;
     bool stopping_ = false;
@@ -310,8 +396,11 @@ private:
         if (!acceptor_.is_open()) {
             return;
         }
-        connections_.remove_if([](const auto& connection) { return connection.expired(); });
-        if (std::ssize(connections_) >= options_.maxConnections) {
+        connections_.remove_if([](const auto& connection) {
+            const auto alive = connection.lock();
+            return !alive || alive->dropped();
+        });
+        if (std::ssize(connections_) >= options_.maxConnections && !Idlest()) {
             AcceptLater();
             return;
         }
@@ -319,6 +408,14 @@ private:
             if (error || !acceptor_.is_open()) {
                 AcceptLater();
                 return;
+            }
+            // A newcomer beyond the limit takes the place of the connection that has waited longest for
+            // a request of its own: idle ones would otherwise keep everybody else out until they time out.
+            connections_.remove_if([](const auto& connection) { return connection.expired(); });
+            if (std::ssize(connections_) >= options_.maxConnections) {
+                if (const auto idlest = Idlest()) {
+                    idlest->Drop();
+                }
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
@@ -329,6 +426,18 @@ private:
             connection->Read();
             Accept();
         });
+    }
+
+    std::shared_ptr<Connection> Idlest() const {
+        std::shared_ptr<Connection> idlest;
+        for (const auto& entry : connections_) {
+            const auto connection = entry.lock();
+            if (connection && connection->Waiting() &&
+                (!idlest || connection->waitingSince() < idlest->waitingSince())) {
+                idlest = connection;
+            }
+        }
+        return idlest;
     }
 
     // Newcomers wait in the system's queue while there is no room, or no file descriptor, for them.

@@ -140,7 +140,13 @@ Values Check(Context& context) {
 }
 
 Values SignOut(Context& context) {
-    kDeviceKey.Revoke(context.sql, context.arguments.Id("device_key"));
+    const std::string key = context.arguments.Id("device_key");
+    // An identity token that is still fresh would open a session for whoever holds it: signing out ends
+    // those of the identity too. Its other devices get new ones with their own keys.
+    if (const auto found = kDeviceKey.Find(context.sql, key, context.now)) {
+        kIdentityToken.RevokeAll(context.sql, found->subject);
+    }
+    kDeviceKey.Revoke(context.sql, key);
     return Values::object();
 }
 

@@ -162,6 +162,11 @@ void RekeyAllNames(Sql& sql) {
                "UPDATE guilds SET name_key = ? WHERE guild_id = ?");
 }
 
+// So that a request id given again with other arguments is told from a repetition.
+constexpr Statement kAnswerDigests[] = {
+    "ALTER TABLE answers ADD COLUMN request_digest TEXT NOT NULL DEFAULT ''",
+};
+
 struct Migration {
     std::span<const Statement> statements;
     // Work that SQL cannot do, after the statements.
@@ -169,7 +174,7 @@ struct Migration {
 };
 
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-const Migration kMigrations[] = {{kFirstTables}, {kAnswersByAge}, {kChat}, {{}, RekeyAllNames}};
+const Migration kMigrations[] = {{kFirstTables}, {kAnswersByAge}, {kChat}, {{}, RekeyAllNames}, {kAnswerDigests}};
 
 }  // namespace
 

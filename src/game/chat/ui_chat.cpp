@@ -3,7 +3,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "game/foundation/item_types.h"
-#include "game/foundation/reward_type.h"
+#include "game/catalogue/item_types.h"
+#include "game/catalogue/reward_type.h"
 
 namespace game {
 

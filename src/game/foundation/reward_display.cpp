@@ -1,7 +1,7 @@
 // How each kind of reward looks and reads.
 
-#include "game/battle/maps/map_helper.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/date_time.h"
-#include "game/player/player_types.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/text/text_layout.h"
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/atlas_loader.h"
 #include "game/foundation/lan.h"

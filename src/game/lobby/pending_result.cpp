@@ -1,6 +1,6 @@
 #include "game/lobby/pending_result.h"
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/guild/guild_extra.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/lists.h"
-#include "game/player/player_types.h"
 
 #include <optional>
 #include <string>

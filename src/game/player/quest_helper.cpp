@@ -1,6 +1,6 @@
 #include "game/player/quest_helper.h"
 
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/reward.h"

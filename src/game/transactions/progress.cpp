@@ -1,6 +1,6 @@
 // Claiming what progress has earned: passes, quests, stages, attendance and rankings.
 
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/quest_helper.h"

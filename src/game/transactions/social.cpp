@@ -1,6 +1,6 @@
 // The account's name and flag, invitations, and the player's own side of guild life.
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/lists.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/chat/chat_listener.h"
 #include "game/chat/popup_chatting.h"
 #include "game/chat/ui_chat.h"

@@ -1,4 +1,4 @@
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
 #include "game/guild/guild_helper.h"

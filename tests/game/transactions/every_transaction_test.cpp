@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/game_result.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/reward.h"
 #include "game/lobby/scene_parent.h"
 #include "game/player/relics_data.h"

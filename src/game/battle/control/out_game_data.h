@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/date_time.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/battle/stats/buff_type.h"
-#include "game/battle/stats/stat_type.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/buff_type.h"
+#include "game/catalogue/stat_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/prelude.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/foundation/reward.h"
-#include "game/foundation/shop_types.h"
 #include "game/player/item_data.h"
 #include "game/player/relics_data.h"
 

@@ -6,8 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
@@ -33,6 +33,7 @@
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
 #include "game/player/lists.h"
+#include "game/player/map_progress.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
@@ -101,7 +102,7 @@ int UiGuildDungeon::MapID() const {
 }
 
 int UiGuildDungeon::Limit() const {
-    return MapHelper::GetDungeonLimit(MapID());
+    return MapProgress::GetDungeonLimit(MapID());
 }
 
 int UiGuildDungeon::UsedToday(DateTime now) const {

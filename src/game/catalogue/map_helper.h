@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 
 #include <string>
 #include <vector>
@@ -35,12 +35,11 @@ public:
     static int GetMapID(MapType type, int stage);
     // The first map that feeds the leaderboard; -1 when none does.
     static int GetMapID(RankType rankType);
-    // The map of that type to offer the player next.
-    static int GetMaxStageID(MapType type);
-    static bool IsTutoMapFinished();
+    // The map that follows it.
+    static int GetNext(int mapID);
 
-    // Entries a day, with what the player's skins add.
-    static int GetDungeonLimit(int mapID);
+    // Entries a day, before what the player's skins add (MapProgress::GetDungeonLimit).
+    static int GetLimit(int mapID);
     // The counter of those entries.
     static TimerType GetTimerType(MapType type);
     // Whose items the map drops; None when it drops none.

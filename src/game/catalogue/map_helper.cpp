@@ -1,11 +1,9 @@
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/hero_data.h"
-#include "game/player/quest_data.h"
 
 namespace game {
 namespace {
@@ -79,6 +77,14 @@ int MapHelper::GetMapID(MapType type, int stage) {
     return found == ids.end() ? 0 : *found;
 }
 
+int MapHelper::GetNext(int mapID) {
+    return Row(mapID).Int("Next");
+}
+
+int MapHelper::GetLimit(int mapID) {
+    return Row(mapID).Int("Limit");
+}
+
 int MapHelper::GetMapID(RankType rankType) {
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_MapManager)) {
         if (row.Int("Rank") == ToInt(rankType)) {
@@ -86,40 +92,6 @@ int MapHelper::GetMapID(RankType rankType) {
         }
     }
     return -1;
-}
-
-int MapHelper::GetMaxStageID(MapType type) {
-    const std::vector<int> ids = GetMapIds(type);
-    if (ids.empty()) {
-        Fail("There is no map of type {}", EnumName(type));
-    }
-    const int first = std::ranges::min(ids);
-    const QuestData::Map* progress = QuestData::info().GetMap(type);
-    if (!progress) {
-        return first;
-    }
-    const QuestData::Map::Stage* furthest = progress->GetMaxMapID();
-    const int id = furthest ? furthest->id : first;
-    return id < ids.back() && progress->GetClearCount(id) >= 1 ? Row(id).Int("Next") : id;
-}
-
-bool MapHelper::IsTutoMapFinished() {
-    const QuestData::Map* progress = QuestData::info().GetMap(MapType::Tuto);
-    return std::ranges::all_of(GetMapIds(MapType::Tuto),
-                               [progress](int id) { return progress && progress->GetClearCount(id) >= 1; });
-}
-
-int MapHelper::GetDungeonLimit(int mapID) {
-    const int limit = Row(mapID).Int("Limit");
-    switch (GetMapType(mapID)) {
-    case MapType::Gold_1:
-    case MapType::Gold_2:
-        return limit + HeroData::info().GetSkinAbility(SkinStat::GoldDungeonEnter);
-    case MapType::Exp_1:
-        return limit + HeroData::info().GetSkinAbility(SkinStat::ExpDungeonEnter);
-    default:
-        return limit;
-    }
 }
 
 TimerType MapHelper::GetTimerType(MapType type) {
