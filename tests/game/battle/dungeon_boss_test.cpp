@@ -84,6 +84,17 @@ protected:
         }
     }
 
+    // The frames in which the hero lost HP.
+    int HitsOnHero(float seconds) {
+        int hits = 0;
+        for (float now = 0; now < seconds; now += Time::Delta()) {
+            const float hp = hero()->GetHp();
+            Step();
+            hits += hero()->GetHp() < hp ? 1 : 0;
+        }
+        return hits;
+    }
+
     static int ShownRainThorns() {
         const auto falling = Shown<Ef_Trigger2D>();
         return static_cast<int>(std::ranges::count_if(
@@ -95,11 +106,16 @@ protected:
         const Vec2 at = boss->GetPos();
         switch (static_cast<BossAbility>(boss->data().AbilityID)) {
         case ThornVolley: {
-            PlaceHero(at + Vec2{0, -4})->SetHp(hero()->GetFullHp());
+            PlaceHero(at + Vec2{0, -8})->SetHp(hero()->GetFullHp());
             const std::vector<float> shots = MomentsOf([this] { return thorns; }, 7);
             EXPECT_EQ(shots.size(), static_cast<size_t>(value)) << "thorns of one volley";
             ExpectEvery(shots, 0.2f, 1);
-            EXPECT_GT(Lost(hero()), 0) << "the thorns reach the hero";
+            WaitUntil([] { return Lost(hero()) > 0; }, 3);
+
+            // The next volley flies at where the hero was, and a hero that steps aside is not hit.
+            WaitUntil([this, value] { return thorns == 2 * static_cast<int>(value); }, 6);
+            PlaceHero(hero()->GetPos() + Vec2{3, 0});
+            EXPECT_EQ(HitsOnHero(2.5f), 0);
             break;
         }
         case BurningAura: {
