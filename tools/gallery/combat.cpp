@@ -155,10 +155,11 @@ GALLERY(combat_dungeon_bosses) {
         GameManager::_dmgFont = true;
         // A volley has some thorns on their way, a rain has fallen a little, the third spider hatches, and
         // the hero has just burnt.
-        gallery.Wait(ability == BossAbility::ThornVolley ? 5.5f
-                     : ability == BossAbility::ThornRain ? 5.9f
-                     : ability == BossAbility::Hatching  ? 7.6f
-                                                         : 5.1f);
+        gallery.Wait(ability == BossAbility::ThornVolley   ? 5.5f
+                     : ability == BossAbility::ThornRain   ? 5.9f
+                     : ability == BossAbility::Hatching    ? 7.6f
+                     : ability == BossAbility::BurningAura ? 5.35f
+                                                           : 5.1f);
         gallery.Save(fmt::format("combat_dungeon_boss_{}", static_cast<int>(boss->unitType)));
     }
 }
