@@ -274,8 +274,8 @@ Response Service::Dispatch(const Request& request) {
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
         Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
-        response = call->caller == Player ? RunForPlayer(context, *call, request)
-                                          : Answer(call->rule(context));
+        response =
+            call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
     return response;
 }

@@ -174,7 +174,8 @@ struct Migration {
 };
 
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-const Migration kMigrations[] = {{kFirstTables}, {kAnswersByAge}, {kChat}, {{}, RekeyAllNames}, {kAnswerDigests}};
+const Migration kMigrations[] = {
+    {kFirstTables}, {kAnswersByAge}, {kChat}, {{}, RekeyAllNames}, {kAnswerDigests}};
 
 }  // namespace
 

@@ -155,6 +155,12 @@ void Lobby::OnPause(bool paused) {
     }
 }
 
+void Lobby::EscPopup() {
+    if (!Page_Game::FoldIn()) {
+        SceneParent::EscPopup();
+    }
+}
+
 void Lobby::InAppCallBack(const ApiCallBack& purchase, ShopID package) {
     if (purchase.success) {
         LocalSaving::GetEtc().BuyP2(package);

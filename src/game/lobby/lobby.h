@@ -56,6 +56,8 @@ public:
     void OnCreate() override;
     void OnBegin() override;
     void OnPause(bool paused) override;
+    // The back key folds in a panel of buttons folded out on the game page before it asks whether to quit.
+    void EscPopup() override;
 
 private:
     using Step = std::function<void()>;

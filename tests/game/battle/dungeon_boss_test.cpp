@@ -4,10 +4,10 @@
 
 #include "engine/core/strings.h"
 #include "engine/scene/time.h"
+#include "game/battle/effects/ef_type.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/battle/monsters/boss_ability.h"
 #include "game/battle/projectiles/shots.h"
-#include "game/battle_ui/effects/ef_type.h"
-#include "game/battle_ui/effects/simple_effects.h"
 #include "game/foundation/chart.h"
 #include "game/heroes/hero.h"
 #include "support/combat_test.h"

@@ -1,10 +1,10 @@
 #include "game/battle_ui/popups/popup_buff_select.h"
 
 #include "engine/ui/label.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/event_manager.h"

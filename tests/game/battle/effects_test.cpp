@@ -3,12 +3,12 @@
 #include "engine/render/visual.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/time.h"
-#include "game/battle_ui/effects/ability_effects.h"
-#include "game/battle_ui/effects/beams.h"
-#include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/effects/floating_text.h"
-#include "game/battle_ui/effects/gauges.h"
-#include "game/battle_ui/effects/simple_effects.h"
+#include "game/battle/effects/ability_effects.h"
+#include "game/battle/effects/beams.h"
+#include "game/battle/effects/effect_manager.h"
+#include "game/battle/effects/floating_text.h"
+#include "game/battle/effects/gauges.h"
+#include "game/battle/effects/simple_effects.h"
 #include "support/combat_test.h"
 
 namespace game {

@@ -1,13 +1,13 @@
-#include "game/battle_ui/effects/ability_effects.h"
+#include "game/battle/effects/ability_effects.h"
 
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/cards/shop_card.h"
+#include "game/battle/effects/gauges.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/effects/gauges.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/hand/shop_card.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/hero_manager.h"
 
