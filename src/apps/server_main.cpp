@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                one that has waited longest for a request (default 900)
   --sign-ups-per-hour N  new accounts and sign-in names that one address may make in an hour (default 200)
   --address-header NAME  behind a proxy, the header that names the client's address, as X-Forwarded-For
+  --admin-key-file FILE  takes the operator's calls over the network (admin.copyRecord) from whoever gives
+               the key that is the file's first line; without it, the server takes none
 
 admin commands:
   config                  show the remote configuration
@@ -32,6 +35,7 @@ admin commands:
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
   notice TEXT             tell everyone in the public chat
+  copy-record FROM_USER TO_USER   give a player a copy of another's stored record
   mail USER_ID ITEM_CODE COUNT TITLE [DAYS]
                           send a player a mail of COUNT of one item, kept for DAYS (default 10)
 )";
@@ -40,6 +44,7 @@ constexpr int kExitUsage = 2;
 constexpr int kMailDays = 10;
 // A school or an office may sign up a class at once behind one address.
 constexpr int kSignUpsPerHour = 200;
+constexpr std::size_t kMinAdminKeyBytes = 16;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
@@ -48,6 +53,7 @@ struct CommandLine {
     int maxConnections = backend::HttpServer::Options{}.maxConnections;
     int signUpsPerHour = kSignUpsPerHour;
     std::string addressHeader;
+    std::string adminKey;
     std::vector<std::string> words;
 };
 
@@ -62,6 +68,18 @@ std::string DefaultDatabase() {
     folder /= "gladeward";
     std::filesystem::create_directories(folder);
     return (folder / "server.sqlite").string();
+}
+
+// A key in a file of the operator's, so that it shows in no list of processes.
+std::string FirstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!std::getline(file, line) || line.size() < kMinAdminKeyBytes) {
+        throw std::invalid_argument(
+            fmt::format("--admin-key-file needs a file whose first line is a key of {} characters or more",
+                        kMinAdminKeyBytes));
+    }
+    return line;
 }
 
 int PositiveNumber(const char* option, const std::string& text) {
@@ -93,6 +111,8 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.signUpsPerHour = PositiveNumber("--sign-ups-per-hour", arguments[++i]);
         } else if (arguments[i] == "--address-header" && hasValue) {
             line.addressHeader = arguments[++i];
+        } else if (arguments[i] == "--admin-key-file" && hasValue) {
+            line.adminKey = FirstLine(arguments[++i]);
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -134,8 +154,10 @@ int Serve(const CommandLine& line) {
     options.liveAddress = line.liveAddress;
     options.maxConnections = line.maxConnections;
     options.addressHeader = line.addressHeader;
-    backend::Service service(
-        {.database = line.database, .reportFault = LogLine, .signUpsPerHour = line.signUpsPerHour});
+    backend::Service service({.database = line.database,
+                              .reportFault = LogLine,
+                              .signUpsPerHour = line.signUpsPerHour,
+                              .adminKey = line.adminKey});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;
@@ -169,6 +191,8 @@ int Administer(const CommandLine& line) {
         open().Unblock(words[2]);
     } else if (is("notice", 1)) {
         open().PostChatNotice("CH04", words[2]);
+    } else if (is("copy-record", 2)) {
+        open().CopyRecord(words[2], words[3]);
     } else if (is("mail", 4) || is("mail", 5)) {
         open().SendMail(words[2], words[3], PositiveNumber("a mail's count", words[4]), words[5],
                         words.size() > 6 ? PositiveNumber("a mail's days", words[6]) : kMailDays);

@@ -13,6 +13,7 @@
 
 namespace backend {
 
+class Arguments;
 class Database;
 class TokenVerifier;
 
@@ -31,6 +32,9 @@ public:
         // New accounts and identities that one address may make in an hour; 0 for any number. Requests
         // without an address, as in the game's own process, are never counted.
         int signUpsPerHour = 0;
+        // The key that the operator's calls over the network ("admin.*") must give; with none, there are
+        // none.
+        std::string adminKey = {};
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
@@ -56,6 +60,8 @@ public:
     void SetConfig(std::string_view key, std::string_view value);
     void Block(std::string_view userId, std::string_view reason);
     void Unblock(std::string_view userId);
+    // Gives `to` a copy of everything that `from` has stored, as a developer copies a record between players.
+    void CopyRecord(std::string_view from, std::string_view to);
     // Mail of the operator's, which only the operator may send to a player.
     void SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
                   int days);
@@ -66,6 +72,7 @@ private:
     Response Dispatch(const Request& request);
     // Whether the table of tokens fails its check. On SQLite only, and at most once a second.
     bool TokensDamaged();
+    void RequireAdministrator(const Arguments& arguments) const;
     void ReportFault(const std::string& message) const;
 
     Options options_;
