@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                (default 30)
   --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
                taken, as lines reach the server closer together than they were typed (default 250)
+  --admin-key-file FILE  takes the operator's calls over the network (admin.copyRecord) from whoever gives
+               the key that is the file's first line; without it, the server takes none
 
 co-op limits (docs/server.md):
   --live-links N                    live links in all; default 5000
@@ -49,6 +52,7 @@ admin commands:
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
   notice TEXT             tell everyone in the public chat
+  copy-record FROM_USER TO_USER   give a player a copy of another's stored record
   mail USER_ID ITEM_CODE COUNT TITLE [DAYS]
                           send a player a mail of COUNT of one item, kept for DAYS (default 10)
 )";
@@ -57,6 +61,7 @@ constexpr int kExitUsage = 2;
 constexpr int kMailDays = 10;
 // A school or an office may sign up a class at once behind one address.
 constexpr int kSignUpsPerHour = 200;
+constexpr std::size_t kMinAdminKeyBytes = 16;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
@@ -67,6 +72,7 @@ struct CommandLine {
     int signUpsPerHour = kSignUpsPerHour;
     std::string addressHeader;
     backend::chat::Limits chat;
+    std::string adminKey;
     std::vector<std::string> words;
 };
 
@@ -126,6 +132,18 @@ std::string DefaultDatabase() {
     return (folder / "server.sqlite").string();
 }
 
+// A key in a file of the operator's, so that it shows in no list of processes.
+std::string FirstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!std::getline(file, line) || line.size() < kMinAdminKeyBytes) {
+        throw std::invalid_argument(
+            fmt::format("--admin-key-file needs a file whose first line is a key of {} characters or more",
+                        kMinAdminKeyBytes));
+    }
+    return line;
+}
+
 int Number(const std::string& option, const std::string& text, int least) {
     int number = 0;
     const char* const end = text.data() + text.size();
@@ -165,6 +183,8 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
         } else if (arguments[i] == "--chat-leeway-ms" && hasValue) {
             line.chat.leewayMs = Number(arguments[i], arguments[i + 1], 0);
             ++i;
+        } else if (arguments[i] == "--admin-key-file" && hasValue) {
+            line.adminKey = FirstLine(arguments[++i]);
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -210,7 +230,8 @@ int Serve(const CommandLine& line) {
     backend::Service service({.database = line.database,
                               .reportFault = LogLine,
                               .signUpsPerHour = line.signUpsPerHour,
-                              .chat = line.chat});
+                              .chat = line.chat,
+                              .adminKey = line.adminKey});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;
@@ -244,6 +265,8 @@ int Administer(const CommandLine& line) {
         open().Unblock(words[2]);
     } else if (is("notice", 1)) {
         open().PostChatNotice("CH04", words[2]);
+    } else if (is("copy-record", 2)) {
+        open().CopyRecord(words[2], words[3]);
     } else if (is("mail", 4) || is("mail", 5)) {
         open().SendMail(words[2], words[3], Number("a mail's count", words[4], 1), words[5],
                         words.size() > 6 ? Number("a mail's days", words[6], 1) : kMailDays);

@@ -52,11 +52,11 @@ void Popup_MultiDungeon::ShowUI() {
 }
 
 void Popup_MultiDungeon::OnClick_RandomMatching() {
-    PopUpManager::ShowPopUp<Popup_AutoMatching>(PopUpState::Popup_AutoMatching);
+    PopUpManager::Show<Popup_AutoMatching>();
 }
 
 void Popup_MultiDungeon::OnClick_CreateRoom() {
-    PopUpManager::ShowPopUp<Popup_CreateRoom>(PopUpState::Popup_CreateRoom);
+    PopUpManager::Show<Popup_CreateRoom>();
 }
 
 // A failed join leaves nothing behind that could act on a later session.
