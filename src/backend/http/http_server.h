@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "backend/live/rooms.h"
+
 namespace backend {
 
 class Service;
-namespace live {
-class Rooms;
-}
 
 // Offers the service as JSON over HTTP: "POST /v1/<call>" and "GET /health", and the co-op rooms to a
 // WebSocket at "/v1/live". One thread minds all the
@@ -26,10 +25,11 @@ public:
         // A save waits in its worker until the disk has it, together with the saves that came with it, so
         // there are enough workers for the loads to go on meanwhile.
         int workers = 32;
+        // Beyond them, a newcomer takes the place of the connection that has waited longest for a request.
         int maxConnections = 900;
-        // The bytes of request bodies that may be arriving or waiting for a worker at once. A request beyond
-        // them is answered 503 with Retry-After as soon as its header shows its size, before any of it is
-        // held.
+        // The bytes of request bodies that may be arriving or waiting for a worker at once, counted as they
+        // arrive; the first 16 KiB of each body are not counted. A request whose body would go beyond them
+        // is answered 503 with Retry-After.
         std::size_t maxBodyBytesInFlight = std::size_t{64} << 20;
         // For a whole request to arrive, and for its answer to be taken.
         std::chrono::milliseconds timeout = std::chrono::seconds(15);
@@ -39,6 +39,11 @@ public:
         // and send the others' live links there: to `liveAddress`, or else to the address listened on.
         std::string roomsDatabase = {};
         std::string liveAddress = {};
+        // What the co-op rooms allow each player, each address and all of them.
+        live::Limits live = {};
+        // Behind a proxy: the header in which it names the client's address, such as "X-Forwarded-For".
+        // Empty when clients connect directly.
+        std::string addressHeader = {};
     };
 
     // Serves from now on, on threads of its own. Throws when it cannot listen.

@@ -1,5 +1,6 @@
 #include "engine/scene/time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -87,6 +88,14 @@ void Time::Advance(float seconds) {
     ++frameCount;
     if (wallIsVirtual) {
         SkipWallClock(seconds);
+    }
+}
+
+void Time::ShortenTo(float seconds) {
+    ClockState& scaled = StateOf(Clock::Scaled);
+    if (scaled.delta > seconds) {
+        scaled.now -= scaled.delta - std::max(seconds, 0.0f);
+        scaled.delta = std::max(seconds, 0.0f);
     }
 }
 

@@ -41,6 +41,9 @@ private:
     friend class World;
 
     static void Advance(float seconds);
+    // Cuts the game time of the frame that has begun to at most this: the scaled clock slows while the frame
+    // loop is behind.
+    static void ShortenTo(float seconds);
     static void SetInFixedStep(bool inside);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/world.h"
 
+#include <chrono>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
@@ -21,6 +23,7 @@ std::string sceneName;
 std::optional<SceneRequest> request;
 // Game time that no physics step has covered yet.
 double unsteppedTime = 0;
+World::Steps lastSteps;
 
 void RequestScene(std::string_view name, bool held) {
     Templates::Get(name);
@@ -70,20 +73,27 @@ void World::ReleaseHeldScene() {
     }
 }
 
-void World::Step(float seconds) {
+void World::Step(float seconds, float mostSteps) {
     Time::Advance(seconds);
     Guarded("frame start", [] { FrameBegan()(); });
     Schedule::RunBegin();
 
+    // A frame may cover at most the game time of `mostSteps` physics steps: the game plays slower while the
+    // machine cannot keep up, rather than falling further behind with every slow frame. Between steps the
+    // bodies are shown where they would be, so even a frame that takes none moves on.
+    Time::ShortenTo(mostSteps * Time::kFixedDelta);
     unsteppedTime += Time::Delta();
+    const auto started = std::chrono::steady_clock::now();
+    int steps = 0;
     Time::SetInFixedStep(true);
-    while (unsteppedTime >= Time::kFixedDelta) {
+    for (; unsteppedTime >= Time::kFixedDelta; ++steps) {
         unsteppedTime -= Time::kFixedDelta;
         Schedule::RunFixedTick();
         Tween::AdvanceAll(true);
         Physics::Step();
     }
     Time::SetInFixedStep(false);
+    lastSteps = {steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 
     Schedule::RunTick();
     Timer::RunDue();
@@ -95,6 +105,10 @@ void World::Step(float seconds) {
     if (request && !request->held) {
         ChangeScene(std::exchange(request, std::nullopt)->name);
     }
+}
+
+const World::Steps& World::LastSteps() {
+    return lastSteps;
 }
 
 Signal<>& World::FrameBegan() {

@@ -25,6 +25,10 @@ bool IsWeapon(ItemType type, ItemSort sort) {
 
 }  // namespace
 
+bool netplay::IsOnField(Vec2 place) {
+    return IsPlace(place.x, place.y);
+}
+
 void NetplayPlayerInfo::Hero::Describe(Fields& f) {
     f("t", t);
     f("l", l);

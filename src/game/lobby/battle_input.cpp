@@ -1,12 +1,12 @@
 #include "game/lobby/battle_input.h"
 
 #include "engine/scene/time.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/item_helper.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"

@@ -6,6 +6,7 @@
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/rank_data.h"
 #include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/stored_dates.h"

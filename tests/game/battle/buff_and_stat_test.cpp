@@ -1,5 +1,5 @@
 #include "engine/render/sprite.h"
-#include "game/battle_ui/popups/buff_display.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/display/stat_display.h"
 #include "game/foundation/item_helper.h"

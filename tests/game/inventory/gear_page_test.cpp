@@ -1,4 +1,4 @@
-#include "game/battle_ui/effects/simple_effects.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/heroes/ui_hero_preview.h"

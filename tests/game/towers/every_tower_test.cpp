@@ -2,7 +2,7 @@
 #include "engine/render/sprite.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
-#include "game/battle_ui/popups/buff_display.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/lan.h"

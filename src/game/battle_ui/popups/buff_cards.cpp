@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle_ui/popups/buff_display.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/cell_list.h"

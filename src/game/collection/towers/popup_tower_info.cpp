@@ -4,7 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle_ui/popups/buff_display.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/catalogue/unit_type.h"

@@ -56,13 +56,7 @@ void Popup_GuildQuest::UpdateUi() {
         rows.push_back(row);
     }
     // Claimed quests sink, claimable ones rise, and the button that claims them all stays on top.
-    for (UiMissionElement* row : rows) {
-        if (row->IsComplete()) {
-            row->node()->SetAsLastSibling();
-        } else if (row->IsGetAble()) {
-            row->node()->SetAsFirstSibling();
-        }
-    }
+    SortClaimRows(rows, ClaimWalk::FromFirst);
     btGetAll->SetAsFirstSibling();
     btGetAll->SetActive(std::ranges::any_of(rows, &UiMissionElement::IsGetAble));
 

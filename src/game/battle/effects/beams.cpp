@@ -1,4 +1,4 @@
-#include "game/battle_ui/effects/beams.h"
+#include "game/battle/effects/beams.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "game/battle_ui/effects/effect_manager.h"
+#include "game/battle/effects/effect_manager.h"
 
 #include <array>
 #include "engine/scene/element.h"
-#include "game/battle_ui/effects/ability_effects.h"
+#include "game/battle/effects/ability_effects.h"
 
 namespace game {
 namespace {

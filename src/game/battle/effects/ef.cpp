@@ -1,8 +1,8 @@
-#include "game/battle_ui/effects/ef.h"
+#include "game/battle/effects/ef.h"
 
 #include <algorithm>
 #include "engine/scene/element.h"
-#include "game/battle_ui/effects/effect_manager.h"
+#include "game/battle/effects/effect_manager.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/battle_ui/effects/gauges.h"
+#include "game/battle/effects/gauges.h"
 
 #include <algorithm>
 #include "engine/render/shapes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/node.h"
-#include "game/battle_ui/effects/ef_type.h"
+#include "game/battle/effects/ef_type.h"
 #include "game/foundation/prelude.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 #include "engine/scene/timers.h"
-#include "game/battle_ui/effects/effect_base.h"
+#include "game/battle/effects/effect_base.h"
 
 namespace engine {
 class ShapeRenderer;

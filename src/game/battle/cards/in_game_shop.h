@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/battle_ui/hand/shop_card.h"
+#include "game/battle/cards/shop_card.h"
 
 #include <map>
 #include <memory>
@@ -14,7 +14,7 @@ struct Buff;
 enum class UnitType;
 
 // The hand of cards; in spite of its name it sells nothing. It changes only through the event ModifyShopCard,
-// and announces every change with ShopCardModified.
+// and announces every change with ShopCardModified. The card bars of the battle's interface show it.
 class InGameShop : public Component {
 public:
     using Card = std::shared_ptr<StructShopCard>;
@@ -49,6 +49,13 @@ public:
     static bool IsSort(ShopGoodsType type, ShopGoodsSort sort);
     static bool IsNotSort(ShopGoodsType type, ShopGoodsSort sort) { return !IsSort(type, sort); }
 
+    // The name of its picture, which the field shows too when a card is gained.
+    static std::string GetCardSprite(const StructShopCard& card);
+    // A Tower_17 card is never built: it waits in the hand and turns into another card.
+    static bool IsRipening(const StructShopCard& card);
+    // Takes three of the candidates, each as likely as its `per`.
+    static std::vector<Card> DrawThree(std::vector<StructShopCard> candidates);
+
     void OnCreate() override;
     void Tick() override;
 
@@ -61,24 +68,6 @@ private:
 
     std::vector<Card> listData;
     std::map<ShopGoodsType, Data> _dictData;
-};
-
-// What a card of the hand shows.
-class InGameShopHelper {
-public:
-    static std::string GetCardSprite(const StructShopCard& card);
-    static std::string GetCardName(ShopGoodsType type);
-    static std::string GetCardExplain(const StructShopCard& card);
-    // A tower card's is its tower's.
-    static std::string GetTitle(const StructShopCard& card);
-    // With its numbers highlighted, and all but the first line of a curse in `curseColor`.
-    static std::string GetColoredExplain(const StructShopCard& card, std::string_view curseColor);
-    // The colour of its face: a tower's grade, or what sort of card it is.
-    static Color GetCardColor(const StructShopCard& card);
-    // A Tower_17 card is never built: it waits in the hand and turns into another card.
-    static bool IsRipening(const StructShopCard& card);
-    // Takes three of the candidates, each as likely as its `per`.
-    static std::vector<InGameShop::Card> DrawThree(std::vector<StructShopCard> candidates);
 };
 
 }  // namespace game

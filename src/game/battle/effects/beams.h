@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <vector>
+#include "game/battle/effects/effect_base.h"
 #include "game/battle/units/battle_unit.h"
-#include "game/battle_ui/effects/effect_base.h"
 
 namespace engine {
 class LineRenderer;

@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <string_view>
+#include "game/battle/effects/effect_base.h"
 #include "game/battle/units/damage.h"
-#include "game/battle_ui/effects/effect_base.h"
 
 namespace engine {
 class SortingGroup;

@@ -1,4 +1,4 @@
-#include "game/battle_ui/effects/floating_text.h"
+#include "game/battle/effects/floating_text.h"
 
 #include <cmath>
 #include "engine/animation/ease.h"

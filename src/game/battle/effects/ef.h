@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "game/battle_ui/effects/effect_base.h"
+#include "game/battle/effects/effect_base.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <deque>
 #include <functional>
+#include "game/battle/effects/ef.h"
 #include "game/battle/stats/buff_manager.h"
-#include "game/battle_ui/effects/ef.h"
 
 namespace engine {
 class Animator;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle_ui/effects/effect_base.h"
+#include "game/battle/effects/effect_base.h"
 #include "game/foundation/pool_generic.h"
 
 namespace game {

@@ -1,8 +1,8 @@
-#include "game/battle_ui/effects/effect_base.h"
+#include "game/battle/effects/effect_base.h"
 
 #include <utility>
 #include "engine/scene/element.h"
-#include "game/battle_ui/effects/effect_manager.h"
+#include "game/battle/effects/effect_manager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/battle_ui/effects/simple_effects.h"
+#include "game/battle/effects/simple_effects.h"
 
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"

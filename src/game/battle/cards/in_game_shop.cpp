@@ -1,19 +1,15 @@
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 
 #include <algorithm>
 
-#include "engine/scene/node.h"
-#include "engine/scene/templates.h"
 #include "engine/scene/time.h"
-#include "game/battle/control/game_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/catalogue/tower_helper.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/text_format.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/tower_17.h"
 
@@ -53,7 +49,7 @@ bool StacksOn(const StructShopCard& card, const StructShopCard& entry) {
         return false;
     }
     return InGameShop::IsNotSort(card.type, ShopGoodsSort::Tower) ||
-           (card.etc == entry.etc && card.lv == entry.lv && !InGameShopHelper::IsRipening(card));
+           (card.etc == entry.etc && card.lv == entry.lv && !InGameShop::IsRipening(card));
 }
 
 // Towers, ripening cards, cursed towers, actions, curses.
@@ -62,7 +58,7 @@ int GetPriority(const Card& card) {
     if (InGameShop::IsNotSort(card->type, ShopGoodsSort::Tower)) {
         return curse ? 4 : 3;
     }
-    if (InGameShopHelper::IsRipening(*card)) {
+    if (InGameShop::IsRipening(*card)) {
         return 1;
     }
     return curse ? 2 : 0;
@@ -96,10 +92,6 @@ void InGameShop::OnCreate() {
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_InShop)) {
         _dictData.emplace(static_cast<ShopGoodsType>(row.id()), ReadData(row));
     }
-    // The two card bars are part of the battle's display, beside the hand in the scene.
-    const bool autoChess = GameManager::MapType() == MapType::AutoChess;
-    node()->parent()->Find("oShop_Normal")->SetActive(!autoChess);
-    node()->parent()->Find("oShop_AutoChess")->SetActive(autoChess);
     EventManager::Add_Event<UEventType::ModifyShopCard>(this, &InGameShop::ModifyShopCard);
     EventManager::Add_Event<UEventType::BuffChanged>(this, &InGameShop::BuffChanged);
 }
@@ -120,7 +112,7 @@ void InGameShop::Tick() {
 }
 
 void InGameShop::Expire(const Card& card) {
-    if (InGameShopHelper::IsRipening(*card)) {
+    if (InGameShop::IsRipening(*card)) {
         Ripen(*card);
     }
     EventManager::Invoke_Event<UEventType::ModifyShopCard>(card, false);
@@ -206,7 +198,7 @@ void InGameShop::ModifyShopCard(const Card& card, bool add) {
 }
 
 void InGameShop::Add(const Card& card) {
-    if (InGameShopHelper::IsRipening(*card)) {
+    if (InGameShop::IsRipening(*card)) {
         StartTimer(*card, Tower_17::GetDuration());
     }
     const auto like =
@@ -240,55 +232,18 @@ void InGameShop::BuffChanged(const Buff& buff) {
     }
 }
 
-std::string InGameShopHelper::GetCardSprite(const StructShopCard& card) {
+std::string InGameShop::GetCardSprite(const StructShopCard& card) {
     if (card.type == ShopGoodsType::Tower) {
         return TowerDisplay::GetTowerIcon(static_cast<UnitType>(card.etc));
     }
     return ChartManager::GetData(Chart::Chart_InShop, card.type, "Image");
 }
 
-std::string InGameShopHelper::GetCardName(ShopGoodsType type) {
-    return Lan::Get(ChartManager::GetData(Chart::Chart_InShop, type, "Name"));
-}
-
-std::string InGameShopHelper::GetCardExplain(const StructShopCard& card) {
-    const ChartRow& row = ChartManager::GetRow(Chart::Chart_InShop, card.type);
-    if (card.type == ShopGoodsType::Tower) {
-        return Lan::Format(row.Text("Explain"), TowerDisplay::GetTowerName(static_cast<UnitType>(card.etc)));
-    }
-    return Lan::Format(row.Text("Explain"), row.Float("Value_1"), row.Float("Value_2"), row.Float("Value_3"),
-                       row.Float("Value_4"));
-}
-
-std::string InGameShopHelper::GetTitle(const StructShopCard& card) {
-    return card.type == ShopGoodsType::Tower ? TowerDisplay::GetTowerName(static_cast<UnitType>(card.etc))
-                                             : GetCardName(card.type);
-}
-
-std::string InGameShopHelper::GetColoredExplain(const StructShopCard& card, std::string_view curseColor) {
-    std::string text = MainUiHelper::ConvertDigitToColor(GetCardExplain(card));
-    if (InGameShop::IsNotSort(card.type, ShopGoodsSort::Nerf)) {
-        return text;
-    }
-    const size_t lineBreak = text.find('\n');
-    const size_t rest = lineBreak == std::string::npos ? 0 : lineBreak + 1;
-    return text.substr(0, rest) + Colored(text.substr(rest), curseColor);
-}
-
-Color InGameShopHelper::GetCardColor(const StructShopCard& card) {
-    if (card.type == ShopGoodsType::Tower) {
-        const TowerGrade grade = TowerHelper::GetTowerGrade(static_cast<UnitType>(card.etc));
-        return Templates::ThemeColour(Format("card_{0}", static_cast<int>(grade)));
-    }
-    const bool curse = InGameShop::IsSort(card.type, ShopGoodsSort::Nerf);
-    return Templates::ThemeColour(curse ? "card_curse" : "card_action");
-}
-
-bool InGameShopHelper::IsRipening(const StructShopCard& card) {
+bool InGameShop::IsRipening(const StructShopCard& card) {
     return card.etc == static_cast<int>(UnitType::Tower_17);
 }
 
-std::vector<Card> InGameShopHelper::DrawThree(std::vector<StructShopCard> candidates) {
+std::vector<Card> InGameShop::DrawThree(std::vector<StructShopCard> candidates) {
     std::vector<Card> drawn;
     while (drawn.size() < 3 && !candidates.empty()) {
         std::vector<int> weights;

@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <string_view>
-#include "game/battle_ui/effects/effect_base.h"
+#include "game/battle/effects/effect_base.h"
 
 namespace engine {
 class Animator;

@@ -1,4 +1,4 @@
-#include "game/battle_ui/popups/buff_display.h"
+#include "game/battle/stats/buff_display.h"
 
 #include "game/battle/stats/buff_manager.h"
 #include "game/catalogue/tower_helper.h"
