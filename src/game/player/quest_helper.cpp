@@ -1,4 +1,5 @@
 #include "game/player/quest_helper.h"
+#include "game/catalogue/chart_rows.h"
 #include "game/player/hero_data.h"
 
 #include "game/catalogue/hero_helper.h"

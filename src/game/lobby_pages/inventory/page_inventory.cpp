@@ -13,6 +13,7 @@
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/display/hero_display.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -33,7 +34,6 @@
 #include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
-#include "game/player/pet_helper.h"
 #include "game/player/tower_deck.h"
 
 namespace game {
@@ -289,7 +289,7 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
         const PetData::Pet* pet = i < pets.size() ? PetData::info().GetPet(pets[i]) : nullptr;
         l_pets[i]->node()->SetActive(pet != nullptr);
         if (pet) {
-            l_pets[i]->SetSprite(PetHelper::GetLobbyIcon(pet->t));
+            l_pets[i]->SetSprite(PetDisplay::GetLobbyIcon(pet->t));
         }
     }
     // 4, 5. The pet tab.
