@@ -23,6 +23,12 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                of one PostgreSQL database send them here; default the address listened on
   --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
                one that has waited longest for a request (default 900)
+  --sign-ups-per-hour N  new accounts and sign-in names that one address may make in an hour (default 200)
+  --address-header NAME  behind a proxy, the header that names the client's address, as X-Forwarded-For
+  --chat-lines-per-minute N  chat lines that one account may send in a minute, in bursts of as many
+               (default 30)
+  --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
+               taken, as lines reach the server closer together than they were typed (default 250)
 
 admin commands:
   config                  show the remote configuration
@@ -30,15 +36,23 @@ admin commands:
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
   notice TEXT             tell everyone in the public chat
+  mail USER_ID ITEM_CODE COUNT TITLE [DAYS]
+                          send a player a mail of COUNT of one item, kept for DAYS (default 10)
 )";
 
 constexpr int kExitUsage = 2;
+constexpr int kMailDays = 10;
+// A school or an office may sign up a class at once behind one address.
+constexpr int kSignUpsPerHour = 200;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
     std::string liveAddress;
     int maxConnections = backend::HttpServer::Options{}.maxConnections;
+    int signUpsPerHour = kSignUpsPerHour;
+    std::string addressHeader;
+    backend::chat::Limits chat;
     std::vector<std::string> words;
 };
 
@@ -55,12 +69,12 @@ std::string DefaultDatabase() {
     return (folder / "server.sqlite").string();
 }
 
-int PositiveNumber(const char* option, const std::string& text) {
+int Number(const std::string& option, const std::string& text, int least) {
     int number = 0;
     const char* const end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || rest != end || number <= 0) {
-        throw std::invalid_argument(fmt::format("{} takes a number above 0", option));
+    if (error != std::errc() || rest != end || number < least) {
+        throw std::invalid_argument(fmt::format("{} takes a whole number from {}", option, least));
     }
     return number;
 }
@@ -79,7 +93,19 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
         } else if (arguments[i] == "--live-address" && hasValue) {
             line.liveAddress = arguments[++i];
         } else if (arguments[i] == "--max-connections" && hasValue) {
-            line.maxConnections = PositiveNumber("--max-connections", arguments[++i]);
+            line.maxConnections = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--sign-ups-per-hour" && hasValue) {
+            line.signUpsPerHour = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--address-header" && hasValue) {
+            line.addressHeader = arguments[++i];
+        } else if (arguments[i] == "--chat-lines-per-minute" && hasValue) {
+            line.chat.linesPerMinute = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-leeway-ms" && hasValue) {
+            line.chat.leewayMs = Number(arguments[i], arguments[i + 1], 0);
+            ++i;
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -120,7 +146,11 @@ int Serve(const CommandLine& line) {
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
     options.maxConnections = line.maxConnections;
-    backend::Service service({.database = line.database, .reportFault = LogLine});
+    options.addressHeader = line.addressHeader;
+    backend::Service service({.database = line.database,
+                              .reportFault = LogLine,
+                              .signUpsPerHour = line.signUpsPerHour,
+                              .chat = line.chat});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;
@@ -154,6 +184,9 @@ int Administer(const CommandLine& line) {
         open().Unblock(words[2]);
     } else if (is("notice", 1)) {
         open().PostChatNotice("CH04", words[2]);
+    } else if (is("mail", 4) || is("mail", 5)) {
+        open().SendMail(words[2], words[3], Number("a mail's count", words[4], 1), words[5],
+                        words.size() > 6 ? Number("a mail's days", words[6], 1) : kMailDays);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;

@@ -83,6 +83,7 @@ constexpr Call kCalls[] = {
     {"inbox.list", Player, Read, inbox::List},
     {"inbox.consume", Player, Write, inbox::Consume},
     {"inbox.send", Player, Write, inbox::Send},
+    {"inbox.invite", Player, Write, inbox::Invite},
 
     {"chat.send", Player, Write, chat::Send},
     {"chat.read", Player, Read, chat::Read},
@@ -240,9 +241,21 @@ Service::Service(Options options)
 Service::~Service() = default;
 
 Response Service::Handle(const Request& request) {
+    if (damaged_) {
+        return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+    }
     try {
         return Dispatch(request);
     } catch (const CallError& refusal) {
+        // A damaged index finds nothing rather than failing, and the client would sign in again, and on
+        // and on, instead of waiting for the file to be restored.
+        if ((refusal.error().code == errors::kNoSession.code ||
+             refusal.error().code == errors::kBadCredential.code) &&
+            TokensDamaged()) {
+            damaged_ = true;
+            ReportFault(fmt::format("{} found the tokens damaged", request.call));
+            return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+        }
         return FailureResponse(refusal.error(), refusal.what());
     } catch (const DamagedDatabase& damage) {
         damaged_ = true;
@@ -257,8 +270,12 @@ Response Service::Handle(const Request& request) {
 Response Service::Dispatch(const Request& request) {
     const Arguments arguments = Arguments::Parse(request.body);
     const Time now = options_.clock();
+    const auto moment = options_.preciseClock
+                            ? options_.preciseClock()
+                            : std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     if (request.call == "identity.register") {
-        return Answer(identities::Register(*database_, arguments, now));
+        return Answer(
+            identities::Register(*database_, arguments, now, request.address, options_.signUpsPerHour));
     }
     if (request.call == "identity.signIn") {
         return Answer(identities::SignIn(*database_, arguments, now));
@@ -273,11 +290,52 @@ Response Service::Dispatch(const Request& request) {
     }
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
-        Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
+        Context context{sql,
+                        arguments,
+                        now,
+                        *options_.verifier,
+                        request.id,
+                        {},
+                        {},
+                        request.address,
+                        options_.signUpsPerHour,
+                        moment,
+                        &options_.chat};
         response =
             call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
+    if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
+        chatWritten_();
+    }
     return response;
+}
+
+bool Service::TokensDamaged() {
+    // PostgreSQL reports what it cannot read.
+    if (options_.database.starts_with("postgresql://")) {
+        return false;
+    }
+    // The check reads the whole table, so a crowd of unknown tokens costs one a second at most; a token that
+    // is missing meanwhile is taken to be missing.
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::scoped_lock lock(checkMutex_);
+        if (now - lastCheck_ < kCheckEvery) {
+            return false;
+        }
+        lastCheck_ = now;
+    }
+    try {
+        bool intact = false;
+        // On the reader of slow reads, so that the loads of others never wait behind it.
+        database_->Transact(Browse, [&](Sql& sql) {
+            const auto found = sql.Rows<std::string>("PRAGMA integrity_check(tokens)");
+            intact = found.size() == 1 && std::get<0>(found.front()) == "ok";
+        });
+        return !intact;
+    } catch (const DamagedDatabase&) {
+        return true;
+    }
 }
 
 std::string Service::Trouble() {
@@ -335,9 +393,32 @@ void Service::Unblock(std::string_view userId) {
     database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Unblock(sql, userId), userId); });
 }
 
+void Service::SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
+                       int days) {
+    if (itemCode.empty() || count < 1 || days < 1) {
+        throw std::invalid_argument("a mail needs an item code, a count and days above 0");
+    }
+    const Values items = Values::array({{{"item_code", itemCode}, {"item_count", count}}});
+    const Time now = options_.clock();
+    database_->Transact(Write, [&](Sql& sql) {
+        const auto exists = sql.Cell<int>("SELECT 1 FROM accounts WHERE user_id = ?", userId);
+        RequireAccount(exists.has_value(), userId);
+        inbox::Deliver(sql, userId, items, title, std::chrono::days(days), now);
+    });
+}
+
 void Service::PostChatNotice(std::string_view channel, std::string_view text) {
     const Time now = options_.clock();
     database_->Transact(Write, [&](Sql& sql) { chat::PostNotice(sql, channel, text, now); });
+    if (chatWritten_) {
+        chatWritten_();
+    }
+}
+
+std::string Service::ReadChat(std::string_view channel, std::optional<std::int64_t> after) {
+    Values page;
+    database_->Transact(Read, [&](Sql& sql) { page = chat::Page(sql, channel, after); });
+    return Answer(page).body;
 }
 
 void Service::ReportFault(const std::string& message) const {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "backend/protocol.h"
+#include "backend/rules/chat_limits.h"
 
 namespace backend {
 
@@ -26,6 +30,12 @@ public:
         std::function<void(const std::string&)> reportFault = {};
         // Checks providers' tokens; the game's own sign-in when empty.
         std::shared_ptr<const TokenVerifier> verifier = {};
+        // New accounts and identities that one address may make in an hour; 0 for any number. Requests
+        // without an address, as in the game's own process, are never counted.
+        int signUpsPerHour = 0;
+        // The clock to the millisecond, for the limits that count shorter spans; the system's when empty.
+        std::function<std::chrono::sys_time<std::chrono::milliseconds>()> preciseClock = {};
+        chat::Limits chat = {};
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
@@ -51,16 +61,34 @@ public:
     void SetConfig(std::string_view key, std::string_view value);
     void Block(std::string_view userId, std::string_view reason);
     void Unblock(std::string_view userId);
+    // Mail of the operator's, which only the operator may send to a player.
+    void SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
+                  int days);
     // Shows the text to everyone on the chat channel, as a notice of the service.
     void PostChatNotice(std::string_view channel, std::string_view text);
 
+    // Where its database is: a SQLite file's path or a "postgresql://" address.
+    const std::string& database() const { return options_.database; }
+
+    // What chat.read answers, for the server's own pushing of the chat. Throws when the database fails.
+    std::string ReadChat(std::string_view channel, std::optional<std::int64_t> after);
+    // Called after each chat line that this service has committed, on the thread that committed it. Set
+    // before the first call.
+    void OnChatWritten(std::function<void()> written) { chatWritten_ = std::move(written); }
+
 private:
     Response Dispatch(const Request& request);
+    // Whether the table of tokens fails its check. On SQLite only, and at most once a second.
+    bool TokensDamaged();
     void ReportFault(const std::string& message) const;
 
     Options options_;
     std::unique_ptr<Database> database_;
+    std::function<void()> chatWritten_;
     std::atomic<bool> damaged_ = false;
+    static constexpr std::chrono::seconds kCheckEvery{1};
+    std::mutex checkMutex_;
+    std::chrono::steady_clock::time_point lastCheck_;
 };
 
 }  // namespace backend

@@ -10,9 +10,9 @@
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
+#include "game/player/rank_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/ranking/popup_rank_profile.h"
-#include "game/progression/ranking_helper.h"
 #include "game/transactions/api.h"
 #include "services/services.h"
 

@@ -40,6 +40,9 @@ public:
         // and send the others' live links there: to `liveAddress`, or else to the address listened on.
         std::string roomsDatabase = {};
         std::string liveAddress = {};
+        // Behind a proxy: the header in which it names the client's address, such as "X-Forwarded-For".
+        // Empty when clients connect directly.
+        std::string addressHeader = {};
     };
 
     // Serves from now on, on threads of its own. Throws when it cannot listen.

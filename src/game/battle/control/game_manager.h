@@ -2,8 +2,8 @@
 
 #include "engine/scene/component.h"
 #include "game/catalogue/battle_types.h"
-#include "game/foundation/reward.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 
 #include <cstdint>
 #include <functional>

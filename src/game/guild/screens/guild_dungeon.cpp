@@ -16,14 +16,12 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/guild/guild_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
@@ -31,10 +29,12 @@
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
 #include "game/player/lists.h"
 #include "game/player/map_progress.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
@@ -124,7 +124,7 @@ void UiGuildDungeon::SetGuildInfo(DateTime now) {
         claim->SetActive(false);
     }
     PopUpManager::Network(true);
-    GuildHelper::ReadMembers(this, [this, now](bool read) {
+    GuildLife::ReadMembers(this, [this, now](bool read) {
         PopUpManager::Network(false);
         if (!read) {
             ToastManager::SetText(Lan::Get("Network_Error"));
