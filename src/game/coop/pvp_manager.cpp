@@ -62,6 +62,9 @@ void PvPManager::OnCreate() {
     EventManager::Add_Event<UEventType::PlayerBuildTower>(this, &PvPManager::PlayerBuildTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &PvPManager::LvUpTower);
     EventManager::Add_Event<UEventType::Break>(this, &PvPManager::Break);
+    // The partner's field has the same tiles, and they are blessed there too.
+    EventManager::Add_Event<UEventType::TileBlessed>(
+        this, [](int tile) { Send(RPCType::Ef_TileUp, ToJson(RpcTileUp{tile})); });
     EventManager::Add_Event<UEventType::OnTowerPreview>(this, &PvPManager::OnTowerPreview);
     EventManager::Add_Event<UEventType::InstantiateMon>(this, &PvPManager::InstantiateMon);
     EventManager::Add_Event<UEventType::DestroyMon>(this, &PvPManager::DestroyMon);
