@@ -7,6 +7,7 @@
 #include "engine/scene/timers.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/battle/maps/shared_seed.h"
 #include "game/battle/monsters/monster.h"
 #include "game/coop/netplay_data.h"
 #include "game/coop/netplay_manager.h"
@@ -58,6 +59,8 @@ bool PvPManager::IsMultiMode() {
 }
 
 void PvPManager::OnCreate() {
+    // Both fields are laid out from the seed that the two players share.
+    SharedSeed::SetSource([] { return NetplayManager::GetSeed(); });
     EventManager::Add_Event<UEventType::GameStateChanged>(this, &PvPManager::GameStateChanged);
     EventManager::Add_Event<UEventType::PlayerBuildTower>(this, &PvPManager::PlayerBuildTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &PvPManager::LvUpTower);
@@ -97,6 +100,8 @@ void PvPManager::OnBegin() {
 
 // A scene change empties the bus, but the session's objects outlive the battle: they stop listening here.
 void PvPManager::OnRemove() {
+    SharedSeed::SetSource(nullptr);
+    EventManager::Remove_Event<UEventType::TileBlessed>(this);
     EventManager::Remove_Event<UEventType::GameStateChanged>(this);
     EventManager::Remove_Event<UEventType::PlayerBuildTower>(this);
     EventManager::Remove_Event<UEventType::LvUpTower>(this);

@@ -97,7 +97,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kSpeaks},
     {"src/game/battle/control/game_manager.cpp", "game/foundation/services/analytics_manager.h", kOther},
     {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kOther},
-    {"src/game/battle/maps/ranked_maps.cpp", "game/coop/netplay_manager.h", kOther},
     {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kOther},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kOther},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kOther},
