@@ -502,6 +502,41 @@ TEST_P(RealServers, OneAddressMakesOnlySoManyAccountsAnHour) {
     EXPECT_THAT(signUp("10.0.0.2"), testing::StartsWith("HTTP/1.1 200"));
 }
 
+// A player reads and writes only their own record; copying one to another is the operator's.
+TEST_P(RealServers, ARecordIsCopiedBetweenPlayersOnlyWithTheAdministratorsKey) {
+    const std::string key = NewSecret();
+    std::ofstream(folder_ / "admin key") << key << '\n';
+    Player& ann = Guest();
+    Player& bob = Guest();
+    ASSERT_THAT(ann.Call(&C::WriteStorage, "Data", "ann's"), IsOk());
+    ASSERT_THAT(bob.Call(&C::WriteStorage, "Data", "bob's"), IsOk());
+    // A server started without a key takes no key at all.
+    EXPECT_THAT(bob.Call(&C::CopyRecord, key, ann.id, bob.id), FailsWith(kForbidden));
+
+    Start({"--admin-key-file", (folder_ / "admin key").string()});
+    Player& device = Device();
+    for (const std::string& wrong : {std::string(), NewSecret(), key + "x"}) {
+        EXPECT_THAT(device.Call(&C::CopyRecord, wrong, ann.id, bob.id), FailsWith(kForbidden));
+    }
+    EXPECT_THAT(device.Call(&C::CopyRecord, key, ann.id, "nobody"), FailsWith(kNotFound));
+    ASSERT_THAT(device.Call(&C::CopyRecord, key, ann.id, bob.id), IsOk());
+    Player& bobAgain = Device();
+    bobAgain.secret = bob.secret;
+    ASSERT_THAT(bobAgain.SignIn(), IsOk());
+    EXPECT_EQ(bobAgain.Call(&C::ReadStorage, "Data").value, "ann's");
+    // The copy belongs to no session: the player's next save replaces it.
+    EXPECT_THAT(bobAgain.Call(&C::WriteStorage, "Data", "bob's again"), IsOk());
+
+    // And beside the server, from its command line.
+    ServerProcess admin(folder_ / "admin log",
+                        {"admin", "--database", database_, "copy-record", bob.id, ann.id});
+    EXPECT_EQ(admin.Stop(0), 0) << ReadFile(folder_ / "admin log");
+    Player& annAgain = Device();
+    annAgain.secret = ann.secret;
+    ASSERT_THAT(annAgain.SignIn(), IsOk());
+    EXPECT_EQ(annAgain.Call(&C::ReadStorage, "Data").value, "bob's again");
+}
+
 // What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.
 // The journal is first folded into the file, so that the pages read are the file's own.
 void GarbleRecords(const std::filesystem::path& database) {

@@ -18,12 +18,8 @@ namespace {
 constexpr int kLowestCode = 1000;
 constexpr int kHighestCode = 9999;
 
-// The reasons a start fails, as the player reads them.
 std::string ReasonText(const std::string& reason) {
-    if (reason == "NoRoom") {
-        return Lan::Get("Str_NoRoom");
-    }
-    return Lan::Format("Str_CoopFailed", reason);
+    return MatchMaking::ReasonText(reason);
 }
 
 }  // namespace
