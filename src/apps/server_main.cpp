@@ -28,6 +28,10 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
   --address-header NAME  behind a proxy, the header that names the client's address, as X-Forwarded-For
   --admin-key-file FILE  takes the operator's calls over the network (admin.copyRecord) from whoever gives
                the key that is the file's first line; without it, the server takes none
+  --chat-lines-per-minute N  chat lines that one account may send in a minute, in bursts of as many
+               (default 30)
+  --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
+               taken, as lines reach the server closer together than they were typed (default 250)
 
 admin commands:
   config                  show the remote configuration
@@ -54,6 +58,7 @@ struct CommandLine {
     int signUpsPerHour = kSignUpsPerHour;
     std::string addressHeader;
     std::string adminKey;
+    backend::chat::Limits chat;
     std::vector<std::string> words;
 };
 
@@ -82,12 +87,12 @@ std::string FirstLine(const std::string& path) {
     return line;
 }
 
-int PositiveNumber(const char* option, const std::string& text) {
+int Number(const std::string& option, const std::string& text, int least) {
     int number = 0;
     const char* const end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || rest != end || number <= 0) {
-        throw std::invalid_argument(fmt::format("{} takes a number above 0", option));
+    if (error != std::errc() || rest != end || number < least) {
+        throw std::invalid_argument(fmt::format("{} takes a whole number from {}", option, least));
     }
     return number;
 }
@@ -106,13 +111,21 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
         } else if (arguments[i] == "--live-address" && hasValue) {
             line.liveAddress = arguments[++i];
         } else if (arguments[i] == "--max-connections" && hasValue) {
-            line.maxConnections = PositiveNumber("--max-connections", arguments[++i]);
+            line.maxConnections = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
         } else if (arguments[i] == "--sign-ups-per-hour" && hasValue) {
-            line.signUpsPerHour = PositiveNumber("--sign-ups-per-hour", arguments[++i]);
+            line.signUpsPerHour = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
         } else if (arguments[i] == "--address-header" && hasValue) {
             line.addressHeader = arguments[++i];
         } else if (arguments[i] == "--admin-key-file" && hasValue) {
             line.adminKey = FirstLine(arguments[++i]);
+        } else if (arguments[i] == "--chat-lines-per-minute" && hasValue) {
+            line.chat.linesPerMinute = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-leeway-ms" && hasValue) {
+            line.chat.leewayMs = Number(arguments[i], arguments[i + 1], 0);
+            ++i;
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -157,7 +170,8 @@ int Serve(const CommandLine& line) {
     backend::Service service({.database = line.database,
                               .reportFault = LogLine,
                               .signUpsPerHour = line.signUpsPerHour,
-                              .adminKey = line.adminKey});
+                              .adminKey = line.adminKey,
+                              .chat = line.chat});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;
@@ -194,8 +208,8 @@ int Administer(const CommandLine& line) {
     } else if (is("copy-record", 2)) {
         open().CopyRecord(words[2], words[3]);
     } else if (is("mail", 4) || is("mail", 5)) {
-        open().SendMail(words[2], words[3], PositiveNumber("a mail's count", words[4]), words[5],
-                        words.size() > 6 ? PositiveNumber("a mail's days", words[6]) : kMailDays);
+        open().SendMail(words[2], words[3], Number("a mail's count", words[4], 1), words[5],
+                        words.size() > 6 ? Number("a mail's days", words[6], 1) : kMailDays);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;

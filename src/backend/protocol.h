@@ -66,6 +66,9 @@ inline constexpr Error kTooManyAttempts{"30005", 429};
 inline constexpr Error kTooManySignUps{"30006", 429};
 inline constexpr Error kWithdrawn{"30007", 403};
 inline constexpr Error kBlocked{"70002", 403};
+// A chat line under the spam rule, and one past the account's lines a minute.
+inline constexpr Error kChatTooSoon{"40001", 429};
+inline constexpr Error kChatTooMany{"40002", 429};
 }  // namespace errors
 
 // The SQLite file is cut short, garbled or no database at all.

@@ -271,6 +271,9 @@ Response Service::Handle(const Request& request) {
 Response Service::Dispatch(const Request& request) {
     const Arguments arguments = Arguments::Parse(request.body);
     const Time now = options_.clock();
+    const auto moment = options_.preciseClock
+                            ? options_.preciseClock()
+                            : std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     if (request.call == "identity.register") {
         return Answer(
             identities::Register(*database_, arguments, now, request.address, options_.signUpsPerHour));
@@ -307,10 +310,15 @@ Response Service::Dispatch(const Request& request) {
                         {},
                         {},
                         request.address,
-                        options_.signUpsPerHour};
+                        options_.signUpsPerHour,
+                        moment,
+                        &options_.chat};
         response =
             call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
+    if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
+        chatWritten_();
+    }
     return response;
 }
 
@@ -431,6 +439,15 @@ void Service::SendMail(std::string_view userId, std::string_view itemCode, int c
 void Service::PostChatNotice(std::string_view channel, std::string_view text) {
     const Time now = options_.clock();
     database_->Transact(Write, [&](Sql& sql) { chat::PostNotice(sql, channel, text, now); });
+    if (chatWritten_) {
+        chatWritten_();
+    }
+}
+
+std::string Service::ReadChat(std::string_view channel, std::optional<std::int64_t> after) {
+    Values page;
+    database_->Transact(Read, [&](Sql& sql) { page = chat::Page(sql, channel, after); });
+    return Answer(page).body;
 }
 
 void Service::ReportFault(const std::string& message) const {

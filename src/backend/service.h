@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "backend/protocol.h"
+#include "backend/rules/chat_limits.h"
 
 namespace backend {
 
@@ -35,6 +37,9 @@ public:
         // The key that the operator's calls over the network ("admin.*") must give; with none, there are
         // none.
         std::string adminKey = {};
+        // The clock to the millisecond, for the limits that count shorter spans; the system's when empty.
+        std::function<std::chrono::sys_time<std::chrono::milliseconds>()> preciseClock = {};
+        chat::Limits chat = {};
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
@@ -68,6 +73,15 @@ public:
     // Shows the text to everyone on the chat channel, as a notice of the service.
     void PostChatNotice(std::string_view channel, std::string_view text);
 
+    // Where its database is: a SQLite file's path or a "postgresql://" address.
+    const std::string& database() const { return options_.database; }
+
+    // What chat.read answers, for the server's own pushing of the chat. Throws when the database fails.
+    std::string ReadChat(std::string_view channel, std::optional<std::int64_t> after);
+    // Called after each chat line that this service has committed, on the thread that committed it. Set
+    // before the first call.
+    void OnChatWritten(std::function<void()> written) { chatWritten_ = std::move(written); }
+
 private:
     Response Dispatch(const Request& request);
     // Whether the table of tokens fails its check. On SQLite only, and at most once a second.
@@ -77,6 +91,7 @@ private:
 
     Options options_;
     std::unique_ptr<Database> database_;
+    std::function<void()> chatWritten_;
     std::atomic<bool> damaged_ = false;
     static constexpr std::chrono::seconds kCheckEvery{1};
     std::mutex checkMutex_;

@@ -8,6 +8,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/save_file.h"
+#include "engine/platform/step_budget.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,37 @@ TEST(Input, AutoRepeatTypesButDoesNotPressAgain) {
         EXPECT_EQ(Input::KeyPressed(Key::Escape), first);
         EXPECT_EQ(Input::keystrokes().size(), 1u);
     }
+}
+
+// A frame takes as many steps as fit in one at 60 Hz beside the rest of its work, never none, and follows a
+// change of cost over a few frames rather than at one.
+TEST(StepBudget, AFrameTakesTheStepsItCanAffordAndAtLeastOne) {
+    constexpr double kFrame = 1.0 / 60;
+    StepBudget budget;
+    EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps);
+    budget.Note(0, 0, 0.004, kFrame);
+    EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps) << "no step has been timed yet";
+    for (int frame = 0; frame < 30; ++frame) {
+        budget.Note(2, 0.002, 0.004, kFrame);
+    }
+    EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps) << "cheap steps: the cap stays the hard one";
+    // A crowd of 3,000: a step takes 16 ms, the rest of the frame 8 ms.
+    budget.Note(2, 0.032, 0.008, kFrame);
+    EXPECT_GT(budget.mostSteps(), 1) << "one slow frame is averaged";
+    for (int frame = 0; frame < 30; ++frame) {
+        budget.Note(1, 0.016, 0.008, kFrame);
+    }
+    EXPECT_EQ(budget.mostSteps(), 1);
+    for (int frame = 0; frame < 30; ++frame) {
+        budget.Note(1, 0.004, 0.004, kFrame);
+    }
+    EXPECT_EQ(budget.mostSteps(), 3);
+    // A frame that waited long, as the first of a scene does, costs a few frames of fewer steps at most.
+    budget.Note(1, 0.004, 2.0, kFrame);
+    for (int frame = 0; frame < 12; ++frame) {
+        budget.Note(1, 0.004, 0.004, kFrame);
+    }
+    EXPECT_EQ(budget.mostSteps(), 3);
 }
 
 }  // namespace

@@ -343,6 +343,39 @@ TEST_F(SceneTest, TimersFollowTheirClocks) {
     EXPECT_THAT(fired, ElementsAre(2, 4, 6));
 }
 
+// A slow frame on the real clock takes the steps it may and no more: its game time is cut to what they
+// cover, so the game's clock slows where the unscaled one goes on, and nothing is left to catch up later.
+TEST_F(SceneTest, ASlowFrameTakesAtMostItsStepsAndTheGameClockSlows) {
+    Make(R"(<Reacher name="r"/>)");
+    const auto fixedTicks = [] {
+        int count = 0;
+        for (size_t at = steps.find("r.fixed"); at != std::string::npos; at = steps.find("r.fixed", at + 1)) {
+            ++count;
+        }
+        steps.clear();
+        return count;
+    };
+    Time::SetScale(2);
+    World::Step(1.0f / 60);
+    fixedTicks();
+    const double scaled = Time::Now();
+    const double unscaled = Time::Now(Clock::Unscaled);
+    World::Step(0.1f, 3);
+    EXPECT_EQ(fixedTicks(), 3) << "a tenth of a second at x2 is ten steps";
+    EXPECT_EQ(World::LastSteps().count, 3);
+    EXPECT_NEAR(Time::Now(Clock::Unscaled) - unscaled, 0.1, 1e-6);
+    EXPECT_LE(Time::Now() - scaled, 3 * Time::kFixedDelta + 1e-6);
+    EXPECT_GT(Time::Now() - scaled, 2 * Time::kFixedDelta);
+    EXPECT_NEAR(Time::Delta(), Time::Now() - scaled, 1e-6) << "the frame's ticks see the shorter frame";
+    // The next frame has only its own steps to take: one or two at x2.
+    World::Step(1.0f / 60, 3);
+    EXPECT_THAT(fixedTicks(), testing::AllOf(testing::Ge(1), testing::Le(2)));
+    // Without a cap, as under the driver, every step due is taken.
+    World::Step(0.1f);
+    EXPECT_EQ(fixedTicks(), 10);
+    Time::SetScale(1);
+}
+
 TEST_F(SceneTest, IncludesTakeParametersChangesSlotsAndStyles) {
     Templates::Define(
         "theme",

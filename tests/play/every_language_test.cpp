@@ -2,7 +2,7 @@
 
 #include "driver/targets.h"
 #include "engine/scene/world.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"

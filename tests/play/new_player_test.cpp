@@ -1,6 +1,6 @@
 #include "driver/targets.h"
 #include "engine/core/strings.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/player/game_result.h"
 #include "game/player/quest_data.h"

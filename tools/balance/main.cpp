@@ -16,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "balance/lobby.h"
 #include "balance/modes.h"
 #include "driver/battle.h"
 #include "driver/common_wave.h"
@@ -30,14 +31,13 @@
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/maps/map.h"
-#include "game/battle/maps/map_helper.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
+#include "game/catalogue/map_helper.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/asset_manager.h"
-#include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_types.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
@@ -285,36 +285,18 @@ private:
     std::vector<Vec2> refused_;
 };
 
-// Answers what the lobby shows on the way back from a battle, until the battle button can be reached.
-void CloseTheNotices(driver::Driver& driver) {
-    for (int frame = 0; frame < 900; ++frame) {
-        for (const char* ok : {"Popup_AcquiredItem/ok", "Popup_ContentsOpen/ok"}) {
-            const std::vector<Node*> found = driver::FindVisible(ok);
-            if (!found.empty() && driver::ReachablePoint(*found.front())) {
-                driver.Tap(ok);
-            }
-        }
-        const std::vector<Node*> battle = driver::FindVisible("battle");
-        if (!battle.empty() && driver::ReachablePoint(*battle.front())) {
-            return;
-        }
-        driver.Step();
-    }
-    Fail("the lobby does not let go of the player");
-}
-
 // A new player from the logo through the tutorial and its training battles.
 void PlayTheTutorial(driver::Driver& driver, Bot& bot) {
     driver.Start();
     bot.FollowTheTutorial();
     Report(bot.Fight("tutorial", 0));
     driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-    CloseTheNotices(driver);
+    GetToTheBattleButton(driver);
     for (int training = 0; training < kTrainingBattles; ++training) {
         driver.Run("tap battle; wait-for startTutorial; tap startTutorial");
         Report(bot.Fight("training", training + 1));
         driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-        CloseTheNotices(driver);
+        GetToTheBattleButton(driver);
     }
 }
 
@@ -411,15 +393,15 @@ void Spend(driver::Driver& driver) {
 void EnterTheNextStage(driver::Driver& driver) {
     constexpr double kComeBackSeconds = 4 * 3600;
     for (int tries = 0; tries < 3; ++tries) {
+        GetToTheBattleButton(driver);
         driver.Run("tap battle; wait-for oBtnStart; tap oBtnStart; wait 3");
         if (!driver::FindVisible("BattleHud").empty()) {
             return;
         }
-        PopUpManager::HideAll();
-        driver.Wait(1);
+        // The player closes what the lobby shows instead and waits.
+        GetToTheBattleButton(driver);
         Time::SkipWallClock(kComeBackSeconds);
         driver.Wait(2);
-        CloseTheNotices(driver);
     }
     Fail("the next stage does not start");
 }
@@ -436,7 +418,7 @@ void PlayTheNextStage(driver::Driver& driver, std::string what) {
     EnterTheNextStage(driver);
     Report(bot.Fight(std::move(what), 0));
     driver.Run("wait-for oBtn_x1 20; tap oBtn_x1");
-    CloseTheNotices(driver);
+    GetToTheBattleButton(driver);
     Spend(driver);
 }
 
@@ -448,7 +430,7 @@ bool PlayOut(driver::Driver& driver, int longestSeconds, const std::function<boo
 void ComeBackToTheLobby(driver::Driver& driver) {
     AssetManager::ResetResult();
     driver.LoadScene(Lobby::SceneName);
-    CloseTheNotices(driver);
+    GetToTheBattleButton(driver);
 }
 
 namespace {
@@ -479,6 +461,25 @@ int MeasureTowers(driver::Driver& driver, std::int64_t seed) {
                                  ToInt(TowerHelper::GetTowerGrade(tower)), damage, seed)
                   << std::flush;
     }
+    return 0;
+}
+
+// A new player's first campaign battles, as CI plays them: past every notice, offer, unlock and hint that the
+// first levels bring. Fails, with a picture of the screen, where the lobby holds the player.
+int PlayShortCampaign(const driver::Driver::Options& options, int battles) {
+    const Clock::time_point start = Clock::now();
+    driver::Driver driver(options);
+    StartAsANewPlayer(driver);
+    for (int played = 0; played < battles; ++played) {
+        PlayTheNextStage(driver, "campaign");
+    }
+    std::cout
+        << fmt::format(
+               "short_campaign_battles {}\nshort_campaign_highest_stage {}\nshort_campaign_account_level "
+               "{}\nshort_campaign_seconds {:.0f}\n",
+               battles, QuestData::info().GetMaxStage(MapType::Stage_1), HeroData::info().GetAccountLv(),
+               std::chrono::duration<double>(Clock::now() - start).count())
+        << std::flush;
     return 0;
 }
 
@@ -687,6 +688,16 @@ int Run(int count, char** arguments) {
     driver::Driver::Options options;
     options.Read(commandLine);
     const int battles = ParseInt(commandLine.TakeValue("--battles").value_or("150")).value_or(150);
+    if (const std::optional<std::string> folder = commandLine.TakeValue("--pictures")) {
+        SetPictureFolder(*folder);
+    }
+    if (const std::optional<std::string> count = commandLine.TakeValue("--short")) {
+        const std::optional<int> shortBattles = ParseInt(*count);
+        if (!shortBattles || *shortBattles < 1) {
+            Fail("--short takes a number of battles");
+        }
+        return PlayShortCampaign(options, *shortBattles);
+    }
     if (const std::optional<std::string> what = commandLine.TakeValue("--play")) {
         return Play(*what, options, battles);
     }

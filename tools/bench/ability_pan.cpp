@@ -49,7 +49,7 @@ void Measure() {
     driver.Run("scene 00.Lobby; wait 2; tap btnAbility; wait 1");
     PanView* pan = driver.Find("pan")->Get<PanView>();
 
-    WindowedLoop loop;
+    WindowedLoop loop(540, 960);
     std::cout << "ability_pan_renderer " << loop.Renderer() << '\n';
     loop.Play(driver, kWarmUp, [](double) {});
 

@@ -76,7 +76,17 @@ size_t StepRecording::KeyHash::operator()(const Key& key) const {
 }
 
 StepRecording::StepRecording() {
-    engine::Solver::WatchSteps([this](const b2World& world) { Record(world); });
+    engine::Solver::WatchSteps([this](const b2World& world) {
+        if (uncounted_) {
+            RecordUncounted(world);
+        } else {
+            Record(world);
+        }
+    });
+}
+
+void StepRecording::RecordUncounted(const b2World& world) {
+    Record(world);
 }
 
 StepRecording::~StepRecording() {

@@ -24,6 +24,9 @@ public:
 
     // Marks the end of a frame of the game; the steps since the last mark were that frame's.
     void EndFrame() { frameEnds_.push_back(steps_.size()); }
+    // From now on, records in RecordUncounted, whose instructions callgrind leaves out of the frames it
+    // counts when told to toggle its collection there.
+    void SetUncounted(bool uncounted) { uncounted_ = uncounted; }
     void Stop();
 
     int frames() const { return static_cast<int>(frameEnds_.size()); }
@@ -73,6 +76,8 @@ private:
     };
 
     void Record(const b2World& world);
+    // The same, in a function whose instructions a count can leave out by its name.
+    [[gnu::noinline]] void RecordUncounted(const b2World& world);
     static int64_t Touching(const b2World& world);
 
     std::vector<Body> bodies_;
@@ -81,6 +86,7 @@ private:
     std::unordered_map<Key, Live, KeyHash> live_;
     int64_t touching_ = 0;
     bool recording_ = true;
+    bool uncounted_ = false;
 };
 
 // A world of Box2D alone that does what the battle asked of its own in a recording, step for step and frame

@@ -48,6 +48,7 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
 #include "game/battle/objects/obstruction.h"
+#include "game/catalogue/player_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -57,7 +58,6 @@
 #include "game/player/item_data.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
-#include "game/player/player_types.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
@@ -295,6 +295,8 @@ double GrowthExponent(const std::vector<std::pair<double, double>>& samples) {
 // The counts of monsters of the growth curve, with the frames measured at each: fewer where frames are long.
 constexpr std::array<std::pair<int, int>, 4> kCurve{{{100, 600}, {300, 600}, {1000, 300}, {3000, 120}}};
 constexpr int kUsualMonsters = 300;
+// The largest crowd of the curve, which the window must still play smoothly, if slower.
+constexpr int kCrowd = 3000;
 
 void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     HeavyBattle battle(driver);
@@ -366,15 +368,17 @@ void BreakDownBattleFill(driver::Driver& driver) {
     PrintFillBreakdown("battle", driver.app().BuildDrawList());
 }
 
-// The heavy battle in a real window of the phone's size, drawn by the real renderer (on the bench's own
-// virtual display when there is none), at the app's own pacing, in a process of its own. Its frame rate is
-// the median over stretches of a second and a quarter, as a player would see it hold or drop.
-void MeasureWindowedBattle() {
+// The heavy battle in a real window, drawn by the real renderer (on the bench's own virtual display when
+// there is none), at the app's own pacing, in a process of its own. Its frame rate is the median over
+// stretches of a second and a quarter, as a player would see it hold or drop. Its lines are named
+// `prefix`_figure, with `suffix` after each.
+void MeasureWindowedBattle(std::string_view prefix, std::string_view suffix, int width, int height,
+                           int monsters) {
     static constexpr std::chrono::duration<double> kWarmUp{2.0};
     static constexpr std::chrono::duration<double> kStretch{1.25};
     static constexpr int kStretches = 8;
     const SharedDisplay display;
-    InProcessOfItsOwn("the heavy battle in a window", [] {
+    InProcessOfItsOwn("the heavy battle in a window", [&] {
         driver::Driver::Options options;
         options.scene = "none";
         driver::Driver driver(options);
@@ -382,9 +386,12 @@ void MeasureWindowedBattle() {
         driver.Run("sign-in; scene 00.Lobby; wait 2");
         HeavyBattle battle(driver);
         battle.Start();
-        WindowedLoop loop;
-        std::cout << "window_battle_renderer " << loop.Renderer() << '\n';
-        const auto fill = [&battle](double) { battle.Fill(kUsualMonsters); };
+        WindowedLoop loop(width, height);
+        const auto line = [&](std::string_view figure) {
+            return fmt::format("{}_{}{}", prefix, figure, suffix);
+        };
+        std::cout << line("renderer") << ' ' << loop.Renderer() << '\n';
+        const auto fill = [&battle, monsters](double) { battle.Fill(monsters); };
         loop.Play(driver, kWarmUp, fill);
         std::vector<double> framesPerSecond;
         WindowedLoop::Run all;
@@ -398,12 +405,14 @@ void MeasureWindowedBattle() {
         }
         std::cout
             << fmt::format(
-                   "window_battle_monsters {}\nwindow_battle_fps {:.3g}\nwindow_battle_fps_lowest {:.3g}\n"
-                   "window_battle_frame_ms {:.3g} {:.3g}\nwindow_battle_step_list_picture_ms {:.3g} "
-                   "{:.3g} {:.3g}\n",
-                   MonsterManager::GetMonsters().size(), Median(framesPerSecond),
-                   std::ranges::min(framesPerSecond), Median(all.workMs), P99(all.workMs), Median(all.stepMs),
-                   Median(all.listMs), Median(all.pictureMs))
+                   "{} {}\n{} {:.3g}\n{} {:.3g}\n{} {:.3g} {:.3g}\n{} {:.3g} {:.3g} {:.3g}\n{} {:.3g}\n",
+                   line("monsters"), MonsterManager::GetMonsters().size(), line("fps"),
+                   Median(framesPerSecond), line("fps_lowest"), std::ranges::min(framesPerSecond),
+                   line("frame_ms"), Median(all.workMs), P99(all.workMs), line("step_list_picture_ms"),
+                   Median(all.stepMs), Median(all.listMs), Median(all.pictureMs), line("game_speed"),
+                   all.GameSpeed())
+            << fmt::format("{} {:.3g}\n", line("steps_per_frame"),
+                           static_cast<double>(all.steps) / all.frames)
             << std::flush;
     });
 }
@@ -424,25 +433,29 @@ constexpr int kCountedFrames = 120;
 
 // Under callgrind: plays the frames to count, and says how many steps they took. The frame's work runs on
 // one thread here: callgrind counts a worker's instructions outside the counted call, and a count of all
-// the work is what the figure is for.
+// the work is what the figure is for. The battle's Box2D steps are recorded from the first frame of the
+// warm-up, the recording left out of the count, so that the bare world, warmed up over the same frames,
+// counts the very steps that the battle's counted frames took.
 void PlayCounted(driver::Driver& driver) {
     engine::Workers::SetThreads(1);
     HeavyBattle battle(driver);
     battle.Start();
+    auto recording = std::make_unique<StepRecording>();
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         battle.Fill(kUsualMonsters);
         driver.app().Step(driver::Driver::kFrame);
         driver.app().BuildDrawList();
+        recording->EndFrame();
     }
     const int64_t before = engine::Physics::StepCost().steps;
+    recording->SetUncounted(true);
     for (int frame = 0; frame < kCountedFrames; ++frame) {
         battle.Fill(kUsualMonsters);
         CountedBattleFrame(driver);
+        recording->EndFrame();
     }
+    recording->Stop();
     const int64_t steps = engine::Physics::StepCost().steps - before;
-    // The bare world does what the battle asked of Box2D in as many frames again, warm-up first.
-    const std::unique_ptr<StepRecording> recording =
-        battle.Record(kUsualMonsters, kWarmUpFrames + kCountedFrames);
     BarePhysics bare(*recording, false);
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         bare.Frame();
@@ -495,7 +508,8 @@ void MeasureInstructions() {
         std::filesystem::temp_directory_path() / fmt::format("gladeward-bench-{}.callgrind", getpid());
     const std::string steps = Output(fmt::format(
         "valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*CountedBattleFrame*' "
-        "--toggle-collect='*CountedBareFrame*' --callgrind-out-file='{}' '{}' --counted 2>/dev/null",
+        "--toggle-collect='*CountedBareFrame*' --toggle-collect='*StepRecording::RecordUncounted*' "
+        "--callgrind-out-file='{}' '{}' --counted 2>/dev/null",
         counts.string(), (Programs() / "gladeward-bench").string()));
     const std::string annotation =
         Output(fmt::format("callgrind_annotate --inclusive=yes --threshold=100 '{}'", counts.string()));
@@ -804,16 +818,38 @@ void MeasureStart() {
     Print("game_memory_mb", residentMb);
 }
 
+constexpr std::array kParts{"start",       "ability_pan", "window",       "lobby", "popups",
+                            "transaction", "battle",      "instructions", "route", "memory",
+                            "server",      "chat",        "coop",         "fill"};
+
+constexpr std::string_view kUsage = R"(usage: gladeward-bench [--only PART] [--shot FILE.png]
+
+Measures the game on this build and prints one "name value" line for each figure (docs/tools.md says what
+each one is). It judges nothing.
+
+  --only PART     measure one part: start, ability_pan, window, lobby, popups, transaction, battle,
+                  instructions, route, memory, server, chat or coop; or fill, which breaks the lobby's and
+                  the battle's fill down
+  --shot FILE     also write a picture of the heavy battle
+  --help          print this and stop
+)";
+
 int Run(int count, char** arguments) {
     CommandLine commandLine(count, arguments);
+    if (commandLine.TakeFlag("--help")) {
+        std::cout << kUsage;
+        return 0;
+    }
     // A picture of the heavy battle, to see that it is what it claims.
     const std::string shot = commandLine.TakeValue("--shot").value_or("");
-    // One part alone, for a profiler: start, ability_pan, window, lobby, popups, transaction, battle,
-    // instructions, route, memory, server, chat or coop; or `fill`, which breaks the lobby's and the battle's
-    // fill down.
     const std::string only = commandLine.TakeValue("--only").value_or("");
+    if (!only.empty() && std::ranges::find(kParts, only) == kParts.end()) {
+        Fail("there is no part {} (--help lists them)", only);
+    }
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
+    // The run under callgrind that MeasureInstructions starts.
     const bool counted = commandLine.TakeFlag("--counted");
+    commandLine.TakeRest(0);
     if (!counted && wanted("start")) {
         MeasureStart();
     }
@@ -821,7 +857,9 @@ int Run(int count, char** arguments) {
         MeasureAbilityPan();
     }
     if (!counted && wanted("window")) {
-        MeasureWindowedBattle();
+        MeasureWindowedBattle("window_battle", "", 540, 960, kUsualMonsters);
+        MeasureWindowedBattle("window_battle", "_1080", 1080, 1920, kUsualMonsters);
+        MeasureWindowedBattle("window_crowd", "", 540, 960, kCrowd);
     }
     driver::Driver::Options options;
     options.scene = "none";

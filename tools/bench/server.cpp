@@ -8,9 +8,12 @@
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -139,6 +142,13 @@ struct Player {
     std::string record;  // the one saved last
 };
 
+// The time of each load and save, as a player waits for it, of a round or more.
+using Latencies = std::vector<double>;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Runs `work(client)` on as many threads as there are clients, all starting together, and returns the
 // wall time that the slowest took. The first fault met is thrown.
 template <class Work>
@@ -180,7 +190,7 @@ double RunTogether(const Work& work) {
 
 // Milliseconds per load and save through the server, all clients at once, each loading and saving its
 // record in turn.
-double ThroughServer(std::vector<Player>& players, const Records& records) {
+double ThroughServer(std::vector<Player>& players, const Records& records, Latencies& latencies) {
     // What each client sends and expects, made before the clock starts as a game's request is made
     // elsewhere.
     std::vector<std::vector<std::pair<std::string, std::string>>> planned(kClients);
@@ -192,14 +202,20 @@ double ThroughServer(std::vector<Player>& players, const Records& records) {
                                          SaveBody(records[client][pair], player.sequence + 1 + pair));
         }
     }
+    std::vector<Latencies> each(kClients, Latencies(kPairsPerRound));
     const double ms = RunTogether([&](int client) {
         Player& player = players[client];
         for (int pair = 0; pair < kPairsPerRound; ++pair) {
+            const Clock::time_point start = Clock::now();
             auto& [answer, save] = planned[client][pair];
             player.client->Load(answer, pair == 0 ? player.record : records[client][pair - 1]);
             player.client->Save(std::move(save));
+            each[client][pair] = MillisecondsSince(start);
         }
     });
+    for (const Latencies& client : each) {
+        latencies.insert(latencies.end(), client.begin(), client.end());
+    }
     for (int client = 0; client < kClients; ++client) {
         players[client].sequence += kPairsPerRound;
         players[client].record = records[client].back();
@@ -212,10 +228,13 @@ double ThroughServer(std::vector<Player>& players, const Records& records) {
 // saving in turn, so the database groups the writes that wait together into one commit and lets readers in
 // beside them just as it does under the server: all that the server adds (HTTP, sessions, the service's
 // checks) is on the other side of the ratio.
-double Direct(backend::Database& direct, std::vector<Player>& players, const Records& records) {
+double Direct(backend::Database& direct, std::vector<Player>& players, const Records& records,
+              Latencies& latencies) {
+    std::vector<Latencies> each(kClients, Latencies(kPairsPerRound));
     const double ms = RunTogether([&](int client) {
         Player& player = players[client];
         for (int pair = 0; pair < kPairsPerRound; ++pair) {
+            const Clock::time_point start = Clock::now();
             std::optional<std::string> loaded;
             direct.Transact(backend::Database::Access::Read, [&](backend::Sql& sql) {
                 loaded = sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
@@ -238,8 +257,12 @@ double Direct(backend::Database& direct, std::vector<Player>& players, const Rec
                     throw std::runtime_error("the database refused a save");
                 }
             });
+            each[client][pair] = MillisecondsSince(start);
         }
     });
+    for (const Latencies& client : each) {
+        latencies.insert(latencies.end(), client.begin(), client.end());
+    }
     for (int client = 0; client < kClients; ++client) {
         players[client].sequence += kPairsPerRound;
         players[client].record = records[client].back();
@@ -278,44 +301,140 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+double P99(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() * 99 / 100];
+}
+
+int Shell(const std::string& command) {
+    return std::system(command.c_str());  // NOLINT(cert-env33-c): the bench's own commands
+}
+
+// A throw-away PostgreSQL cluster in a folder of its own, for as long as the object lives, that listens only
+// on a socket there and writes to the disk as a real one does (fsync and synchronous commits on). Empty
+// where PostgreSQL is not installed.
+class PostgresCluster {
+public:
+    PostgresCluster() {
+        std::vector<std::filesystem::path> versions;
+        if (std::filesystem::exists("/usr/lib/postgresql")) {
+            for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql")) {
+                versions.push_back(entry.path() / "bin");
+            }
+        }
+        std::ranges::sort(versions, [](const auto& a, const auto& b) {
+            return std::stoi(a.parent_path().filename().string()) <
+                   std::stoi(b.parent_path().filename().string());
+        });
+        if (versions.empty() || !std::filesystem::exists(versions.back() / "pg_ctl")) {
+            return;
+        }
+        bin_ = versions.back();
+        std::string pattern = (std::filesystem::temp_directory_path() / "gladeward-bench-pg-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no folder for the PostgreSQL cluster");
+        }
+        folder_ = pattern;
+        // PostgreSQL refuses to run as root.
+        if (geteuid() == 0) {
+            as_ = "runuser -u postgres -- ";
+            Shell(fmt::format("chown postgres '{}'", folder_.string()));
+        }
+        if (Run("initdb", "--username=gladeward --auth=trust --encoding=UTF8 --no-locale --no-sync") != 0 ||
+            Run("pg_ctl", fmt::format("start --wait -l '{}/log' -o \"-k '{}' -c listen_addresses= -c "
+                                      "max_connections=300 -c fsync=on -c synchronous_commit=on\"",
+                                      folder_.string(), folder_.string())) != 0) {
+            Stop();
+            throw std::runtime_error("the PostgreSQL cluster did not start");
+        }
+        started_ = true;
+    }
+    ~PostgresCluster() { Stop(); }
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+
+    bool exists() const { return started_; }
+    std::string address() const {
+        return fmt::format("postgresql:///postgres?host={}&user=gladeward", folder_.string());
+    }
+
+private:
+    int Run(std::string_view program, const std::string& arguments) const {
+        return Shell(fmt::format("cd '{}' && {}'{}' -D '{}/data' {} >/dev/null 2>&1", folder_.string(), as_,
+                                 (bin_ / program).string(), folder_.string(), arguments));
+    }
+
+    void Stop() {
+        if (folder_.empty()) {
+            return;
+        }
+        if (started_) {
+            Run("pg_ctl", "stop -m immediate");
+        }
+        std::filesystem::remove_all(folder_);
+        folder_.clear();
+        started_ = false;
+    }
+
+    std::filesystem::path bin_;
+    std::filesystem::path folder_;
+    std::string as_;
+    bool started_ = false;
+};
+
+// The figures on one database, their names ending in `suffix`.
+void MeasureOn(const std::string& database, std::string_view suffix) {
+    std::vector<double> server;
+    std::vector<double> direct;
+    Latencies serverLatencies;
+    Latencies directLatencies;
+    {
+        backend::Service service({.database = database, .reportFault = [](const std::string& fault) {
+                                      std::cerr << "server fault: " << fault << '\n';
+                                  }});
+        const backend::HttpServer listener(service, backend::HttpServer::Options{});
+        backend::Database bare(database);
+        std::vector<Player> players = SignIn(listener, bare);
+        // A first round each way, untimed, warms the caches, the connections and the file.
+        Latencies warmUp;
+        ThroughServer(players, NewRecords(), warmUp);
+        Direct(bare, players, NewRecords(), warmUp);
+        // The two take turns, so that a busy moment of the machine's falls on both.
+        for (int round = 0; round < kRounds; ++round) {
+            server.push_back(ThroughServer(players, NewRecords(), serverLatencies));
+            direct.push_back(Direct(bare, players, NewRecords(), directLatencies));
+        }
+    }
+    const double throughServer = Median(server);
+    const double bare = Median(direct);
+    std::cout << fmt::format(
+                     "server_load_save_ms{0} {1:.3g}\nserver_load_save_p99_ms{0} {2:.3g}\n"
+                     "database_load_save_ms{0} {3:.3g}\ndatabase_load_save_p99_ms{0} {4:.3g}\n"
+                     "server_vs_database{0} {5:.3g}\nserver_vs_database_p99{0} {6:.3g}\n",
+                     suffix, throughServer, P99(serverLatencies), bare, P99(directLatencies),
+                     throughServer / bare, P99(serverLatencies) / P99(directLatencies))
+              << std::flush;
+}
+
 }  // namespace
 
 void MeasureServer() {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("gladeward bench " + backend::RandomHex(8));
     std::filesystem::create_directory(folder);
-    const std::string database = folder / "backend.sqlite";
     try {
-        std::vector<double> server;
-        std::vector<double> direct;
-        {
-            backend::Service service({.database = database, .reportFault = [](const std::string& fault) {
-                                          std::cerr << "server fault: " << fault << '\n';
-                                      }});
-            const backend::HttpServer listener(service, backend::HttpServer::Options{});
-            backend::Database bare(database);
-            std::vector<Player> players = SignIn(listener, bare);
-            // A first round each way, untimed, warms the caches, the connections and the file.
-            ThroughServer(players, NewRecords());
-            Direct(bare, players, NewRecords());
-            // The two take turns, so that a busy moment of the machine's falls on both.
-            for (int round = 0; round < kRounds; ++round) {
-                server.push_back(ThroughServer(players, NewRecords()));
-                direct.push_back(Direct(bare, players, NewRecords()));
-            }
-        }
+        MeasureOn(folder / "backend.sqlite", "");
         std::filesystem::remove_all(folder);
-        const double throughServer = Median(server);
-        const double bare = Median(direct);
-        std::cout
-            << fmt::format(
-                   "server_load_save_ms {:.3g}\ndatabase_load_save_ms {:.3g}\nserver_vs_database {:.3g}\n",
-                   throughServer, bare, throughServer / bare)
-            << std::flush;
     } catch (...) {
         std::filesystem::remove_all(folder);
         throw;
     }
+    const PostgresCluster cluster;
+    if (!cluster.exists()) {
+        std::cout << "server_postgres none (PostgreSQL is not installed)\n";
+        return;
+    }
+    MeasureOn(cluster.address(), "_postgres");
 }
 
 }  // namespace bench

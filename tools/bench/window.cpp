@@ -20,6 +20,8 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/scene_drawing.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 
 extern char** environ;
@@ -113,7 +115,7 @@ SharedDisplay::SharedDisplay() {
     }
     const std::string fd = std::to_string(pipe[1]);
     std::vector<std::string> words{"Xvfb", "-displayfd",   fd,          "-screen",
-                                   "0",    "1024x1024x24", "-nolisten", "tcp"};
+                                   "0",    "1280x2048x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& word : words) {
@@ -151,7 +153,8 @@ SharedDisplay::~SharedDisplay() {
     }
 }
 
-WindowedLoop::WindowedLoop() : window_("Gladeward", 540, 960, false), graphics_(window_.handle(), atlas_) {}
+WindowedLoop::WindowedLoop(int width, int height)
+    : window_("Gladeward", width, height, false), graphics_(window_.handle(), atlas_) {}
 
 std::string WindowedLoop::Renderer() const {
     SDL_RendererInfo info{};
@@ -162,6 +165,8 @@ std::string WindowedLoop::Renderer() const {
 void WindowedLoop::Run::Add(const Run& other) {
     frames += other.frames;
     seconds += other.seconds;
+    gameSeconds += other.gameSeconds;
+    steps += other.steps;
     for (const auto part : {&Run::workMs, &Run::stepMs, &Run::listMs, &Run::pictureMs}) {
         (this->*part).insert((this->*part).end(), (other.*part).begin(), (other.*part).end());
     }
@@ -181,16 +186,28 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         window_.PumpEvents();
         const Clock::time_point frame = Clock::now();
         move(std::chrono::duration<double>(frame - start).count());
-        driver.app().Step(std::min(std::chrono::duration<float>(frame - std::exchange(last, frame)).count(),
-                                   kLongestFrame));
+        driver.app().Step(
+            std::min(std::chrono::duration<float>(frame - std::exchange(last, frame)).count(), kLongestFrame),
+            budget_.mostSteps());
         const Clock::time_point stepped = Clock::now();
         list_.Begin(engine::Screen::size());
         engine::DrawWorld(list_);
         engine::Ui::Draw(list_);
+        list_.End();
         const Clock::time_point listed = Clock::now();
+        const engine::World::Steps& steps = engine::World::LastSteps();
+        const std::chrono::nanoseconds period =
+            std::chrono::nanoseconds(std::chrono::seconds(1)) / engine::Screen::targetFrameRate();
+        budget_.Note(steps.count, steps.seconds,
+                     std::chrono::duration<double>(listed - frame).count() - steps.seconds,
+                     std::chrono::duration<double>(period).count());
+        run.gameSeconds += engine::Time::Delta();
+        run.steps += steps.count;
         const engine::Camera* camera = engine::Camera::Main();
         graphics_.Show();
-        graphics_.Submit(list_, camera ? camera->background() : engine::Color::Black(), window_.corner());
+        graphics_.Submit(list_,
+                         list_.background().value_or(camera ? camera->background() : engine::Color::Black()),
+                         window_.corner());
         const Clock::time_point shown = Clock::now();
         run.workMs.push_back(milliseconds(shown - frame));
         run.stepMs.push_back(milliseconds(stepped - frame));
@@ -198,9 +215,7 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         run.pictureMs.push_back(milliseconds(shown - listed));
         ++run.frames;
         driver.CheckLog();
-        due = std::max(
-            due + std::chrono::nanoseconds(std::chrono::seconds(1)) / engine::Screen::targetFrameRate(),
-            Clock::now());
+        due = std::max(due + period, Clock::now());
         std::this_thread::sleep_until(due);
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();

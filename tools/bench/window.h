@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/step_budget.h"
 #include "engine/platform/window.h"
 #include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
@@ -50,12 +51,12 @@ private:
 };
 
 // The loop of App::Run, frame for frame, in a real window drawn by the real renderer: the window's events, a
-// step of the real time gone by (capped as the app caps it), the draw list, the picture (the frame before
-// goes on the window, this one to the renderer), then a sleep until the next frame is due at the app's
-// target rate.
+// step of the real time gone by (capped as the app caps it, with at most the physics steps that the frame can
+// afford), the draw list, the picture (the frame before goes on the window, this one to the renderer), then a
+// sleep until the next frame is due at the app's target rate.
 class WindowedLoop {
 public:
-    WindowedLoop();
+    WindowedLoop(int width, int height);
 
     // The renderer that SDL chose for the window.
     std::string Renderer() const;
@@ -63,6 +64,9 @@ public:
     struct Run {
         int frames = 0;
         double seconds = 0;
+        // The game's clock over them, which falls behind the real one when frames cannot afford their steps.
+        double gameSeconds = 0;
+        int steps = 0;
         // A frame's own work, without the sleep.
         std::vector<double> workMs;
         // The same work in its three parts.
@@ -71,6 +75,7 @@ public:
         std::vector<double> pictureMs;
 
         double FramesPerSecond() const { return frames / seconds; }
+        double GameSpeed() const { return gameSeconds / seconds; }
         void Add(const Run& other);
     };
 
@@ -83,6 +88,7 @@ private:
     engine::Atlas atlas_;
     engine::Graphics graphics_;
     engine::DrawList list_{atlas_};
+    engine::StepBudget budget_;
 };
 
 // Runs `measure` in a process of its own, which leaves this one's game as it was: the game keeps its state

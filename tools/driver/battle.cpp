@@ -4,7 +4,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
 #include "game/battle/control/game_manager.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/lobby/battle_input.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"

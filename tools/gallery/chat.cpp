@@ -1,7 +1,7 @@
 #include "driver/gallery.h"
+#include "game/catalogue/item_types.h"
 #include "game/chat/chat_listener.h"
 #include "game/chat/ui_chat.h"
-#include "game/foundation/item_types.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"

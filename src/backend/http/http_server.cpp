@@ -16,6 +16,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include "backend/live/chat_feed.h"
 #include "backend/live/hub.h"
 #include "backend/live/link.h"
 #include "backend/live/rooms.h"
@@ -124,12 +125,13 @@ Response Route(Service& service, HttpRequest request, const std::string& address
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub,
+    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub, live::ChatFeed& chat,
                asio::thread_pool& workers, BodyBudget& bodies, std::chrono::milliseconds timeout)
         : stream_(std::move(socket)),
           service_(service),
           rooms_(rooms),
           hub_(hub),
+          chat_(chat),
           workers_(workers),
           bodies_(bodies),
           timeout_(timeout) {}
@@ -247,6 +249,10 @@ private:
     void Upgrade(Home home) {
         // An upgrade has no body, whatever its header let the budget expect.
         ReleaseBody();
+        if (parser_->get().target() == live::kChatPath) {
+            UpgradeToChat(std::move(home));
+            return;
+        }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const auto& request = self->parser_->get();
             std::optional<std::string> account;
@@ -282,6 +288,26 @@ private:
                 live::Serve(self->stream_.release_socket(), self->Release(), self->rooms_,
                             std::move(*account));
             });
+        });
+    }
+
+    // The chat link, which every server serves itself.
+    template <class Home>
+    void UpgradeToChat(Home home) {
+        asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
+            std::string token = After("Bearer ", self->parser_->get()[http::field::authorization]);
+            std::optional<std::string> account = self->service_.AccountOf(token);
+            asio::post(
+                home, [self = std::move(self), account = std::move(account), token = std::move(token)] {
+                    if (!account || self->stopping_) {
+                        self->Write(
+                            FailureResponse(errors::kNoSession, "the chat link needs a valid access token"),
+                            false);
+                        return;
+                    }
+                    self->stream_.expires_never();
+                    self->chat_.Serve(self->stream_.release_socket(), self->Release(), *account, token);
+                });
         });
     }
 
@@ -360,6 +386,7 @@ private:
     Service& service_;
     live::Rooms& rooms_;
     live::Hub* hub_;
+    live::ChatFeed& chat_;
     asio::thread_pool& workers_;
     BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
@@ -386,6 +413,7 @@ public:
         : service_(service),
           options_(options),
           rooms_(options.log),
+          chat_(service, service.database(), options.log),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {
@@ -405,6 +433,7 @@ public:
         asio::post(io_, [this] {
             acceptor_.close();
             rooms_.CloseAll();
+            chat_.CloseAll();
             for (const auto& entry : connections_) {
                 if (const auto connection = entry.lock()) {
                     connection->Stop();
@@ -446,7 +475,7 @@ private:
             socket.set_option(Tcp::no_delay(true), error);
             const auto connection =
                 std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
-                                             workers_, bodies_, options_.timeout);
+                                             chat_, workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
             connection->Start(options_.addressHeader);
             Accept();
@@ -474,6 +503,7 @@ private:
     Service& service_;
     const Options options_;
     live::Rooms rooms_;
+    live::ChatFeed chat_;
     std::optional<live::Hub> hub_;
     BodyBudget bodies_{options_.maxBodyBytesInFlight};
     asio::io_context io_{1};

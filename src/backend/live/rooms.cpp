@@ -43,8 +43,8 @@ const std::array<ObjectType, 5>& ObjectTypes() {
         {"Timer", {{"timer", Kind::Int}}, true},
         {"HeroPreview",
          {{"t", Kind::Text, 128}, {"x", Kind::Number}, {"y", Kind::Number}, {"sx", Kind::Number}}},
-        {"MonPreview", {{"t", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}}},
-        {"TowerPreview", {{"t", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}}},
+        {"MonPreview", {{"t", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}, {"sx", Kind::Number}}},
+        {"TowerPreview", {{"t", Kind::Int}, {"x", Kind::Number}, {"y", Kind::Number}, {"sx", Kind::Number}}},
     }};
     return types;
 }

@@ -141,6 +141,17 @@ constexpr Statement kChat[] = {
         PRIMARY KEY (channel, line_id)))",
 };
 
+// What each account sent to the chat last, and how much more it may send now: its limits hold on every
+// server. Times in milliseconds; the allowance in thousandths of a line.
+constexpr Statement kChatSenders[] = {
+    R"(CREATE TABLE chat_senders (
+        user_id TEXT PRIMARY KEY,
+        typed_at BIGINT NOT NULL,
+        typed TEXT NOT NULL,
+        allowance BIGINT NOT NULL,
+        allowance_at BIGINT NOT NULL))",
+};
+
 // Names were once compared only without regard to ASCII case. Each stored key takes the fuller form, unless
 // another name holds it already: two names that now clash both stay, and nobody can claim their key again.
 void RekeyNames(Sql& sql, Statement rows, Statement taken, Statement update) {
@@ -210,8 +221,8 @@ struct Migration {
 };
 
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-const Migration kMigrations[] = {{kFirstTables},   {kAnswersByAge},       {kChat},   {{}, RekeyAllNames},
-                                 {kAnswerDigests}, {{}, RekeyAllByLooks}, {kSignUps}};
+const Migration kMigrations[] = {{kFirstTables},   {kAnswersByAge},       {kChat},    {{}, RekeyAllNames},
+                                 {kAnswerDigests}, {{}, RekeyAllByLooks}, {kSignUps}, {kChatSenders}};
 
 }  // namespace
 

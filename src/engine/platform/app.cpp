@@ -9,6 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/step_budget.h"
 #include "engine/platform/window.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera.h"
@@ -92,6 +93,7 @@ void App::Run() {
     SteadyClock::time_point last = SteadyClock::now();
     SteadyClock::time_point due = last;
     bool paused = false;
+    StepBudget budget;
     for (window.PumpEvents(); !quitting && !window.isClosed(); window.PumpEvents()) {
         if (paused != window.isMinimised()) {
             paused = !paused;
@@ -102,17 +104,26 @@ void App::Run() {
             continue;
         }
         const SteadyClock::time_point now = SteadyClock::now();
-        Step(std::min(std::chrono::duration<float>(now - std::exchange(last, now)).count(), kLongestFrame));
+        Step(std::min(std::chrono::duration<float>(now - std::exchange(last, now)).count(), kLongestFrame),
+             budget.mostSteps());
+        const SteadyClock::time_point stepped = SteadyClock::now();
+        SteadyClock::time_point listed = stepped;
         // The frame before this one went to the device at the end of its own, which has drawn it while this
         // one stepped: it goes on the window now, and this one to the device.
         Guarded("drawing", [&] {
             const DrawList& list = BuildDrawList();
+            listed = SteadyClock::now();
             parts_->graphics->Show();
             parts_->graphics->Submit(list, Background(list), window.corner());
         });
+        const World::Steps& steps = World::LastSteps();
+        const std::chrono::nanoseconds frame =
+            std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate();
+        budget.Note(steps.count, steps.seconds,
+                    std::chrono::duration<double>(listed - now).count() - steps.seconds,
+                    std::chrono::duration<double>(frame).count());
 
-        due = std::max(due + std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate(),
-                       SteadyClock::now());
+        due = std::max(due + frame, SteadyClock::now());
         if (SleepUntil(due)) {
             // The frames go on from the one that begins now.
             due = SteadyClock::now();
@@ -124,10 +135,10 @@ void App::Run() {
     }
 }
 
-void App::Step(float seconds) {
+void App::Step(float seconds, int mostSteps) {
     Input::BeginFrame();
     Guarded("input", Ui::ProcessInput);
-    World::Step(seconds);
+    World::Step(seconds, mostSteps);
     Preferences::SaveNewChanges();
 }
 

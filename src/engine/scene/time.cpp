@@ -1,5 +1,6 @@
 #include "engine/scene/time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -88,6 +89,13 @@ void Time::Advance(float seconds) {
     if (wallIsVirtual) {
         SkipWallClock(seconds);
     }
+}
+
+void Time::Shorten(float seconds) {
+    ClockState& scaled = StateOf(Clock::Scaled);
+    const float taken = std::clamp(seconds, 0.0f, scaled.delta);
+    scaled.delta -= taken;
+    scaled.now -= taken;
 }
 
 void Time::SetInFixedStep(bool inside) {

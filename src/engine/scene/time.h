@@ -41,6 +41,8 @@ private:
     friend class World;
 
     static void Advance(float seconds);
+    // Takes game time off the frame that has begun: the scaled clock slows while the frame loop is behind.
+    static void Shorten(float seconds);
     static void SetInFixedStep(bool inside);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/world.h"
 
+#include <chrono>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
@@ -21,6 +23,7 @@ std::string sceneName;
 std::optional<SceneRequest> request;
 // Game time that no physics step has covered yet.
 double unsteppedTime = 0;
+World::Steps lastSteps;
 
 void RequestScene(std::string_view name, bool held) {
     Templates::Get(name);
@@ -70,20 +73,37 @@ void World::ReleaseHeldScene() {
     }
 }
 
-void World::Step(float seconds) {
+void World::Step(float seconds, int mostSteps) {
     Time::Advance(seconds);
     Guarded("frame start", [] { FrameBegan()(); });
     Schedule::RunBegin();
 
+    // A frame that would take more steps than it may takes that many, and its game time is cut to what they
+    // cover: the game plays slower for a while rather than falling further behind with each frame.
+    int due = 0;
+    for (double left = unsteppedTime + Time::Delta(); left >= Time::kFixedDelta && due <= mostSteps; ++due) {
+        left -= Time::kFixedDelta;
+    }
+    const bool behind = due > mostSteps;
+    if (behind) {
+        const double covered = mostSteps * static_cast<double>(Time::kFixedDelta) - unsteppedTime;
+        Time::Shorten(Time::Delta() - static_cast<float>(covered));
+        due = mostSteps;
+    }
     unsteppedTime += Time::Delta();
+    const auto started = std::chrono::steady_clock::now();
     Time::SetInFixedStep(true);
-    while (unsteppedTime >= Time::kFixedDelta) {
+    for (int step = 0; step < due; ++step) {
         unsteppedTime -= Time::kFixedDelta;
         Schedule::RunFixedTick();
         Tween::AdvanceAll(true);
         Physics::Step();
     }
     Time::SetInFixedStep(false);
+    if (behind) {
+        unsteppedTime = 0;
+    }
+    lastSteps = {due, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 
     Schedule::RunTick();
     Timer::RunDue();
@@ -95,6 +115,10 @@ void World::Step(float seconds) {
     if (request && !request->held) {
         ChangeScene(std::exchange(request, std::nullopt)->name);
     }
+}
+
+const World::Steps& World::LastSteps() {
+    return lastSteps;
 }
 
 Signal<>& World::FrameBegan() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,16 @@ public:
 
     // One frame: OnBegin of new components; the physics steps that are due (FixedTick, then bodies move, then
     // contacts); Tick; timers; clips; tweens; LateTick; destruction; the scene change. A callback that throws
-    // is logged and the frame goes on.
-    static void Step(float seconds);
+    // is logged and the frame goes on. A frame that is due more than `mostSteps` physics steps takes that
+    // many and no more, and its game time is cut to what they cover: the game's clock slows while it is
+    // behind.
+    static void Step(float seconds, int mostSteps = std::numeric_limits<int>::max());
+    // The physics steps of the last frame, and their time on the steady clock with their fixed ticks.
+    struct Steps {
+        int count = 0;
+        double seconds = 0;
+    };
+    static const Steps& LastSteps();
     // Fires at the start of every Step, for what must be pumped once a frame.
     static Signal<>& FrameBegan();
     // Tells every component that the app went to the background or came back.

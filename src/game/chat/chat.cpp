@@ -1,7 +1,7 @@
 #include "game/chat/chat.h"
 
 #include "engine/text/text_layout.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/player/fields.h"

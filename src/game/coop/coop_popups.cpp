@@ -4,7 +4,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/coop/match_making.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"

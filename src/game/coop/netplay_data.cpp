@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/battle/units/unit_helper.h"
+#include "game/catalogue/item_types.h"
 #include "game/foundation/item_helper.h"
-#include "game/foundation/item_types.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/fields.h"
 #include "game/towers/tower_helper.h"
@@ -24,6 +24,10 @@ bool IsWeapon(ItemType type, ItemSort sort) {
 }
 
 }  // namespace
+
+bool netplay::IsOnField(Vec2 place) {
+    return IsPlace(place.x, place.y);
+}
 
 void NetplayPlayerInfo::Hero::Describe(Fields& f) {
     f("t", t);

@@ -124,6 +124,8 @@ std::size_t MessageSize(std::string_view json);
 bool SamePlace(float a, float b);
 // No field reaches this far from its centre.
 constexpr float kFieldReach = 64;
+// Whether a figure there may be drawn on the partner's field, who refuses any other place.
+bool IsOnField(Vec2 place);
 
 }  // namespace netplay
 

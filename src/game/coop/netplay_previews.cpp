@@ -114,6 +114,10 @@ void NetplayPreview::Spawned() {
 }
 
 void NetplayPreview::MoveTo(Vec2 position, float scaleX) {
+    // The partner would refuse a place off the field, such as where a tower waits before the finger takes it.
+    if (!netplay::IsOnField(position)) {
+        return;
+    }
     if (std::abs(position.x - sent_.x) < kStill && std::abs(position.y - sent_.y) < kStill &&
         scaleX == sentScale_) {
         return;

@@ -8,6 +8,7 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster.h"
+#include "game/coop/netplay_data.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
 #include "game/foundation/event_manager.h"
@@ -113,16 +114,18 @@ void PvPManager::OnRemove() {
 }
 
 void PvPManager::Tick() {
-    if (dragged && dragged->_isDragging && !towerPreview) {
-        if (MatchMaking* session = Session()) {
+    if (dragged && dragged->_isDragging) {
+        const Camera* camera = Camera::Main();
+        if (Input::PointerHeld() && camera != nullptr) {
+            towerTarget = camera->ScreenToWorld(Input::pointerPosition()) + kAboveFinger;
+        } else if (!towerPreview) {
             towerTarget = dragged->GetPos() + kAboveFinger;
+        }
+        // A tower waits off the field until the finger takes it: its figure goes out only once it is on it.
+        MatchMaking* session = Session();
+        if (!towerPreview && session != nullptr && netplay::IsOnField(towerTarget)) {
             towerPreview = &session->Spawn<NetplayTowerPreview>(
                 {{"t", static_cast<int>(dragged->unitType)}, {"x", towerTarget.x}, {"y", towerTarget.y}});
-        }
-    }
-    if (towerPreview && Input::PointerHeld()) {
-        if (const Camera* camera = Camera::Main()) {
-            towerTarget = camera->ScreenToWorld(Input::pointerPosition()) + kAboveFinger;
         }
     }
     untilPlaces -= Time::Delta(Clock::Unscaled);

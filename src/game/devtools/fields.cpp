@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "game/player/player_types.h"
+#include "game/catalogue/player_types.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/foundation/remote_config.h"
 
 namespace game {

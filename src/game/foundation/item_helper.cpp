@@ -1,7 +1,7 @@
 #include "game/foundation/item_helper.h"
 
-#include "game/battle/maps/map_helper.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"

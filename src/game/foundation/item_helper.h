@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/player/item_data.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/templates.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/chart_names.h"
 #include "game/foundation/date_time.h"
-#include "game/foundation/reward.h"
-#include "game/foundation/shop_types.h"
+#include "game/player/reward.h"
 
 namespace game {
 

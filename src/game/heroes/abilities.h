@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
-#include "game/battle/battle_types.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/trigger_2d.h"
 
 // What the abilities of heroes, items and pets are put together from.

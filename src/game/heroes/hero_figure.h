@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/node.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/prelude.h"
 #include "game/player/item_data.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/player/catalogue.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/player/player_types.h"
 
 // What the lobby asks of the popups of other features. Those derive from these, so the lobby need not know
 // the screens.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/date_time.h"
-#include "game/lobby/scene_parent.h"
-#include "game/player/player_types.h"
+#include "game/foundation/popups/scene_parent.h"
 
 namespace game {
 

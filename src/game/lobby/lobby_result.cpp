@@ -1,5 +1,5 @@
 #include "engine/scene/timers.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"

@@ -3,8 +3,8 @@
 #include "engine/animation/tween.h"
 #include "engine/core/signal.h"
 #include "engine/scene/component.h"
+#include "game/catalogue/player_types.h"
 #include "game/foundation/prelude.h"
-#include "game/player/player_types.h"
 
 namespace engine {
 class Button;

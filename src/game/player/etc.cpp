@@ -1,9 +1,9 @@
 #include "game/player/etc.h"
 
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_types.h"
 #include "game/player/lists.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/date_time.h"
-#include "game/player/player_types.h"
 
 #include <cstdint>
 #include <string>

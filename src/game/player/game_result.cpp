@@ -1,7 +1,7 @@
 #include "game/player/game_result.h"
 
-#include "game/battle/battle_types.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/lists.h"

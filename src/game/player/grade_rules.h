@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/chart_names.h"
 #include "game/foundation/prelude.h"
-#include "game/player/player_types.h"
 
 #include <string>
 

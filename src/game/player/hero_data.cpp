@@ -1,8 +1,8 @@
 #include "game/player/hero_data.h"
 
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
+#include "game/catalogue/reward_type.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/reward_type.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/brand_new.h"

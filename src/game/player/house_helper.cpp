@@ -1,9 +1,9 @@
 #include "game/player/house_helper.h"
 
-#include "game/battle/stats/stat_type.h"
+#include "game/catalogue/shop_types.h"
+#include "game/catalogue/stat_type.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_types.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"
 #include "game/player/inventory.h"

@@ -1,6 +1,6 @@
 #include "game/player/item_data.h"
 
-#include "game/battle/stats/stat_type.h"
+#include "game/catalogue/stat_type.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/brand_new.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/player/fields.h"
-#include "game/player/player_types.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/player/game_result.h"
 #include "game/player/lists.h"
 #include "game/player/server/server_manager.h"

@@ -2,7 +2,7 @@
 
 #include <ranges>
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/chart.h"
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player/player_types.h"
+#include "game/catalogue/player_types.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/towers/tower_helper.h"
 
 #include "game/battle/stats/buff_manager.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/catalogue.h"

@@ -1,6 +1,6 @@
 // Paying for a battle, recording its outcome, and sweeping a stage instead of playing it.
 
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/game_result.h"

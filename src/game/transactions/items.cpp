@@ -1,6 +1,6 @@
 // Levelling, rerolling, swapping and breaking items.
 
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/player/lists.h"
 #include "game/transactions/salvage.h"
 

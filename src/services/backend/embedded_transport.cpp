@@ -41,7 +41,7 @@ void EmbeddedTransport::Send(const backend::Request& request, Done done) {
     const std::chrono::milliseconds wall(engine::Time::WallMilliseconds());
     waiting_.push_back(std::move(done));
     const std::scoped_lock lock(mutex_);
-    jobs_.push_back({request, backend::Time(std::chrono::floor<std::chrono::seconds>(wall))});
+    jobs_.push_back({request, std::chrono::sys_time<std::chrono::milliseconds>(wall)});
     changed_.notify_all();
 }
 
@@ -107,14 +107,18 @@ backend::Response EmbeddedTransport::Handle(const Job& job) {
     return answer;
 }
 
-std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
-    const backend::Service::Options options{
+backend::Service::Options EmbeddedTransport::Options() {
+    return {
         .database = database_.string(),
-        .clock = [this] { return now_; },
+        .clock = [this] { return std::chrono::floor<std::chrono::seconds>(now_); },
         .reportFault = [this](const std::string& message) { ReportFault(message); },
+        .preciseClock = [this] { return now_; },
     };
+}
+
+std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
     try {
-        return std::make_unique<backend::Service>(options);
+        return std::make_unique<backend::Service>(Options());
     } catch (const backend::DamagedDatabase& damage) {
         const std::string aside = SetAside(database_);
         int kept = 0;
@@ -128,11 +132,7 @@ std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
 // The new file starts with what can still be read of the damaged one: the player's account with its
 // nickname, and the mail that the game sent itself. The record comes from the device's own copy.
 std::unique_ptr<backend::Service> EmbeddedTransport::OpenInsteadOf(const std::string& aside, int& kept) {
-    auto service = std::make_unique<backend::Service>(backend::Service::Options{
-        .database = database_.string(),
-        .clock = [this] { return now_; },
-        .reportFault = [this](const std::string& message) { ReportFault(message); },
-    });
+    auto service = std::make_unique<backend::Service>(Options());
     kept = backend::Salvage(aside, database_.string());
     return service;
 }

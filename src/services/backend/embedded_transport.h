@@ -8,12 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "backend/service.h"
 #include "engine/core/handle.h"
 #include "services/backend/transport.h"
-
-namespace backend {
-class Service;
-}
 
 namespace services {
 
@@ -31,12 +28,14 @@ public:
 private:
     struct Job {
         backend::Request request;
-        backend::Time time;
+        // The game's clock, to the millisecond.
+        std::chrono::sys_time<std::chrono::milliseconds> time;
     };
 
     void Deliver();
     void Work(const std::stop_token& stop);
     backend::Response Handle(const Job& job);
+    backend::Service::Options Options();
     std::unique_ptr<backend::Service> Open();
     std::unique_ptr<backend::Service> OpenInsteadOf(const std::string& aside, int& kept);
     void ReportFault(const std::string& message);
@@ -48,7 +47,7 @@ private:
 
     // The worker's own.
     std::unique_ptr<backend::Service> service_;
-    backend::Time now_;
+    std::chrono::sys_time<std::chrono::milliseconds> now_;
 
     std::mutex mutex_;
     std::condition_variable_any changed_;

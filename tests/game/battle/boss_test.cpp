@@ -1,6 +1,6 @@
+#include "game/battle/effects/simple_effects.h"
 #include "game/battle/maps/map_rank_boss_damage.h"
 #include "game/battle/projectiles/shots.h"
-#include "game/battle_ui/effects/simple_effects.h"
 #include "game/heroes/hero.h"
 #include "game/towers/tower.h"
 #include "support/combat_test.h"

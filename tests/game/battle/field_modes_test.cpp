@@ -1,17 +1,18 @@
 #include "engine/core/strings.h"
 #include "engine/scene/world.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/curses/curse_manager.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/maps/map_auto_chess.h"
-#include "game/battle/maps/map_helper.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/objects/nexus.h"
 #include "game/battle/objects/ob_gold_stone.h"
 #include "game/battle/objects/obstruction.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
+#include "game/player/map_progress.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/utility_towers.h"
 #include "support/battle_test.h"
@@ -401,18 +402,18 @@ TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
     EXPECT_EQ(MapHelper::GetMapID(MapType::Gold_1, 77), 501);
     EXPECT_EQ(MapHelper::GetMapID(MapType::Stage_1, 9999), 0);
     EXPECT_EQ(MapHelper::GetMapID(RankType::Stage_Normal_1), 1001);
-    EXPECT_EQ(MapHelper::GetMaxStageID(MapType::Tuto), 1);
+    EXPECT_EQ(MapProgress::GetMaxStageID(MapType::Tuto), 1);
     for (const int id : {1, 2, 3}) {
-        EXPECT_FALSE(MapHelper::IsTutoMapFinished());
+        EXPECT_FALSE(MapProgress::IsTutoMapFinished());
         GameResult win;
         win.mapType = MapType::Tuto;
         win.mapID = id;
         win.stage = id - 1;
         win.clear = true;
         record().quest.PlayMap(win);
-        EXPECT_EQ(MapHelper::GetMaxStageID(MapType::Tuto), std::min(id + 1, 3));
+        EXPECT_EQ(MapProgress::GetMaxStageID(MapType::Tuto), std::min(id + 1, 3));
     }
-    EXPECT_TRUE(MapHelper::IsTutoMapFinished());
+    EXPECT_TRUE(MapProgress::IsTutoMapFinished());
 
     EXPECT_EQ(MapHelper::GetRankRecord(MapType::Stage_1, 120034), "Stage 12, wave 34");
     EXPECT_EQ(MapHelper::GetRankRecord(MapType::Ice, 754), "12:34");

@@ -2,7 +2,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/render/visual.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/coop/coop_test.h"
 #include "game/coop/netplay_previews.h"
 #include "game/heroes/hero_helper.h"
@@ -60,7 +60,9 @@ TEST_F(Figures, ThePartnersHeroShowsAtHalfAlphaTurnedAsItIsAndMineOnlyOnTheirs) 
     MovePartnerFigure(5, {{"x", 1e9}});
     EXPECT_EQ(ghost->position(), (Vec2{3, 1})) << "a place off any field is dropped";
 
-    // Mine goes to the partner and has no figure here.
+    // Mine goes to the partner, once it stands on the field, and has no figure here.
+    PlaceHero({1, 1});
+    Wait(0.3f);
     const std::vector<json> mine = Spawns(NetplayHeroPreview::kKind);
     ASSERT_THAT(mine, SizeIs(1));
     EXPECT_EQ(FigureOf(NetplayHeroPreview::kKind, /*mine=*/true), nullptr);
@@ -87,23 +89,45 @@ TEST_F(Figures, AMonsterOfThePartnersIsFaintFacesLeftStandingAndTurnsAsItMoves) 
     EXPECT_THAT(MatchMaking::Current()->ObjectsOf(NetplayMonPreview::kKind), IsEmpty());
 }
 
-TEST_F(Figures, MyMonstersAndTheTowerIDragReachThePartnerAndGoWhenTheyEnd) {
-    Monster* monster = Summon({2, 2});
+// Every figure reaches the partner where it may be drawn and moves there, and the rooms drop none of it.
+TEST_F(Figures, MyMonstersAndTheTowerIDragReachThePartnerMoveThereAndGoWhenTheyEnd) {
+    Monster* monster = Summon({2, 2}, UnitType::Mon_Slime, 1e6f, 0.2f);
     Wait(0.3f);
     std::vector<json> spawned = Spawns(NetplayMonPreview::kKind);
     ASSERT_THAT(spawned, SizeIs(1));
     EXPECT_EQ(spawned[0]["props"]["t"], static_cast<int>(UnitType::Mon_Slime));
+    const int monsterFigure = spawned[0]["obj"];
+    partner.Take("set");
+    Wait(1);
+    std::vector<float> places;
+    for (const json& frame : partner.Take("set")) {
+        if (frame["obj"] == monsterFigure) {
+            places.push_back(frame["props"]["x"]);
+        }
+    }
+    ASSERT_THAT(places, testing::SizeIs(testing::Ge(3))) << "it moves, ten times a second";
+    EXPECT_NE(places.front(), places.back());
     Kill(monster);
     Step(2);
     EXPECT_THAT(partner.Take("despawn"), SizeIs(1));
 
+    // The tower waits off the field until the finger takes it, and only then does its figure go out.
     InGameShop::AddTowerCard(UnitType::Tower_2);
     Play("wait-for card; press card; move world:1,-2 0.3; wait 0.3");
     spawned = Spawns(NetplayTowerPreview::kKind);
     ASSERT_THAT(spawned, SizeIs(1));
     EXPECT_EQ(spawned[0]["props"]["t"], static_cast<int>(UnitType::Tower_2));
+    EXPECT_LT(std::abs(spawned[0]["props"]["x"].get<float>()), netplay::kFieldReach);
+    Play("move world:2,-1 0.3; wait 0.3");
+    std::vector<json> moves = partner.Take("set");
+    std::erase_if(moves, [&](const json& frame) { return frame["obj"] != spawned[0]["obj"]; });
+    ASSERT_THAT(moves, testing::Not(IsEmpty()));
+    // Two units above the finger.
+    EXPECT_NEAR(moves.back()["props"]["x"].get<float>(), 2, 0.05);
+    EXPECT_NEAR(moves.back()["props"]["y"].get<float>(), 1, 0.05);
     Play("release; wait 0.2");
     EXPECT_THAT(partner.Take("despawn"), SizeIs(1));
+    EXPECT_THAT(dropped, IsEmpty());
 }
 
 }  // namespace

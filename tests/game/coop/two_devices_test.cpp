@@ -18,11 +18,15 @@
 #include "backend/secrets.h"
 #include "driver/targets.h"
 #include "engine/scene/world.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/battle/monsters/monster.h"
+#include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/coop/match_making.h"
+#include "game/coop/netplay_data.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_previews.h"
 #include "game/foundation/asset_manager.h"
@@ -47,6 +51,8 @@ constexpr const char* kPartnerNotes = "GLADEWARD_COOP_PARTNER_NOTES";
 // "random", or "code": join the room whose code the other device notes.
 constexpr const char* kPartnerPlan = "GLADEWARD_COOP_PARTNER_PLAN";
 constexpr Vec2 kTowerPlace{1, -3};
+// Where the partner's finger drags a tower.
+constexpr Vec2 kFinger{-2, -1};
 
 std::string ReadFile(const fs::path& path) {
     return (std::ostringstream() << std::ifstream(path).rdbuf()).str();
@@ -208,6 +214,30 @@ TEST_F(PartnerDevice, PlaysThePartnersHalf) {
         WaitReal([] { return false; }, 90s, "the end");
     }
     WriteNote(notes / "partner_layout", Layout());
+    // A monster that walks, and then a tower held under the finger, until the other device has seen each.
+    const Handle<Monster> walker = MonsterManager::SummonMonster(UnitType::Mon_Slime, 1e6f, 1, 0.3f, {2, 2});
+    AwaitNote("saw_monster");
+    if (walker && walker->IsActive()) {
+        walker->SetHp(0.5f);
+        walker->GetDamage({nullptr, 1});
+    }
+    InGameShop::AddTowerCard(UnitType::Tower_2);
+    // The hero has grown by now, and chooses a buff first.
+    WaitReal(
+        [&] {
+            const std::vector<Node*> choices = driver::FindVisible("buffCard");
+            if (std::ranges::any_of(choices, [](const Node* choice) {
+                    return driver::ReachablePoint(*choice).has_value();
+                })) {
+                Play("tap buffCard");
+            }
+            return !PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect);
+        },
+        20s, "the buffs chosen");
+    Play(fmt::format("wait-for card; press card; move world:{},{} 0.3; wait 0.3", kFinger.x, kFinger.y));
+    WriteNote(notes / "partner_dragging", "yes");
+    AwaitNote("saw_drag");
+    Play("release; wait 0.2");
     WaitReal([] { return TowerManager::FindTower(UnitType::Tower_2, kTowerPlace) != nullptr; }, 30s,
              "the partner's tower");
     WriteNote(notes / "partner_saw_tower", "yes");
@@ -329,6 +359,42 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
     WaitReal([&] { return partnersHero() != nullptr && partnersHero()->position().x < 100; }, 20s,
              "the partner's hero");
 
+    // A monster of the partner's walks here, from frame to frame.
+    const auto partnersFigure = [](const char* kind) -> Node* {
+        for (NetObject* object : MatchMaking::Current()->ObjectsOf(kind)) {
+            if (!object->IsMine() && static_cast<NetplayPreview*>(object)->figure() != nullptr) {
+                return static_cast<NetplayPreview*>(object)->figure();
+            }
+        }
+        return nullptr;
+    };
+    try {
+        std::vector<Vec2> walked;
+        WaitReal(
+            [&] {
+                const Node* figure = partnersFigure(NetplayMonPreview::kKind);
+                if (figure != nullptr && std::abs(figure->position().x) < netplay::kFieldReach &&
+                    (walked.empty() || walked.back() != figure->position())) {
+                    walked.push_back(figure->position());
+                }
+                return walked.size() >= 4;
+            },
+            30s, "the partner's monster to walk");
+        WriteNote(notes / "saw_monster", "yes");
+        // The tower that the partner drags shows two units above the partner's finger.
+        AwaitNote("partner_dragging");
+        WaitReal(
+            [&] {
+                const Node* figure = partnersFigure(NetplayTowerPreview::kKind);
+                return figure != nullptr && std::abs(figure->position().x - kFinger.x) < 0.05f &&
+                       std::abs(figure->position().y - (kFinger.y + 2)) < 0.05f;
+            },
+            20s, "the partner's dragged tower under the finger");
+        WriteNote(notes / "saw_drag", "yes");
+    } catch (const std::exception& fault) {
+        FAIL() << fault.what() << PartnerLog();
+    }
+
     // A tower built here stands on the partner's field.
     Tower* tower = TowerManager::BuildTower(UnitType::Tower_2, kTowerPlace, 0);
     EventManager::Invoke_Event<UEventType::PlayerBuildTower>(*tower);
@@ -342,6 +408,12 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
                                                                   ends.push_back(detail.result);
                                                               }
                                                           });
+    // Nothing that either game sent was dropped on the way.
+    for (std::size_t server = 0; server < servers_.size(); ++server) {
+        EXPECT_THAT(ReadFile(notes / fmt::format("server{}.log", server)),
+                    testing::Not(testing::HasSubstr("dropped")));
+    }
+    EXPECT_THAT(ReadFile(notes / "partner.log"), testing::Not(testing::HasSubstr("Dropped")));
     const int played = ServerManager::Get().quest.p;
     partner_->Kill();
     WaitReal([] { return PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult); }, 20s, "the result");

@@ -1,7 +1,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/time.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle/stats/stat_type.h"
+#include "game/catalogue/stat_type.h"
 #include "game/collection/heroes/hero_screens.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/items/item_storage.h"

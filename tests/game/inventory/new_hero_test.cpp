@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "driver/targets.h"
+#include "game/catalogue/shop_types.h"
 #include "game/collection/heroes/popup_new_hero.h"
-#include "game/foundation/shop_types.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"

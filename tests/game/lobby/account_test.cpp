@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/battle/control/game_manager.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/scene_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/signed_in.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -105,6 +105,27 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
     }
     EXPECT_GE(opened, 4);
     EXPECT_GE(opened + coming, 10);
+}
+
+// The back key folds in the event's panel of buttons, as a tap beside it would, before it asks to quit.
+TEST_F(BackInTheLobby, TheBackKeyFoldsInAPanelOfButtonsBeforeItAsksToQuit) {
+    Grant(RewardType::Exp, 40'000);
+    for (int battle = 0; battle < 12; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    ASSERT_TRUE(IsVisible("oBtnEvent"));
+    Play("tap oBtnEvent; wait 0.5");
+    ASSERT_TRUE(IsVisible("oBtnEvent/oSelection"));
+
+    Play("key Escape; wait 0.5");
+    EXPECT_FALSE(IsVisible("oBtnEvent/oSelection"));
+    EXPECT_EQ(PopUpManager::GetFrontPopup(), nullptr);
+
+    Play("key Escape; wait 0.5");
+    const UIPopUp* front = PopUpManager::GetFrontPopup();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->node()->name(), "Popup_Common");
 }
 
 // The record of new things only says what is new; the lobby sets the red dot from it as it changes.

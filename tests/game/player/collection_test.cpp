@@ -1,5 +1,5 @@
-#include "game/battle/stats/stat_type.h"
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
+#include "game/catalogue/stat_type.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/lists.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/foundation/system_language.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"

@@ -1,4 +1,4 @@
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/game_result.h"

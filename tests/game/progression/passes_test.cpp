@@ -1,9 +1,9 @@
 #include "driver/targets.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_types.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/progression/passes/ui_pass.h"
 

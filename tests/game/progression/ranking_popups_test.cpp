@@ -10,9 +10,10 @@
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/linked_screens.h"
+#include "game/player/rank_data.h"
+#include "game/player/reward_tables.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking/popup_ranking.h"
-#include "game/progression/ranking_helper.h"
 #include "services/services.h"
 
 namespace game {
@@ -210,7 +211,7 @@ TEST_F(Leaderboards, TheRewardListShowsTheBracketsOfTheBoardAndNoneOfTheLast) {
 
 // Done when: a ranked game reaches its board, and when the season has rolled the lobby pays it, once.
 TEST_F(Leaderboards, TheLobbyPaysLastSeasonsPlacingOnceAndATopTenPlacingPromotes) {
-    ASSERT_FALSE(RankingHelper::GetRankReward(kLastStand, 1).empty());
+    ASSERT_FALSE(RewardTables::GetRankReward(kLastStand, 1).empty());
     Record("Me", 4000);
     OpenBoard(kLastStand);
     EXPECT_EQ(TextOf("uiElement_me/tRank"), "1");

@@ -7,9 +7,9 @@
 #include "engine/scene/time.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/apple_login.h"
+#include "game/player/reward.h"
 #include "game/player/server/login_manager.h"
 #include "game/server/server_test.h"
 

@@ -1,8 +1,8 @@
 #include "backend/protocol.h"
 #include "driver/targets.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_types.h"
 #include "game/player/cost_data.h"
 #include "game/shop/shop_test.h"
 

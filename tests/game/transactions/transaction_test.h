@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/platform/save_file.h"
-#include "game/battle/battle_types.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/battle_types.h"
+#include "game/catalogue/item_types.h"
+#include "game/catalogue/shop_types.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_types.h"
-#include "game/foundation/shop_types.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"

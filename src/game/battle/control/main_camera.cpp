@@ -6,7 +6,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "game/battle/control/game_manager.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 
 namespace game {
 

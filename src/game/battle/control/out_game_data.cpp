@@ -1,7 +1,7 @@
 #include "game/battle/control/out_game_data.h"
 
-#include "game/battle/maps/map_helper.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/map_helper.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/asset_manager.h"
 
 namespace game {

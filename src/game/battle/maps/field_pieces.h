@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/battle/battle_types.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/battle_types.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/int_pair.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 #include <cstdint>
 #include <vector>

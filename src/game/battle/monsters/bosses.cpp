@@ -1,10 +1,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
+#include "game/battle/effects/gauges.h"
 #include "game/battle/maps/map_rank_boss_damage.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_shots.h"
-#include "game/battle_ui/effects/gauges.h"
 #include "game/foundation/trigger_2d.h"
 #include "game/heroes/hero_manager.h"
 

@@ -15,7 +15,6 @@
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/relics_helper.h"
@@ -164,7 +163,7 @@ void MonsterManager::DestroyMon(Monster& monster) {
     EventManager::Invoke_Event<UEventType::AddExp>(static_cast<float>(data.Exp));
     LeaveDrops(data, monster.GetPos());
     if (data.IsBoss && OffersBossBonus()) {
-        PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect);
+        EventManager::Invoke_Event<UEventType::OfferBonus>();
     }
     Sound_Manager::Play_Sound("MonsterDead");
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/base_component.h"
 
 #include <functional>

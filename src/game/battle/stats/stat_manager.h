@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/battle/stats/stat_type.h"
+#include "game/catalogue/stat_type.h"
 #include "game/foundation/prelude.h"
 
 namespace game {

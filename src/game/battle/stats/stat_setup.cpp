@@ -1,6 +1,6 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/heroes/hero_helper.h"

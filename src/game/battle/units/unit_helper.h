@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_types.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/popups/ui_popup.h"
 
 namespace engine {

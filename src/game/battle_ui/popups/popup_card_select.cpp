@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/stats/buff_type.h"
+#include "game/catalogue/buff_type.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/battle/units/unit_type.h"
 #include "game/battle_ui/popups/choice_popup.h"
+#include "game/catalogue/unit_type.h"
 
 namespace game {
 

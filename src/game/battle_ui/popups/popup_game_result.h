@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/timers.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/popups/ui_popup.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/battle/units/unit_type.h"
+#include "game/catalogue/unit_type.h"
 #include "game/foundation/popups/ui_popup.h"
 
 namespace engine {

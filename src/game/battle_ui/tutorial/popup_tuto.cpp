@@ -4,7 +4,7 @@
 
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/event_manager.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_types.h"
 
 namespace engine {
 class Carousel;

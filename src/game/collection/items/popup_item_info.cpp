@@ -3,7 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/stats/stat_type.h"
+#include "game/catalogue/stat_type.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/collection/shop/popup_reward_buy.h"

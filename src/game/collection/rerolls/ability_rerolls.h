@@ -4,8 +4,8 @@
 #include <optional>
 #include <variant>
 
+#include "game/catalogue/reward_type.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/reward_type.h"
 #include "game/player/item_data.h"
 #include "game/player/pet_data.h"
 #include "game/player/relics_data.h"

@@ -3,7 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle/stats/stat_type.h"
+#include "game/catalogue/stat_type.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"

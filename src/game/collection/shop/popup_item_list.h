@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/lobby/linked_screens.h"
 
 namespace engine {

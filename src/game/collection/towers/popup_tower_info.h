@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/stats/buff_type.h"
+#include "game/catalogue/buff_type.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/player/tower_data.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/animation/tween.h"
 #include "engine/core/signal.h"
+#include "game/catalogue/reward_type.h"
 #include "game/foundation/base_component.h"
 #include "game/foundation/popups/popup_state.h"
-#include "game/foundation/reward_type.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/foundation/services/analytics_manager.h"
 
 #include "engine/platform/device.h"
+#include "game/catalogue/reward_type.h"
 #include "game/foundation/global.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward_type.h"
 #include "game/foundation/scene_manager.h"
 #include "game/player/fields.h"
 #include "game/player/server/server_manager.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/foundation/shop_types.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/singleton.h"
 #include "services/rewarded_video.h"
 

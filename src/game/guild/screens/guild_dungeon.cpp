@@ -6,8 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/battle/units/unit_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
@@ -15,24 +16,24 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/guild/guild_helper.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
 #include "game/player/lists.h"
+#include "game/player/map_progress.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
@@ -101,7 +102,7 @@ int UiGuildDungeon::MapID() const {
 }
 
 int UiGuildDungeon::Limit() const {
-    return MapHelper::GetDungeonLimit(MapID());
+    return MapProgress::GetDungeonLimit(MapID());
 }
 
 int UiGuildDungeon::UsedToday(DateTime now) const {
@@ -120,7 +121,7 @@ void UiGuildDungeon::SetGuildInfo(DateTime now) {
         claim->SetActive(false);
     }
     PopUpManager::Network(true);
-    GuildHelper::ReadMembers(this, [this, now](bool read) {
+    GuildLife::ReadMembers(this, [this, now](bool read) {
         PopUpManager::Network(false);
         if (!read) {
             ToastManager::SetText(Lan::Get("Network_Error"));

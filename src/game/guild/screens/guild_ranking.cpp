@@ -4,15 +4,18 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/guild_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/guild/guild_helper.h"
+#include "game/guild/guild_display.h"
 #include "game/player/fields.h"
 #include "game/player/guild_cache.h"
+#include "game/player/guild_life.h"
+#include "game/player/rank_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 
@@ -45,7 +48,7 @@ void UiGuildRankingElement::SetUi(int rank, const GuildRankData& data) {
     tName->SetText(data.n);
     imgFlag->SetSprite(UserOption::GetCountryResource(data.la));
     const int lv = GuildHelper::GetGuildLv(data.p);
-    imgCrest->SetSprite(GuildHelper::GetIcon(lv));
+    imgCrest->SetSprite(GuildDisplay::GetIcon(lv));
     tLv->SetText(Lan::Format("Str_Lv", lv));
 }
 
@@ -127,7 +130,7 @@ void Popup_GuildRanking::OnClick_UpdateRank() {
         return;
     }
     const std::string recordId = guild->GuildUid;
-    for (const GuildRankData& record : GuildHelper::GetRankRecords(*guild, ServerManager::GetServerTime())) {
+    for (const GuildRankData& record : GuildLife::GetRankRecords(*guild, ServerManager::GetServerTime())) {
         PopUpManager::Network(true);
         ServerManager::instance().LeaderboardPlayerRecord_Guild(
             record.t, kGuildTier, record.s, ToJson(record), recordId, this,

@@ -5,7 +5,7 @@
 
 #include "game/foundation/date_time.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/progression/ranking_helper.h"
+#include "game/player/rank_data.h"
 #include "services/backend/replies.h"
 
 namespace engine {

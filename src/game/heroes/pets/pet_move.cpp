@@ -3,9 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/core/random.h"
 #include "engine/navigation/navigation.h"
-#include "game/battle/battle_types.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/objects/map_obj.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/trigger_2d.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/battle/projectiles/project_tile.h"
 #include "game/battle/units/battle_unit.h"
-#include "game/foundation/item_types.h"
+#include "game/catalogue/item_types.h"
 #include "game/player/item_data.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
+#include "game/catalogue/reward_type.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/reward_type.h"
 #include "game/foundation/shop_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/hero_data.h"

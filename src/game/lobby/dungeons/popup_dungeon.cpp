@@ -4,7 +4,6 @@
 
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
-#include "game/battle/maps/map_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
@@ -15,6 +14,7 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
+#include "game/player/map_progress.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {
@@ -63,7 +63,7 @@ void Popup_Dungeon::ShowUI() {
 
 void Popup_Dungeon::UpdateUi() {
     const DateTime now = ServerManager::GetServerTime();
-    const bool tutorialDone = MapHelper::IsTutoMapFinished();
+    const bool tutorialDone = MapProgress::IsTutoMapFinished();
     ticket_.block->SetActive(tutorialDone);
     sotang_.block->SetActive(tutorialDone && Lobby::IsNormalStageOpen(TutoType::Dungeon_Sotang));
     ShowBalance(ticket_, CostData::info().GetTicket(now), ShopHelper::TICKET_FULL());

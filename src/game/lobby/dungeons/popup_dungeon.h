@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/date_time.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/player/player_types.h"
 
 namespace engine {
 class Label;

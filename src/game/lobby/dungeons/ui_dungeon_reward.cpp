@@ -1,13 +1,14 @@
 #include "game/lobby/dungeons/ui_dungeon_reward.h"
 
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/cost_data.h"
+#include "game/player/map_progress.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 
@@ -59,7 +60,7 @@ void UiDungeon_Reward::UpdateUi() {
 }
 
 void UiDungeon_Reward::ShowEntries(DateTime now) {
-    const int limit = MapHelper::GetDungeonLimit(parserID);
+    const int limit = MapProgress::GetDungeonLimit(parserID);
     CostData::Timer* entries = CostData::info().GetTimer(MapHelper::GetTimerType(mapType));
     const int used = entries ? entries->GetCount(now) : 0;
     _isAbleToStart = used == 0 || used < limit;

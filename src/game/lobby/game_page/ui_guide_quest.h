@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "game/catalogue/player_types.h"
 #include "game/foundation/date_time.h"
 #include "game/foundation/prelude.h"
-#include "game/player/player_types.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/lobby/options/popup_option_category.h"
 
 #include "engine/ui/label.h"
-#include "game/battle/battle_types.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -17,6 +17,7 @@
 #include "game/lobby/lobby.h"
 #include "game/lobby/stages/wave_rewards.h"
 #include "game/player/cost_data.h"
+#include "game/player/map_progress.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -68,7 +69,7 @@ public:
         node()->Find("locked")->SetActive(!data.ableToPlay);
         oBtn_Prev->SetActive(data.stage > 0);
         oBtn_Next->SetActive(data.stage + 1 < list->GetNumberOfCells() &&
-                             data.parserID < MapHelper::GetMaxStageID(data.mapType));
+                             data.parserID < MapProgress::GetMaxStageID(data.mapType));
         ShowOpeningTime(stageNo);
     }
 
@@ -146,7 +147,7 @@ void UiDungeon_Stage_1::Load(const Element& element) {
 }
 
 void UiDungeon_Stage_1::UpdateUi() {
-    const bool isOpen = MapHelper::IsTutoMapFinished();
+    const bool isOpen = MapProgress::IsTutoMapFinished();
     oLock->SetActive(!isOpen);
     scroller->SetScrollable(isOpen);
 
@@ -178,7 +179,7 @@ void UiDungeon_Stage_1::GoToLatest() {
         if (!IsRunning()) {
             return;
         }
-        int target = MapHelper::GetMaxStageID(MapType::Stage_1);
+        int target = MapProgress::GetMaxStageID(MapType::Stage_1);
         const QuestData::Map* progress = QuestData::info().GetMap(MapType::Stage_1);
         if (progress && progress->p_s > 0 &&
             ChartManager::GetDataInt(Chart::Chart_MapManager, progress->p_s, "Next") != target) {
@@ -233,7 +234,7 @@ void UiDungeon_Stage_1::OnClick_Next() {
 
 void UiDungeon_Stage_1::OnEndEdit(int stage) {
     if (!IsLocked() && stage >= 0 &&
-        stage <= MapHelper::GetStage(MapHelper::GetMaxStageID(MapType::Stage_1))) {
+        stage <= MapHelper::GetStage(MapProgress::GetMaxStageID(MapType::Stage_1))) {
         ScrollTo(stage, kScrollSeconds);
     }
 }

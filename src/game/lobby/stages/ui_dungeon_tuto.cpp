@@ -1,8 +1,9 @@
 #include "game/lobby/stages/ui_dungeon_tuto.h"
 
 #include "engine/scene/node.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/lobby/lobby.h"
+#include "game/player/map_progress.h"
 #include "game/player/quest_data.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void UiDungeon_Tuto::UpdateUi() {
             _nextStage = static_cast<int>(i) + 1;
         }
     }
-    oClear->SetActive(MapHelper::IsTutoMapFinished());
+    oClear->SetActive(MapProgress::IsTutoMapFinished());
     node()->SetActive(!oClear->IsActiveSelf());
 }
 

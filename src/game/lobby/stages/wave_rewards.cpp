@@ -3,7 +3,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"

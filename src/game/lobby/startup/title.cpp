@@ -5,7 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"

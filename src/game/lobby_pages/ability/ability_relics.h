@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "game/catalogue/player_types.h"
 #include "game/foundation/prelude.h"
-#include "game/player/player_types.h"
 
 namespace engine {
 class Dropdown;

@@ -2,8 +2,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "game/catalogue/player_types.h"
 #include "game/foundation/prelude.h"
-#include "game/player/player_types.h"
 
 namespace game {
 

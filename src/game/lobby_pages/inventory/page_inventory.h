@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "game/catalogue/player_types.h"
 #include "game/lobby/shell/lobby_page.h"
 #include "game/player/item_data.h"
-#include "game/player/player_types.h"
 #include "game/player/tower_data.h"
 
 namespace engine {

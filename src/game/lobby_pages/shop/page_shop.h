@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/foundation/shop_types.h"
+#include "game/catalogue/shop_types.h"
 #include "game/lobby/shell/lobby_page.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "game/catalogue/player_types.h"
 #include "game/foundation/base_component.h"
 #include "game/foundation/date_time.h"
-#include "game/player/player_types.h"
 
 namespace engine {
 class Label;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/base_component.h"
-#include "game/foundation/reward.h"
-#include "game/foundation/shop_types.h"
+#include "game/player/reward.h"
 
 namespace engine {
 class Image;

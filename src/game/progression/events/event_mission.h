@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/date_time.h"
-#include "game/foundation/shop_types.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 
 namespace game {

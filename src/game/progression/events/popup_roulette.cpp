@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "game/catalogue/roulette_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -21,7 +22,6 @@
 #include "game/progression/events/event_mission.h"
 #include "game/progression/events/event_tickets.h"
 #include "game/progression/events/ui_score_reward_element.h"
-#include "game/progression/roulette_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {

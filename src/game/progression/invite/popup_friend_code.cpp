@@ -3,11 +3,11 @@
 #include "engine/scene/element.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/reward_type.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/reward_type.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/invite/pending_invite.h"
 

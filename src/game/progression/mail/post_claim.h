@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/prelude.h"
-#include "game/foundation/reward.h"
-#include "game/foundation/shop_types.h"
+#include "game/player/reward.h"
 #include "services/backend/replies.h"
 
 namespace game {

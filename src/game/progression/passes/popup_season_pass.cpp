@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -240,14 +242,7 @@ public:
         for (const Handle<UiMissionElement>& row : listElements) {
             row->node()->SetAsLastSibling();
         }
-        for (size_t i = rows.size(); i-- > 0;) {
-            UiMissionElement* row = listElements[i];
-            if (row->IsGetAble()) {
-                row->node()->SetAsFirstSibling();
-            } else if (row->IsComplete()) {
-                row->node()->SetAsLastSibling();
-            }
-        }
+        SortClaimRows(std::span(listElements).first(rows.size()), ClaimWalk::FromLast);
         oBtnGetAll->SetActive(quest.IsQuestGetAble());
         const TimeSpan left = quest.GetLeftTime(now);
         ShowLeft(left);

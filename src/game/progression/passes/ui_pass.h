@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/foundation/shop_types.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/quest_data.h"
 

@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/scene/element.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -61,14 +63,7 @@ public:
         for (const Handle<UiMissionElement>& row : listElements) {
             row->node()->SetAsLastSibling();
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            UiMissionElement* row = listElements[i];
-            if (row->IsComplete()) {
-                row->node()->SetAsLastSibling();
-            } else if (row->IsGetAble()) {
-                row->node()->SetAsFirstSibling();
-            }
-        }
+        SortClaimRows(std::span(listElements).first(rows.size()), ClaimWalk::FromFirst);
         oBtnGetAll->SetAsFirstSibling();
         oBtnGetAll->SetActive(quest.IsQuestGetAble());
 

@@ -5,13 +5,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
+#include "game/player/rank_data.h"
 #include "game/player/user_option.h"
 
 namespace game {

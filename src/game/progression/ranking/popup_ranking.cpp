@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
-#include "game/battle/maps/map_helper.h"
+#include "game/catalogue/map_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -19,9 +19,11 @@
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/quest_data.h"
+#include "game/player/rank_data.h"
 #include "game/player/user_option.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking/popup_ranking_reward.h"
+#include "game/progression/ranking/ranking_display.h"
 
 namespace game {
 
@@ -222,7 +224,7 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
     StartCountdown(now);
 
     tLeague->node()->SetActive(!HasNoLeague(type));
-    tLeague->SetText(Lan::Format("Str_League", RankingHelper::GetRankTierName(tier)));
+    tLeague->SetText(Lan::Format("Str_League", RankingDisplay::GetRankTierName(tier)));
 
     using enum RankType;
     static constexpr RankType kRewarded[] = {Rank_4Way,   Rank_BossDeal, Multi_1, AutoChess,
@@ -236,7 +238,7 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
     if (own != RankTier::Iridium) {
         for (int league = ToInt(RankTier::Challenger); league < ToInt(RankTier::Max); ++league) {
             l_dropDowns.push_back(RankTier{league});
-            names.push_back(RankingHelper::GetRankTierName(RankTier{league}));
+            names.push_back(RankingDisplay::GetRankTierName(RankTier{league}));
         }
     }
     dropDown->SetOptions(names);

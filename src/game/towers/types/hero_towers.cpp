@@ -1,7 +1,7 @@
 // The towers that heroes bring with them.
 
-#include "game/battle/battle_types.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/battle_types.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero_manager.h"

@@ -1,0 +1,32 @@
+#include "engine/platform/step_budget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// The weight of the newest frame in the averages.
+constexpr double kNewest = 0.25;
+
+double Blend(double average, double newest) {
+    return average + (newest - average) * kNewest;
+}
+
+}  // namespace
+
+void StepBudget::Note(int steps, double stepSeconds, double restSeconds, double frameSeconds) {
+    // A frame that waited for something else, such as the first of a scene, counts as two at most.
+    restSeconds_ = Blend(restSeconds_, std::min(restSeconds, 2 * frameSeconds));
+    if (steps > 0) {
+        const double each = stepSeconds / steps;
+        stepSeconds_ = stepSeconds_ > 0 ? Blend(stepSeconds_, each) : each;
+    }
+    if (stepSeconds_ <= 0) {
+        return;
+    }
+    const double fit = std::floor((frameSeconds - restSeconds_) / stepSeconds_);
+    mostSteps_ = static_cast<int>(std::clamp(fit, 1.0, static_cast<double>(kMostSteps)));
+}
+
+}  // namespace engine

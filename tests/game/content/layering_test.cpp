@@ -1,0 +1,283 @@
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/resources.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The floors of src/game, from the ground up. A file may include its own floor and those below; an include of
+// a floor above fails, naming the file and the line. The floor above speaks to one below by calling it, and
+// one below speaks up by an event.
+enum class Floor {
+    Foundation,    // charts, texts, events, dates, the managers of scenes, sounds and assets
+    Catalogue,     // read-only rows of the charts and the shared enumerations
+    Player,        // the player's records and their rules, and the backend's session
+    Transactions,  // the changes of the record that the backend confirms
+    Battle,        // the battle's logic: battle/, towers/, heroes/
+    Kit,           // the screens' kit: the popups, the widgets and the outside services of foundation/
+    BattleUi,      // what lies over the field
+    Screens,  // the lobby, its pages, collections, progression, guild, chat, co-op, developer tools, the app
+    None,     // not the game's: the engine, the services and the backend are targets of their own
+};
+
+std::string_view Name(Floor floor) {
+    static constexpr std::string_view names[] = {"foundation",       "catalogue", "player",
+                                                 "transactions",     "battle",    "screen kit",
+                                                 "battle interface", "screens",   "none"};
+    return names[static_cast<int>(floor)];
+}
+
+// The floor of a path below src/, such as "game/player/hero_data.h".
+Floor FloorOf(std::string_view path) {
+    if (!path.starts_with("game/")) {
+        return Floor::None;
+    }
+    path.remove_prefix(5);
+    const std::string_view top = path.substr(0, path.find('/'));
+    if (top == "foundation") {
+        for (const std::string_view kit :
+             {"foundation/popups/", "foundation/widgets/", "foundation/services/"}) {
+            if (path.starts_with(kit)) {
+                return Floor::Kit;
+            }
+        }
+        return Floor::Foundation;
+    }
+    if (top == "catalogue") {
+        return Floor::Catalogue;
+    }
+    if (top == "player") {
+        return Floor::Player;
+    }
+    if (top == "transactions") {
+        return Floor::Transactions;
+    }
+    if (top == "battle" || top == "towers" || top == "heroes") {
+        return Floor::Battle;
+    }
+    if (top == "battle_ui") {
+        return Floor::BattleUi;
+    }
+    for (const std::string_view screen :
+         {"lobby", "lobby_pages", "collection", "progression", "guild", "chat", "coop", "devtools", "app"}) {
+        if (top == screen) {
+            return Floor::Screens;
+        }
+    }
+    return Floor::None;
+}
+
+// The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
+// include that is gone fails too, so that the list only shrinks.
+constexpr std::string_view kHand =
+    "the card hand's model still lives in the battle interface (battle_ui/hand), on its way to battle/cards";
+constexpr std::string_view kEffects = "the battle's own effects still live in the battle interface";
+constexpr std::string_view kSpeaks = "the battle still opens a popup, a toast or a tutorial step itself";
+constexpr std::string_view kHelper = "a *_helper that still mixes chart rows, record rules and display";
+constexpr std::string_view kRedDots =
+    "the red dots' store, which a rule may set (UiTicker::SetTicker), still lives with the widget that shows "
+    "them";
+constexpr std::string_view kOther = "still to be sorted onto its floor";
+
+struct Exception {
+    std::string_view file;
+    std::string_view header;
+    std::string_view reason;
+};
+
+constexpr Exception kExceptions[] = {
+    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kSpeaks},
+    {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kSpeaks},
+    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/analytics_manager.h", kOther},
+    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kOther},
+    {"src/game/battle/maps/ranked_maps.cpp", "game/coop/netplay_manager.h", kOther},
+    {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kOther},
+    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kOther},
+    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kOther},
+    {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kOther},
+    {"src/game/foundation/asset_manager.h", "game/catalogue/item_types.h", kOther},
+    {"src/game/foundation/global.cpp", "game/player/local_saving.h", kOther},
+    {"src/game/foundation/global.cpp", "game/player/user_option.h", kOther},
+    {"src/game/foundation/reward_display.cpp", "game/battle/stats/stat_manager.h", kOther},
+    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
+    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
+    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
+    {"src/game/heroes/types/tower_heroes.cpp", "game/coop/match_making.h", kOther},
+    {"src/game/player/catalogue.cpp", "game/battle/stats/stat_manager.h", kOther},
+    {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
+    {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
+    {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},
+    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
+    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kOther},
+    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h", kOther},
+    {"src/game/transactions/granting.cpp", "game/foundation/services/analytics_manager.h", kOther},
+    {"src/game/transactions/transaction.cpp", "game/foundation/services/analytics_manager.h", kOther},
+    {"src/game/foundation/item_helper.cpp", "game/battle/stats/stat_manager.h", kHelper},
+    {"src/game/foundation/item_helper.cpp", "game/catalogue/map_helper.h", kHelper},
+    {"src/game/foundation/item_helper.cpp", "game/player/hero_data.h", kHelper},
+    {"src/game/foundation/item_helper.cpp", "game/player/inventory.h", kHelper},
+    {"src/game/foundation/item_helper.cpp", "game/player/local_saving.h", kHelper},
+    {"src/game/foundation/item_helper.h", "game/catalogue/item_types.h", kHelper},
+    {"src/game/foundation/item_helper.h", "game/player/item_data.h", kHelper},
+    {"src/game/foundation/main_ui_helper_app.cpp", "game/foundation/services/analytics_manager.h", kHelper},
+    {"src/game/foundation/main_ui_helper_app.cpp", "game/player/reward.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/battle/stats/stat_manager.h", kOther},
+    {"src/game/foundation/reward_display.cpp", "game/catalogue/map_helper.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/player/house_helper.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/player/pet_helper.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/player/relics_helper.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/player/reward.h", kOther},
+    {"src/game/foundation/reward_display.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
+    {"src/game/foundation/shop_helper.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/player/cost_data.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/player/hero_data.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/player/house_helper.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/player/pet_helper.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/player/server/server_manager.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/foundation/shop_helper.h", "game/catalogue/shop_types.h", kHelper},
+    {"src/game/foundation/shop_helper.h", "game/player/reward.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/collection_screens.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/common_dialogs.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/reward_popups.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/toast_manager.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/player/brand_new.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/player/etc.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/player/local_saving.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/player/server/server_manager.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/transactions/api.h", kHelper},
+    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
+    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
+    {"src/game/heroes/types/tower_heroes.cpp", "game/coop/match_making.h", kOther},
+    {"src/game/player/brand_new.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/brand_new.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/player/catalogue.cpp", "game/battle/stats/stat_manager.h", kOther},
+    {"src/game/player/catalogue.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/player/daily_shop.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/daily_shop.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/player/game_result.cpp", "game/battle/units/unit_helper.h", kHelper},
+    {"src/game/player/game_result.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/guild_extra.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/guild_life.cpp", "game/foundation/widgets/ui_ticker.h", kRedDots},
+    {"src/game/player/hero_data.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/inventory.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/inventory.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/player/quest_helper.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/player/relics_helper.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
+    {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
+    {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},
+    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
+    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kOther},
+    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h", kOther},
+    {"src/game/player/tower_data.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/transactions/boxes.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/transactions/granting.cpp", "game/foundation/services/analytics_manager.h", kOther},
+    {"src/game/transactions/granting.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/transactions/granting.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/transactions/growth.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/transactions/shop.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/transactions/transaction.cpp", "game/foundation/services/analytics_manager.h", kOther},
+};
+
+struct Include {
+    std::string file;
+    int line;
+    std::string header;
+};
+
+std::vector<Include> UpwardIncludes(const fs::path& root) {
+    static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+    std::vector<Include> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "src" / "game")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) {
+            continue;
+        }
+        const std::string file = fs::relative(entry.path(), root).generic_string();
+        const Floor own = FloorOf(std::string_view(file).substr(4));
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch match;
+            if (std::regex_search(line, match, include)) {
+                const Floor floor = FloorOf(match[1].str());
+                if (floor != Floor::None && own != Floor::None && floor > own) {
+                    found.push_back({file, number, match[1].str()});
+                }
+            }
+        }
+    }
+    std::ranges::sort(found, {}, [](const Include& i) { return std::tie(i.file, i.line); });
+    return found;
+}
+
+bool Listed(const Include& include) {
+    return std::ranges::any_of(kExceptions, [&](const Exception& exception) {
+        return exception.file == include.file && exception.header == include.header;
+    });
+}
+
+TEST(Layering, NoIncludeRunsUpward) {
+    std::vector<std::string> offending;
+    for (const Include& include : UpwardIncludes(engine::Resources::Root())) {
+        if (!Listed(include)) {
+            offending.push_back(fmt::format("{}:{}: the {} includes {} of the {}", include.file, include.line,
+                                            Name(FloorOf(std::string_view(include.file).substr(4))),
+                                            include.header, Name(FloorOf(include.header))));
+        }
+    }
+    EXPECT_THAT(offending, testing::IsEmpty());
+}
+
+TEST(Layering, EveryExceptionIsStillNeeded) {
+    const std::vector<Include> upward = UpwardIncludes(engine::Resources::Root());
+    std::vector<std::string> stale;
+    for (const Exception& exception : kExceptions) {
+        if (std::ranges::none_of(upward, [&](const Include& include) {
+                return include.file == exception.file && include.header == exception.header;
+            })) {
+            stale.push_back(fmt::format("{}: {}", exception.file, exception.header));
+        }
+    }
+    EXPECT_THAT(stale, testing::IsEmpty()) << "These no longer run upward: take them off the list";
+}
+
+TEST(Layering, EveryExceptionSaysWhy) {
+    for (const Exception& exception : kExceptions) {
+        EXPECT_FALSE(exception.reason.empty()) << exception.file;
+    }
+}
+
+TEST(Layering, KnowsTheFloorsByFolder) {
+    EXPECT_EQ(FloorOf("game/foundation/chart.h"), Floor::Foundation);
+    EXPECT_EQ(FloorOf("game/catalogue/battle_types.h"), Floor::Catalogue);
+    EXPECT_EQ(FloorOf("game/player/hero_data.h"), Floor::Player);
+    EXPECT_EQ(FloorOf("game/player/server/server_manager.h"), Floor::Player);
+    EXPECT_EQ(FloorOf("game/transactions/api.h"), Floor::Transactions);
+    EXPECT_EQ(FloorOf("game/towers/tower.h"), Floor::Battle);
+    EXPECT_EQ(FloorOf("game/heroes/hero.h"), Floor::Battle);
+    EXPECT_EQ(FloorOf("game/foundation/popups/popup_manager.h"), Floor::Kit);
+    EXPECT_EQ(FloorOf("game/battle_ui/hud/hero_panel.h"), Floor::BattleUi);
+    for (const std::string_view screen : {"game/lobby/lobby.h", "game/guild/screens/guild_lobby.h",
+                                          "game/coop/netplay_manager.h", "game/app/game_app.h"}) {
+        EXPECT_EQ(FloorOf(screen), Floor::Screens) << screen;
+    }
+    EXPECT_EQ(FloorOf("engine/scene/node.h"), Floor::None);
+    EXPECT_LT(Floor::Catalogue, Floor::Player);
+    EXPECT_LT(Floor::Battle, Floor::Kit);
+}
+
+}  // namespace
+}  // namespace game
