@@ -156,9 +156,8 @@ TEST_P(RealServers, NamesStoredUnderEarlierKeysKeepWorking) {
         name(thai, "\u0E01\u0E34\u0E19", "\u0E01\u0E19");
         name(latin, "Alice", "alice");
         name(cyrillic, "\u0430lice", "\u0430lice");
-        sql.Execute("DELETE FROM migrations WHERE version >= 4");
-        sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
-        sql.Execute("DROP TABLE sign_ups");
+        // The migrations that make the keys run again.
+        sql.Execute("DELETE FROM migrations WHERE version IN (4, 6)");
     });
     Start();
     Player& device = Device();
