@@ -89,7 +89,7 @@ const std::pair<const char*, Error> kLookAlikes[] = {
 
 const std::vector<services::MailItem> kGiftOfGold{{"1", 10}};
 
-TEST_P(RealServer, NoNicknameOrGuildNameCanPassForAnother) {
+TEST_P(RealServers, NoNicknameOrGuildNameCanPassForAnother) {
     Player& first = Guest();
     ASSERT_THAT(first.Call(&C::SetNickname, "Old Oak"), IsOk());
     ASSERT_THAT(first.Call(&C::CreateGuild, "Old Oak", 10, "{}"), IsOk());
