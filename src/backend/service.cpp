@@ -385,12 +385,17 @@ std::string Service::Trouble() {
 }
 
 std::optional<std::string> Service::AccountOf(std::string_view accessToken) {
-    std::optional<std::string> account;
+    auto caller = LiveCallerOf(accessToken);
+    return caller ? std::optional(std::move(caller->account)) : std::nullopt;
+}
+
+std::optional<Service::LiveCaller> Service::LiveCallerOf(std::string_view accessToken) {
+    std::optional<LiveCaller> caller;
     try {
         database_->Transact(Read, [&](Sql& sql) {
             const sessions::Session session = sessions::Authenticate(sql, accessToken, options_.clock());
             session.RequireActive();
-            account = session.userId;
+            caller = LiveCaller{session.userId, session.id};
         });
     } catch (const CallError&) {
         return std::nullopt;
@@ -398,7 +403,13 @@ std::optional<std::string> Service::AccountOf(std::string_view accessToken) {
         ReportFault(fmt::format("checking a live link failed: {}", fault.what()));
         return std::nullopt;
     }
-    return account;
+    return caller;
+}
+
+std::vector<std::string> Service::StillActive(const std::vector<std::string>& sessionIds) {
+    std::vector<std::string> active;
+    database_->Transact(Read, [&](Sql& sql) { active = sessions::StillActive(sql, sessionIds); });
+    return active;
 }
 
 void Service::SetConfig(std::string_view key, std::string_view value) {

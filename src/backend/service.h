@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/protocol.h"
 #include "backend/rules/chat_limits.h"
@@ -34,12 +35,12 @@ public:
         // New accounts and identities that one address may make in an hour; 0 for any number. Requests
         // without an address, as in the game's own process, are never counted.
         int signUpsPerHour = 0;
-        // The key that the operator's calls over the network ("admin.*") must give; with none, there are
-        // none.
-        std::string adminKey = {};
         // The clock to the millisecond, for the limits that count shorter spans; the system's when empty.
         std::function<std::chrono::sys_time<std::chrono::milliseconds>()> preciseClock = {};
         chat::Limits chat = {};
+        // The key that the operator's calls over the network ("admin.*") must give; with none, there are
+        // none.
+        std::string adminKey = {};
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
@@ -60,6 +61,14 @@ public:
     // The account whose active session this access token belongs to; nothing for an unknown, expired or
     // replaced one. The live link proves who is talking with it.
     std::optional<std::string> AccountOf(std::string_view accessToken);
+    struct LiveCaller {
+        std::string account;
+        std::string session;
+    };
+    // The same, with the session, whose end ends the link.
+    std::optional<LiveCaller> LiveCallerOf(std::string_view accessToken);
+    // Of these sessions, those that may still act. Throws when the database cannot tell.
+    std::vector<std::string> StillActive(const std::vector<std::string>& sessionIds);
 
     // The operator's side. Each throws std::invalid_argument when it is given nonsense.
     void SetConfig(std::string_view key, std::string_view value);

@@ -59,7 +59,7 @@ void Show(driver::Gallery& gallery, std::string_view script, const std::string& 
 
 template <class Popup>
 Popup* Open(PopUpState state) {
-    return PopUpManager::ShowPopUp<Popup>(state);
+    return PopUpManager::Show<Popup>(state);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "backend/live/hub.h"
 #include "backend/live/link.h"
 #include "backend/live/rooms.h"
+#include "backend/live/watch.h"
 #include "backend/service.h"
 
 namespace backend {
@@ -255,16 +256,17 @@ private:
         }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const auto& request = self->parser_->get();
-            std::optional<std::string> account;
+            std::optional<Service::LiveCaller> caller;
+            const std::string address = self->ClientAddress();
             if (request.target() == live::kPath) {
-                account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
+                caller = self->service_.LiveCallerOf(After("Bearer ", request[http::field::authorization]));
             }
             std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
             // Rooms kept by a server that does not hold the lock would never meet those of the others.
             const bool keeps = self->hub_ == nullptr || self->hub_->KeepsRooms();
-            asio::post(home, [self = std::move(self), account = std::move(account),
+            asio::post(home, [self = std::move(self), caller = std::move(caller), address,
                               elsewhere = std::move(elsewhere), keeps]() mutable {
-                if (!account || self->stopping_) {
+                if (!caller || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
                         false);
@@ -286,7 +288,9 @@ private:
                 }
                 self->stream_.expires_never();
                 live::Serve(self->stream_.release_socket(), self->Release(), self->rooms_,
-                            std::move(*account));
+                            {.account = std::move(caller->account),
+                             .session = std::move(caller->session),
+                             .address = live::AddressKey(address)});
             });
         });
     }
@@ -412,7 +416,7 @@ public:
     Listener(Service& service, const Options& options)
         : service_(service),
           options_(options),
-          rooms_(options.log),
+          rooms_(options.log, options.live),
           chat_(service, service.database(), options.log),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
@@ -503,6 +507,10 @@ private:
     Service& service_;
     const Options options_;
     live::Rooms rooms_;
+    // A signed-out session's links end within a second.
+    live::SessionWatch sessions_{
+        rooms_, [this](const std::vector<std::string>& ids) { return service_.StillActive(ids); },
+        options_.log};
     live::ChatFeed chat_;
     std::optional<live::Hub> hub_;
     BodyBudget bodies_{options_.maxBodyBytesInFlight};

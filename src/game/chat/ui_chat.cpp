@@ -201,7 +201,7 @@ void UiChat::OnChatPreview(const std::string& text) {
 
 void UiChat::OnClick_ChatUI() {
     if (!PopUpManager::IsPopupShowing(PopUpState::Popup_Chatting)) {
-        PopUpManager::ShowPopUp<UIPopUp>(PopUpState::Popup_Chatting);
+        PopUpManager::Show<UIPopUp>(PopUpState::Popup_Chatting);
     }
 }
 

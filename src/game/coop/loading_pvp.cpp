@@ -50,7 +50,7 @@ PickPhase Next(PickPhase phase) {
 }
 
 void ShowReward(const Reward& reward) {
-    PopUpManager::ShowPopUp<Popup_RewardInfo>(PopUpState::Popup_RewardInfo)->SetReward(reward);
+    PopUpManager::Show<Popup_RewardInfo>()->SetReward(reward);
 }
 
 ItemData::Item Weapon(ItemType type) {

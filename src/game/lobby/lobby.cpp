@@ -230,7 +230,7 @@ void Lobby::ShowSeasonRewards() {
     }
     const SeasonResult season = seasonResults_.front();
     seasonResults_.pop_front();
-    auto* popup = PopUpManager::ShowPopUp<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby);
+    auto* popup = PopUpManager::Show<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby);
     popup->SetUi(season.type, season.tier, season.rank, season.rotation);
     popup->AddCallBack(this, [this] { ShowSeasonRewards(); });
 }
@@ -240,7 +240,7 @@ void Lobby::CheckNewVersion() {
     constexpr std::string_view kNoticeShown = "update_25_03_01";
     if (!Preferences::HasKey(kNoticeShown) && !ServerManager::Get().IsVersionEqualOrHigher("2.7.0")) {
         Preferences::SetInt(kNoticeShown, 1);
-        PopUpManager::ShowPopUp(PopUpState::Popup_UpdateNew);
+        PopUpManager::Show(PopUpState::Popup_UpdateNew);
     }
 }
 

@@ -107,18 +107,18 @@ backend::Response EmbeddedTransport::Handle(const Job& job) {
     return answer;
 }
 
-backend::Service::Options EmbeddedTransport::Options() {
-    return {
+std::unique_ptr<backend::Service> EmbeddedTransport::MakeService() {
+    return std::make_unique<backend::Service>(backend::Service::Options{
         .database = database_.string(),
         .clock = [this] { return std::chrono::floor<std::chrono::seconds>(now_); },
         .reportFault = [this](const std::string& message) { ReportFault(message); },
         .preciseClock = [this] { return now_; },
-    };
+    });
 }
 
 std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
     try {
-        return std::make_unique<backend::Service>(Options());
+        return MakeService();
     } catch (const backend::DamagedDatabase& damage) {
         const std::string aside = SetAside(database_);
         int kept = 0;
@@ -132,7 +132,7 @@ std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
 // The new file starts with what can still be read of the damaged one: the player's account with its
 // nickname, and the mail that the game sent itself. The record comes from the device's own copy.
 std::unique_ptr<backend::Service> EmbeddedTransport::OpenInsteadOf(const std::string& aside, int& kept) {
-    auto service = std::make_unique<backend::Service>(Options());
+    auto service = MakeService();
     kept = backend::Salvage(aside, database_.string());
     return service;
 }

@@ -8,9 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "backend/service.h"
 #include "engine/core/handle.h"
 #include "services/backend/transport.h"
+
+namespace backend {
+class Service;
+}
 
 namespace services {
 
@@ -35,7 +38,8 @@ private:
     void Deliver();
     void Work(const std::stop_token& stop);
     backend::Response Handle(const Job& job);
-    backend::Service::Options Options();
+    // A service on this transport's file, at the game's clock. Throws as the service does.
+    std::unique_ptr<backend::Service> MakeService();
     std::unique_ptr<backend::Service> Open();
     std::unique_ptr<backend::Service> OpenInsteadOf(const std::string& aside, int& kept);
     void ReportFault(const std::string& message);

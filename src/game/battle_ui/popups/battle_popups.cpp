@@ -6,6 +6,7 @@
 #include "game/battle_ui/popups/popup_card_info.h"
 #include "game/battle_ui/popups/popup_card_select.h"
 #include "game/battle_ui/popups/popup_game_result.h"
+#include "game/battle_ui/popups/popup_in_game_option.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -42,7 +43,7 @@ void ShowResult(EndResult result) {
 
 void OpenAutoChessShop() {
     if (!PopUpManager::IsPopupShowing(PopUpState::Popup_AutoChessShop)) {
-        PopUpManager::ShowPopUp(PopUpState::Popup_AutoChessShop);
+        PopUpManager::Show(PopUpState::Popup_AutoChessShop);
     }
 }
 
@@ -69,7 +70,7 @@ public:
         EventManager::Add_Event<UEventType::OfferBuffs>(this, std::function(&OfferBuffs));
         EventManager::Add_Event<UEventType::OfferTowerCards>(this, std::function(&OfferTowerCards));
         EventManager::Add_Event<UEventType::OfferBonus>(
-            this, [] { PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect); });
+            this, [] { PopUpManager::Show(PopUpState::Popup_BonusSelect); });
         EventManager::Add_Event<UEventType::BattleOver>(this, std::function(&ShowResult));
         EventManager::Add_Event<UEventType::AutoC_ShopDue>(this, std::function(&OpenAutoChessShop));
         EventManager::Add_Event<UEventType::TowerRefused>(this, std::function(&SayWhyRefused));
@@ -86,7 +87,7 @@ public:
         }
     }
 
-    void EscPopup() override { PopUpManager::ShowPopUp(PopUpState::Popup_InGameOption); }
+    void EscPopup() override { PopUpManager::Show<Popup_InGameOption>(); }
 };
 
 REGISTER_COMPONENT(BattlePopups);

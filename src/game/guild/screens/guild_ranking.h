@@ -11,10 +11,11 @@
 namespace engine {
 class Image;
 class Label;
-class Toggle;
 }  // namespace engine
 
 namespace game {
+
+class TabView;
 
 // One guild of a guild leaderboard.
 class UiGuildRankingElement : public Component {
@@ -52,7 +53,7 @@ private:
     void Read(RankType type, DateTime now);
 
     RankType rankType = RankType::Guild_Lv;
-    std::vector<Handle<Toggle>> l_onOffs;
+    Handle<TabView> tabs_;
     std::vector<RankType> l_types;
     std::vector<Handle<UiGuildRankingElement>> listElements;
     std::map<RankType, Cache> _dictCache;

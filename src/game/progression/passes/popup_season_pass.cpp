@@ -178,7 +178,7 @@ private:
     }
 
     void OnClick_SeasonMission() {
-        PopUpManager::ShowPopUp(PopUpState::Popup_SeasonPassQuest)->AddCallBack(this, [this] { UpdateUi(); });
+        PopUpManager::Show(PopUpState::Popup_SeasonPassQuest)->AddCallBack(this, [this] { UpdateUi(); });
     }
 
     static void OnClick_Info() { Popup_Info::ShowNumbered("SeasonPass_Info", "SeasonPass_Info_{0}", 5); }

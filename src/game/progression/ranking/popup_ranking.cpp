@@ -97,7 +97,7 @@ void UiRankingElement::SetEtc(const std::string& text) {
 
 void UiRankingElement::OnClick_Info() {
     if (rankData) {
-        PopUpManager::ShowPopUp<Popup_RankProfile>(PopUpState::Popup_RankProfile)->SetUi(*rankData);
+        PopUpManager::Show<Popup_RankProfile>()->SetUi(*rankData);
     }
 }
 
@@ -192,8 +192,7 @@ void Popup_Ranking::DropDownChanged(int entry) {
 }
 
 void Popup_Ranking::OnClick_RankingReward() {
-    PopUpManager::ShowPopUp<Popup_RankingReward>(PopUpState::Popup_RankingReward)
-        ->SetUi(rankType, rankTier, myRank);
+    PopUpManager::Show<Popup_RankingReward>()->SetUi(rankType, rankTier, myRank);
 }
 
 void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
