@@ -401,7 +401,8 @@ void EnterTheNextStage(driver::Driver& driver) {
         bool interrupted = false;
         try {
             driver.Run(
-                "tap battle; wait-for tabNormal; tap tabNormal; wait-for oBtnStart; tap oBtnStart; wait 3");
+                "tap battle; wait-for Popup_Dungeon/tabNormal; tap Popup_Dungeon/tabNormal; "
+                "wait-for Popup_Dungeon/oBtnStart; tap Popup_Dungeon/oBtnStart; wait 3");
         } catch (const std::exception& error) {
             last = error.what();
             interrupted = last.find("a finger cannot reach") != std::string::npos ||
