@@ -223,7 +223,8 @@ private:
     }
 
     bool Touch(Node& button, UIPopUp& popup, const std::string& looks, const char* kind) {
-        const std::string name = button.name();
+        // Copies: the tap may destroy the button.
+        std::string name = button.name();
         const std::string text = driver::TextOf(button);
         Note("{} {}: {} \"{}\"", kind, EnumName(popup.state()), name, text);
         tried_.insert(fmt::format("{} {}", EnumName(popup.state()), name));
@@ -290,8 +291,7 @@ void GetToTheBattleButton(driver::Driver& driver) {
 
 fs::path Picture(driver::Driver& driver) {
     static int pictures = 0;
-    const fs::path picture =
-        PictureFolder() / fmt::format("gladeward-balance-{}-{}.png", getpid(), ++pictures);
+    fs::path picture = PictureFolder() / fmt::format("gladeward-balance-{}-{}.png", getpid(), ++pictures);
     fs::create_directories(picture.parent_path());
     driver.Shot(picture);
     return picture;
