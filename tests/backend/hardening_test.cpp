@@ -106,6 +106,7 @@ TEST_P(RealServer, NamesStoredUnderTheOldKeyKeepWorking) {
         // And before the migrations since.
         sql.Execute("DELETE FROM migrations WHERE version >= 4");
         sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
+        sql.Execute("DROP TABLE chat_senders");
     });
     Start();
     Player& device = Device();
