@@ -1,7 +1,7 @@
 #include "support/game_test.h"
 
 #include "driver/targets.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "driver/battle.h"
 #include "driver/gallery.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/battle_ui/popups/popup_card_select.h"
 #include "game/foundation/event_manager.h"
@@ -85,7 +85,7 @@ GALLERY(battle_choices) {
     gallery.Tap("showBuff");
     Save(gallery, "buff_detail");
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect);
+    PopUpManager::Show(PopUpState::Popup_BonusSelect);
     Save(gallery, "bonus_select");
     PopUpManager::HideAll();
     LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);

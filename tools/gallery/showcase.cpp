@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "driver/gallery.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"

@@ -20,6 +20,7 @@
 #include "backend/live/hub.h"
 #include "backend/live/link.h"
 #include "backend/live/rooms.h"
+#include "backend/live/watch.h"
 #include "backend/service.h"
 
 namespace backend {
@@ -105,7 +106,7 @@ std::string After(beast::string_view prefix, beast::string_view text) {
     return text.starts_with(prefix) ? std::string(text.substr(prefix.size())) : "";
 }
 
-Response Route(Service& service, HttpRequest request) {
+Response Route(Service& service, HttpRequest request, const std::string& address) {
     if (request.method() == http::verb::get && request.target() == "/health") {
         const std::string trouble = service.Trouble();
         return trouble.empty() ? Response{kStatusOk, R"({"status":"ok"})"}
@@ -118,7 +119,8 @@ Response Route(Service& service, HttpRequest request) {
     return service.Handle({.call = std::move(call),
                            .token = After("Bearer ", request[http::field::authorization]),
                            .id = std::string(request["Idempotency-Key"]),
-                           .body = std::move(request.body())});
+                           .body = std::move(request.body()),
+                           .address = address});
 }
 
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
@@ -135,6 +137,16 @@ public:
           bodies_(bodies),
           timeout_(timeout) {}
     ~Connection() { ReleaseBody(); }
+
+    // Where the connection comes from. Behind a proxy, every connection comes from the proxy, unless the
+    // server is told which header names the client's address.
+    void Start(const std::string& addressHeader) {
+        beast::error_code error;
+        const auto peer = stream_.socket().remote_endpoint(error);
+        address_ = error ? "" : peer.address().to_string();
+        addressHeader_ = addressHeader;
+        Read();
+    }
 
     void Read() {
         waitingSince_ = std::chrono::steady_clock::now();
@@ -224,7 +236,8 @@ private:
         }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const bool keepAlive = self->parser_->keep_alive();
-            Response response = Route(self->service_, self->Release());
+            const std::string address = self->ClientAddress();
+            Response response = Route(self->service_, self->Release(), address);
             self->ReleaseBody();
             asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
                 self->Write(response, keepAlive);
@@ -243,16 +256,17 @@ private:
         }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const auto& request = self->parser_->get();
-            std::optional<std::string> account;
+            std::optional<Service::LiveCaller> caller;
+            const std::string address = self->ClientAddress();
             if (request.target() == live::kPath) {
-                account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
+                caller = self->service_.LiveCallerOf(After("Bearer ", request[http::field::authorization]));
             }
             std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
             // Rooms kept by a server that does not hold the lock would never meet those of the others.
             const bool keeps = self->hub_ == nullptr || self->hub_->KeepsRooms();
-            asio::post(home, [self = std::move(self), account = std::move(account),
+            asio::post(home, [self = std::move(self), caller = std::move(caller), address,
                               elsewhere = std::move(elsewhere), keeps]() mutable {
-                if (!account || self->stopping_) {
+                if (!caller || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
                         false);
@@ -274,7 +288,9 @@ private:
                 }
                 self->stream_.expires_never();
                 live::Serve(self->stream_.release_socket(), self->Release(), self->rooms_,
-                            std::move(*account));
+                            {.account = std::move(caller->account),
+                             .session = std::move(caller->session),
+                             .address = live::AddressKey(address)});
             });
         });
     }
@@ -300,6 +316,17 @@ private:
     }
 
     void ReleaseBody() { bodies_.Release(std::exchange(claimed_, 0)); }
+
+    // The last address of the proxy's header is the one that the proxy itself saw.
+    std::string ClientAddress() const {
+        if (addressHeader_.empty()) {
+            return address_;
+        }
+        const beast::string_view forwarded = parser_->get()[addressHeader_];
+        std::string last(forwarded.substr(forwarded.rfind(',') + 1));
+        std::erase(last, ' ');
+        return last.empty() ? address_ : last;
+    }
 
     HttpRequest Release() {
         auto request = parser_->release();
@@ -368,6 +395,8 @@ private:
     BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
     std::string location_;
+    std::string address_;
+    std::string addressHeader_;
     // Of the budget, for the request being read or worked on.
     std::size_t claimed_ = 0;
     bool waiting_ = false;
@@ -387,7 +416,7 @@ public:
     Listener(Service& service, const Options& options)
         : service_(service),
           options_(options),
-          rooms_(options.log),
+          rooms_(options.log, options.live),
           chat_(service, service.database(), options.log),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
@@ -452,7 +481,7 @@ private:
                 std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
                                              chat_, workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
-            connection->Read();
+            connection->Start(options_.addressHeader);
             Accept();
         });
     }
@@ -478,6 +507,10 @@ private:
     Service& service_;
     const Options options_;
     live::Rooms rooms_;
+    // A signed-out session's links end within a second.
+    live::SessionWatch sessions_{
+        rooms_, [this](const std::vector<std::string>& ids) { return service_.StillActive(ids); },
+        options_.log};
     live::ChatFeed chat_;
     std::optional<live::Hub> hub_;
     BodyBudget bodies_{options_.maxBodyBytesInFlight};

@@ -20,6 +20,10 @@ constexpr int kTyped = 0;
 constexpr int kNotice = 1;
 constexpr int kLastKind = 5;
 
+// The game writes a line as one flat object, and an item or a league inside it as a text of JSON of its own.
+constexpr int kMaxMessageDepth = 1;
+constexpr int kMaxEmbeddedDepth = 4;
+
 // The game reads the keys of a line in this order.
 using Message = nlohmann::ordered_json;
 
@@ -69,6 +73,7 @@ struct Stamped {
 
 // Checks what a player sent, and writes it again under the sender's own nickname.
 Stamped Stamp(const std::string& text, const std::string& nickname) {
+    RequireDepth(text, kMaxMessageDepth, "message");
     Message message = Message::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!message.is_object()) {
         throw CallError(errors::kBadRequest, "\"message\" must be a JSON object");
@@ -89,6 +94,10 @@ Stamped Stamp(const std::string& text, const std::string& nickname) {
             throw CallError(errors::kTooLarge,
                             fmt::format("a line holds at most {} characters", kMaxTypedCharacters));
         }
+        *typed = PlayerText(typed->get_ref<const std::string&>(), "message");
+    }
+    if (const auto embedded = message.find("e"); embedded != message.end() && embedded->is_string()) {
+        RequireDepth(embedded->get_ref<const std::string&>(), kMaxEmbeddedDepth, "message");
     }
     Stamped line{.kind = kind->get<int>(), .typed = typed != message.end() ? typed->get<std::string>() : ""};
     // Put in place, so that the author stays the second key.

@@ -3,11 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/scene/time.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/effects/ef_type.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/battle/units/unit_helper.h"
-#include "game/battle_ui/effects/ef_type.h"
 #include "game/coop/coop_popups.h"
 #include "game/coop/netplay_manager.h"
 #include "game/foundation/event_manager.h"
@@ -289,7 +289,7 @@ void HandleRpc(RPCType kind, const std::string& text, int sender, bool fromPartn
             return;
         }
         if (pause->p) {
-            PopUpManager::ShowPopUp<Popup_MultiGameWaitUser>(PopUpState::Popup_MultiGameWaitUser);
+            PopUpManager::Show<Popup_MultiGameWaitUser>();
         } else {
             PopUpManager::ClosePopUp(PopUpState::Popup_MultiGameWaitUser);
         }

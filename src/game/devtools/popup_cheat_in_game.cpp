@@ -1,6 +1,8 @@
 #include "game/devtools/popup_cheat_in_game.h"
 
 #include "engine/scene/element.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/cards/shop_card.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
@@ -8,8 +10,6 @@
 #include "game/battle/objects/map_obj_params.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/units/damage.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/hand/shop_card.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/catalogue/battle_types.h"
 #include "game/catalogue/unit_type.h"
@@ -151,7 +151,7 @@ void Popup_Cheat_InGame::OnClick_Clear() {
 }
 
 void Popup_Cheat_InGame::OnClick_BossBuff() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect);
+    PopUpManager::Show(PopUpState::Popup_BonusSelect);
     HideUI();
 }
 

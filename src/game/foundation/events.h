@@ -30,6 +30,7 @@ struct MapObjParams;
 struct MapWave;
 struct SessionInfo;
 struct StructShopCard;
+struct BuffChoice;
 enum class EndResult : int;
 enum class GameState : int;
 enum class InGameTutoType : int;
@@ -41,6 +42,7 @@ enum class RPCType : int;
 enum class ShopGoodsType : int;
 enum class ShopID : int;
 enum class TickerType : int;
+enum class TowerRefusal : int;
 enum class UnitType : int;
 
 ENGINE_ENUM(UEventType, None = 0, AddExp = 1, LvUp = 2, HeroDead = 3, HeroDeadUI = 4, ReviveHero = 5,
@@ -63,7 +65,10 @@ ENGINE_ENUM(UEventType, None = 0, AddExp = 1, LvUp = 2, HeroDead = 3, HeroDeadUI
             OnClick_PageBtn = 77, PageChanged = 78, SetTicker = 79, InAppCallBack = 80,
             OnClick_PetElement = 81, ShowPet = 82, HideAllSelect = 83, OnClick_HouseElement = 84,
             ShowHouse = 85, OnChatReceived = 86, OnChatPreview = 87, GuildCreated = 88, GuildJoined = 89,
-            GuildCacheChanged = 90, EventType = 91);
+            GuildCacheChanged = 90, EventType = 91,
+            // What the battle asks of its interface, which alone opens popups and toasts over it.
+            OfferBuffs = 92, OfferTowerCards = 93, OfferBonus = 94, BattleMenuAsked = 95, BattleOver = 96,
+            AutoC_ShopDue = 97, TowerRefused = 98, OnClickTower = 99);
 
 // What goes with a change of the battle's state: End has a result, TowerBuild and CardAction begin or end.
 struct GameStateDetail {
@@ -182,6 +187,14 @@ EVENT_PAYLOAD(OnClick_HouseElement, std::int64_t /*house id*/, Omissible<UiHouse
 EVENT_PAYLOAD(ShowPet, Omissible<EntryFilter>);
 EVENT_PAYLOAD(ShowHouse, Omissible<EntryFilter>);
 EVENT_PAYLOAD(OnChatPreview, std::string /*text*/);
+
+// What the battle asks of its interface.
+EVENT_PAYLOAD(OfferBuffs, const BuffChoice&);
+EVENT_PAYLOAD(OfferTowerCards, const std::vector<UnitType>& /*up to three*/,
+              const Tracked* /*owner of the answer*/, std::function<void(UnitType)> /*the answer*/);
+EVENT_PAYLOAD(BattleOver, EndResult);
+EVENT_PAYLOAD(TowerRefused, TowerRefusal);
+EVENT_PAYLOAD(OnClickTower, Tower&);
 
 #undef EVENT_PAYLOAD
 

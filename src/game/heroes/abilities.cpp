@@ -1,15 +1,14 @@
 #include "game/heroes/abilities.h"
 
 #include "engine/scene/time.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/effects/beams.h"
+#include "game/battle/effects/effect_manager.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle_ui/effects/beams.h"
-#include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/popups/popup_buff_select.h"
+#include "game/battle/stats/buff_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero_manager.h"
@@ -71,7 +70,7 @@ void AddRandomTowerCard(int lv) {
 }
 
 void OpenBuffChoice(int picks, std::optional<std::vector<Buff_Select>> offer) {
-    PopUpManager::Show<Popup_BuffSelect>()->AddBuff(picks, std::move(offer));
+    EventManager::Invoke_Event<UEventType::OfferBuffs>(BuffChoice{.picks = picks, .offer = std::move(offer)});
 }
 
 void GrantBuff() {

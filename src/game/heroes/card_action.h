@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/scene/node.h"
-#include "game/battle_ui/hand/shop_card.h"
+#include "game/battle/cards/shop_card.h"
 #include "game/foundation/prelude.h"
 
 namespace game {

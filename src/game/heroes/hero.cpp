@@ -3,13 +3,13 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/body.h"
 #include "engine/scene/templates.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/curses/curse_manager.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/sound_manager.h"
@@ -221,7 +221,12 @@ void Hero::UpdateRecovery() {
             GetDamage({this, curse.Value_1 * static_cast<float>(curses) * GetFullHp() / 100});
         }
     }
-    if (_recoveryTime <= 0) {
+}
+
+// The hero heals once a second has gone by without a hit. It looks after everything else has stepped, so that
+// a hit that falls due in the same frame, such as a burning aura's every second, comes first and puts it off.
+void Hero::LateTick() {
+    if (CanAct() && _recoveryTime <= 0) {
         _recoveryTime = kRecoverySeconds;
         SetHp(GetHp() + GetFullHp() * _healRatio / 100);
     }

@@ -4,7 +4,7 @@
 
 #include "engine/core/signal.h"
 #include "game/foundation/date_time.h"
-#include "game/lobby/scene_parent.h"
+#include "game/foundation/popups/scene_parent.h"
 #include "game/lobby/shell/page_type.h"
 #include "game/player/unlocks.h"
 
@@ -56,6 +56,8 @@ public:
     void OnCreate() override;
     void OnBegin() override;
     void OnPause(bool paused) override;
+    // The back key folds in a panel of buttons folded out on the game page before it asks whether to quit.
+    void EscPopup() override;
 
 private:
     using Step = std::function<void()>;

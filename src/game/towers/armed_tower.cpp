@@ -1,7 +1,7 @@
 #include "game/towers/armed_tower.h"
 
 #include "engine/animation/animator.h"
-#include "game/battle_ui/effects/gauges.h"
+#include "game/battle/effects/gauges.h"
 
 namespace game {
 

@@ -4,17 +4,16 @@
 #include "engine/navigation/navigation.h"
 #include "engine/render/figure.h"
 #include "engine/scene/templates.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/control/game_manager.h"
+#include "game/battle/control/out_game_data.h"
+#include "game/battle/effects/gauges.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/effects/gauges.h"
-#include "game/battle_ui/effects/simple_effects.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/popups/popup_card_info.h"
-#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/towers/tower_areas.h"
 #include "game/towers/tower_helper.h"
@@ -210,7 +209,7 @@ int Tower::GetMaxLv() const {
 }
 
 bool Tower::IsMaxLv() const {
-    return lv >= GetMaxLv() - 1 || TutoManager::IsTuto({0, 1});
+    return lv >= GetMaxLv() - 1 || GameManager::_outGameData().IsTuto({0, 1});
 }
 
 void Tower::LvUp(int n) {
@@ -290,10 +289,7 @@ void Tower::ShowRange(bool show) {
 }
 
 void Tower::OnClick() {
-    auto* popup = PopUpManager::Show<Popup_CardInfo>();
-    popup->SetTower(this);
-    ShowRange(true);
-    popup->AddCallBack(this, [this] { ShowRange(false); });
+    EventManager::Invoke_Event<UEventType::OnClickTower>(*this);
 }
 
 }  // namespace game

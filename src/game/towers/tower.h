@@ -17,6 +17,10 @@ namespace game {
 class TowerPreview;
 struct StructShopCard;
 
+// Why a tower that was let go over the field went back into the hand, where the player is told
+// (TowerRefused).
+enum class TowerRefusal : int { Full, MergeAfterTraining };
+
 // What the player puts on the grid. This base has what all types share: the level, the cooldown that calls
 // Attack, the numbers, the reactions to crowd control, and the way from a card to the field.
 //
@@ -85,6 +89,9 @@ public:
     Card data;   // The card that it came from, if any.
     bool _isDragging = false;
 
+    // Also shows the node "oRange", which draws an aura, where there is one. Its card shows it while open.
+    virtual void ShowRange(bool show);
+
 protected:
     // The step of a built tower: crowd control, the cooldown, and Attack when that has run out.
     virtual void Update_Battle();
@@ -95,8 +102,6 @@ protected:
     virtual void SetPreview(bool on);
     // Plays the state of that name for the present level: "3_Attack".
     virtual void PlayAnimation(std::string_view anim);
-    // Also shows the node "oRange", which draws an aura, where there is one.
-    virtual void ShowRange(bool show);
     // Fits the areas to the present range, and has every aura give its bonuses anew.
     virtual void OnAndOffCollider();
     // Switches the auras, as a lock comes and goes.

@@ -1,11 +1,11 @@
 #include "game/towers/tower_manager.h"
 
 #include "engine/scene/timers.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"

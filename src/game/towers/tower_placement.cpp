@@ -5,17 +5,15 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/input.h"
 #include "engine/render/figure.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/main_camera.h"
+#include "game/battle/control/out_game_data.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
@@ -151,9 +149,9 @@ void Tower::OnTryBuiltTower() {
         Merge(*TileManager::RayCastTower(GetPos()), lv + 1);
     } else {
         if (full) {
-            ToastManager::SetText(Lan::Get("StrWarning_TowerFull"), 2);
+            EventManager::Invoke_Event<UEventType::TowerRefused>(TowerRefusal::Full);
         } else if (IsMergeHeldBackByTraining()) {
-            ToastManager::SetText(Lan::Get("Str_MergeAfterTraining"), 2);
+            EventManager::Invoke_Event<UEventType::TowerRefused>(TowerRefusal::MergeAfterTraining);
         }
         MyDestroyed();
     }
@@ -162,8 +160,8 @@ void Tower::OnTryBuiltTower() {
 // The first trainings teach building alone: a tower dropped on its like is not merged there, and says why.
 bool Tower::IsMergeHeldBackByTraining() const {
     const Tower* below = TileManager::RayCastTower(GetPos());
-    return below && below != this && below->unitType == unitType && TutoManager::IsTuto({0, 1}) &&
-           below->lv < below->GetMaxLv() - 1;
+    return below && below != this && below->unitType == unitType &&
+           GameManager::_outGameData().IsTuto({0, 1}) && below->lv < below->GetMaxLv() - 1;
 }
 
 void Tower::Merge(Tower& target, int levels) {

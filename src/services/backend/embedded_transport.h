@@ -38,7 +38,10 @@ private:
     void Deliver();
     void Work(const std::stop_token& stop);
     backend::Response Handle(const Job& job);
+    // A service on this transport's file, at the game's clock. Throws as the service does.
+    std::unique_ptr<backend::Service> MakeService();
     std::unique_ptr<backend::Service> Open();
+    std::unique_ptr<backend::Service> OpenInsteadOf(const std::string& aside, int& kept);
     void ReportFault(const std::string& message);
 
     const std::filesystem::path database_;

@@ -1,6 +1,6 @@
+#include "game/battle/effects/simple_effects.h"
 #include "game/battle/maps/map_rank_boss_damage.h"
 #include "game/battle/projectiles/shots.h"
-#include "game/battle_ui/effects/simple_effects.h"
 #include "game/heroes/hero.h"
 #include "game/towers/tower.h"
 #include "support/combat_test.h"
@@ -71,6 +71,16 @@ TEST_F(BossTest, TheBurningBossHurtsOnlyAHeroInItsAura) {
     EXPECT_TRUE(everHurt());
     PlaceHero({6, 6})->SetHp(hero()->GetFullHp());
     EXPECT_FALSE(everHurt());
+}
+
+TEST_F(BossTest, AHeroInTheBurningAuraDoesNotHealBetweenBurns) {
+    Summon({0, 0}, UnitType::Boss_Inferno);
+    PlaceHero({2, 0});
+    Wait(3.5f);
+    EXPECT_FLOAT_EQ(Lost(hero()), hero()->GetFullHp() * 0.05f * 3);
+    PlaceHero({6, 6});
+    Wait(2.5f);
+    EXPECT_LT(Lost(hero()), hero()->GetFullHp() * 0.05f * 3) << "away from it, the hero heals again";
 }
 
 TEST_F(BossTest, TheCannoneerShootsWithoutLeavingItsWay) {

@@ -1,6 +1,6 @@
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/cards/shop_card.h"
 #include "game/battle/maps/map_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/hand/shop_card.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "support/battle_test.h"

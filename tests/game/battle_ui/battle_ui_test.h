@@ -2,7 +2,7 @@
 
 #include "engine/scene/time.h"
 #include "engine/ui/image.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/services/brevanto.h"
 #include "game/player/user_option.h"

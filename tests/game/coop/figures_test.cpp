@@ -2,7 +2,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/render/visual.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/coop/coop_test.h"
 #include "game/coop/netplay_previews.h"
 #include "game/heroes/hero_helper.h"

@@ -1,9 +1,9 @@
 // The state that two devices share in a co-op session, and what a partner may not make of it.
 
 #include "engine/scene/time.h"
+#include "game/battle/effects/ef_type.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
-#include "game/battle_ui/effects/ef_type.h"
 #include "game/coop/coop_test.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"

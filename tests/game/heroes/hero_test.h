@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/projectiles/project_tile.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/popups/popup_manager.h"

@@ -1,4 +1,4 @@
-#include "game/battle_ui/effects/simple_effects.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/foundation/lan.h"

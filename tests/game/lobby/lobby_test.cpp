@@ -107,6 +107,27 @@ TEST_F(BackInTheLobby, EveryButtonOfTheGamePageOpensItsScreenOrSaysThatItIsComin
     EXPECT_GE(opened + coming, 10);
 }
 
+// The back key folds in the event's panel of buttons, as a tap beside it would, before it asks to quit.
+TEST_F(BackInTheLobby, TheBackKeyFoldsInAPanelOfButtonsBeforeItAsksToQuit) {
+    Grant(RewardType::Exp, 40'000);
+    for (int battle = 0; battle < 12; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    ASSERT_TRUE(IsVisible("oBtnEvent"));
+    Play("tap oBtnEvent; wait 0.5");
+    ASSERT_TRUE(IsVisible("oBtnEvent/oSelection"));
+
+    Play("key Escape; wait 0.5");
+    EXPECT_FALSE(IsVisible("oBtnEvent/oSelection"));
+    EXPECT_EQ(PopUpManager::GetFrontPopup(), nullptr);
+
+    Play("key Escape; wait 0.5");
+    const UIPopUp* front = PopUpManager::GetFrontPopup();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->node()->name(), "Popup_Common");
+}
+
 // The record of new things only says what is new; the lobby sets the red dot from it as it changes.
 TEST_F(BackInTheLobby, TheHeroRedDotFollowsTheBadges) {
     constexpr UnitType kSecond{102};
@@ -185,7 +206,7 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
           Case{PopUpState::Popup_PetInfo, false, {Gold, Pet_Cube_Select, Pet_Cube_Random}},
           Case{PopUpState::Popup_DailyCheck, false, {Gold, Dia}}}) {
         SCOPED_TRACE(EnumName(front.popup));
-        PopUpManager::ShowPopUp(front.popup);
+        PopUpManager::Show(front.popup);
         Play("wait 0.5");
         std::vector<std::string> expected;
         for (const RewardType type : front.shown) {
@@ -249,7 +270,7 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
             continue;
         }
         SCOPED_TRACE(EnumName(state));
-        const UIPopUp::TopBar& bar = PopUpManager::ShowPopUp(state)->topBar();
+        const UIPopUp::TopBar& bar = PopUpManager::Show(state)->topBar();
         const Bar wanted = kBars.contains(state) ? kBars.at(state) : Bar{};
         EXPECT_EQ(bar.keep, wanted.keep);
         if (!wanted.keep) {

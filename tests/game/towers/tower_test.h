@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/towers/tower_manager.h"
 #include "support/battle_test.h"

@@ -1,9 +1,9 @@
 #include "game/battle/control/battle_manager.h"
 
 #include "engine/scene/time.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 
 namespace game {

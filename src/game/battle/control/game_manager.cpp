@@ -5,14 +5,12 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/drops.h"
+#include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/popups/popup_buff_select.h"
-#include "game/battle_ui/popups/popup_game_result.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/services/brevanto.h"
@@ -68,7 +66,7 @@ void OfferStartBuffs() {
     if (StatManager::IsStat(StatType::SkipBuff)) {
         HeroManager::GetRandBuff(count);
     } else {
-        PopUpManager::Show<Popup_BuffSelect>()->AddBuff(count);
+        EventManager::Invoke_Event<UEventType::OfferBuffs>(BuffChoice{.picks = count});
     }
 }
 
@@ -223,16 +221,6 @@ void GameManager::OnRemove() {
     handedOver = std::exchange(forNextBattle, std::nullopt);
 }
 
-void GameManager::OnPause(bool paused) {
-    if (!paused && Time::scale() > 0) {
-        EscPopup();
-    }
-}
-
-void GameManager::EscPopup() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_InGameOption);
-}
-
 void GameManager::GameStateChanged(GameState state, GameStateDetail detail) {
     // A battle ends once: every further monster at the nexus or over the limit says so again.
     if (ended) {
@@ -249,8 +237,7 @@ void GameManager::GameStateChanged(GameState state, GameStateDetail detail) {
 void GameManager::End(EndResult endResult) {
     ended = true;
     _gameStart = false;
-    PopUpManager::HideAll();
-    PopUpManager::Show<Popup_GameResult>()->SetUi(endResult);
+    EventManager::Invoke_Event<UEventType::BattleOver>(endResult);
     ReportEnd(endResult == EndResult::Win);
     if (MapType() == MapType::Multi_1) {
         StrikeDownAllMonsters();

@@ -9,6 +9,8 @@
 #include "game/player/relics_data.h"
 #include "game/player/tower_data.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct OutGameData {
     ItemData::Item GetItem(ItemType itemType) const;
     // The very first battle.
     bool IsTuto() const { return mapType == MapType::Tuto && stage == 0; }
+    // Whether this battle is one of those stages of the tutorial map.
+    bool IsTuto(std::initializer_list<int> stages) const {
+        return mapType == MapType::Tuto && std::ranges::find(stages, stage) != stages.end();
+    }
 
     HeroData::Hero _hero;
     int _skin = 0;

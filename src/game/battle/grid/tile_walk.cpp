@@ -1,8 +1,8 @@
 #include "game/battle/grid/tile_walk.h"
 
 #include "engine/scene/node.h"
+#include "game/battle/effects/ef.h"
 #include "game/battle/grid/tile_manager.h"
-#include "game/battle_ui/effects/ef.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/random.h"
 #include "engine/scene/timers.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/objects/nexus.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/heroes/hero.h"

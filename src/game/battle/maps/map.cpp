@@ -2,6 +2,7 @@
 
 #include "engine/scene/templates.h"
 #include "engine/scene/timers.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/maps/curse_maps.h"
@@ -11,7 +12,6 @@
 #include "game/battle/objects/nexus.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"

@@ -2,15 +2,14 @@
 
 #include "engine/scene/timers.h"
 #include "engine/text/format.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/effects/effect_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
@@ -145,11 +144,7 @@ void Map_AutoChess::OnBegin() {
         {BuffType::Tower_1, BuffType::Tower_2, BuffType::Tower_3, BuffType::Tower_4, BuffType::Tower_5});
     TowerManager::SetEquips(
         {UnitType::Tower_1, UnitType::Tower_2, UnitType::Tower_3, UnitType::Tower_4, UnitType::Tower_5});
-    Timer::After(this, 1, [] {
-        if (!PopUpManager::IsPopupShowing(PopUpState::Popup_AutoChessShop)) {
-            PopUpManager::ShowPopUp(PopUpState::Popup_AutoChessShop);
-        }
-    });
+    Timer::After(this, 1, [] { EventManager::Invoke_Event<UEventType::AutoC_ShopDue>(); });
 }
 
 int Map_AutoChess::GetEtc() const {

@@ -2,12 +2,12 @@
 
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/curse_maps.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"

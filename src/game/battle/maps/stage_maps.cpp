@@ -1,7 +1,7 @@
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
 #include "game/towers/tower_manager.h"

@@ -9,12 +9,12 @@
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/effects/floating_text.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle/units/hp_bar.h"
-#include "game/battle_ui/effects/floating_text.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/trigger_2d.h"
 

@@ -4,9 +4,9 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
+#include "game/battle/effects/effect_manager.h"
 #include "game/battle/monsters/monster_fly.h"
 #include "game/battle/monsters/monster_shots.h"
-#include "game/battle_ui/effects/effect_manager.h"
 
 namespace game {
 namespace {

@@ -3,12 +3,12 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/cards/shop_card.h"
+#include "game/battle/effects/effect_manager.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/effects/simple_effects.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/hand/shop_card.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/trigger_2d.h"
@@ -196,7 +196,7 @@ void Hero_16_Anchor::Expire() {
     if (_isHeroNear > 0 && MainUiHelper::Is_Lotto(AnchorNumber(kCardChance))) {
         InGameShop::AddShopCard(ShopGoodsType::Break);
         EffectManager::ShowAt<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill, GetPos())
-            ->SetSprite(InGameShopHelper::GetCardSprite({.type = ShopGoodsType::Break}));
+            ->SetSprite(InGameShop::GetCardSprite({.type = ShopGoodsType::Break}));
     }
     Hero_16::ShootAnchor();
     Hide();

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ struct Buff_Select {
     BuffType buffType = BuffType::None;
     int etc = 0;   // The weapon of a Hero_20_Weapon_Add card,
     int etc2 = 0;  // and its grade.
+};
+
+// Picks of buff cards that the player is owed, which the battle's interface deals (OfferBuffs).
+struct BuffChoice {
+    int picks = 1;
+    std::optional<std::vector<Buff_Select>> offer;  // of the first pick; random without one
+    // These dress the first pick.
+    bool skippable = false;
+    std::optional<std::string> title;
+    std::optional<std::string> extra;
 };
 
 // A buff card that was picked.

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "game/battle/effects/ef.h"
 #include "game/battle/units/battle_data.h"
 #include "game/battle/units/cc.h"
 #include "game/battle/units/damage.h"
-#include "game/battle_ui/effects/ef.h"
 #include "game/catalogue/unit_type.h"
 #include "game/foundation/prelude.h"
 

@@ -81,7 +81,7 @@ std::optional<UnitType> InGameShop_AutoChess::TowerToSell(const Card& card) cons
 }
 
 void InGameShop_AutoChess::OnClick_Shop() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_AutoChessShop);
+    PopUpManager::Show(PopUpState::Popup_AutoChessShop);
 }
 
 void InGameShop_AutoChess::ReRoll() {
@@ -97,7 +97,7 @@ void InGameShop_AutoChess::ReRoll() {
                                      Hero_5_Skill, Hero_18_Skill}) {
         candidates.push_back({.type = rare, .per = 1});
     }
-    listShopData = InGameShopHelper::DrawThree(std::move(candidates));
+    listShopData = InGameShop::DrawThree(std::move(candidates));
     EventManager::Invoke_Event<UEventType::AutoC_ShopReRolled>();
     CheckTicker();
 }

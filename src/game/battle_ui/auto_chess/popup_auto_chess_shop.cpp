@@ -3,6 +3,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle_ui/auto_chess/in_game_shop_auto_chess.h"
+#include "game/battle_ui/hand/card_face.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -69,7 +70,7 @@ public:
     void SetUi(const StructShopCard& good, std::function<void()> buy) {
         const bool tower = good.type == ShopGoodsType::Tower;
         const int grade = tower ? TowerHelper::GetAutoChessGrade(static_cast<UnitType>(good.etc)) : 1;
-        icon->SetSprite(InGameShopHelper::GetCardSprite(good));
+        icon->SetSprite(InGameShop::GetCardSprite(good));
         edge->SetSprite(Format("Grade_{0}_Shop", grade));
         tName->SetText(InGameShopHelper::GetTitle(good));
         oLv->SetActive(tower && good.lv > 0);

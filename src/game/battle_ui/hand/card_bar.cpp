@@ -8,6 +8,7 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle_ui/auto_play.h"
+#include "game/battle_ui/hand/card_face.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -112,7 +113,7 @@ void InGameShop_Parent::AutoPlay() {
         // A build may grant a card, whose own pass then spends the cards that this one has yet to reach.
         const bool inHand = std::ranges::count(InGameShop::GetList(), card) > 0;
         if (inHand && InGameShop::IsNotSort(card->type, ShopGoodsSort::Nerf) &&
-            !InGameShopHelper::IsRipening(*card)) {
+            !InGameShop::IsRipening(*card)) {
             EventManager::Invoke_Event<UEventType::OnClickShopUI>(ShopGoodsType::Tower, card);
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle_ui/hand/card_face.h"
 #include "game/battle_ui/popups/popup_card_info.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -33,7 +34,7 @@ void UiShopCard::SetUi(Card card, OnPointer callback) {
     data = std::move(card);
     onPointer = std::move(callback);
     face->SetBackground(InGameShopHelper::GetCardColor(*data));
-    icon->SetSprite(InGameShopHelper::GetCardSprite(*data));
+    icon->SetSprite(InGameShop::GetCardSprite(*data));
     tName->SetText(InGameShopHelper::GetTitle(*data));
     gauge->node()->SetActive(data->leftTime > 0);
     oLv->SetActive(data->type == ShopGoodsType::Tower && data->lv > 0);
@@ -86,7 +87,7 @@ void UiShopCard::OnPointerClick(const PointerEvent& event) {
 
 void UiShopCard::OnBeginDrag(const PointerEvent& event) {
     _isDragged = true;
-    if (!InGameShopHelper::IsRipening(*data)) {
+    if (!InGameShop::IsRipening(*data)) {
         held = data;
         // Copies, as taking the card up may refill this very view.
         OnPointer{onPointer}(Card{held}, true);

@@ -4,7 +4,7 @@
 
 #include "engine/animation/tween.h"
 #include "engine/ui/pointer.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 
 namespace engine {
 class Animator;

@@ -3,7 +3,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/catalogue/battle_types.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"

@@ -36,9 +36,7 @@ public:
     }
 
 private:
-    void OnClick_HeroInfo() {
-        PopUpManager::ShowPopUp<Popup_HeroDetailInfo>(PopUpState::Popup_HeroDetailInfo)->SetInGame();
-    }
+    void OnClick_HeroInfo() { PopUpManager::Show<Popup_HeroDetailInfo>()->SetInGame(); }
 
     void ExpChanged(int level, float fill) {
         constexpr float kPopSeconds = 0.4f;
@@ -71,12 +69,19 @@ private:
     Tween filling;
 };
 
-// Shows the danger sign while the hero is down.
+// Shows the card bar of the mode, and the danger sign while the hero is down.
 class UIManager : public Component {
 public:
-    void Load(const Element& element) override { oSignDanger = node()->Find("oSignDanger"); }
+    void Load(const Element& element) override {
+        oSignDanger = node()->Find("oSignDanger");
+        oShop_Normal = node()->Find("oShop_Normal");
+        oShop_AutoChess = node()->Find("oShop_AutoChess");
+    }
 
     void OnCreate() override {
+        const bool autoChess = GameManager::MapType() == MapType::AutoChess;
+        oShop_Normal->SetActive(!autoChess);
+        oShop_AutoChess->SetActive(autoChess);
         oSignDanger->SetActive(false);
         EventManager::Add_Event<UEventType::HeroDead>(this, [this] { oSignDanger->SetActive(true); });
         EventManager::Add_Event<UEventType::ReviveHero>(this, [this] { oSignDanger->SetActive(false); });
@@ -84,6 +89,8 @@ public:
 
 private:
     Handle<Node> oSignDanger;
+    Handle<Node> oShop_Normal;
+    Handle<Node> oShop_AutoChess;
 };
 
 REGISTER_COMPONENT(InGameNexusInfo);

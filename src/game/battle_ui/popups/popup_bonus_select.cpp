@@ -1,7 +1,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle_ui/hand/card_face.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/ui_popup.h"
@@ -29,7 +30,7 @@ std::vector<InGameShop::Card> DrawBonus() {
     }
     candidates.push_back({.type = ShopGoodsType::Break, .per = 4});
     candidates.push_back({.type = ShopGoodsType::TowerRecall, .per = 2});
-    return InGameShopHelper::DrawThree(std::move(candidates));
+    return InGameShop::DrawThree(std::move(candidates));
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ public:
             if (i < listShopData.size()) {
                 const StructShopCard& card = *listShopData[i];
                 rows[i]->Find<Widget>("tile")->SetBackground(InGameShopHelper::GetCardColor(card));
-                rows[i]->Find<Image>("icon")->SetSprite(InGameShopHelper::GetCardSprite(card));
+                rows[i]->Find<Image>("icon")->SetSprite(InGameShop::GetCardSprite(card));
                 rows[i]->Find<Label>("tExplain")->SetText(InGameShopHelper::GetCardExplain(card));
             }
         }

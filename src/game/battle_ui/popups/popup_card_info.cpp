@@ -3,8 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/stats/buff_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle_ui/hand/card_face.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/towers/tower_helper.h"
@@ -36,7 +37,7 @@ void Popup_CardInfo::SetUi(const StructShopCard& card) {
     if (card.type != ShopGoodsType::Tower) {
         oTowerStat->SetActive(false);
         tile->SetBackground(InGameShopHelper::GetCardColor(card));
-        ShowImage(InGameShopHelper::GetCardSprite(card));
+        ShowImage(InGameShop::GetCardSprite(card));
         tCardName->SetText(InGameShopHelper::GetCardName(card.type));
         tCardExplain->SetText(InGameShopHelper::GetColoredExplain(card, "#FF2000FF"));
         return;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/scene/timers.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/control/move_pad.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/battle_ui/tutorial/popup_tuto.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -46,9 +46,8 @@ Popup_Tuto* ShowHint(InGameTutoType type) {
 
 // The build hint stops time until a tower card is dragged, so without one it would never close.
 bool HoldsTowerCard() {
-    return std::ranges::any_of(
-        InGameShop::GetShopCards(ShopGoodsSort::Tower),
-        [](const InGameShop::Card& card) { return !InGameShopHelper::IsRipening(*card); });
+    return std::ranges::any_of(InGameShop::GetShopCards(ShopGoodsSort::Tower),
+                               [](const InGameShop::Card& card) { return !InGameShop::IsRipening(*card); });
 }
 
 }  // namespace
@@ -59,8 +58,8 @@ bool TutoManager::IsTuto() {
     return GameManager::_outGameData().IsTuto();
 }
 
-bool TutoManager::IsTuto(const std::vector<int>& stages) {
-    return GameManager::MapType() == MapType::Tuto && std::ranges::count(stages, GameManager::Stage()) > 0;
+bool TutoManager::IsTuto(std::initializer_list<int> stages) {
+    return GameManager::_outGameData().IsTuto(stages);
 }
 
 void TutoManager::Load(const Element& element) {
@@ -93,7 +92,7 @@ void TutoManager::OnCreate() {
 void TutoManager::OnBegin() {
     Timer::Every(this, kReminderPeriod, [this] { RemindToBuild(); });
     StartStep("Cartoon");
-    PopUpManager::ShowPopUp(PopUpState::Popup_Comic)->AddCallBack(this, [this] { ComicClosed(); });
+    PopUpManager::Show(PopUpState::Popup_Comic)->AddCallBack(this, [this] { ComicClosed(); });
 }
 
 void TutoManager::ComicClosed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     // Whether this is the very first battle.
     static bool IsTuto();
     // Whether this battle is one of those stages of the tutorial map.
-    static bool IsTuto(const std::vector<int>& stages);
+    static bool IsTuto(std::initializer_list<int> stages);
 
     void Load(const Element& element) override;
     void OnCreate() override;

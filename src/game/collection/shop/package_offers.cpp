@@ -3,8 +3,8 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/label.h"
-#include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/effects/simple_effects.h"
+#include "game/battle/effects/effect_manager.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"

@@ -1,8 +1,8 @@
 // The heroes with attacks of their own beside their weapon's.
 
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/projectiles/hero_projectiles.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"

@@ -1,10 +1,8 @@
 // The heroes whose ability feeds the hand of cards.
 
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/popups/popup_card_select.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/hero.h"
 #include "game/towers/tower_manager.h"
@@ -67,7 +65,7 @@ private:
         for (const int slot : MainUiHelper::PickRand(equipped, kChoices)) {
             choices.push_back(equips[slot]);
         }
-        PopUpManager::Show<Popup_CardSelect>()->SetBuff(
+        EventManager::Invoke_Event<UEventType::OfferTowerCards>(
             choices, this, [](UnitType chosen) { InGameShop::AddTowerCard(chosen); });
     }
 };

@@ -2,11 +2,10 @@
 
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
-#include "game/battle_ui/popups/popup_buff_select.h"
+#include "game/battle/stats/buff_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
@@ -83,11 +82,12 @@ void Hero_20::ShowWeaponBuff() {
     if (StatManager::IsStat(StatType::SkipBuff)) {
         return HeroManager::GetRandBuff(HeroManager::kOffers, std::move(offers));
     }
-    auto* choice = PopUpManager::Show<Popup_BuffSelect>();
-    choice->AddBuff(1, std::move(offers));
-    choice->ShowSkip(true);
-    choice->SetTitle(Lan::Get("Str_SelectWeapon"));
-    choice->SetExtra("(" + Lan::Get(LeftOrRight() ? "Str_LeftHand" : "Str_RightHand") + ")");
+    EventManager::Invoke_Event<UEventType::OfferBuffs>(
+        BuffChoice{.picks = 1,
+                   .offer = std::move(offers),
+                   .skippable = true,
+                   .title = Lan::Get("Str_SelectWeapon"),
+                   .extra = "(" + Lan::Get(LeftOrRight() ? "Str_LeftHand" : "Str_RightHand") + ")"});
 }
 
 void Hero_20::BuffChanged(const Buff& buff) {

@@ -1,16 +1,16 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
 #include "engine/scene/element.h"
+#include "game/battle/cards/in_game_shop.h"
 #include "game/battle/control/battle_manager.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/map_obj.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/projectiles/hit_areas.h"
-#include "game/battle_ui/effects/simple_effects.h"
-#include "game/battle_ui/hand/in_game_shop.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
@@ -164,7 +164,7 @@ private:
     }
 
     void ShowGift(const StructShopCard& card) {
-        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)->SetSprite(InGameShopHelper::GetCardSprite(card));
+        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)->SetSprite(InGameShop::GetCardSprite(card));
     }
 
     void SetBuff(float count) {

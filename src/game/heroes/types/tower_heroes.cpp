@@ -1,13 +1,14 @@
 // The heroes whose ability works on towers and tiles.
 
 #include "engine/platform/input.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/control/game_manager.h"
 #include "game/battle/control/move_pad.h"
+#include "game/battle/control/out_game_data.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/projectiles/hero_projectiles.h"
-#include "game/battle_ui/hand/in_game_shop.h"
-#include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/coop/match_making.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
@@ -45,7 +46,7 @@ public:
         Hero::SetHero(setup);
         auto* _nearTowerAttUp = node()->Find<Trigger2D>("find_tower");
         // The very first battle teaches one thing at a time.
-        _nearTowerAttUp->node()->SetActive(!TutoManager::IsTuto());
+        _nearTowerAttUp->node()->SetActive(!GameManager::_outGameData().IsTuto());
         GrantInside(*_nearTowerAttUp, this, {"Tower"}, [this] {
             return CC_Att(CrowdControl::Hero_1_AttUp, Value(1) + StatManager::GetStat(StatType::Hero101_1));
         });

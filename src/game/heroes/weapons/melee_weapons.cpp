@@ -1,5 +1,5 @@
+#include "game/battle/effects/effect_manager.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle_ui/effects/effect_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/weapons/hero_weapon.h"

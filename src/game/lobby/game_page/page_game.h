@@ -38,6 +38,9 @@ public:
     static bool CanOpen(GameSort sort);
     // Sets the red dots of every feature that is reached from this page.
     static void CheckTicker(DateTime now);
+    // Folds in the panel of further buttons that a button of this page has folded out, as a tap beside it
+    // would. Returns whether one was out.
+    static bool FoldIn();
 
     void UpdateUi();
 

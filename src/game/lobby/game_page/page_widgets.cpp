@@ -4,6 +4,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/heroes/hero_helper.h"
+#include "game/lobby/game_page/page_game.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/player/etc.h"
@@ -25,9 +26,21 @@ public:
     }
     void OnHidden() override { Hide(); }
 
+    // The panels folded out now: at most one, as a tap beside a panel folds it in.
+    static std::vector<Handle<Node>>& Shown() {
+        static std::vector<Handle<Node>> shown;
+        return shown;
+    }
+
 protected:
-    void Show() { oSelection->SetActive(true); }
-    void Hide() { oSelection->SetActive(false); }
+    void Show() {
+        oSelection->SetActive(true);
+        Shown().push_back(oSelection);
+    }
+    void Hide() {
+        oSelection->SetActive(false);
+        std::erase_if(Shown(), [this](const Handle<Node>& shown) { return shown.Get() == oSelection.Get(); });
+    }
 
     void ExposeChoice(std::string_view handler, PopUpState popup) {
         Expose(handler, [this, popup] {
@@ -39,6 +52,21 @@ protected:
 private:
     Handle<Node> oSelection;
 };
+
+}  // namespace
+
+bool Page_Game::FoldIn() {
+    bool foldedIn = false;
+    for (const Handle<Node>& shown : std::exchange(UiChooser::Shown(), {})) {
+        if (Node* panel = shown.Get(); panel && panel->IsActiveSelf()) {
+            panel->SetActive(false);
+            foldedIn = true;
+        }
+    }
+    return foldedIn;
+}
+
+namespace {
 
 // The running event's game, its shop, the featured hero and the season shop.
 class UiEventTap : public UiChooser {

@@ -6,8 +6,8 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle_ui/effects/effect_manager.h"
-#include "game/battle_ui/effects/simple_effects.h"
+#include "game/battle/effects/effect_manager.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
@@ -77,7 +77,7 @@ void UiItemCardElement::SetUi(const ItemData::Item* item) {
 }
 
 void UiItemCardElement::OnClick_Element() {
-    auto* info = PopUpManager::ShowPopUp<Popup_ItemInfo>(PopUpState::Popup_ItemInfo);
+    auto* info = PopUpManager::Show<Popup_ItemInfo>();
     if (!_data) {
         info->SetUi(ItemData::Item(_itemType, ItemHelper::GetMinimumItemGrade(_itemType), 1));
         info->HideBtn();

@@ -1,8 +1,8 @@
 // Towers that work on the hand of cards.
 
-#include "game/battle_ui/effects/gauges.h"
-#include "game/battle_ui/effects/simple_effects.h"
-#include "game/battle_ui/hand/in_game_shop.h"
+#include "game/battle/cards/in_game_shop.h"
+#include "game/battle/effects/gauges.h"
+#include "game/battle/effects/simple_effects.h"
 #include "game/foundation/event_manager.h"
 #include "game/towers/armed_tower.h"
 #include "game/towers/types/tower_17.h"
@@ -73,8 +73,7 @@ private:
         const ShopGoodsType card = MainUiHelper::PickOne<ShopGoodsType>(
             {TowerRecall, Bomb, MadnessPortion, EightTonTruck, Hero_3_Skill, Hero_5_Skill});
         InGameShop::AddShopCard(card);
-        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)
-            ->SetSprite(InGameShopHelper::GetCardSprite({.type = card}));
+        ShowEf<Ef_Sprite>(Ef_Type::Ef_AcquiredSkill)->SetSprite(InGameShop::GetCardSprite({.type = card}));
         SetState(UnitState::Attack);
     }
 };

@@ -2,10 +2,10 @@
 
 #include "engine/animation/animator.h"
 #include "engine/scene/timers.h"
+#include "game/battle/effects/beams.h"
+#include "game/battle/effects/effect_manager.h"
 #include "game/battle/projectiles/hit_areas.h"
 #include "game/battle/projectiles/tower_projectiles.h"
-#include "game/battle_ui/effects/beams.h"
-#include "game/battle_ui/effects/effect_manager.h"
 #include "game/towers/armed_tower.h"
 
 namespace game {

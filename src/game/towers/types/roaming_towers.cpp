@@ -1,11 +1,11 @@
 // Towers whose damage travels on by itself: lightning, ghosts, balls, and tokens that seek their own monster.
 
 #include "engine/scene/timers.h"
+#include "game/battle/effects/beams.h"
+#include "game/battle/effects/effect_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/projectiles/hit_areas.h"
 #include "game/battle/projectiles/tower_projectiles.h"
-#include "game/battle_ui/effects/beams.h"
-#include "game/battle_ui/effects/effect_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/towers/armed_tower.h"
 
