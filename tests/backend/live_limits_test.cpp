@@ -239,6 +239,35 @@ TEST_F(LiveLimits, ACrowdOfGuestsHoldsItsShareOfTheLinksAndHonestPlayersAreServe
     EXPECT_LT(std::ranges::count(Log(), '\n'), 10) << "a line at the first, and a summary a minute";
 }
 
+// The attack as it was measured: 1260 guests made in seconds behind one address, trying four idle links each.
+// With the server's own limits they hold the address's 256, and the honest players play on.
+TEST_F(LiveLimits, TwelveHundredGuestsOfOneAddressCannotShutOutTheOthers) {
+    Start();
+    std::vector<std::unique_ptr<RawLink>> held;
+    int turnedAway = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int guest = 0; guest < 1260; ++guest) {
+        const std::string token = NewGuest(port_);
+        for (int link = 0; link < 4; ++link) {
+            auto raw = std::make_unique<RawLink>(port_, token, "127.0.0.9");
+            raw->Send({{"op", "ping"}, {"t", 1}});
+            const auto answer = raw->Next(5s);
+            ASSERT_TRUE(answer);
+            if ((*answer)["op"] == "closed") {
+                ++turnedAway;
+            } else {
+                held.push_back(std::move(raw));
+            }
+        }
+    }
+    std::printf("co-op links: 1260 guests of one address tried 5040 links in %.1f s and hold %zu\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                held.size());
+    EXPECT_THAT(held, SizeIs(256));
+    EXPECT_EQ(turnedAway, 5040 - 256);
+    PlayTogether();
+}
+
 // All 9000 codes tried as fast as the link takes them, by a dozen guests of one address: the private room
 // stays private, and its friend walks in.
 TEST_F(LiveLimits, ASweepOfAllTheCodesFindsNoPrivateRoom) {
