@@ -267,11 +267,17 @@ TEST_F(LiveLimits, TwelveHundredGuestsOfOneAddressCannotShutOutTheOthers) {
             }
         }
     }
-    std::printf("co-op links: 1260 guests of one address tried 5040 links in %.1f s and hold %zu\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-                held.size());
-    EXPECT_THAT(held, SizeIs(256));
-    EXPECT_EQ(turnedAway, 5040 - 256);
+    // A link may answer its first ping before the rooms turn it away, so those still open are counted last.
+    const auto alive = std::ranges::count_if(held, [](const auto& raw) {
+        raw->Send({{"op", "ping"}, {"t", 2}});
+        return raw->NextOf("pong", 2s).has_value();
+    });
+    std::printf(
+        "co-op links: 1260 guests of one address tried 5040 links in %.1f s, %d turned away at once, and "
+        "hold %zu\n",
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), turnedAway,
+        static_cast<std::size_t>(alive));
+    EXPECT_EQ(alive, 256);
     PlayTogether();
 }
 
