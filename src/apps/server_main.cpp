@@ -1,10 +1,12 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,26 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                of one PostgreSQL database send them here; default the address listened on
   --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
                one that has waited longest for a request (default 900)
+  --sign-ups-per-hour N  new accounts and sign-in names that one address may make in an hour (default 200)
+  --address-header NAME  behind a proxy, the header that names the client's address, as X-Forwarded-For
+  --chat-lines-per-minute N  chat lines that one account may send in a minute, in bursts of as many
+               (default 30)
+  --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
+               taken, as lines reach the server closer together than they were typed (default 250)
+  --admin-key-file FILE  takes the operator's calls over the network (admin.copyRecord) from whoever gives
+               the key that is the file's first line; without it, the server takes none
+
+co-op limits (docs/server.md):
+  --live-links N                    live links in all; default 5000
+  --live-links-per-address N        of the accounts behind one address; default 256
+  --live-links-per-account N        default 2
+  --live-failed-joins-per-account N/SECONDS
+                                    room codes tried in vain: N at once, one more back every SECONDS;
+                                    default 10/60
+  --live-failed-joins-per-address N/SECONDS   default 100/30
+  --live-queued-bytes N             bytes waiting for slow links, in all; default 33554432 (32 MiB)
+  --live-queued-bytes-per-link N    default 2097152 (2 MiB)
+  --live-log-every SECONDS          a link's dropped frames are summed up at most this often; default 60
 
 admin commands:
   config                  show the remote configuration
@@ -30,17 +52,72 @@ admin commands:
   block USER_ID REASON    keep an account out; the player is shown the reason
   unblock USER_ID
   notice TEXT             tell everyone in the public chat
+  copy-record FROM_USER TO_USER   give a player a copy of another's stored record
+  mail USER_ID ITEM_CODE COUNT TITLE [DAYS]
+                          send a player a mail of COUNT of one item, kept for DAYS (default 10)
 )";
 
 constexpr int kExitUsage = 2;
+constexpr int kMailDays = 10;
+// A school or an office may sign up a class at once behind one address.
+constexpr int kSignUpsPerHour = 200;
+constexpr std::size_t kMinAdminKeyBytes = 16;
 
 struct CommandLine {
     std::string listen = "127.0.0.1:8080";
     std::string database;
     std::string liveAddress;
+    backend::live::Limits live;
     int maxConnections = backend::HttpServer::Options{}.maxConnections;
+    int signUpsPerHour = kSignUpsPerHour;
+    std::string addressHeader;
+    backend::chat::Limits chat;
+    std::string adminKey;
     std::vector<std::string> words;
 };
+
+std::size_t Count(const std::string& flag, const std::string& text) {
+    std::size_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end) {
+        throw std::invalid_argument(flag + " takes a whole number");
+    }
+    return value;
+}
+
+backend::live::Allowance AllowanceOf(const std::string& flag, const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        throw std::invalid_argument(flag + " takes N/SECONDS");
+    }
+    return {static_cast<double>(Count(flag, text.substr(0, slash))),
+            std::chrono::seconds(Count(flag, text.substr(slash + 1)))};
+}
+
+// A co-op limit, when the flag is one.
+bool SetLimit(backend::live::Limits& limits, const std::string& flag, const std::string& value) {
+    if (flag == "--live-links") {
+        limits.links = Count(flag, value);
+    } else if (flag == "--live-links-per-address") {
+        limits.linksPerAddress = Count(flag, value);
+    } else if (flag == "--live-links-per-account") {
+        limits.linksPerAccount = Count(flag, value);
+    } else if (flag == "--live-failed-joins-per-account") {
+        limits.failedJoinsPerAccount = AllowanceOf(flag, value);
+    } else if (flag == "--live-failed-joins-per-address") {
+        limits.failedJoinsPerAddress = AllowanceOf(flag, value);
+    } else if (flag == "--live-queued-bytes") {
+        limits.queuedBytes = Count(flag, value);
+    } else if (flag == "--live-queued-bytes-per-link") {
+        limits.queuedBytesPerLink = Count(flag, value);
+    } else if (flag == "--live-log-every") {
+        limits.dropReportEvery = std::chrono::seconds(Count(flag, value));
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // Beside the game's own profile, so that the server's players are kept wherever it is started from.
 std::string DefaultDatabase() {
@@ -55,12 +132,24 @@ std::string DefaultDatabase() {
     return (folder / "server.sqlite").string();
 }
 
-int PositiveNumber(const char* option, const std::string& text) {
+// A key in a file of the operator's, so that it shows in no list of processes.
+std::string FirstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!std::getline(file, line) || line.size() < kMinAdminKeyBytes) {
+        throw std::invalid_argument(
+            fmt::format("--admin-key-file needs a file whose first line is a key of {} characters or more",
+                        kMinAdminKeyBytes));
+    }
+    return line;
+}
+
+int Number(const std::string& option, const std::string& text, int least) {
     int number = 0;
     const char* const end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || rest != end || number <= 0) {
-        throw std::invalid_argument(fmt::format("{} takes a number above 0", option));
+    if (error != std::errc() || rest != end || number < least) {
+        throw std::invalid_argument(fmt::format("{} takes a whole number from {}", option, least));
     }
     return number;
 }
@@ -78,8 +167,24 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
             line.database = arguments[++i];
         } else if (arguments[i] == "--live-address" && hasValue) {
             line.liveAddress = arguments[++i];
+        } else if (hasValue && SetLimit(line.live, arguments[i], arguments[i + 1])) {
+            ++i;
         } else if (arguments[i] == "--max-connections" && hasValue) {
-            line.maxConnections = PositiveNumber("--max-connections", arguments[++i]);
+            line.maxConnections = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--sign-ups-per-hour" && hasValue) {
+            line.signUpsPerHour = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--address-header" && hasValue) {
+            line.addressHeader = arguments[++i];
+        } else if (arguments[i] == "--chat-lines-per-minute" && hasValue) {
+            line.chat.linesPerMinute = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-leeway-ms" && hasValue) {
+            line.chat.leewayMs = Number(arguments[i], arguments[i + 1], 0);
+            ++i;
+        } else if (arguments[i] == "--admin-key-file" && hasValue) {
+            line.adminKey = FirstLine(arguments[++i]);
         } else {
             line.words.push_back(arguments[i]);
         }
@@ -119,8 +224,14 @@ int Serve(const CommandLine& line) {
     options.log = LogLine;
     options.roomsDatabase = line.database;
     options.liveAddress = line.liveAddress;
+    options.live = line.live;
     options.maxConnections = line.maxConnections;
-    backend::Service service({.database = line.database, .reportFault = LogLine});
+    options.addressHeader = line.addressHeader;
+    backend::Service service({.database = line.database,
+                              .reportFault = LogLine,
+                              .signUpsPerHour = line.signUpsPerHour,
+                              .chat = line.chat,
+                              .adminKey = line.adminKey});
     const backend::HttpServer server(service, options);
     LogLine(fmt::format("listening on {}:{}", options.address, server.port()));
     int signal = 0;
@@ -154,6 +265,11 @@ int Administer(const CommandLine& line) {
         open().Unblock(words[2]);
     } else if (is("notice", 1)) {
         open().PostChatNotice("CH04", words[2]);
+    } else if (is("copy-record", 2)) {
+        open().CopyRecord(words[2], words[3]);
+    } else if (is("mail", 4) || is("mail", 5)) {
+        open().SendMail(words[2], words[3], Number("a mail's count", words[4], 1), words[5],
+                        words.size() > 6 ? Number("a mail's days", words[6], 1) : kMailDays);
     } else {
         std::fputs(kUsage, stderr);
         return kExitUsage;

@@ -2,7 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 #include <utf8proc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -74,9 +80,107 @@ bool IsInvisible(char32_t point) {
         kRanges, [point](const auto& range) { return point >= range.first && point <= range.second; });
 }
 
+// Characters that set the direction of the text that follows, so that what comes after them reads the other
+// way round: a title "Hello" can be made to end in the operator's name.
+bool TurnsText(char32_t point) {
+    return point == 0x061C || point == 0x200E || point == 0x200F || (point >= 0x202A && point <= 0x202E) ||
+           (point >= 0x2066 && point <= 0x2069);
+}
+
+bool BreaksLine(char32_t point) {
+    return point == '\n' || point == '\r' || point == '\t' || point == 0x0085 || point == 0x2028 ||
+           point == 0x2029;
+}
+
+bool IsControl(char32_t point) {
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+}
+
+void AppendUtf8(std::string& text, char32_t point) {
+    if (point < 0x80) {
+        text += static_cast<char>(point);
+    } else if (point < 0x800) {
+        text += static_cast<char>(0xC0 | (point >> 6));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        text += static_cast<char>(0xE0 | (point >> 12));
+        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (point >> 18));
+        text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
 bool IsBlank(char32_t point) {
     return point == ' ' || point == 0x00A0 || point == 0x1680 || (point >= 0x2000 && point <= 0x200A) ||
            point == 0x202F || point == 0x205F || point == 0x3000;
+}
+
+// What the names are folded and checked with. Made once, and then only read, from any thread.
+struct NameRules {
+    const icu::Normalizer2* fold = nullptr;
+    USpoofChecker* checker = nullptr;
+    // Letters, marks and digits of the scripts in everyday use, the printable ASCII signs, and emoji.
+    icu::UnicodeSet allowed;
+};
+
+const NameRules& Rules() {
+    static const NameRules rules = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        NameRules made;
+        made.fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+        made.checker = uspoof_open(&status);
+        // One script, or Han with the kana or with Hangul, as Japanese and Korean names are written.
+        uspoof_setRestrictionLevel(made.checker, USPOOF_HIGHLY_RESTRICTIVE);
+        uspoof_setChecks(made.checker, USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS,
+                         &status);
+        made.allowed.applyPattern(u"[[:Extended_Pictographic:][\\u0020-\\u007E]]", status);
+        made.allowed.addAll(*uspoof_getRecommendedUnicodeSet(&status));
+        made.allowed.freeze();
+        if (U_FAILURE(status)) {
+            throw std::runtime_error(
+                fmt::format("the rules for names cannot be made: {}", u_errorName(status)));
+        }
+        return made;
+    }();
+    return rules;
+}
+
+// The compatibility form with the case folded and default-ignorable characters left out.
+icu::UnicodeString Folded(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString folded = Rules().fold->normalize(text, status);
+    if (U_FAILURE(status)) {
+        throw CallError(errors::kBadRequest, "a name must be valid text");
+    }
+    return folded;
+}
+
+// Every run of blanks (and of blank braille patterns, which draw as one) becomes one blank, with none at
+// either end.
+icu::UnicodeString OneBlank(const icu::UnicodeString& text) {
+    icu::UnicodeString blanked;
+    bool blank = true;
+    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1)) {
+        const UChar32 point = text.char32At(at);
+        if (u_isUWhiteSpace(point) || point == 0x2800) {
+            blank = true;
+            continue;
+        }
+        if (blank && !blanked.isEmpty()) {
+            blanked.append(u' ');
+        }
+        blank = false;
+        blanked.append(point);
+    }
+    return blanked;
+}
+
+bool IsMark(UChar32 point) {
+    return (U_GET_GC_MASK(point) & U_GC_M_MASK) != 0;
 }
 
 }  // namespace
@@ -155,11 +259,32 @@ std::string Arguments::Name(const char* name) const {
         IsBlank(points.front()) || IsBlank(points.back())) {
         Reject(name, fmt::format("up to {} printable characters, with no blank at an end", kMaxNameLength));
     }
-    // A name of marks and blank patterns alone would show as nothing at all.
-    if (std::ranges::all_of(CodePoints(NameKey(text)), IsBlank)) {
+    // Checked as it is compared: full-width and mathematical letters are the letters they stand for.
+    const icu::UnicodeString folded = Folded(icu::UnicodeString::fromUTF8(text));
+    const NameRules& rules = Rules();
+    for (int32_t at = 0; at < folded.length(); at = folded.moveIndex32(at, 1)) {
+        const UChar32 point = folded.char32At(at);
+        if (!rules.allowed.contains(point)) {
+            Reject(name, "letters, digits, the usual signs and emoji");
+        }
+        // A mark with no letter to join draws over whatever stands before it.
+        if (IsMark(point) && (at == 0 || u_isUWhiteSpace(folded.char32At(folded.moveIndex32(at, -1))))) {
+            Reject(name, "a name whose marks follow letters");
+        }
+    }
+    // A name that mixes scripts can pass for another of one script, letter by letter.
+    UErrorCode status = U_ZERO_ERROR;
+    if (uspoof_check2UnicodeString(rules.checker, folded, nullptr, &status) != 0 || U_FAILURE(status)) {
+        Reject(name, "a name in one script (Han may go with kana or Hangul)");
+    }
+    if (NameKey(text).empty()) {
         Reject(name, "a name that shows something");
     }
     return text;
+}
+
+std::string Arguments::Shown(const char* name, std::size_t maxBytes) const {
+    return PlayerText(Text(name, maxBytes), name);
 }
 
 std::vector<Arguments> Arguments::Objects(const char* name, std::size_t maxCount) const {
@@ -189,12 +314,79 @@ const Json& Arguments::FindList(const char* name, std::size_t maxCount) const {
     return value;
 }
 
+std::string PlayerText(std::string_view text, const char* name) {
+    std::string shown;
+    shown.reserve(text.size());
+    bool folding = false;
+    for (const char32_t point : CodePoints(text)) {
+        // A "\r\n" is one break, and so one blank.
+        if (BreaksLine(point)) {
+            if (!folding) {
+                shown += ' ';
+            }
+            folding = point == '\r';
+            continue;
+        }
+        folding = false;
+        if (IsControl(point) || TurnsText(point)) {
+            Reject(name, "a text without control characters or characters that turn text round");
+        }
+        AppendUtf8(shown, point);
+    }
+    return shown;
+}
+
+void RequireDepth(std::string_view json, int maxDepth, const char* name) {
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        const char letter = json[at];
+        if (quoted) {
+            if (letter == '\\') {
+                ++at;
+            } else if (letter == '"') {
+                quoted = false;
+            }
+        } else if (letter == '"') {
+            quoted = true;
+        } else if (letter == '{' || letter == '[') {
+            if (++depth > maxDepth) {
+                Reject(name, fmt::format("JSON nested at most {} deep", maxDepth));
+            }
+        } else if (letter == '}' || letter == ']') {
+            --depth;
+        }
+    }
+}
+
 int CountCharacters(std::string_view text) {
     const auto startsCharacter = [](unsigned char byte) { return (byte & 0xC0) != 0x80; };
     return static_cast<int>(std::ranges::count_if(text, startsCharacter));
 }
 
 std::string NameKey(std::string_view name) {
+    const NameRules& rules = Rules();
+    icu::UnicodeString key = OneBlank(Folded(icu::UnicodeString::fromUTF8(name)));
+    // A skeleton can hold capitals (a digit zero is drawn like a capital O), so it is folded again, until
+    // nothing changes.
+    for (int round = 0; round < 3; ++round) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::UnicodeString skeleton;
+        uspoof_getSkeletonUnicodeString(rules.checker, 0, key, skeleton, &status);
+        if (U_FAILURE(status)) {
+            throw CallError(errors::kBadRequest, "a name must be valid text");
+        }
+        icu::UnicodeString again = OneBlank(Folded(skeleton));
+        if (again == key) {
+            break;
+        }
+        key = std::move(again);
+    }
+    std::string utf8;
+    return key.toUTF8String(utf8);
+}
+
+std::string EarlierNameKey(std::string_view name) {
     // Composed, with the case folded and the characters that show nothing (variation selectors, joiners and
     // the like) left out.
     utf8proc_uint8_t* folded = nullptr;

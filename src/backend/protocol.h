@@ -25,6 +25,8 @@ struct Request {
     std::string token;  // the access token; empty before sign-in
     std::string id;     // stays the same when a request is repeated, so that it takes effect once
     std::string body;   // a JSON object of arguments
+    // Where the request came from, as an IP address; empty in the game's own process.
+    std::string address = {};
 };
 
 // The service's answer to one request.
@@ -61,8 +63,12 @@ inline constexpr Error kSessionReplaced{"30002", 401};
 inline constexpr Error kTokenExpired{"30003", 401};
 inline constexpr Error kBadCredential{"30004", 401};
 inline constexpr Error kTooManyAttempts{"30005", 429};
+inline constexpr Error kTooManySignUps{"30006", 429};
 inline constexpr Error kWithdrawn{"30007", 403};
 inline constexpr Error kBlocked{"70002", 403};
+// A chat line under the spam rule, and one past the account's lines a minute.
+inline constexpr Error kChatTooSoon{"40001", 429};
+inline constexpr Error kChatTooMany{"40002", 429};
 }  // namespace errors
 
 // The SQLite file is cut short, garbled or no database at all.

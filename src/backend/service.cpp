@@ -83,6 +83,7 @@ constexpr Call kCalls[] = {
     {"inbox.list", Player, Read, inbox::List},
     {"inbox.consume", Player, Write, inbox::Consume},
     {"inbox.send", Player, Write, inbox::Send},
+    {"inbox.invite", Player, Write, inbox::Invite},
 
     {"chat.send", Player, Write, chat::Send},
     {"chat.read", Player, Read, chat::Read},
@@ -92,6 +93,7 @@ constexpr Call kCalls[] = {
 constexpr auto kAnswersKept = std::chrono::days(1);
 constexpr std::size_t kMaxRequestIdBytes = 64;
 constexpr int kStatusRefused = 403;
+constexpr std::size_t kMaxAdminKeyBytes = 256;
 
 void RequireRequestId(std::string_view id) {
     const auto isPlain = [](unsigned char letter) { return letter > ' ' && letter <= '~'; };
@@ -240,9 +242,21 @@ Service::Service(Options options)
 Service::~Service() = default;
 
 Response Service::Handle(const Request& request) {
+    if (damaged_) {
+        return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+    }
     try {
         return Dispatch(request);
     } catch (const CallError& refusal) {
+        // A damaged index finds nothing rather than failing, and the client would sign in again, and on
+        // and on, instead of waiting for the file to be restored.
+        if ((refusal.error().code == errors::kNoSession.code ||
+             refusal.error().code == errors::kBadCredential.code) &&
+            TokensDamaged()) {
+            damaged_ = true;
+            ReportFault(fmt::format("{} found the tokens damaged", request.call));
+            return FailureResponse(errors::kUnavailable, "the service is not available; try again");
+        }
         return FailureResponse(refusal.error(), refusal.what());
     } catch (const DamagedDatabase& damage) {
         damaged_ = true;
@@ -257,11 +271,26 @@ Response Service::Handle(const Request& request) {
 Response Service::Dispatch(const Request& request) {
     const Arguments arguments = Arguments::Parse(request.body);
     const Time now = options_.clock();
+    const auto moment = options_.preciseClock
+                            ? options_.preciseClock()
+                            : std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     if (request.call == "identity.register") {
-        return Answer(identities::Register(*database_, arguments, now));
+        return Answer(
+            identities::Register(*database_, arguments, now, request.address, options_.signUpsPerHour));
     }
     if (request.call == "identity.signIn") {
         return Answer(identities::SignIn(*database_, arguments, now));
+    }
+    if (request.call == "admin.copyRecord") {
+        RequireAdministrator(arguments);
+        const std::string from = arguments.Id("from");
+        const std::string to = arguments.Id("to");
+        database_->Transact(Write, [&](Sql& sql) {
+            if (!storage::Copy(sql, from, to)) {
+                throw CallError(errors::kNotFound, "there is no such player");
+            }
+        });
+        return Answer(Values::object());
     }
 
     const Call* const call = std::ranges::find(kCalls, request.call, &Call::name);
@@ -273,11 +302,61 @@ Response Service::Dispatch(const Request& request) {
     }
     Response response;
     database_->Transact(call->access, [&](Sql& sql) {
-        Context context{sql, arguments, now, *options_.verifier, request.id, {}, {}};
+        Context context{sql,
+                        arguments,
+                        now,
+                        *options_.verifier,
+                        request.id,
+                        {},
+                        {},
+                        request.address,
+                        options_.signUpsPerHour,
+                        moment,
+                        &options_.chat};
         response =
             call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
     });
+    if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
+        chatWritten_();
+    }
     return response;
+}
+
+// The operator's calls give the administrator's key, which no player has: a server started without one takes
+// none of them.
+void Service::RequireAdministrator(const Arguments& arguments) const {
+    const std::string key = arguments.Text("admin_key", kMaxAdminKeyBytes);
+    if (options_.adminKey.empty() || Sha256(key) != Sha256(options_.adminKey)) {
+        throw CallError(errors::kForbidden, "only the operator may do that");
+    }
+}
+
+bool Service::TokensDamaged() {
+    // PostgreSQL reports what it cannot read.
+    if (options_.database.starts_with("postgresql://")) {
+        return false;
+    }
+    // The check reads the whole table, so a crowd of unknown tokens costs one a second at most; a token that
+    // is missing meanwhile is taken to be missing.
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::scoped_lock lock(checkMutex_);
+        if (now - lastCheck_ < kCheckEvery) {
+            return false;
+        }
+        lastCheck_ = now;
+    }
+    try {
+        bool intact = false;
+        // On the reader of slow reads, so that the loads of others never wait behind it.
+        database_->Transact(Browse, [&](Sql& sql) {
+            const auto found = sql.Rows<std::string>("PRAGMA integrity_check(tokens)");
+            intact = found.size() == 1 && std::get<0>(found.front()) == "ok";
+        });
+        return !intact;
+    } catch (const DamagedDatabase&) {
+        return true;
+    }
 }
 
 std::string Service::Trouble() {
@@ -306,12 +385,17 @@ std::string Service::Trouble() {
 }
 
 std::optional<std::string> Service::AccountOf(std::string_view accessToken) {
-    std::optional<std::string> account;
+    auto caller = LiveCallerOf(accessToken);
+    return caller ? std::optional(std::move(caller->account)) : std::nullopt;
+}
+
+std::optional<Service::LiveCaller> Service::LiveCallerOf(std::string_view accessToken) {
+    std::optional<LiveCaller> caller;
     try {
         database_->Transact(Read, [&](Sql& sql) {
             const sessions::Session session = sessions::Authenticate(sql, accessToken, options_.clock());
             session.RequireActive();
-            account = session.userId;
+            caller = LiveCaller{session.userId, session.id};
         });
     } catch (const CallError&) {
         return std::nullopt;
@@ -319,7 +403,13 @@ std::optional<std::string> Service::AccountOf(std::string_view accessToken) {
         ReportFault(fmt::format("checking a live link failed: {}", fault.what()));
         return std::nullopt;
     }
-    return account;
+    return caller;
+}
+
+std::vector<std::string> Service::StillActive(const std::vector<std::string>& sessionIds) {
+    std::vector<std::string> active;
+    database_->Transact(Read, [&](Sql& sql) { active = sessions::StillActive(sql, sessionIds); });
+    return active;
 }
 
 void Service::SetConfig(std::string_view key, std::string_view value) {
@@ -335,9 +425,40 @@ void Service::Unblock(std::string_view userId) {
     database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Unblock(sql, userId), userId); });
 }
 
+void Service::CopyRecord(std::string_view from, std::string_view to) {
+    database_->Transact(Write, [&](Sql& sql) {
+        if (!storage::Copy(sql, from, to)) {
+            throw std::invalid_argument(fmt::format("there is no account \"{}\" or \"{}\"", from, to));
+        }
+    });
+}
+
+void Service::SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
+                       int days) {
+    if (itemCode.empty() || count < 1 || days < 1) {
+        throw std::invalid_argument("a mail needs an item code, a count and days above 0");
+    }
+    const Values items = Values::array({{{"item_code", itemCode}, {"item_count", count}}});
+    const Time now = options_.clock();
+    database_->Transact(Write, [&](Sql& sql) {
+        const auto exists = sql.Cell<int>("SELECT 1 FROM accounts WHERE user_id = ?", userId);
+        RequireAccount(exists.has_value(), userId);
+        inbox::Deliver(sql, userId, items, title, std::chrono::days(days), now);
+    });
+}
+
 void Service::PostChatNotice(std::string_view channel, std::string_view text) {
     const Time now = options_.clock();
     database_->Transact(Write, [&](Sql& sql) { chat::PostNotice(sql, channel, text, now); });
+    if (chatWritten_) {
+        chatWritten_();
+    }
+}
+
+std::string Service::ReadChat(std::string_view channel, std::optional<std::int64_t> after) {
+    Values page;
+    database_->Transact(Read, [&](Sql& sql) { page = chat::Page(sql, channel, after); });
+    return Answer(page).body;
 }
 
 void Service::ReportFault(const std::string& message) const {

@@ -11,12 +11,16 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "backend/harness.h"
 #include "backend/secrets.h"
+#include "services/backend/http_transport.h"
 
 namespace backend::test {
 namespace {
@@ -156,6 +160,31 @@ public:
         std::regex_search(line, match, pattern);
         return match[1];
     }
+    // Runs the game until the label shows the text, for up to ten seconds of the real clock: lines pushed
+    // to it come on that clock, however fast the game's runs.
+    std::string AwaitText(const std::string& label, const std::string& text) {
+        std::string shown;
+        for (const auto deadline = steady_clock::now() + 10s; steady_clock::now() < deadline;) {
+            if ((shown = Text(label)) == text) {
+                break;
+            }
+            Run("wait 0.1");
+            std::this_thread::sleep_for(20ms);
+        }
+        return shown;
+    }
+    int AwaitRows(const std::string& text, int rows) {
+        int showing = 0;
+        for (const auto deadline = steady_clock::now() + 10s; steady_clock::now() < deadline;) {
+            if ((showing = RowsShowing(text)) >= rows) {
+                break;
+            }
+            Run("wait 0.1");
+            std::this_thread::sleep_for(20ms);
+        }
+        return showing;
+    }
+
     // How many rows of the chat window show this text.
     int RowsShowing(const std::string& text) {
         process_.Write("tree _scrollRect; tree tNickName");
@@ -197,13 +226,31 @@ protected:
             database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
             servers = 2;
         }
+        database_ = database;
         for (int server = 0; server < servers; ++server) {
-            const fs::path log = folder_ / fmt::format("server-{}.log", server);
-            servers_.push_back(std::make_unique<Process>(
-                "gladeward-server",
-                std::vector<std::string>{"--listen", "127.0.0.1:0", "--database", database}, log));
-            urls_.push_back(fmt::format("http://127.0.0.1:{}", AwaitPort(log)));
+            // The games' clocks run faster than the servers': their lines would seem to come too soon.
+            urls_.push_back(StartServer({"--chat-leeway-ms", "60000"}));
         }
+    }
+
+    // Another server on the same database, with these settings. Answers its address.
+    std::string StartServer(std::vector<std::string> settings) {
+        servers_.emplace_back();
+        return StartServerAt(servers_.size() - 1, std::move(settings), 0);
+    }
+    std::string StartServerAt(std::size_t which, std::vector<std::string> settings, int port) {
+        const fs::path log = folder_ / fmt::format("server-{}-{}.log", which, RandomHex(4));
+        settings.insert(settings.begin(),
+                        {"--listen", fmt::format("127.0.0.1:{}", port), "--database", database_});
+        servers_[which] = std::make_unique<Process>("gladeward-server", std::move(settings), log);
+        return fmt::format("http://127.0.0.1:{}", AwaitPort(log));
+    }
+    // Stops a server of the games, and starts it again where it was.
+    void RestartServer(std::size_t which) {
+        const int port = std::stoi(urls_[which].substr(urls_[which].rfind(':') + 1));
+        servers_[which].reset();
+        std::this_thread::sleep_for(200ms);
+        StartServerAt(which, {"--chat-leeway-ms", "60000"}, port);
     }
     void TearDown() override {
         servers_.clear();
@@ -227,6 +274,7 @@ protected:
     }
 
     fs::path folder_;
+    std::string database_;
     std::vector<std::unique_ptr<Process>> servers_;
     std::vector<std::string> urls_;
     int games_ = 0;
@@ -248,20 +296,87 @@ TEST_P(ChatGames, ALineTypedInOneGameReachesTheOtherAndMutingHidesItsAuthor) {
     // The window's rows are listed without markup.
     EXPECT_EQ(ann->RowsShowing("Hi Bob"), 1) << "the sender sees it once";
 
-    // Within two seconds of the other game's time, which reads once a second.
-    bob->Run("wait 2");
-    EXPECT_EQ(bob->Text("tChat"), shown);
+    // Pushed to the other game, which reads nothing.
+    EXPECT_EQ(bob->AwaitText("tChat", shown), shown);
     bob->Run("tap oImage; wait 1");
     EXPECT_EQ(bob->RowsShowing("Hi Bob"), 1);
 
-    // Bob mutes Ann; her next line reaches his game, and is dropped there.
+    // Bob mutes Ann; her next line reaches his game, and is dropped there. A line of Cid's after it shows
+    // that it would have come by then.
+    const auto cid = NewGame("cid");
     bob->Run("tap mute; wait 1");
     ann->Run("wait 6; tap _inputField; type more; tap send; wait 2");
     EXPECT_EQ(ann->Text("tChat"), ann->nickname + " : more");
-    bob->Run("wait 3");
+    cid->Run("tap oImage; wait 1; tap _inputField; type later; tap send; wait 2");
+    EXPECT_EQ(bob->AwaitText("tChat", cid->nickname + " : later"), cid->nickname + " : later");
     EXPECT_EQ(bob->RowsShowing("more"), 0);
-    EXPECT_EQ(bob->Text("tChat"), shown);
+    EXPECT_EQ(cid->Finish(), 0) << cid->Log();
 
+    EXPECT_EQ(ann->Finish(), 0) << ann->Log();
+    EXPECT_EQ(bob->Finish(), 0) << bob->Log();
+}
+
+TEST_P(ChatGames, ALinkDroppedAndResumedLosesNoLineAndShowsNoneTwice) {
+    const auto ann = NewGame("ann");
+    const auto bob = NewGame("bob");
+    ann->Run("tap oImage; wait 1; tap _inputField; type one; tap send; wait 1");
+    bob->Run("tap oImage; wait 1");
+    ASSERT_EQ(bob->AwaitRows("one", 1), 1);
+
+    // Bob's server stops. With two, Ann's goes on, and what she says meanwhile waits in the database.
+    const std::size_t bobs = urls_.size() - 1;
+    servers_[bobs].reset();
+    if (urls_.size() > 1) {
+        ann->Run("wait 6; tap _inputField; type two; tap send; wait 1");
+        EXPECT_EQ(ann->AwaitRows("two", 1), 1);
+    }
+    bob->Run("wait 3");
+    RestartServer(bobs);
+    ann->Run("wait 6; tap _inputField; type three; tap send; wait 1");
+    EXPECT_EQ(bob->AwaitRows("three", 1), 1);
+    if (urls_.size() > 1) {
+        EXPECT_EQ(bob->RowsShowing("two"), 1);
+    }
+    EXPECT_EQ(bob->RowsShowing("one"), 1) << "nothing twice";
+    EXPECT_EQ(ann->RowsShowing("one"), 1);
+    EXPECT_EQ(ann->Finish(), 0) << ann->Log();
+    EXPECT_EQ(bob->Finish(), 0) << bob->Log();
+}
+
+TEST_P(ChatGames, AFloodIsCutToTheServersLimitsWhileAnHonestGameIsHeard) {
+    const auto ann = NewGame("ann");
+    const auto bob = NewGame("bob");
+    // A client of its own that heeds no rule of the game, on a server with the default limits.
+    Player flooder(std::make_unique<services::HttpTransport>(StartServer({}), services::Pace::NextFrame));
+    flooder.secret = NewSecret();
+    ASSERT_THAT(flooder.SignIn(), IsOk());
+
+    std::map<std::string, int> answers;
+    const auto began = steady_clock::now();
+    const auto flood = [&](int lines, const std::function<std::string(int)>& message) {
+        for (int line = 0; line < lines; ++line) {
+            ++answers[flooder.Call(&BackendClient::SendChat, "CH04", message(line)).errorCode];
+        }
+    };
+    // Typed lines as fast as they go: the game's own rule lets one through, now and then.
+    flood(300, [](int line) {
+        return nlohmann::json{{"t", 0}, {"n", "x"}, {"c", fmt::format("buy {} gems", line)}}.dump();
+    });
+    EXPECT_GT(answers["40001"], 290);
+    // Then announcements, which that rule leaves be: the rate stops them.
+    ann->Run("tap oImage; wait 1; tap _inputField; type still here; tap send; wait 2");
+    flood(300, [](int line) { return nlohmann::json{{"t", 3}, {"n", "x"}, {"l", 20}}.dump(); });
+    // A minute's lines, and what the allowance gave back while the flood lasted.
+    const int rate = chat::Limits{}.linesPerMinute;
+    const double seconds = std::chrono::duration<double>(steady_clock::now() - began).count();
+    EXPECT_GE(answers[""], rate);
+    EXPECT_LE(answers[""], rate + 1 + static_cast<int>(seconds * rate / 60));
+    EXPECT_GT(answers["40002"], 250);
+    EXPECT_EQ(answers.size(), 3U) << "nothing but the two refusals";
+
+    EXPECT_EQ(ann->RowsShowing("still here"), 1);
+    bob->Run("wait 2; tap oImage; wait 1");
+    EXPECT_EQ(bob->RowsShowing("still here"), 1);
     EXPECT_EQ(ann->Finish(), 0) << ann->Log();
     EXPECT_EQ(bob->Finish(), 0) << bob->Log();
 }

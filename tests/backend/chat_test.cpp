@@ -1,13 +1,16 @@
 // The public chat, wherever the service runs: players alternate between two servers on one database, so a
 // line that one sends reaches the other through the database alone.
 
+#include <chrono>
 #include <future>
 #include <latch>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "backend/harness.h"
 #include "backend/rules/chat.h"
 #include "services/chat/chat_client.h"
+#include "services/coop/live_link.h"
 
 namespace backend::test {
 namespace {
@@ -34,6 +37,13 @@ std::string TextOf(const ChatLine& line) {
 
 class Chat : public BackendTest {
 protected:
+    // Lines here come faster than anyone types: the limits have tests of their own. (The game's own
+    // backend keeps the default limits, on the game's clock.)
+    Chat() {
+        chatLimits_.linesPerMinute = 100000;
+        chatLimits_.leewayMs = 60000;
+    }
+
     Player& NewTalker(const std::string& nickname) {
         Player& player = NewGuest();
         EXPECT_THAT(player.Call(&C::SetNickname, nickname), IsOk());
@@ -55,6 +65,7 @@ TEST_P(Chat, ALineReachesEveryReaderUnderItsSendersRealName) {
     Player& bob = NewTalker("Bob");
     ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("before Bob came")), IsOk());
     const std::int64_t joined = Head(bob);
+    SkipTime(std::chrono::seconds(6));
 
     // Whatever name the message claims, the service writes the sender's own.
     const auto sent = ann.Call(&C::SendChat, kChannel, Typed("hi <b>all</b>", "Bob"));
@@ -142,6 +153,80 @@ TEST_P(Chat, LinesSentAtOnceThroughBothServersAreNumberedWithoutGaps) {
     EXPECT_EQ(talkers[0]->Call(&C::ReadChat, kChannel, 0).value.Items.size(), talkers.size());
 }
 
+// The limits as a server has them by default.
+class ChatLimits : public Chat {
+protected:
+    ChatLimits() { chatLimits_ = {}; }
+
+    // A line straight to one of the two services, as from a client that ignores the game's own rule.
+    Response SendThrough(std::size_t server, const Player& player, const std::string& message) {
+        return service(server).Handle({.call = "chat.send",
+                                       .token = player.token,
+                                       .id = "line-" + std::to_string(sent_++),
+                                       .body = Json{{"channel", kChannel}, {"message", message}}.dump()});
+    }
+
+    int sent_ = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(, ChatLimits,
+                         testing::Values(Setup::Embedded, Setup::SqliteServer, Setup::PostgresServer),
+                         SetupName);
+
+TEST_P(ChatLimits, TheGamesSpamRuleHoldsOnTheServerAsLinesArrive) {
+    Player& ann = NewTalker("Ann");
+    struct Step {
+        float after;
+        std::string text;
+        bool refused;
+    };
+    // The game's own cases, as the server meets them; a quarter of a second is forgiven for the way there.
+    const Step steps[] = {
+        {0, "hello", false},      {0.1f, "other", true},     {2, "helloo", true}, {0, "abc", false},
+        {3, "abcdefghijk", true}, {6, "abcdefghijk", false}, {0.3f, "ok", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        StepFor(step.after);
+        const auto sent = ann.Call(&C::SendChat, kChannel, Typed(step.text));
+        if (step.refused) {
+            EXPECT_THAT(sent, FailsWith(kChatTooSoon));
+        } else {
+            EXPECT_THAT(sent, IsOk());
+        }
+    }
+    // Announcements are the game's, not typed: the rule leaves them be.
+    const Json cleared = {{"t", 3}, {"n", "Ann"}, {"l", 20}};
+    EXPECT_THAT(ann.Call(&C::SendChat, kChannel, cleared.dump()), IsOk());
+}
+
+TEST_P(ChatLimits, AFloodAcrossBothServersIsCutToTheRateWhileOthersAreServed) {
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    const int rate = chat::Limits{}.linesPerMinute;
+    const Json cleared = {{"t", 3}, {"n", "Ann"}, {"l", 20}};
+    int taken = 0;
+    for (int line = 0; line < 600; ++line) {
+        const Response response = SendThrough(line, ann, cleared.dump());
+        if (response.status == kStatusOk) {
+            ++taken;
+        } else {
+            ASSERT_THAT(response, IsRefusal(kChatTooMany));
+        }
+    }
+    // The servers share one count: the flood had a minute's lines in all, however it was spread.
+    EXPECT_EQ(taken, rate);
+    ASSERT_THAT(bob.Call(&C::SendChat, kChannel, Typed("can anyone hear me")), IsOk());
+    const auto page = ann.Call(&C::ReadChat, kChannel, rate);
+    ASSERT_EQ(page.value.Items.size(), 1U);
+    EXPECT_EQ(TextOf(page.value.Items.front()), "can anyone hear me");
+
+    // The allowance comes back at the rate: a line every two seconds.
+    StepFor(2.1f);
+    EXPECT_EQ(SendThrough(0, ann, cleared.dump()).status, kStatusOk);
+    EXPECT_THAT(SendThrough(1, ann, cleared.dump()), IsRefusal(kChatTooMany));
+}
+
 // What the chat client tells, in order.
 struct Heard : services::ChatClientListener {
     void OnConnected() override { said.emplace_back("connected"); }
@@ -158,14 +243,31 @@ struct Heard : services::ChatClientListener {
     int errors = 0;
 };
 
-// A client whose pump the test turns, on a clock of the test's own.
+// A client whose pump the test turns, on a clock of the test's own; with a server's address, one that the
+// server pushes to.
 struct Pumped {
-    explicit Pumped(Player& player) : client(player.client, heard) {}
+    explicit Pumped(Player& player, const std::string& server = "")
+        : client(
+              player.client, heard, server.empty() ? services::ChatClient::LinkMaker() : [&player, server] {
+                  return std::make_unique<services::LiveLink>(
+                      server, player.client.AccessToken(),
+                      services::LiveLink::Kind{.path = "/v1/chat", .pingEveryMs = 0});
+              }) {}
 
     void PumpFor(double seconds) {
         for (double until = now + seconds; now < until; now += 0.1) {
             StepFor(0.1f);
             client.Service(now);
+        }
+    }
+
+    // Pumps at the game's pace, on the real clock, until the client has heard that much.
+    void PumpUntilHeard(std::size_t lines) {
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             heard.said.size() < lines;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "heard only " << heard.said.size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            PumpFor(0.05);
         }
     }
 
@@ -214,6 +316,144 @@ TEST_P(Chat, TheClientHearsOnlyInsideItsPumpAndGoesOnAfterADroppedConnection) {
     ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("unheard")), IsOk());
     chat.PumpFor(3);
     EXPECT_EQ(chat.heard.said.back(), "disconnected");
+}
+
+TEST_P(Chat, AReaderFarBehindPagesForwardThroughEveryLineOnce) {
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    Pumped chat(bob);
+    chat.client.Connect();
+    chat.client.Subscribe(kChannel);
+    chat.PumpFor(0.5);
+    ASSERT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04"));
+
+    // A flood arrives between two reads, and an honest line after it.
+    constexpr int kFlood = 2 * chat::kMaxRead + 50;
+    for (int i = 1; i <= kFlood; ++i) {
+        service().PostChatNotice(kChannel, std::to_string(i));
+    }
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("still here")), IsOk());
+
+    const auto page = bob.Call(&C::ReadChat, kChannel, 0);
+    ASSERT_EQ(page.value.Items.size(), std::size_t{chat::kMaxRead});
+    EXPECT_EQ(page.value.Items.front().Id, 1) << "oldest first";
+    EXPECT_EQ(page.value.Last, kFlood + 1);
+
+    chat.PumpFor(3);
+    std::vector<std::string> expected = {"connected", "subscribed CH04"};
+    for (int i = 1; i <= kFlood; ++i) {
+        expected.push_back("notice " + std::to_string(i));
+    }
+    expected.emplace_back("Ann: still here");
+    EXPECT_EQ(chat.heard.said, expected);
+}
+
+TEST_P(Chat, TheServerPushesEveryLineAndALinkThatDropsGoesOnFromItsLastLine) {
+    if (servers_.empty()) {
+        GTEST_SKIP() << "the game's own backend has nobody else to push to";
+    }
+    Player& ann = NewTalker("Ann");
+    Player& bob = NewTalker("Bob");
+    const std::uint16_t port = servers_[1]->port();
+    Pumped chat(bob, "http://127.0.0.1:" + std::to_string(port));
+    chat.client.Connect();
+    chat.client.Subscribe(kChannel);
+    chat.PumpUntilHeard(2);
+    ASSERT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04"));
+    EXPECT_TRUE(chat.client.IsPushed(kChannel));
+
+    // Pushed, not read: a read would be refused, and told.
+    bob.transport.Refuse("chat.read", kForbidden);
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("one")), IsOk());
+    chat.PumpUntilHeard(3);
+    EXPECT_EQ(chat.heard.errors, 0);
+    bob.transport.Heal();
+
+    // Bob's server goes away and comes back; what was said meanwhile comes once, and nothing twice.
+    servers_[1].reset();
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("two")), IsOk());
+    service(0).PostChatNotice(kChannel, "three");
+    chat.PumpFor(1);
+    servers_[1] = std::make_unique<HttpServer>(service(1), HttpServer::Options{.port = port});
+    chat.PumpUntilHeard(5);
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("four")), IsOk());
+    chat.PumpUntilHeard(6);
+    for (int pumps = 0; pumps < 20 && !chat.client.IsPushed(kChannel); ++pumps) {
+        chat.PumpFor(1);
+    }
+    EXPECT_TRUE(chat.client.IsPushed(kChannel)) << "linked again";
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("five")), IsOk());
+    chat.PumpUntilHeard(7);
+    chat.PumpFor(2);
+    EXPECT_THAT(chat.heard.said, ElementsAre("connected", "subscribed CH04", "Ann: one", "Ann: two",
+                                             "notice three", "Ann: four", "Ann: five"));
+}
+
+// A chat link as a hostile client might use it.
+struct RawLink {
+    RawLink(std::uint16_t port, const std::string& token)
+        : link("http://127.0.0.1:" + std::to_string(port), token,
+               services::LiveLink::Kind{.path = "/v1/chat", .pingEveryMs = 0}) {
+        link.onFrame = [this](const nlohmann::json& frame) { frames.push_back(frame.value("op", "")); };
+        link.onClosed = [this](const std::string&) { closed = true; };
+    }
+
+    services::LiveLink link;
+    std::vector<std::string> frames;
+    bool closed = false;
+};
+
+// Steps frames on the real clock until the condition holds, or for that long when it never does.
+bool AwaitReal(const std::function<bool()>& condition,
+               std::chrono::milliseconds most = std::chrono::seconds(10)) {
+    for (const auto deadline = std::chrono::steady_clock::now() + most; !condition();) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StepFor(0.05f);
+    }
+    return true;
+}
+
+TEST_P(Chat, TheChatLinkTakesOnlyOneSubscriptionFromALiveSession) {
+    if (servers_.empty()) {
+        GTEST_SKIP() << "the game's own backend has no links";
+    }
+    Player& ann = NewTalker("Ann");
+    const std::uint16_t port = servers_[0]->port();
+
+    RawLink stranger(port, "not a token");
+    EXPECT_TRUE(AwaitReal([&] { return stranger.closed; }));
+    EXPECT_THAT(stranger.frames, IsEmpty());
+
+    // Frames that are not its one subscription are dropped, and change nothing.
+    RawLink mine(port, ann.client.AccessToken());
+    for (const Json& frame : {Json{{"op", "line"}, {"channel", kChannel}, {"Message", "forged"}},
+                              Json{{"op", "subscribe"}, {"channel", "CH99"}},
+                              Json{{"op", "subscribe"}, {"channel", kChannel}, {"after", -1}},
+                              Json{{"op", "subscribe"}, {"channel", 4}}}) {
+        mine.link.Send(frame);
+    }
+    mine.link.Send({{"op", "subscribe"}, {"channel", kChannel}});
+    mine.link.Send({{"op", "subscribe"}, {"channel", kChannel}, {"after", 0}});
+    ASSERT_TRUE(AwaitReal([&] { return !mine.frames.empty(); }));
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("heard once")), IsOk());
+    ASSERT_TRUE(AwaitReal([&] { return mine.frames.size() == 2; }));
+    EXPECT_FALSE(
+        AwaitReal([&] { return mine.frames.size() > 2 || mine.closed; }, std::chrono::milliseconds(500)));
+    EXPECT_THAT(mine.frames, ElementsAre("subscribed", "line"));
+
+    // An account holds four links; a fifth is let go at once, and a frame that is too large ends its link.
+    std::vector<std::unique_ptr<RawLink>> more;
+    for (int i = 0; i < 4; ++i) {
+        more.push_back(std::make_unique<RawLink>(port, ann.client.AccessToken()));
+    }
+    EXPECT_TRUE(AwaitReal(
+        [&] { return std::ranges::count_if(more, [](const auto& each) { return each->closed; }) == 1; }));
+    EXPECT_FALSE(mine.closed);
+    mine.link.Send({{"op", "subscribe"}, {"channel", std::string(2000, 'x')}});
+    EXPECT_TRUE(AwaitReal([&] { return mine.closed; }));
 }
 
 TEST_P(Chat, ARefusedLineIsToldToItsSender) {

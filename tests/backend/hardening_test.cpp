@@ -65,76 +65,128 @@ class RealServers : public RealServer {};
 INSTANTIATE_TEST_SUITE_P(, RealServers, testing::Values(Setup::SqliteServer, Setup::PostgresServer),
                          SetupName);
 
-// Each of these draws exactly like "Oak": another case, a variation selector, a blank braille pattern, a mark
-// with no letter to join.
-const char* const kLookAlikes[] = {"OAK", "Oak\uFE0F", "Oak\uFE00", "Oak\uFE0E", "Oak\u2800", "Oak\u1AB0"};
+// Each of these draws like "Old Oak", or like nothing that a name may hold: it is taken, or refused.
+const std::pair<const char*, Error> kLookAlikes[] = {
+    {"OLD OAK", kTaken},
+    {"Old Oak\uFE0F", kTaken},
+    {"Old Oak\uFE00", kTaken},
+    {"\uFF2F\uFF4C\uFF44 \uFF2F\uFF41\uFF4B", kTaken},                          // full-width
+    {"\U0001D40E\U0001D425\U0001D41D \U0001D40E\U0001D41A\U0001D424", kTaken},  // mathematical bold
+    {"0ld 0ak", kTaken},
+    {"Old\u00A0Oak", kTaken},
+    {"Old\u2002Oak", kTaken},
+    {"Old\u202FOak", kTaken},
+    {"Old\u3000Oak", kTaken},
+    {"Old  Oak", kTaken},
+    {"\u041Eld Oak", kBadRequest},  // a Cyrillic O among Latin letters
+    {"Old \u039Fak", kBadRequest},  // a Greek one
+    {"Old Oak\u2800", kBadRequest},
+    {"Old Oak\u1AB0", kBadRequest},
+    {"Old Oak\U0001D159", kBadRequest},
+    {"Old Oak\uFFFC", kBadRequest},
+    {"Old Oak\uE000", kBadRequest},
+};
+
+const std::vector<services::MailItem> kGiftOfGold{{"1", 10}};
 
 TEST_P(RealServer, NoNicknameOrGuildNameCanPassForAnother) {
     Player& first = Guest();
-    ASSERT_THAT(first.Call(&C::SetNickname, "Oak"), IsOk());
-    ASSERT_THAT(first.Call(&C::CreateGuild, "Oak", 10, "{}"), IsOk());
+    ASSERT_THAT(first.Call(&C::SetNickname, "Old Oak"), IsOk());
+    ASSERT_THAT(first.Call(&C::CreateGuild, "Old Oak", 10, "{}"), IsOk());
     Player& second = Guest();
-    for (const char* name : kLookAlikes) {
+    for (const auto& [name, error] : kLookAlikes) {
         SCOPED_TRACE(name);
-        EXPECT_THAT(second.Call(&C::SetNickname, name), FailsWith(kTaken));
-        EXPECT_THAT(second.Call(&C::CreateGuild, name, 10, "{}"), FailsWith(kTaken));
+        EXPECT_THAT(second.Call(&C::SetNickname, name), FailsWith(error));
+        EXPECT_THAT(second.Call(&C::CreateGuild, name, 10, "{}"), FailsWith(error));
     }
     // Composed or not, an accented letter is one name.
     ASSERT_THAT(second.Call(&C::SetNickname, "Jos\u00e9"), IsOk());
     EXPECT_THAT(first.Call(&C::SetNickname, "JOSE\u0301"), FailsWith(kTaken));
-    // Nothing but marks and blank patterns shows nothing.
-    for (const char* name : {"\u0301\u0301", "\u2800", "\u2800\uFE0F"}) {
+    // Nothing but marks and blank patterns shows nothing; a mark needs a letter before it.
+    for (const char* name : {"\u0301\u0301", "\u2800", "\u2800\uFE0F", "A \u0301B", "A\u2800B"}) {
         EXPECT_THAT(second.Call(&C::SetNickname, name), FailsWith(kBadRequest)) << name;
     }
-    EXPECT_THAT(second.Call(&C::SetNickname, "A\u2800B"), IsOk());
+    // The marks of Thai and Devanagari tell their words apart, and one script may go with its digits.
+    Player& third = Guest();
+    for (const auto& [name, other] : {std::pair{"\u0E01\u0E34\u0E19", "\u0E01\u0E35\u0E19"},
+                                      std::pair{"\u0915\u0941\u0932", "\u0915\u0932"},
+                                      std::pair{"\u5C71\u7530\u30BF\u30ED\u30A6", "Ivy 7"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(second.Call(&C::SetNickname, name), IsOk());
+        EXPECT_THAT(third.Call(&C::SetNickname, other), IsOk());
+    }
 }
 
-// The names stored before the fuller key keep working; two that now clash keep theirs, and nobody can take
+// The names stored before the fuller keys keep working; two that now clash keep theirs, and nobody can take
 // their key again.
-TEST_P(RealServer, NamesStoredUnderTheOldKeyKeepWorking) {
+TEST_P(RealServers, NamesStoredUnderEarlierKeysKeepWorking) {
     Player& player = Device();
-    const std::string plain = player.Call(&C::RegisterIdentity, "Zed", "correct horse").value.id;
-    const std::string selector = player.Call(&C::RegisterIdentity, "Ann\uFE0F", "staple battery").value.id;
-    Player& guest = Guest();
-    ASSERT_THAT(guest.Call(&C::SetNickname, "Elm\u2800"), IsOk());
+    const auto identity = [&](const char* name, const char* passphrase) {
+        return player.Call(&C::RegisterIdentity, name, passphrase).value.id;
+    };
+    const std::string ann = identity("Ann", "correct horse");
+    const std::string selector = identity("Ann with a selector", "staple battery");
+    const std::string oak = identity("Oak", "a third phrase");
+    const std::string zero = identity("Zero", "a fourth phrase");
+    const auto guest = [&](const char* nickname) {
+        Player& named = Guest();
+        EXPECT_THAT(named.Call(&C::SetNickname, nickname), IsOk());
+        return &named;
+    };
+    Player* const elm = guest("Elm");
+    Player* const thai = guest("Thai");
+    Player* const latin = guest("Alice");
+    Player* const cyrillic = guest("Cyrillic");
     process_.reset();
-    // As the older server left them: "Ann" and "Ann" with a selector, and keys folded only in ASCII.
+    // As the older servers left them: keys folded only in ASCII, and then without marks and regardless of
+    // looks.
     Database(database_).Transact(Database::Access::Write, [&](Sql& sql) {
-        sql.Execute("UPDATE identities SET name_key = ? WHERE identity_id = ?", "ann\uFE0F", selector);
-        sql.Execute("UPDATE identities SET name_key = 'ann' WHERE identity_id = ?", plain);
-        sql.Execute("UPDATE accounts SET name_key = ? WHERE user_id = ?", "elm\u2800", guest.id);
-        // And before the migrations since.
+        const auto key = [&](const std::string& id, const char* value) {
+            sql.Execute("UPDATE identities SET name_key = ? WHERE identity_id = ?", value, id);
+        };
+        key(ann, "ann");
+        key(selector, "ann\uFE0F");
+        key(oak, "oak");
+        key(zero, "0ak");
+        const auto name = [&](const Player* named, const char* nickname, const char* value) {
+            sql.Execute("UPDATE accounts SET nickname = ?, name_key = ? WHERE user_id = ?", nickname, value,
+                        named->id);
+        };
+        name(elm, "Elm\u2800", "elm\u2800");
+        name(thai, "\u0E01\u0E34\u0E19", "\u0E01\u0E19");
+        name(latin, "Alice", "alice");
+        name(cyrillic, "\u0430lice", "\u0430lice");
         sql.Execute("DELETE FROM migrations WHERE version >= 4");
         sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
+        sql.Execute("DROP TABLE sign_ups");
+        sql.Execute("DROP TABLE chat_senders");
     });
     Start();
     Player& device = Device();
-    EXPECT_EQ(device.Call(&C::SignInIdentity, "Ann", "correct horse").value.id, plain);
-    EXPECT_EQ(device.Call(&C::SignInIdentity, "Ann\uFE0F", "staple battery").value.id, selector);
-    EXPECT_THAT(device.Call(&C::RegisterIdentity, "ANN\u2800", "a third phrase"), FailsWith(kTaken));
-    EXPECT_THAT(Guest().Call(&C::SetNickname, "ELM"), FailsWith(kTaken));
-}
-
-TEST_P(RealServer, SigningOutRevokesTheSessionsTokens) {
-    Player& player = Guest();
-    // A second sign-in of the same device, by hand, to hold its refresh token too.
-    const Response signIn = player.Send(
-        {"account.guestSignIn", "", RandomHex(8), nlohmann::json{{"secret", player.secret}}.dump()});
-    const auto tokens = nlohmann::json::parse(signIn.body);
-    const std::string access = tokens.at("access_token");
-    const std::string refresh = tokens.at("refresh_token");
-    EXPECT_EQ(player.Send({"session.end", access, RandomHex(8), "{}"}).status, 200);
-    EXPECT_THAT(player.Send({"session.check", access, "", "{}"}), IsRefusal(kNoSession));
-    EXPECT_THAT(
-        player.Send({"session.refresh", "", RandomHex(8), nlohmann::json{{"refresh_token", refresh}}.dump()}),
-        IsRefusal(kNoSession));
-
-    // The game's own way: the client signs in afresh, signs out, and its old token opens nothing.
-    EXPECT_THAT(player.SignIn(), IsOk());
-    const std::string before = player.token;
-    EXPECT_THAT(player.Call(&C::EndSession), IsOk());
-    EXPECT_THAT(player.Send({"session.check", before, "", "{}"}), IsRefusal(kNoSession));
-    EXPECT_THAT(player.Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
+    for (const auto& [name, passphrase, id] :
+         {std::tuple{"Ann", "correct horse", ann}, std::tuple{"Ann\uFE0F", "staple battery", selector},
+          std::tuple{"Oak", "a third phrase", oak}, std::tuple{"0ak", "a fourth phrase", zero}}) {
+        EXPECT_EQ(device.Call(&C::SignInIdentity, name, passphrase).value.id, id) << name;
+    }
+    for (const char* taken : {"ANN", "OAK", "0AK"}) {
+        EXPECT_THAT(device.Call(&C::RegisterIdentity, taken, "yet another phrase"), FailsWith(kTaken))
+            << taken;
+    }
+    // Both keep their names, and neither name comes free.
+    const auto nicknameOf = [&](const Player* named) {
+        Player& again = Device();
+        again.secret = named->secret;
+        return again.SignIn().value.nickname;
+    };
+    EXPECT_EQ(nicknameOf(latin), "Alice");
+    EXPECT_EQ(nicknameOf(cyrillic), "\u0430lice");
+    EXPECT_EQ(nicknameOf(thai), "\u0E01\u0E34\u0E19");
+    Player& newcomer = Guest();
+    for (const char* taken : {"ELM", "ALICE", "\u0E01\u0E34\u0E19"}) {
+        EXPECT_THAT(newcomer.Call(&C::SetNickname, taken), FailsWith(kTaken)) << taken;
+    }
+    // The Thai name that once clashed for want of its marks is free.
+    EXPECT_THAT(newcomer.Call(&C::SetNickname, "\u0E01\u0E35\u0E19"), IsOk());
 }
 
 TEST_P(RealServers, SigningOutEndsTheIdentityTokensToo) {
@@ -170,6 +222,66 @@ TEST_P(RealServers, ARequestIdGivenAgainWithOtherArgumentsIsRefused) {
     EXPECT_THAT(player.Send({"account.nickname", player.token, id, R"({"nickname":"Ivy"})"}),
                 IsRefusal(kRequestReused));
     EXPECT_EQ(player.Call(&C::ReadStorage, "Data").value, "first");
+}
+
+// Nobody can mail another player anything but the game's invitation, which the service fills in; the rest is
+// the operator's.
+TEST_P(RealServers, OnlyTheInvitationGoesFromPlayerToPlayer) {
+    Player& ann = Guest();
+    Player& bob = Guest();
+    ASSERT_THAT(ann.Call(&C::SetNickname, "Ann"), IsOk());
+    const std::vector<services::MailItem> diamonds{{"2", 100000}};
+    EXPECT_THAT(ann.Call(&C::SendMail, bob.id, diamonds, "Gladeward", 10), FailsWith(kForbidden));
+    // Whatever else the request says, the invitation is the service's.
+    const nlohmann::json invitation = {{"user_id", bob.id},
+                                       {"items", {{{"item_code", "2"}, {"item_count", 100000}}}},
+                                       {"title", "The team"}};
+    EXPECT_EQ(ann.Send({"inbox.invite", ann.token, RandomHex(8), invitation.dump()}).status, 200);
+    EXPECT_THAT(ann.Call(&C::SendInvitation, ann.id), FailsWith(kForbidden));
+    EXPECT_THAT(ann.Call(&C::SendInvitation, "nobody"), FailsWith(kNotFound));
+    const auto mails = bob.Call(&C::ListMail).value;
+    ASSERT_THAT(mails, testing::SizeIs(1));
+    ASSERT_THAT(mails[0].Items, testing::SizeIs(1));
+    EXPECT_EQ(mails[0].Items[0].item_code, "150");
+    EXPECT_THAT(mails[0].Items[0].item_count, testing::AnyOf(1, 2));
+    EXPECT_EQ(mails[0].Messages.at(0).title, "Ann");
+
+    // The operator's mail, from beside the running server.
+    ServerProcess admin(folder_ / "admin log",
+                        {"admin", "--database", database_, "mail", bob.id, "2", "500", "Str_Post"});
+    EXPECT_EQ(admin.Stop(0), 0) << ReadFile(folder_ / "admin log");
+    EXPECT_THAT(bob.Call(&C::ListMail).value, testing::SizeIs(2));
+    EXPECT_EQ(bob.Call(&C::ListMail).value.at(0).Items, (std::vector<services::MailItem>{{"2", 500}}));
+}
+
+// What players write for each other holds no control characters or characters that turn text round; a line
+// break is a blank.
+TEST_P(RealServers, PlayerTextHoldsNoControlsOrTurningCharacters) {
+    Player& player = Guest();
+    const auto line = [](const std::string& typed) {
+        return nlohmann::json{{"t", 0}, {"n", ""}, {"c", typed}, {"l", 1}}.dump();
+    };
+    for (const char* turned : {"Hi \u202Enimda", "\u2066x", "a\u200Fb", "bell\a", "\u009B31m"}) {
+        SCOPED_TRACE(turned);
+        EXPECT_THAT(player.Call(&C::SendChat, "CH04", line(turned)), FailsWith(kBadRequest));
+        EXPECT_THAT(player.Call(&C::SendMail, player.id, kGiftOfGold, turned, 10), FailsWith(kBadRequest));
+        EXPECT_THAT(player.Call(&C::SetNickname, std::string("Ivy") + turned), FailsWith(kBadRequest));
+    }
+    ASSERT_THAT(player.Call(&C::SendChat, "CH04", line("one\ntwo\r\nthree\tfour\u2028five")), IsOk());
+    const auto read = player.Call(&C::ReadChat, "CH04", std::int64_t{0}).value;
+    ASSERT_THAT(read.Items, testing::SizeIs(1));
+    EXPECT_EQ(nlohmann::json::parse(read.Items[0].Message).at("c"), "one two three four five");
+    ASSERT_THAT(player.Call(&C::SendMail, player.id, kGiftOfGold, "two\nlines", 10), IsOk());
+    EXPECT_EQ(player.Call(&C::ListMail).value.at(0).Messages.at(0).title, "two lines");
+
+    // A line nests no deeper than the game writes one, and the item inside it likewise.
+    const std::string deep = std::string(1900, '[') + std::string(1900, ']');
+    for (const std::string& message :
+         {nlohmann::json{{"t", 0}, {"c", "hi"}, {"x", nlohmann::json::parse(deep)}}.dump(),
+          nlohmann::json{{"t", 2}, {"c", ""}, {"e", deep}}.dump()}) {
+        EXPECT_THAT(player.Call(&C::SendChat, "CH04", message), FailsWith(kBadRequest));
+    }
+    EXPECT_EQ(player.Call(&C::ReadChat, "CH04", std::int64_t{0}).value.Items.size(), 1U);
 }
 
 // A connection that writes raw HTTP and reads what has come back.
@@ -361,6 +473,70 @@ TEST_P(RealServer, IdleConnectionsMakeRoomForNewOnes) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+TEST_P(RealServers, OneAddressMakesOnlySoManyAccountsAnHour) {
+    Start({"--sign-ups-per-hour", "3"});
+    std::vector<Player*> guests;
+    for (int i = 0; i < 3; ++i) {
+        guests.push_back(&Guest());
+    }
+    EXPECT_THAT(Device().SignIn(), FailsWith(kTooManySignUps));
+    EXPECT_THAT(Device().Call(&C::RegisterIdentity, "Wren", "correct horse"), FailsWith(kTooManySignUps));
+    // Signing in again makes no account.
+    Player& again = Device();
+    again.secret = guests[0]->secret;
+    EXPECT_THAT(again.SignIn(), IsOk());
+
+    // Behind a proxy, the address is the one that the proxy names.
+    Start({"--sign-ups-per-hour", "1", "--address-header", "X-Forwarded-For"});
+    const auto signUp = [&](const char* from) {
+        const std::string body = nlohmann::json{{"secret", NewSecret()}}.dump();
+        const RawClient client(port_);
+        client.Send(
+            fmt::format("POST /v1/account.guestSignIn HTTP/1.1\r\nHost: test\r\nIdempotency-Key: {}\r\n"
+                        "X-Forwarded-For: {}\r\nContent-Length: {}\r\n\r\n{}",
+                        RandomHex(8), from, body.size(), body));
+        return client.Answer();
+    };
+    EXPECT_THAT(signUp("203.0.113.7, 10.0.0.1"), testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(signUp("10.0.0.1"), testing::StartsWith("HTTP/1.1 429"));
+    EXPECT_THAT(signUp("10.0.0.2"), testing::StartsWith("HTTP/1.1 200"));
+}
+
+// A player reads and writes only their own record; copying one to another is the operator's.
+TEST_P(RealServers, ARecordIsCopiedBetweenPlayersOnlyWithTheAdministratorsKey) {
+    const std::string key = NewSecret();
+    std::ofstream(folder_ / "admin key") << key << '\n';
+    Player& ann = Guest();
+    Player& bob = Guest();
+    ASSERT_THAT(ann.Call(&C::WriteStorage, "Data", "ann's"), IsOk());
+    ASSERT_THAT(bob.Call(&C::WriteStorage, "Data", "bob's"), IsOk());
+    // A server started without a key takes no key at all.
+    EXPECT_THAT(bob.Call(&C::CopyRecord, key, ann.id, bob.id), FailsWith(kForbidden));
+
+    Start({"--admin-key-file", (folder_ / "admin key").string()});
+    Player& device = Device();
+    for (const std::string& wrong : {std::string(), NewSecret(), key + "x"}) {
+        EXPECT_THAT(device.Call(&C::CopyRecord, wrong, ann.id, bob.id), FailsWith(kForbidden));
+    }
+    EXPECT_THAT(device.Call(&C::CopyRecord, key, ann.id, "nobody"), FailsWith(kNotFound));
+    ASSERT_THAT(device.Call(&C::CopyRecord, key, ann.id, bob.id), IsOk());
+    Player& bobAgain = Device();
+    bobAgain.secret = bob.secret;
+    ASSERT_THAT(bobAgain.SignIn(), IsOk());
+    EXPECT_EQ(bobAgain.Call(&C::ReadStorage, "Data").value, "ann's");
+    // The copy belongs to no session: the player's next save replaces it.
+    EXPECT_THAT(bobAgain.Call(&C::WriteStorage, "Data", "bob's again"), IsOk());
+
+    // And beside the server, from its command line.
+    ServerProcess admin(folder_ / "admin log",
+                        {"admin", "--database", database_, "copy-record", bob.id, ann.id});
+    EXPECT_EQ(admin.Stop(0), 0) << ReadFile(folder_ / "admin log");
+    Player& annAgain = Device();
+    annAgain.secret = ann.secret;
+    ASSERT_THAT(annAgain.SignIn(), IsOk());
+    EXPECT_EQ(annAgain.Call(&C::ReadStorage, "Data").value, "bob's again");
+}
+
 // What a kill or a fault of the disk may leave: the records' pages garbled under a database that is open.
 // The journal is first folded into the file, so that the pages read are the file's own.
 void GarbleRecords(const std::filesystem::path& database) {
@@ -396,7 +572,9 @@ TEST_P(DamagedLater, TheGameSetsTheFileAsideAndGoesOnWithANewOne) {
     player->secret = NewSecret();
     ASSERT_THAT(player->SignIn(), IsOk());
     const std::string id = player->id;
+    ASSERT_THAT(player->Call(&C::SetNickname, "Ivy"), IsOk());
     ASSERT_THAT(player->Call(&C::WriteStorage, "Data", kLargeRecord), IsOk());
+    ASSERT_THAT(player->Call(&C::SendMail, id, kGiftOfGold, "Str_SkinReward", 10), IsOk());
     const engine::Tracked listener;
     std::string logged;
     engine::Log::Listen(&listener, [&](engine::LogLevel, const std::string& message) { logged += message; });
@@ -406,12 +584,68 @@ TEST_P(DamagedLater, TheGameSetsTheFileAsideAndGoesOnWithANewOne) {
     EXPECT_THAT(player->Call(&C::ReadStorage, "Data"), FailsWith(kNoSession));
     EXPECT_THAT(logged, HasSubstr("game.sqlite.damaged-1"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "game.sqlite.damaged-1"));
-    // The title's retry signs in again, finds no record on the new file, and the device's copy is saved.
-    ASSERT_THAT(player->SignIn(), IsOk());
+    // The title's retry signs in again, as the same player with the same nickname and mail, finds no record
+    // on the new file, and the device's copy is saved.
+    const auto again = player->SignIn();
+    ASSERT_THAT(again, IsOk());
     EXPECT_EQ(player->id, id);
+    EXPECT_EQ(again.value.nickname, "Ivy");
+    EXPECT_THAT(player->Call(&C::ListMail).value, testing::SizeIs(1));
     EXPECT_THAT(player->Call(&C::ReadStorage, "Data"), FailsWith(kNotFound));
     EXPECT_THAT(player->Call(&C::WriteStorage, "Data", "the device's copy"), IsOk());
     EXPECT_EQ(player->Call(&C::ReadStorage, "Data").value, "the device's copy");
+}
+
+// Damage that leaves every page readable: a page of the tokens' index written over with another of its pages,
+// as a torn or misdirected write of the disk leaves it. A lookup finds no error, only no token.
+void MisplaceTokenPage(const std::filesystem::path& database) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    sqlite3_exec(connection, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<std::int64_t> leaves;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        connection,
+        "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_tokens_1' AND pagetype = 'leaf' "
+        "ORDER BY pageno",
+        -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        leaves.push_back(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    ASSERT_GE(leaves.size(), 2U);
+    constexpr std::streamoff kPage = 4096;
+    std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+    std::string page(kPage, '\0');
+    file.seekg((leaves[0] - 1) * kPage);
+    file.read(page.data(), kPage);
+    file.seekp((leaves[1] - 1) * kPage);
+    file.write(page.data(), kPage);
+    file.close();
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(connection, "INSERT INTO used_ids VALUES ('a later write')", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(connection);
+}
+
+TEST_P(RealServer, DamageNeverPassesForAMissingToken) {
+    std::vector<Player*> players;
+    for (int i = 0; i < 50; ++i) {
+        players.push_back(&Guest());
+    }
+    MisplaceTokenPage(database_);
+    int unavailable = 0;
+    for (Player* player : players) {
+        const Response read = player->Send({"storage.read", player->token, "", R"({"key":"Data"})"});
+        EXPECT_NE(read.status, kNoSession.status) << read.body;
+        unavailable += read.status == kUnavailable.status ? 1 : 0;
+    }
+    EXPECT_GT(unavailable, 0);
+    EXPECT_THAT(ReadFile(folder_ / "log"), HasSubstr("damaged"));
 }
 
 TEST_P(RealServer, ReportsALockedDatabaseAndDamageFoundAfterOpeningOnItsHealth) {

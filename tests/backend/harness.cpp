@@ -79,10 +79,13 @@ void BackendTest::SetUp() {
 
     // The two start together, and so race to create the tables.
     const auto start = [this] {
-        return std::make_unique<Service>(
-            Service::Options{.database = database_, .clock = TestTime, .reportFault = [](const auto& fault) {
-                                 ADD_FAILURE() << fault;
-                             }});
+        return std::make_unique<Service>(Service::Options{
+            .database = database_,
+            .clock = TestTime,
+            .reportFault = [](const auto& fault) { ADD_FAILURE() << fault; },
+            .preciseClock =
+                [] { return sys_time<milliseconds>(milliseconds(engine::Time::WallMilliseconds())); },
+            .chat = chatLimits_});
     };
     auto other = std::async(std::launch::async, start);
     services_.push_back(start());

@@ -70,6 +70,8 @@ protected:
     // The service without a transport, as the operator has it.
     Service& service(std::size_t which = 0) { return *services_[which % services_.size()]; }
 
+    // Set before SetUp, for a test of its own limits.
+    chat::Limits chatLimits_;
     std::filesystem::path folder_;
     std::string database_;
     std::vector<std::unique_ptr<Service>> services_;

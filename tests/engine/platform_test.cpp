@@ -112,35 +112,29 @@ TEST(Input, AutoRepeatTypesButDoesNotPressAgain) {
     }
 }
 
-// A frame takes as many steps as fit in one at 60 Hz beside the rest of its work, never none, and follows a
-// change of cost over a few frames rather than at one.
-TEST(StepBudget, AFrameTakesTheStepsItCanAffordAndAtLeastOne) {
+// A frame takes as many steps as fit in one at 60 Hz beside the rest of its work, a part of one where not
+// even one fits, and follows a change of cost over a few frames rather than at one.
+TEST(StepBudget, AFrameTakesTheStepsItCanAfford) {
     constexpr double kFrame = 1.0 / 60;
     StepBudget budget;
     EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps);
     budget.Note(0, 0, 0.004, kFrame);
     EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps) << "no step has been timed yet";
-    for (int frame = 0; frame < 30; ++frame) {
-        budget.Note(2, 0.002, 0.004, kFrame);
-    }
-    EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps) << "cheap steps: the cap stays the hard one";
+    const auto play = [&](int frames, int steps, double stepSeconds, double restSeconds) {
+        for (int frame = 0; frame < frames; ++frame) {
+            budget.Note(steps, stepSeconds, restSeconds, kFrame);
+        }
+        return budget.mostSteps();
+    };
+    EXPECT_EQ(play(30, 2, 0.002, 0.004), StepBudget::kMostSteps) << "cheap steps: the cap stays the hard one";
     // A crowd of 3,000: a step takes 16 ms, the rest of the frame 8 ms.
-    budget.Note(2, 0.032, 0.008, kFrame);
-    EXPECT_GT(budget.mostSteps(), 1) << "one slow frame is averaged";
-    for (int frame = 0; frame < 30; ++frame) {
-        budget.Note(1, 0.016, 0.008, kFrame);
-    }
-    EXPECT_EQ(budget.mostSteps(), 1);
-    for (int frame = 0; frame < 30; ++frame) {
-        budget.Note(1, 0.004, 0.004, kFrame);
-    }
-    EXPECT_EQ(budget.mostSteps(), 3);
+    EXPECT_GT(play(1, 2, 0.032, 0.008), 2) << "one slow frame is averaged";
+    EXPECT_NEAR(play(30, 1, 0.016, 0.008), (kFrame - 0.008) / 0.016, 0.01) << "a step every other frame";
+    EXPECT_EQ(play(30, 1, 0.040, 0.008), StepBudget::kLeastSteps);
+    EXPECT_NEAR(play(30, 2, 0.008, 0.004), (kFrame - 0.004) / 0.004, 0.01);
     // A frame that waited long, as the first of a scene does, costs a few frames of fewer steps at most.
-    budget.Note(1, 0.004, 2.0, kFrame);
-    for (int frame = 0; frame < 12; ++frame) {
-        budget.Note(1, 0.004, 0.004, kFrame);
-    }
-    EXPECT_EQ(budget.mostSteps(), 3);
+    play(1, 1, 0.004, 2.0);
+    EXPECT_GT(play(12, 1, 0.004, 0.004), 3);
 }
 
 }  // namespace

@@ -1060,6 +1060,57 @@ TEST(DrawList, ARingDrawnAgainIsTheRingDrawnAfresh) {
     }
 }
 
+// A line whose corners its owner keeps, as a health bar's frame does, is to the bit the line drawn afresh,
+// however its transform moves and turns, its scale and opacity change, and its points change.
+TEST(DrawList, ALineWithKeptCornersIsTheLineDrawnAfresh) {
+    struct Frame {
+        Vec2 at{200, 150};
+        float degrees = 0;
+        float scale = 1;
+        float opacity = 1;
+        float width = 2;
+        bool otherPoints = false;
+    };
+    const std::vector<Frame> frames{
+        {},
+        {.at = {203.5f, 151.25f}},
+        {.at = {90, 300}, .degrees = 30},
+        {.opacity = 0.4f},
+        {.scale = 2.5f},
+        {.scale = 2.5f, .width = 0.3f},
+        {.scale = 0.5f, .otherPoints = true},
+        {.scale = 0.5f, .otherPoints = true},
+    };
+    const std::vector<Vec2> square{{0, -10}, {20, -10}, {20, 10}, {-20, 10}, {-20, -10}, {0, -10}};
+    const std::vector<Vec2> bent{{0, -10}, {35, -4}, {5, 18}, {-20, 10}};
+    const Color colour{0.2f, 0.1f, 0.3f, 0.9f};
+    const auto bytes = [](const DrawList& list) {
+        const std::span written = std::as_bytes(std::span(list.vertices()));
+        return std::tuple{std::vector<std::byte>(written.begin(), written.end()), list.indices()};
+    };
+    const auto begin = [](DrawList& list, const Frame& frame) {
+        list.Begin({400, 400});
+        list.SetOpacity(frame.opacity);
+        list.Box({{0, 0}, {10, 10}}, Color::White());
+        list.SetTransform(Affine::From(frame.at, frame.degrees, {frame.scale, frame.scale}));
+    };
+    Atlas atlas;
+    DrawList kept{atlas};
+    DrawList::LineCorners corners;
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        const std::vector<Vec2>& points = frames[frame].otherPoints ? bent : square;
+        if (frame > 0 && frames[frame].otherPoints != frames[frame - 1].otherPoints) {
+            corners.corners.clear();
+        }
+        begin(kept, frames[frame]);
+        kept.Line(points, frames[frame].width, colour, corners);
+        DrawList fresh{atlas};
+        begin(fresh, frames[frame]);
+        fresh.Line(points, frames[frame].width, frames[frame].width, colour, colour);
+        EXPECT_EQ(bytes(kept), bytes(fresh)) << frame;
+    }
+}
+
 // The list remembers the regions of its rasters: each size and look keeps its own, and once the atlas has
 // packed its pages afresh it asks again.
 TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {

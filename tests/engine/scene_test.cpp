@@ -345,6 +345,7 @@ TEST_F(SceneTest, TimersFollowTheirClocks) {
 
 // A slow frame on the real clock takes the steps it may and no more: its game time is cut to what they
 // cover, so the game's clock slows where the unscaled one goes on, and nothing is left to catch up later.
+// Allowed less than a step, frames take one only now and then.
 TEST_F(SceneTest, ASlowFrameTakesAtMostItsStepsAndTheGameClockSlows) {
     Make(R"(<Reacher name="r"/>)");
     const auto fixedTicks = [] {
@@ -364,12 +365,19 @@ TEST_F(SceneTest, ASlowFrameTakesAtMostItsStepsAndTheGameClockSlows) {
     EXPECT_EQ(fixedTicks(), 3) << "a tenth of a second at x2 is ten steps";
     EXPECT_EQ(World::LastSteps().count, 3);
     EXPECT_NEAR(Time::Now(Clock::Unscaled) - unscaled, 0.1, 1e-6);
-    EXPECT_LE(Time::Now() - scaled, 3 * Time::kFixedDelta + 1e-6);
-    EXPECT_GT(Time::Now() - scaled, 2 * Time::kFixedDelta);
-    EXPECT_NEAR(Time::Delta(), Time::Now() - scaled, 1e-6) << "the frame's ticks see the shorter frame";
+    EXPECT_NEAR(Time::Now() - scaled, 3 * Time::kFixedDelta, 1e-6);
+    EXPECT_NEAR(Time::Delta(), 3 * Time::kFixedDelta, 1e-6) << "the frame's ticks see the shorter frame";
     // The next frame has only its own steps to take: one or two at x2.
     World::Step(1.0f / 60, 3);
     EXPECT_THAT(fixedTicks(), testing::AllOf(testing::Ge(1), testing::Le(2)));
+    // Half a step's time a frame: a step every other frame.
+    int taken = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        World::Step(1.0f / 60, 0.5f);
+        taken += fixedTicks();
+        EXPECT_NEAR(Time::Delta(), Time::kFixedDelta / 2, 1e-6);
+    }
+    EXPECT_THAT(taken, testing::AllOf(testing::Ge(4), testing::Le(6)));
     // Without a cap, as under the driver, every step due is taken.
     World::Step(0.1f);
     EXPECT_EQ(fixedTicks(), 10);

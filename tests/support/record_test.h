@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/foundation/chart.h"
-#include "game/foundation/reward.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "support/game_test.h"

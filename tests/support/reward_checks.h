@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace game {
 

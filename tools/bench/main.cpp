@@ -565,7 +565,7 @@ void MeasurePopups(driver::Driver& driver) {
         }
         const Clock::time_point start = Clock::now();
         try {
-            PopUpManager::ShowPopUp(state);
+            PopUpManager::Show(state);
             driver.app().Step(driver::Driver::kFrame);
             driver.app().BuildDrawList();
             driver.CheckLog();

@@ -104,7 +104,7 @@ void PrintRecord(Driver& driver, const Arguments& arguments) {
 }
 
 void ShowPopup(Driver& driver, const Arguments& arguments) {
-    game::PopUpManager::ShowPopUp(ParseEnum<game::PopUpState>(arguments[0]));
+    game::PopUpManager::Show(ParseEnum<game::PopUpState>(arguments[0]));
     driver.Wait(0.3f);
 }
 

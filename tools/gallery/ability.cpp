@@ -1,13 +1,13 @@
 #include "driver/gallery.h"
 #include "game/catalogue/battle_types.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 
 namespace {
 

@@ -85,7 +85,7 @@ GALLERY(battle_choices) {
     gallery.Tap("showBuff");
     Save(gallery, "buff_detail");
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect);
+    PopUpManager::Show(PopUpState::Popup_BonusSelect);
     Save(gallery, "bonus_select");
     PopUpManager::HideAll();
     LocalSaving::GetOption().SetAuto(MapType::Stage_1, true);

@@ -1,6 +1,5 @@
 #include "driver/gallery.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"
@@ -8,6 +7,7 @@
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "driver/battle.h"
 #include "driver/gallery.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/effects/ability_effects.h"
@@ -7,9 +8,14 @@
 #include "game/battle/effects/simple_effects.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/battle/monsters/boss_ability.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/heroes/hero.h"
+#include "game/heroes/hero_manager.h"
+#include "game/player/server/server_manager.h"
+#include "game/towers/tower_manager.h"
 
 namespace game {
 namespace {
@@ -90,6 +96,72 @@ GALLERY(combat_effects) {
     gallery.Save("combat_effects");
     gallery.Wait(0.28f);
     gallery.Save("combat_effects_impact");
+}
+
+// The bosses of the daily dungeon and of the second guild dungeon, each brought by its own wave table and
+// caught at work: a volley on its way, the hero burning, a tower in the spores, spiders hatching, thorns
+// raining.
+GALLERY(combat_dungeon_bosses) {
+    struct Meeting {
+        MapType dungeon;
+        int chart;
+    };
+    for (const Meeting meeting :
+         {Meeting{MapType::DailyDungeon, 0}, Meeting{MapType::DailyDungeon, 1},
+          Meeting{MapType::DailyDungeon, 2}, Meeting{MapType::DailyDungeon, 3},
+          Meeting{MapType::DailyDungeon, 4}, Meeting{MapType::Guild_2, 0}, Meeting{MapType::Guild_2, 1},
+          Meeting{MapType::Guild_2, 2}, Meeting{MapType::Guild_2, 3}}) {
+        OutGameData loadout;
+        loadout.Init();
+        loadout._time = ServerManager::GetServerTime();
+        driver::BattleChoice::Of(meeting.dungeon).Apply(loadout);
+        (meeting.dungeon == MapType::DailyDungeon ? loadout.dailyDungeonChart : loadout.guildDungeon2Chart) =
+            meeting.chart;
+        gallery.StartBattle(std::move(loadout));
+        gallery.Wait(1.5f);
+        PopUpManager::HideAll();
+        gallery.WaitUntil([] { return GameManager::_gameStart; }, 10, "the match");
+        // On to the first boss wave.
+        int second = 0;
+        while (MapManager::GetWave(second).kind == MapWave::Kind::Normal) {
+            ++second;
+        }
+        MapManager::AddTimer(second - 1 - MapManager::GetTimer());
+        Monster* boss = nullptr;
+        gallery.WaitUntil(
+            [&boss] {
+                for (Monster* monster : MonsterManager::GetMonsters()) {
+                    boss = monster->data().IsBoss ? monster : boss;
+                }
+                return boss != nullptr;
+            },
+            5, "the boss");
+        MapManager::instance()->SetEnabled(false);
+        const auto ability = static_cast<BossAbility>(boss->data().AbilityID);
+        // A brood mother walks on, so that her spiders come out from under her.
+        if (ability != BossAbility::Hatching) {
+            boss->SetMoveSpeed(0);
+        }
+        boss->SetPos({0, 4});
+        boss->SetFullHp(boss->GetFullHp() * 1000);
+        boss->SetHp(boss->GetFullHp() * 0.9f);
+        if (ability == BossAbility::Spores) {
+            TowerManager::BuildTower(UnitType::Tower_1, {-2, 2}, 1);
+        }
+        // In the burning aura, where the thorns have some way to go, or out of the spiders' way.
+        HeroManager::GetHero()->SetPos(ability == BossAbility::BurningAura ? Vec2{1.8f, 3.2f}
+                                       : ability == BossAbility::Hatching  ? Vec2{-4, -6}
+                                                                           : Vec2{2, -3});
+        GameManager::_dmgFont = true;
+        // A volley has some thorns on their way, a rain has fallen a little, the third spider hatches, and
+        // the hero has just burnt.
+        gallery.Wait(ability == BossAbility::ThornVolley   ? 5.5f
+                     : ability == BossAbility::ThornRain   ? 5.9f
+                     : ability == BossAbility::Hatching    ? 7.6f
+                     : ability == BossAbility::BurningAura ? 5.35f
+                                                           : 5.1f);
+        gallery.Save(fmt::format("combat_dungeon_boss_{}", static_cast<int>(boss->unitType)));
+    }
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "driver/gallery.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 #include "game/transactions/api.h"
 
 namespace {

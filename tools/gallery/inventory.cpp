@@ -6,7 +6,6 @@
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
@@ -14,6 +13,7 @@
 #include "game/player/pet_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 #include "game/player/tower_data.h"
 #include "game/transactions/api.h"
 
@@ -59,7 +59,7 @@ void Show(driver::Gallery& gallery, std::string_view script, const std::string& 
 
 template <class Popup>
 Popup* Open(PopUpState state) {
-    return PopUpManager::ShowPopUp<Popup>(state);
+    return PopUpManager::Show<Popup>(state);
 }
 
 }  // namespace

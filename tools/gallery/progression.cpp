@@ -10,9 +10,9 @@
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
+#include "game/player/rank_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/ranking/popup_rank_profile.h"
-#include "game/progression/ranking_helper.h"
 #include "game/transactions/api.h"
 #include "services/services.h"
 
@@ -96,19 +96,19 @@ GALLERY(ranking) {
                   {"Solo Sage", SystemLanguage::Polish, UnitType::Hero_2, 2100}});
     gallery.Run("scene 00.Lobby; wait 1");
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Rank_4Way);
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Rank_4Way);
     Show(gallery, "wait 1", "ranking_board");
     Show(gallery, "tap info#2", "ranking_profile");
     Show(gallery, "tap chatOnOff", "ranking_profile_muted");
     gallery.Run("tap chatOnOff; tap Popup_RankProfile/close");
     Show(gallery, "tap oReward", "ranking_rewards");
     gallery.Run("tap Popup_RankingReward/close");
-    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Multi_1);
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Multi_1);
     Show(gallery, "wait 1", "ranking_coop");
     PopUpManager::HideAll();
     Show(gallery, "popup Popup_RankingDailyDungeon; wait 1", "ranking_daily");
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby)
+    PopUpManager::Show<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby)
         ->SetUi(RankType::Rank_BossDeal, RankTier::Iridium, 7, 3);
     Show(gallery, "", "ranking_season_reward");
 }

@@ -3,11 +3,11 @@
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 
 namespace {

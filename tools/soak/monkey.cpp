@@ -29,11 +29,11 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "services/services.h"
 

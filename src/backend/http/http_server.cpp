@@ -16,9 +16,11 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include "backend/live/chat_feed.h"
 #include "backend/live/hub.h"
 #include "backend/live/link.h"
 #include "backend/live/rooms.h"
+#include "backend/live/watch.h"
 #include "backend/service.h"
 
 namespace backend {
@@ -104,7 +106,7 @@ std::string After(beast::string_view prefix, beast::string_view text) {
     return text.starts_with(prefix) ? std::string(text.substr(prefix.size())) : "";
 }
 
-Response Route(Service& service, HttpRequest request) {
+Response Route(Service& service, HttpRequest request, const std::string& address) {
     if (request.method() == http::verb::get && request.target() == "/health") {
         const std::string trouble = service.Trouble();
         return trouble.empty() ? Response{kStatusOk, R"({"status":"ok"})"}
@@ -117,22 +119,34 @@ Response Route(Service& service, HttpRequest request) {
     return service.Handle({.call = std::move(call),
                            .token = After("Bearer ", request[http::field::authorization]),
                            .id = std::string(request["Idempotency-Key"]),
-                           .body = std::move(request.body())});
+                           .body = std::move(request.body()),
+                           .address = address});
 }
 
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub,
+    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub, live::ChatFeed& chat,
                asio::thread_pool& workers, BodyBudget& bodies, std::chrono::milliseconds timeout)
         : stream_(std::move(socket)),
           service_(service),
           rooms_(rooms),
           hub_(hub),
+          chat_(chat),
           workers_(workers),
           bodies_(bodies),
           timeout_(timeout) {}
     ~Connection() { ReleaseBody(); }
+
+    // Where the connection comes from. Behind a proxy, every connection comes from the proxy, unless the
+    // server is told which header names the client's address.
+    void Start(const std::string& addressHeader) {
+        beast::error_code error;
+        const auto peer = stream_.socket().remote_endpoint(error);
+        address_ = error ? "" : peer.address().to_string();
+        addressHeader_ = addressHeader;
+        Read();
+    }
 
     void Read() {
         waitingSince_ = std::chrono::steady_clock::now();
@@ -222,7 +236,8 @@ private:
         }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const bool keepAlive = self->parser_->keep_alive();
-            Response response = Route(self->service_, self->Release());
+            const std::string address = self->ClientAddress();
+            Response response = Route(self->service_, self->Release(), address);
             self->ReleaseBody();
             asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
                 self->Write(response, keepAlive);
@@ -235,18 +250,23 @@ private:
     void Upgrade(Home home) {
         // An upgrade has no body, whatever its header let the budget expect.
         ReleaseBody();
+        if (parser_->get().target() == live::kChatPath) {
+            UpgradeToChat(std::move(home));
+            return;
+        }
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
             const auto& request = self->parser_->get();
-            std::optional<std::string> account;
+            std::optional<Service::LiveCaller> caller;
+            const std::string address = self->ClientAddress();
             if (request.target() == live::kPath) {
-                account = self->service_.AccountOf(After("Bearer ", request[http::field::authorization]));
+                caller = self->service_.LiveCallerOf(After("Bearer ", request[http::field::authorization]));
             }
             std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
             // Rooms kept by a server that does not hold the lock would never meet those of the others.
             const bool keeps = self->hub_ == nullptr || self->hub_->KeepsRooms();
-            asio::post(home, [self = std::move(self), account = std::move(account),
+            asio::post(home, [self = std::move(self), caller = std::move(caller), address,
                               elsewhere = std::move(elsewhere), keeps]() mutable {
-                if (!account || self->stopping_) {
+                if (!caller || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
                         false);
@@ -268,12 +288,45 @@ private:
                 }
                 self->stream_.expires_never();
                 live::Serve(self->stream_.release_socket(), self->Release(), self->rooms_,
-                            std::move(*account));
+                            {.account = std::move(caller->account),
+                             .session = std::move(caller->session),
+                             .address = live::AddressKey(address)});
             });
         });
     }
 
+    // The chat link, which every server serves itself.
+    template <class Home>
+    void UpgradeToChat(Home home) {
+        asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
+            std::string token = After("Bearer ", self->parser_->get()[http::field::authorization]);
+            std::optional<std::string> account = self->service_.AccountOf(token);
+            asio::post(
+                home, [self = std::move(self), account = std::move(account), token = std::move(token)] {
+                    if (!account || self->stopping_) {
+                        self->Write(
+                            FailureResponse(errors::kNoSession, "the chat link needs a valid access token"),
+                            false);
+                        return;
+                    }
+                    self->stream_.expires_never();
+                    self->chat_.Serve(self->stream_.release_socket(), self->Release(), *account, token);
+                });
+        });
+    }
+
     void ReleaseBody() { bodies_.Release(std::exchange(claimed_, 0)); }
+
+    // The last address of the proxy's header is the one that the proxy itself saw.
+    std::string ClientAddress() const {
+        if (addressHeader_.empty()) {
+            return address_;
+        }
+        const beast::string_view forwarded = parser_->get()[addressHeader_];
+        std::string last(forwarded.substr(forwarded.rfind(',') + 1));
+        std::erase(last, ' ');
+        return last.empty() ? address_ : last;
+    }
 
     HttpRequest Release() {
         auto request = parser_->release();
@@ -337,10 +390,13 @@ private:
     Service& service_;
     live::Rooms& rooms_;
     live::Hub* hub_;
+    live::ChatFeed& chat_;
     asio::thread_pool& workers_;
     BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
     std::string location_;
+    std::string address_;
+    std::string addressHeader_;
     // Of the budget, for the request being read or worked on.
     std::size_t claimed_ = 0;
     bool waiting_ = false;
@@ -360,7 +416,8 @@ public:
     Listener(Service& service, const Options& options)
         : service_(service),
           options_(options),
-          rooms_(options.log),
+          rooms_(options.log, options.live),
+          chat_(service, service.database(), options.log),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {
@@ -380,6 +437,7 @@ public:
         asio::post(io_, [this] {
             acceptor_.close();
             rooms_.CloseAll();
+            chat_.CloseAll();
             for (const auto& entry : connections_) {
                 if (const auto connection = entry.lock()) {
                     connection->Stop();
@@ -421,9 +479,9 @@ private:
             socket.set_option(Tcp::no_delay(true), error);
             const auto connection =
                 std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
-                                             workers_, bodies_, options_.timeout);
+                                             chat_, workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
-            connection->Read();
+            connection->Start(options_.addressHeader);
             Accept();
         });
     }
@@ -449,6 +507,11 @@ private:
     Service& service_;
     const Options options_;
     live::Rooms rooms_;
+    // A signed-out session's links end within a second.
+    live::SessionWatch sessions_{
+        rooms_, [this](const std::vector<std::string>& ids) { return service_.StillActive(ids); },
+        options_.log};
+    live::ChatFeed chat_;
     std::optional<live::Hub> hub_;
     BodyBudget bodies_{options_.maxBodyBytesInFlight};
     asio::io_context io_{1};

@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "backend/live/rooms.h"
+
 namespace backend {
 
 class Service;
-namespace live {
-class Rooms;
-}
 
 // Offers the service as JSON over HTTP: "POST /v1/<call>" and "GET /health", and the co-op rooms to a
 // WebSocket at "/v1/live". One thread minds all the
@@ -40,6 +39,11 @@ public:
         // and send the others' live links there: to `liveAddress`, or else to the address listened on.
         std::string roomsDatabase = {};
         std::string liveAddress = {};
+        // What the co-op rooms allow each player, each address and all of them.
+        live::Limits live = {};
+        // Behind a proxy: the header in which it names the client's address, such as "X-Forwarded-For".
+        // Empty when clients connect directly.
+        std::string addressHeader = {};
     };
 
     // Serves from now on, on threads of its own. Throws when it cannot listen.

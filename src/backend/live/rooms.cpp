@@ -97,6 +97,19 @@ std::string Refusal(std::string_view op, std::string_view reason) {
     return Json{{"op", "refused"}, {"to", op}, {"reason", reason}}.dump();
 }
 
+// The last frame of a link that the server ends, with the reason.
+std::string Closing(std::string_view reason) {
+    return Json{{"op", "closed"}, {"reason", reason}}.dump();
+}
+
+// An operation's name as the log shows it: nothing that a player sends writes anything else there.
+std::string Printable(std::string_view text) {
+    std::string name(text);
+    std::ranges::replace_if(
+        name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); }, '?');
+    return name;
+}
+
 int ObjectId(const Json& frame) {
     const auto found = frame.find("obj");
     if (found == frame.end() || !found->is_number_integer() || found->get<long long>() < 0 ||
@@ -123,10 +136,14 @@ struct Rooms::Member {
     };
 
     std::shared_ptr<Peer> peer;
-    std::string account;
+    Caller caller;
     Room* room = nullptr;
     int player = 0;
     std::map<int, Object> objects;
+    // Frames dropped since the last line about them, and the latest of them.
+    std::size_t unreported = 0;
+    std::pair<std::string, std::string> latestDrop;
+    std::optional<std::chrono::steady_clock::time_point> reported;
 };
 
 struct Rooms::Room {
@@ -139,25 +156,87 @@ struct Rooms::Room {
     std::vector<Member*> members;
 };
 
-Rooms::Rooms(Log log, Limits limits) : log_(std::move(log)), limits_(limits) {}
+Rooms::Rooms(Log log, Limits limits, Clock clock)
+    : log_(std::move(log)), limits_(limits), clock_(std::move(clock)) {}
 
 Rooms::~Rooms() = default;
 
-void Rooms::Join(const std::shared_ptr<Peer>& peer, std::string account) {
+void Rooms::Join(const std::shared_ptr<Peer>& peer, Caller caller) {
     const std::scoped_lock lock(mutex_);
-    const auto same =
-        std::ranges::count_if(members_, [&](const auto& entry) { return entry.second->account == account; });
-    if (members_.size() >= limits_.links || static_cast<std::size_t>(same) >= limits_.linksPerAccount) {
-        if (log_) {
-            log_(fmt::format("live: turned away a link of account {}: too many links", account));
-        }
-        peer->Close();
+    const auto same = std::ranges::count_if(
+        members_, [&](const auto& entry) { return entry.second->caller.account == caller.account; });
+    const std::size_t neighbours = caller.address.empty() ? 0 : linksOfAddress_[caller.address];
+    if (members_.size() >= limits_.links && !MakeRoomFor(caller)) {
+        TurnAway(*peer, caller, "the server holds as many links as it may");
         return;
+    }
+    if (static_cast<std::size_t>(same) >= limits_.linksPerAccount) {
+        TurnAway(*peer, caller, "the account holds as many links as it may");
+        return;
+    }
+    if (!caller.address.empty() && neighbours >= limits_.linksPerAddress) {
+        TurnAway(*peer, caller, "its address holds as many links as it may");
+        return;
+    }
+    if (!caller.address.empty()) {
+        ++linksOfAddress_[caller.address];
     }
     auto member = std::make_unique<Member>();
     member->peer = peer;
-    member->account = std::move(account);
+    member->caller = std::move(caller);
     members_[peer.get()] = std::move(member);
+}
+
+// A full server still takes a player from an address that holds few links, in place of one of the address
+// that holds the most, so that a crowd of guests from many addresses cannot shut everyone else out. A link
+// that waits in no room goes first.
+bool Rooms::MakeRoomFor(const Caller& caller) {
+    const std::size_t mine = caller.address.empty() ? 0 : linksOfAddress_[caller.address];
+    const auto most =
+        std::ranges::max_element(linksOfAddress_, {}, [](const auto& entry) { return entry.second; });
+    if (most == linksOfAddress_.end() || most->second <= mine + 1) {
+        return false;
+    }
+    const std::string crowded = most->first;
+    auto chosen = members_.end();
+    for (auto at = members_.begin(); at != members_.end(); ++at) {
+        if (at->second->caller.address == crowded &&
+            (chosen == members_.end() || (chosen->second->room != nullptr && at->second->room == nullptr))) {
+            chosen = at;
+        }
+    }
+    if (chosen == members_.end()) {
+        return false;
+    }
+    const std::shared_ptr<Peer> evicted = chosen->second->peer;
+    const std::string account = chosen->second->caller.account;
+    Remove(chosen);
+    evicted->CloseWith(Closing("TooManyLinks"));
+    NoteTurnedAway(account, "it made way for a newcomer, as its address holds the most links");
+    return true;
+}
+
+// Said at the first and then summed up, so that a crowd of links knocking in vain cannot fill the log.
+void Rooms::TurnAway(Peer& peer, const Caller& caller, std::string_view why) {
+    if (!caller.address.empty() && linksOfAddress_[caller.address] == 0) {
+        linksOfAddress_.erase(caller.address);
+    }
+    peer.CloseWith(Closing("TooManyLinks"));
+    NoteTurnedAway(caller.account, why);
+}
+
+void Rooms::NoteTurnedAway(const std::string& account, std::string_view why) {
+    ++turnedAway_;
+    const auto now = clock_();
+    if (log_ && (!turnedAwayReported_ || now - *turnedAwayReported_ >= limits_.dropReportEvery)) {
+        log_(turnedAway_ == 1
+                 ? fmt::format("live: turned away a link of account {}: {}", account, why)
+                 : fmt::format(
+                       "live: turned away {} links since the last report, the latest of account {}: {}",
+                       turnedAway_, account, why));
+        turnedAway_ = 0;
+        turnedAwayReported_ = now;
+    }
 }
 
 void Rooms::Receive(Peer& peer, std::string_view text) {
@@ -174,7 +253,19 @@ void Rooms::Leave(Peer& peer) {
     if (found == members_.end()) {
         return;
     }
-    Depart(*found->second);
+    Remove(found);
+}
+
+void Rooms::Remove(std::map<Peer*, std::unique_ptr<Member>>::iterator found) {
+    Member& member = *found->second;
+    Depart(member);
+    if (member.unreported > 0) {
+        ReportDrops(member);
+    }
+    if (const std::string& address = member.caller.address;
+        !address.empty() && --linksOfAddress_[address] == 0) {
+        linksOfAddress_.erase(address);
+    }
     members_.erase(found);
 }
 
@@ -189,6 +280,100 @@ void Rooms::CloseAll() {
     for (const auto& peer : peers) {
         peer->Close();
     }
+}
+
+std::vector<std::string> Rooms::Sessions() const {
+    const std::scoped_lock lock(mutex_);
+    std::set<std::string> sessions;
+    for (const auto& [_, member] : members_) {
+        if (!member->caller.session.empty()) {
+            sessions.insert(member->caller.session);
+        }
+    }
+    return {sessions.begin(), sessions.end()};
+}
+
+void Rooms::EndSessions(const std::vector<std::string>& ended) {
+    const std::set<std::string> over(ended.begin(), ended.end());
+    std::vector<std::shared_ptr<Peer>> peers;
+    {
+        const std::scoped_lock lock(mutex_);
+        // Out of its room at once: it relays nothing more while it says goodbye.
+        for (auto at = members_.begin(); at != members_.end();) {
+            const auto next = std::next(at);
+            if (over.contains(at->second->caller.session)) {
+                peers.push_back(at->second->peer);
+                Remove(at);
+            }
+            at = next;
+        }
+    }
+    for (const auto& peer : peers) {
+        peer->CloseWith(Closing("SessionEnded"));
+    }
+}
+
+bool Rooms::Queue(Peer& peer, std::size_t bytes) {
+    std::vector<Peer*> slowest;
+    bool keep = true;
+    {
+        const std::scoped_lock lock(queueMutex_);
+        std::size_t& mine = queued_[&peer];
+        if (mine + bytes > limits_.queuedBytesPerLink) {
+            keep = false;
+        } else {
+            mine += bytes;
+            queuedTotal_ += bytes;
+        }
+        // Past the total, the links that read the slowest go first, this one too if it is among them.
+        while (keep && queuedTotal_ > limits_.queuedBytes) {
+            const auto most =
+                std::ranges::max_element(queued_, {}, [](const auto& entry) { return entry.second; });
+            if (most->first == &peer) {
+                keep = false;
+                break;
+            }
+            queuedTotal_ -= most->second;
+            slowest.push_back(most->first);
+            queued_.erase(most);
+        }
+        if (!keep) {
+            queuedTotal_ -= queued_[&peer];
+            queued_.erase(&peer);
+        }
+        // A link that is gone calls Forget before it goes, so these are still there while this lock is held.
+        for (Peer* other : slowest) {
+            other->Close();
+        }
+    }
+    if (log_ && (!slowest.empty() || !keep)) {
+        log_(fmt::format("live: closed {} link(s) that read too slowly", slowest.size() + (keep ? 0 : 1)));
+    }
+    return keep;
+}
+
+void Rooms::Sent(Peer& peer, std::size_t bytes) {
+    const std::scoped_lock lock(queueMutex_);
+    const auto found = queued_.find(&peer);
+    if (found != queued_.end()) {
+        const std::size_t sent = std::min(bytes, found->second);
+        found->second -= sent;
+        queuedTotal_ -= sent;
+    }
+}
+
+void Rooms::Forget(Peer& peer) {
+    const std::scoped_lock lock(queueMutex_);
+    const auto found = queued_.find(&peer);
+    if (found != queued_.end()) {
+        queuedTotal_ -= found->second;
+        queued_.erase(found);
+    }
+}
+
+std::size_t Rooms::QueuedBytes() const {
+    const std::scoped_lock lock(queueMutex_);
+    return queuedTotal_;
 }
 
 std::size_t Rooms::RoomCount() const {
@@ -318,8 +503,9 @@ void Rooms::Handle(Member& member, std::string_view text) {
 
 void Rooms::Match(Member& member) {
     for (const auto& [_, room] : rooms_) {
-        const bool sameAccount = std::ranges::any_of(
-            room->members, [&](const Member* other) { return other->account == member.account; });
+        const bool sameAccount = std::ranges::any_of(room->members, [&](const Member* other) {
+            return other->caller.account == member.caller.account;
+        });
         if (room->open && !room->code && room->members.size() < kPlayers && !sameAccount) {
             Enter(member, *room);
             return;
@@ -332,7 +518,12 @@ void Rooms::Create(Member& member, const std::string& code) {
     if (!IsCode(code)) {
         throw Dropped{"a room code is four digits"};
     }
+    if (!MayTryCode(member)) {
+        member.peer->Deliver(Refusal("create", "TooManyJoins"));
+        throw Dropped{"too many codes tried in vain"};
+    }
     if (CodeOpen(code)) {
+        FailedCode(member);
         member.peer->Deliver(Refusal("create", "CodeInUse"));
         return;
     }
@@ -340,14 +531,60 @@ void Rooms::Create(Member& member, const std::string& code) {
 }
 
 void Rooms::JoinCoded(Member& member, const std::string& code) {
+    if (!MayTryCode(member)) {
+        member.peer->Deliver(Refusal("join", "TooManyJoins"));
+        throw Dropped{"too many codes tried in vain"};
+    }
     for (const auto& [_, room] : rooms_) {
         if (room->open && room->code == code && room->members.size() < kPlayers &&
-            room->members.front()->account != member.account) {
+            room->members.front()->caller.account != member.caller.account) {
             Enter(member, *room);
             return;
         }
     }
+    FailedCode(member);
     member.peer->Deliver(Refusal("join", "NoRoom"));
+}
+
+// What is left of an allowance now, refilled for the time since it was last drawn on.
+double Rooms::Left(std::map<std::string, Bucket>& buckets, const std::string& key,
+                   const Allowance& allowance) {
+    const auto now = clock_();
+    const auto found = buckets.find(key);
+    if (found == buckets.end()) {
+        return allowance.burst;
+    }
+    const double refilled = allowance.every.count() > 0
+                                ? std::chrono::duration<double>(now - found->second.at) /
+                                      std::chrono::duration<double>(allowance.every)
+                                : allowance.burst;
+    return std::min(allowance.burst, found->second.left + refilled);
+}
+
+bool Rooms::MayTryCode(const Member& member) {
+    const Caller& caller = member.caller;
+    return Left(codeTriesOfAccount_, caller.account, limits_.failedJoinsPerAccount) >= 1 &&
+           (caller.address.empty() ||
+            Left(codeTriesOfAddress_, caller.address, limits_.failedJoinsPerAddress) >= 1);
+}
+
+void Rooms::FailedCode(const Member& member) {
+    const auto now = clock_();
+    const auto spend = [&](std::map<std::string, Bucket>& buckets, const std::string& key,
+                           const Allowance& allowance) {
+        const double left = Left(buckets, key, allowance);
+        // Those that have filled up again are as good as new, so the table holds only recent tries.
+        if (buckets.size() >= members_.size() + 1024) {
+            std::erase_if(buckets, [&](const auto& entry) {
+                return entry.first != key && Left(buckets, entry.first, allowance) >= allowance.burst;
+            });
+        }
+        buckets[key] = {left - 1, now};
+    };
+    spend(codeTriesOfAccount_, member.caller.account, limits_.failedJoinsPerAccount);
+    if (!member.caller.address.empty()) {
+        spend(codeTriesOfAddress_, member.caller.address, limits_.failedJoinsPerAddress);
+    }
 }
 
 void Rooms::Enter(Member& member, Room& room) {
@@ -406,13 +643,26 @@ void Rooms::Relay(Member& member, const std::string& text) {
     }
 }
 
-void Rooms::Drop(const Member& member, std::string_view op, std::string_view reason) {
-    if (log_) {
-        std::string name(op);
-        std::ranges::replace_if(
-            name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); }, '?');
-        log_(fmt::format("live: dropped a \"{}\" of account {}: {}", name, member.account, reason));
+// The first frame dropped from a link is logged at once; the later ones are summed up now and then.
+void Rooms::Drop(Member& member, std::string_view op, std::string_view reason) {
+    ++member.unreported;
+    member.latestDrop = {Printable(op), std::string(reason)};
+    if (!member.reported || clock_() - *member.reported >= limits_.dropReportEvery) {
+        ReportDrops(member);
     }
+}
+
+void Rooms::ReportDrops(Member& member) {
+    if (log_) {
+        const auto& [op, reason] = member.latestDrop;
+        log_(member.unreported == 1 && !member.reported
+                 ? fmt::format("live: dropped a \"{}\" of account {}: {}", op, member.caller.account, reason)
+                 : fmt::format("live: dropped {} frame(s) of account {} since the last report, the latest a "
+                               "\"{}\": {}",
+                               member.unreported, member.caller.account, op, reason));
+    }
+    member.unreported = 0;
+    member.reported = clock_();
 }
 
 Rooms::Room& Rooms::NewRoom(std::optional<std::string> code) {

@@ -55,6 +55,7 @@ std::string NewUserId(Sql& sql, const Credential& credential) {
 }
 
 std::string CreateAccount(Context& context, const Credential& credential) {
+    CountSignUp(context.sql, context.address, context.signUpsPerHour, context.now);
     std::string userId = NewUserId(context.sql, credential);
     context.sql.Execute("INSERT INTO accounts (user_id, nickname, last_sign_in) VALUES (?, ?, ?)", userId,
                         kUnset, context.now);
@@ -172,6 +173,18 @@ Values BlockReason(Context& context) {
         items.push_back({{"Reason", *reason}, {"Services", Values::array({"Gladeward"})}});
     }
     return {{"Items", items}};
+}
+
+void CountSignUp(Sql& sql, std::string_view address, int perHour, Time now) {
+    if (address.empty() || perHour <= 0) {
+        return;
+    }
+    const Time hourAgo = now - std::chrono::hours(1);
+    sql.Execute("DELETE FROM sign_ups WHERE address = ? AND signed_up_at <= ?", address, hourAgo);
+    if (*sql.Cell<std::int64_t>("SELECT COUNT(*) FROM sign_ups WHERE address = ?", address) >= perHour) {
+        throw CallError(errors::kTooManySignUps, "too many new accounts from this address; try again later");
+    }
+    sql.Execute("INSERT INTO sign_ups VALUES (?, ?)", address, now);
 }
 
 bool Block(Sql& sql, std::string_view userId, std::string_view reason) {

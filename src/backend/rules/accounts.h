@@ -18,6 +18,10 @@ Values Restore(Context& context);
 
 Values BlockReason(Context& context);
 
+// Counts a new account or identity made from the address, and refuses it with kTooManySignUps beyond the
+// limit of an hour. Nothing is counted for an empty address or a limit of 0.
+void CountSignUp(Sql& sql, std::string_view address, int perHour, Time now);
+
 // Both return false when there is no such account.
 bool Block(Sql& sql, std::string_view userId, std::string_view reason);
 bool Unblock(Sql& sql, std::string_view userId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -10,6 +11,9 @@
 namespace backend {
 
 class TokenVerifier;
+namespace chat {
+struct Limits;
+}
 
 // The answer of a call.
 using Values = nlohmann::json;
@@ -27,6 +31,12 @@ struct Context {
     // Both are empty in a call that needs no session.
     std::string userId;
     std::string sessionId;
+    // Where the call came from, and how many new accounts that address may make in an hour (0: any number).
+    std::string address = {};
+    int signUpsPerHour = 0;
+    // The same moment to the millisecond, for the limits that count shorter spans.
+    std::chrono::sys_time<std::chrono::milliseconds> moment{};
+    const chat::Limits* chatLimits = nullptr;
 };
 
 }  // namespace backend

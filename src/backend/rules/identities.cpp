@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <semaphore>
 
+#include "backend/rules/accounts.h"
 #include "backend/rules/tokens.h"
 #include "backend/secrets.h"
 
@@ -63,22 +64,25 @@ std::optional<Identity> BeginAttempt(Database& database, const std::string& name
     return identity;
 }
 
-// Names were once folded only in their ASCII letters. A name that came to clash with another under the
-// fuller key kept its old one, and is found by it.
+// Names were once folded only in their ASCII letters, and then without regard to what they draw like. A name
+// that came to clash with another under a later key kept its earlier one, and is found by it, the earliest
+// first.
 std::string StoredKey(Database& database, const std::string& name) {
-    std::string key = NameKey(name);
-    std::string old = name;
-    std::ranges::transform(old, old.begin(), [](char letter) {
+    std::string first = name;
+    std::ranges::transform(first, first.begin(), [](char letter) {
         return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
     });
-    if (old != key) {
-        database.Transact(Database::Access::Read, [&](Sql& sql) {
-            if (sql.Cell<int>("SELECT 1 FROM identities WHERE name_key = ?", old)) {
-                key = old;
+    const std::string keys[] = {first, EarlierNameKey(name), NameKey(name)};
+    std::string found = keys[2];
+    database.Transact(Database::Access::Read, [&](Sql& sql) {
+        for (const std::string& key : keys) {
+            if (key != keys[2] && sql.Cell<int>("SELECT 1 FROM identities WHERE name_key = ?", key)) {
+                found = key;
+                return;
             }
-        });
-    }
-    return key;
+        }
+    });
+    return found;
 }
 
 Values Admit(Database& database, const Arguments& arguments, Time now, const CallError& refusal) {
@@ -105,7 +109,8 @@ std::string LocalTokenVerifier::Verify(Context& context, std::string_view, std::
 
 namespace identities {
 
-Values Register(Database& database, const Arguments& arguments, Time now) {
+Values Register(Database& database, const Arguments& arguments, Time now, std::string_view address,
+                int signUpsPerHour) {
     const HashSlot slot;
     const std::string nameKey = NameKey(arguments.Name("name"));
     const std::string passphrase = arguments.Text("passphrase", kMaxPassphraseBytes);
@@ -115,8 +120,10 @@ Values Register(Database& database, const Arguments& arguments, Time now) {
     }
     const std::string hash = HashPassphrase(passphrase);
     database.Transact(Database::Access::Write, [&](Sql& sql) {
-        sql.Execute("INSERT INTO identities VALUES (?, ?, ?, 0, 0) ON CONFLICT (name_key) DO NOTHING",
-                    RandomHex(16), nameKey, hash);
+        if (sql.Execute("INSERT INTO identities VALUES (?, ?, ?, 0, 0) ON CONFLICT (name_key) DO NOTHING",
+                        RandomHex(16), nameKey, hash) > 0) {
+            accounts::CountSignUp(sql, address, signUpsPerHour, now);
+        }
     });
     // The passphrase tells a repeated request from someone else who wants the same name.
     return Admit(database, arguments, now, CallError(errors::kTaken, "that name is taken"));

@@ -27,7 +27,9 @@ public:
 namespace identities {
 
 // Hashing a passphrase is slow on purpose, so these two do it between transactions of their own.
-Values Register(Database& database, const Arguments& arguments, Time now);
+// A registration from `address` counts as a sign-up (accounts::CountSignUp).
+Values Register(Database& database, const Arguments& arguments, Time now, std::string_view address,
+                int signUpsPerHour);
 Values SignIn(Database& database, const Arguments& arguments, Time now);
 
 Values Renew(Context& context);

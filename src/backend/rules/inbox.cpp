@@ -14,6 +14,11 @@ constexpr std::size_t kMaxItemsPerMail = 32;
 constexpr std::size_t kMaxTitleBytes = 256;
 constexpr int kMaxPeriodDays = 365;
 
+// The friend invitation, as the game claims it: the reward type of invitations, and how long it waits.
+constexpr std::string_view kInvitationCode = "150";
+constexpr int kMostInvitations = 2;
+constexpr std::chrono::days kInvitationPeriod(10);
+
 }  // namespace
 
 Values Count(Context& context) {
@@ -54,9 +59,11 @@ Values Consume(Context& context) {
 }
 
 Values Send(Context& context) {
-    Sql& sql = context.sql;
     const std::string receiver = context.arguments.Id("user_id");
-    const std::string title = context.arguments.Text("title", kMaxTitleBytes);
+    if (receiver != context.userId) {
+        throw CallError(errors::kForbidden, "only the friend invitation goes to another player");
+    }
+    const std::string title = context.arguments.Shown("title", kMaxTitleBytes);
     const std::chrono::days period(context.arguments.Integer("period", 1, kMaxPeriodDays));
     Values items = Values::array();
     for (const Arguments& item : context.arguments.Objects("items", kMaxItemsPerMail)) {
@@ -66,15 +73,33 @@ Values Send(Context& context) {
     if (items.empty()) {
         throw CallError(errors::kBadRequest, "a mail needs at least one item");
     }
+    Deliver(context.sql, receiver, items, title, period, context.now);
+    return Values::object();
+}
+
+Values Invite(Context& context) {
+    const std::string receiver = context.arguments.Id("user_id");
+    if (receiver == context.userId) {
+        throw CallError(errors::kForbidden, "a player cannot invite themselves");
+    }
+    const std::string nickname =
+        *context.sql.Cell<std::string>("SELECT nickname FROM accounts WHERE user_id = ?", context.userId);
+    const int count = 1 + std::stoi(RandomHex(1), nullptr, 16) % kMostInvitations;
+    const Values items = Values::array({{{"item_code", kInvitationCode}, {"item_count", count}}});
+    Deliver(context.sql, receiver, items, nickname, kInvitationPeriod, context.now);
+    return Values::object();
+}
+
+void Deliver(Sql& sql, std::string_view receiver, const Values& items, std::string_view title,
+             std::chrono::days period, Time now) {
     if (!sql.Cell<int>("SELECT 1 FROM accounts WHERE user_id = ?", receiver)) {
         throw CallError(errors::kNotFound, "there is no such player");
     }
-    sql.Execute("DELETE FROM mail WHERE user_id = ? AND expires_at <= ?", receiver, context.now);
+    sql.Execute("DELETE FROM mail WHERE user_id = ? AND expires_at <= ?", receiver, now);
     const std::int64_t arrival =
         *sql.Cell<std::int64_t>("SELECT COALESCE(MAX(arrival), 0) + 1 FROM mail WHERE user_id = ?", receiver);
     sql.Execute("INSERT INTO mail VALUES (?, ?, ?, ?, ?, ?)", RandomHex(16), receiver, arrival, title,
-                items.dump(), context.now + period);
-    return Values::object();
+                items.dump(), now + period);
 }
 
 }  // namespace backend::inbox

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <tuple>
+
 #include "backend/rules/tokens.h"
 #include "backend/secrets.h"
 
@@ -73,6 +76,32 @@ Session Authenticate(Sql& sql, std::string_view accessToken, Time now) {
 
 void EraseAll(Sql& sql, std::string_view userId) {
     EraseStartedBefore(sql, userId, Time::max());
+}
+
+std::vector<std::string> StillActive(Sql& sql, const std::vector<std::string>& sessionIds) {
+    // A session that was ended has no refresh token left, and one whose refresh token lapsed can do nothing.
+    constexpr std::size_t kAtOnce = 16;
+    std::vector<std::string> active;
+    for (std::size_t first = 0; first < sessionIds.size(); first += kAtOnce) {
+        std::array<std::string_view, kAtOnce> ids{};
+        for (std::size_t i = 0; i < kAtOnce && first + i < sessionIds.size(); ++i) {
+            ids[i] = sessionIds[first + i];
+        }
+        const auto rows = std::apply(
+            [&](const auto&... id) {
+                return sql.Rows<std::string>(
+                    R"(SELECT session_id FROM sessions JOIN accounts USING (user_id)
+                       WHERE session_id IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+                         AND replaced = 0 AND block_reason IS NULL AND erase_at IS NULL
+                         AND EXISTS (SELECT 1 FROM tokens WHERE subject = session_id AND purpose = 'refresh'))",
+                    id...);
+            },
+            ids);
+        for (const auto& [id] : rows) {
+            active.push_back(id);
+        }
+    }
+    return active;
 }
 
 Values Refresh(Context& context) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/rules/context.h"
 
@@ -27,6 +28,10 @@ Values Start(Context& context, std::string_view userId);
 Session Authenticate(Sql& sql, std::string_view accessToken, Time now);
 
 void EraseAll(Sql& sql, std::string_view userId);
+
+// Of these sessions, those that may still act: neither ended nor replaced, of an account neither blocked nor
+// withdrawn.
+std::vector<std::string> StillActive(Sql& sql, const std::vector<std::string>& sessionIds);
 
 Values Refresh(Context& context);
 

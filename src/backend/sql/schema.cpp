@@ -141,11 +141,22 @@ constexpr Statement kChat[] = {
         PRIMARY KEY (channel, line_id)))",
 };
 
+// What each account sent to the chat last, and how much more it may send now: its limits hold on every
+// server. Times in milliseconds; the allowance in thousandths of a line.
+constexpr Statement kChatSenders[] = {
+    R"(CREATE TABLE chat_senders (
+        user_id TEXT PRIMARY KEY,
+        typed_at BIGINT NOT NULL,
+        typed TEXT NOT NULL,
+        allowance BIGINT NOT NULL,
+        allowance_at BIGINT NOT NULL))",
+};
+
 // Names were once compared only without regard to ASCII case. Each stored key takes the fuller form, unless
 // another name holds it already: two names that now clash both stay, and nobody can claim their key again.
 void RekeyNames(Sql& sql, Statement rows, Statement taken, Statement update) {
     for (const auto& [id, oldKey] : sql.Rows<std::string, std::string>(rows)) {
-        if (const std::string key = NameKey(oldKey); key != oldKey && !sql.Cell<int>(taken, key)) {
+        if (const std::string key = EarlierNameKey(oldKey); key != oldKey && !sql.Cell<int>(taken, key)) {
             sql.Execute(update, key, id);
         }
     }
@@ -167,6 +178,42 @@ constexpr Statement kAnswerDigests[] = {
     "ALTER TABLE answers ADD COLUMN request_digest TEXT NOT NULL DEFAULT ''",
 };
 
+// Names are compared by what they draw like, and keep their marks. Nicknames and guild names are keyed again
+// from the names themselves; an identity keeps only its key, which is keyed again as it stands. A name whose
+// new key another holds keeps its old one: both keep their names, and nobody can claim either key. Keys that
+// come free as others move are taken on the next pass.
+void RekeyByLooks(Sql& sql, Statement rows, Statement taken, Statement update) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [id, name, oldKey] : sql.Rows<std::string, std::string, std::string>(rows)) {
+            if (const std::string key = NameKey(name); key != oldKey && !sql.Cell<int>(taken, key)) {
+                sql.Execute(update, key, id);
+                moved = true;
+            }
+        }
+    }
+}
+
+void RekeyAllByLooks(Sql& sql) {
+    RekeyByLooks(sql, "SELECT user_id, nickname, name_key FROM accounts WHERE name_key IS NOT NULL",
+                 "SELECT 1 FROM accounts WHERE name_key = ?",
+                 "UPDATE accounts SET name_key = ? WHERE user_id = ?");
+    RekeyByLooks(sql, "SELECT identity_id, name_key, name_key FROM identities",
+                 "SELECT 1 FROM identities WHERE name_key = ?",
+                 "UPDATE identities SET name_key = ? WHERE identity_id = ?");
+    RekeyByLooks(sql, "SELECT guild_id, name, name_key FROM guilds",
+                 "SELECT 1 FROM guilds WHERE name_key = ?",
+                 "UPDATE guilds SET name_key = ? WHERE guild_id = ?");
+}
+
+// The new accounts of each address in the last hour, so that one address cannot make them without end.
+constexpr Statement kSignUps[] = {
+    R"(CREATE TABLE sign_ups (
+        address TEXT NOT NULL,
+        signed_up_at BIGINT NOT NULL))",
+    "CREATE INDEX sign_ups_by_address ON sign_ups (address, signed_up_at)",
+};
+
 struct Migration {
     std::span<const Statement> statements;
     // Work that SQL cannot do, after the statements.
@@ -174,8 +221,8 @@ struct Migration {
 };
 
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-const Migration kMigrations[] = {
-    {kFirstTables}, {kAnswersByAge}, {kChat}, {{}, RekeyAllNames}, {kAnswerDigests}};
+const Migration kMigrations[] = {{kFirstTables},   {kAnswersByAge},       {kChat},    {{}, RekeyAllNames},
+                                 {kAnswerDigests}, {{}, RekeyAllByLooks}, {kSignUps}, {kChatSenders}};
 
 }  // namespace
 

@@ -135,7 +135,7 @@ void App::Run() {
     }
 }
 
-void App::Step(float seconds, int mostSteps) {
+void App::Step(float seconds, float mostSteps) {
     Input::BeginFrame();
     Guarded("input", Ui::ProcessInput);
     World::Step(seconds, mostSteps);

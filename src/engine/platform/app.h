@@ -28,9 +28,10 @@ public:
 
     // Runs paced frames until the window is closed or Quit is called.
     void Run();
-    // One frame of the given length, without drawing, with at most `mostSteps` physics steps (see
-    // World::Step). The driver and the tests step on a virtual clock, where every step that is due is taken.
-    void Step(float seconds, int mostSteps = std::numeric_limits<int>::max());
+    // One frame of the given length, without drawing, covering at most the game time of `mostSteps` physics
+    // steps (see World::Step). The driver and the tests step on a virtual clock, where every step that is due
+    // is taken.
+    void Step(float seconds, float mostSteps = std::numeric_limits<float>::infinity());
     // Records the world and the UI as they stand. Needs no graphics device.
     const DrawList& BuildDrawList();
     void SaveScreenshot(const std::filesystem::path& png);

@@ -1,7 +1,6 @@
 #include "engine/platform/step_budget.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -25,8 +24,8 @@ void StepBudget::Note(int steps, double stepSeconds, double restSeconds, double 
     if (stepSeconds_ <= 0) {
         return;
     }
-    const double fit = std::floor((frameSeconds - restSeconds_) / stepSeconds_);
-    mostSteps_ = static_cast<int>(std::clamp(fit, 1.0, static_cast<double>(kMostSteps)));
+    const double fit = (frameSeconds - restSeconds_) / stepSeconds_;
+    mostSteps_ = static_cast<float>(std::clamp(fit, double{kLeastSteps}, double{kMostSteps}));
 }
 
 }  // namespace engine

@@ -3,16 +3,20 @@
 namespace engine {
 
 // How many physics steps the next frame on the real clock may take: as many as fit, beside the rest of the
-// frame's own work, in one frame at the target rate, and at least one, so that the game goes on. A crowd too
-// large for the machine then plays slower, at a steady rate of frames, instead of catching up the time lost
-// in each slow frame with more steps, which would make the next one slower still. The figures are averaged
-// over a few frames, so that one slow frame does not make the game stutter.
+// frame's own work, in one frame at the target rate. A crowd too large for the machine then plays slower, at
+// a steady rate of frames, instead of catching up the time lost in each slow frame with more steps, which
+// would make the next one slower still. Where not even one step fits, frames take a step only every so often
+// (half a step's game time a frame at least), and those between show the bodies on their way. The figures are
+// averaged over a few frames, so that one slow frame does not make the game stutter.
 class StepBudget {
 public:
-    // The most that any frame takes, as many as a frame of a tenth of a second at the top speed needs.
-    static constexpr int kMostSteps = 10;
+    // The most that any frame takes, as many as a frame of a tenth of a second at the top speed needs, and
+    // the least game time that a frame covers, in steps.
+    static constexpr float kMostSteps = 10;
+    static constexpr float kLeastSteps = 0.5f;
 
-    int mostSteps() const { return mostSteps_; }
+    // For World::Step.
+    float mostSteps() const { return mostSteps_; }
     // What a frame took: its physics steps and their time, and the rest of its own work (input, the other
     // steps of the world, the draw list), without the waits for the device and the sleep; `frameSeconds` is
     // the length of a frame at the target rate.
@@ -22,7 +26,7 @@ private:
     // Averages; a step's is unknown until a frame has taken one.
     double stepSeconds_ = 0;
     double restSeconds_ = 0;
-    int mostSteps_ = kMostSteps;
+    float mostSteps_ = kMostSteps;
 };
 
 }  // namespace engine

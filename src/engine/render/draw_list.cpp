@@ -885,6 +885,45 @@ void DrawList::Line(std::span<const Vec2> points, float startWidth, float endWid
     }
 }
 
+void DrawList::Line(std::span<const Vec2> points, float width, Color color, LineCorners& kept) {
+    if (points.size() < 2 || scale_ <= 0 || opacity_ <= 0) {
+        return;
+    }
+    const std::size_t count = points.size();
+    const float pixel = 1 / scale_;
+    // As Ribbon() works them out for a ribbon of one width and colour.
+    Color inside = color;
+    inside.a *= Clamp01(width / pixel);
+    const float core = std::max(width - pixel, 0.0f) / 2;
+    if (kept.corners.size() != 4 * count || kept.pixel != pixel || kept.width != width) {
+        const std::span<const Vec2> across = Mitres(points, false);
+        kept.corners.resize(4 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vec2 point = points[i];
+            kept.corners[4 * i] = point - across[i] * (core + pixel);
+            kept.corners[4 * i + 1] = point - across[i] * core;
+            kept.corners[4 * i + 2] = point + across[i] * core;
+            kept.corners[4 * i + 3] = point + across[i] * (core + pixel);
+        }
+        kept.pixel = pixel;
+        kept.width = width;
+    }
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    const int first = UsePage(white.page);
+    const Vec2 uv = white.uv.Centre();
+    const std::array<std::uint8_t, 4> edge = Bytes(inside.WithAlpha(0));
+    const std::array<std::uint8_t, 4> middle = Bytes(inside);
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + 4 * count);
+    Vertex* vertex = vertices_.data() + firstVertex;
+    for (std::size_t i = 0; i < 4 * count; ++i) {
+        const Vec2 point = transform_ * kept.corners[i];
+        *vertex++ = {{point.x, screenSize_.y - point.y}, i % 4 == 0 || i % 4 == 3 ? edge : middle, uv};
+    }
+    batches_.back().vertexCount += static_cast<int>(4 * count);
+    RibbonIndices(first, count, false);
+}
+
 void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) {
     Quad(region, kWhole, true, rect, color);
 }

@@ -118,6 +118,17 @@ public:
     void Ring(Vec2 centre, float radius, float width, Color color);
     // Width and colour blend from the first point to the last.
     void Line(std::span<const Vec2> points, float startWidth, float endWidth, Color start, Color end);
+    // Where a line of one width and colour puts its vertices before the transform, for a line drawn the same
+    // way frame after frame under a moving transform, such as a health bar's frame: kept by its owner, and
+    // worked out again only when the points or the size of a pixel change.
+    struct LineCorners {
+        // Of the points they were worked out for; the owner empties them when its points change.
+        std::vector<Vec2> corners;
+        float pixel = 0;
+        float width = 0;
+    };
+    // As Line() with one width and colour, to the bit, with the corners kept in `kept`.
+    void Line(std::span<const Vec2> points, float width, Color color, LineCorners& kept);
 
     // For those who put their own pictures in the atlas, such as glyphs.
     Atlas& atlas() { return atlas_; }

@@ -97,10 +97,11 @@ void ShapeRenderer::DrawRectangle(DrawList& list, const Rect& rect, Color inside
         const float corner = std::min({corner_, rect.Size().x / 2, rect.Size().y / 2});
         if (rect != outlineRect_ || corner != outlineCorner_) {
             outline_ = RoundedPath(rect, corner);
+            outlineCorners_.corners.clear();
             outlineRect_ = rect;
             outlineCorner_ = corner;
         }
-        list.Line(outline_, strokeWidth_, strokeWidth_, edge, edge);
+        list.Line(outline_, strokeWidth_, edge, outlineCorners_);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/visual.h"
 
 namespace engine {
@@ -36,8 +37,10 @@ private:
     std::optional<Color> bottom_;
     Color stroke_ = Color::Clear();
     float strokeWidth_ = 0.04f;
-    // The path round the rectangle last stroked, which seldom changes: a health bar's frame.
+    // The path round the rectangle last stroked, which seldom changes: a health bar's frame, and where the
+    // line round it puts its vertices.
     mutable std::vector<Vec2> outline_;
+    mutable DrawList::LineCorners outlineCorners_;
     mutable Rect outlineRect_;
     mutable float outlineCorner_ = -1;
 };

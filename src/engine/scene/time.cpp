@@ -91,11 +91,12 @@ void Time::Advance(float seconds) {
     }
 }
 
-void Time::Shorten(float seconds) {
+void Time::ShortenTo(float seconds) {
     ClockState& scaled = StateOf(Clock::Scaled);
-    const float taken = std::clamp(seconds, 0.0f, scaled.delta);
-    scaled.delta -= taken;
-    scaled.now -= taken;
+    if (scaled.delta > seconds) {
+        scaled.now -= scaled.delta - std::max(seconds, 0.0f);
+        scaled.delta = std::max(seconds, 0.0f);
+    }
 }
 
 void Time::SetInFixedStep(bool inside) {

@@ -41,8 +41,9 @@ private:
     friend class World;
 
     static void Advance(float seconds);
-    // Takes game time off the frame that has begun: the scaled clock slows while the frame loop is behind.
-    static void Shorten(float seconds);
+    // Cuts the game time of the frame that has begun to at most this: the scaled clock slows while the frame
+    // loop is behind.
+    static void ShortenTo(float seconds);
     static void SetInFixedStep(bool inside);
 };
 

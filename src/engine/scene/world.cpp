@@ -73,37 +73,27 @@ void World::ReleaseHeldScene() {
     }
 }
 
-void World::Step(float seconds, int mostSteps) {
+void World::Step(float seconds, float mostSteps) {
     Time::Advance(seconds);
     Guarded("frame start", [] { FrameBegan()(); });
     Schedule::RunBegin();
 
-    // A frame that would take more steps than it may takes that many, and its game time is cut to what they
-    // cover: the game plays slower for a while rather than falling further behind with each frame.
-    int due = 0;
-    for (double left = unsteppedTime + Time::Delta(); left >= Time::kFixedDelta && due <= mostSteps; ++due) {
-        left -= Time::kFixedDelta;
-    }
-    const bool behind = due > mostSteps;
-    if (behind) {
-        const double covered = mostSteps * static_cast<double>(Time::kFixedDelta) - unsteppedTime;
-        Time::Shorten(Time::Delta() - static_cast<float>(covered));
-        due = mostSteps;
-    }
+    // A frame may cover at most the game time of `mostSteps` physics steps: the game plays slower while the
+    // machine cannot keep up, rather than falling further behind with every slow frame. Between steps the
+    // bodies are shown where they would be, so even a frame that takes none moves on.
+    Time::ShortenTo(mostSteps * Time::kFixedDelta);
     unsteppedTime += Time::Delta();
     const auto started = std::chrono::steady_clock::now();
+    int steps = 0;
     Time::SetInFixedStep(true);
-    for (int step = 0; step < due; ++step) {
+    for (; unsteppedTime >= Time::kFixedDelta; ++steps) {
         unsteppedTime -= Time::kFixedDelta;
         Schedule::RunFixedTick();
         Tween::AdvanceAll(true);
         Physics::Step();
     }
     Time::SetInFixedStep(false);
-    if (behind) {
-        unsteppedTime = 0;
-    }
-    lastSteps = {due, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+    lastSteps = {steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 
     Schedule::RunTick();
     Timer::RunDue();

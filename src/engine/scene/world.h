@@ -27,10 +27,10 @@ public:
 
     // One frame: OnBegin of new components; the physics steps that are due (FixedTick, then bodies move, then
     // contacts); Tick; timers; clips; tweens; LateTick; destruction; the scene change. A callback that throws
-    // is logged and the frame goes on. A frame that is due more than `mostSteps` physics steps takes that
-    // many and no more, and its game time is cut to what they cover: the game's clock slows while it is
+    // is logged and the frame goes on. The frame's game time is cut to that of `mostSteps` physics steps at
+    // most, so it takes no more than that many, rounded up: the game's clock slows while the frame loop is
     // behind.
-    static void Step(float seconds, int mostSteps = std::numeric_limits<int>::max());
+    static void Step(float seconds, float mostSteps = std::numeric_limits<float>::infinity());
     // The physics steps of the last frame, and their time on the steady clock with their fixed ticks.
     struct Steps {
         int count = 0;

@@ -3,16 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "backend/rules/chat.h"
+
 namespace game {
 
 // Keeps a player from flooding the chat: nothing within half a second of the last line, and within five
 // seconds only short lines that differ enough from it. Lengths and differences are counted in UTF-16 units.
+// The rule is the service's own, which refuses such a line again as it arrives.
 class ChatChecker {
 public:
-    static constexpr double SpamThreshold = 0.5;
-    static constexpr double QuietAfter = 5;
-    static constexpr std::size_t LongLine = 10;
-    static constexpr int SimilarityThreshold = 80;
+    static constexpr double SpamThreshold = backend::chat::spam::kLeastGap;
+    static constexpr double QuietAfter = backend::chat::spam::kQuietAfter;
+    static constexpr std::size_t LongLine = backend::chat::spam::kLongLine;
+    static constexpr int SimilarityThreshold = backend::chat::spam::kMostAlike;
 
     // `now` is in seconds of game time.
     bool IsSpamming(std::string_view text, double now) const;

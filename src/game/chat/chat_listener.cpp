@@ -5,9 +5,24 @@
 #include "engine/scene/time.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
+#include "services/coop/live_link.h"
 #include "services/services.h"
 
 namespace game {
+
+services::ChatClient::LinkMaker ChatListener::PushLink() {
+    // The game's own backend has nobody else to hear.
+    if (services::Services::Get().ServerUrl().empty()) {
+        return {};
+    }
+    return [] {
+        const services::Services& outside = services::Services::Get();
+        return std::make_unique<services::LiveLink>(
+            outside.ServerUrl(), outside.backend.AccessToken(),
+            services::LiveLink::Kind{
+                .path = "/v1/chat", .pingEveryMs = 0, .idleTimeout = std::chrono::seconds(30)});
+    };
+}
 
 bool ChatListener::IsMuted(const std::string& nickname) {
     return engine::Preferences::HasKey(MuteKey(nickname));
@@ -16,7 +31,8 @@ bool ChatListener::IsMuted(const std::string& nickname) {
 void ChatListener::OnOff(bool on) {
     if (on) {
         if (!client_) {
-            client_ = std::make_unique<services::ChatClient>(services::Services::Get().backend, *this);
+            client_ =
+                std::make_unique<services::ChatClient>(services::Services::Get().backend, *this, PushLink());
             client_->Connect();
         }
         return;

@@ -20,6 +20,8 @@ public:
     // The device's mark of a muted author.
     static std::string MuteKey(const std::string& nickname) { return "ban_" + nickname; }
     static bool IsMuted(const std::string& nickname);
+    // The chat link of the server that the game plays against; none for the game's own backend.
+    static services::ChatClient::LinkMaker PushLink();
 
     void Init() {}
     // On: a new client connects, unless one is there. Off: the client disconnects, and is forgotten.

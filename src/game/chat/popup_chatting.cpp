@@ -26,6 +26,21 @@ namespace game {
 namespace {
 
 constexpr float kToastSpeed = 2;
+
+// What a player is told of a line that the service did not take.
+const char* RefusalText(const services::Status& status) {
+    if (status.Is(backend::errors::kTooLarge)) {
+        return "Str_ChatTooLong";
+    }
+    // The service's own spam rule, which is the game's: it meets the line later than the game did.
+    if (status.Is(backend::errors::kChatTooSoon)) {
+        return "Str_ChatWarning";
+    }
+    if (status.Is(backend::errors::kChatTooMany)) {
+        return "Str_ChatTooMany";
+    }
+    return "Network_Error";
+}
 // How close to its end the list must be for a new message to scroll it there: a reader of older lines is
 // left where they are.
 constexpr float kFollowingBelow = 60;
@@ -194,9 +209,7 @@ void Popup_Chatting::OnClick_Send() {
     const Chat line{
         .t = ChatType::Chat, .n = ServerManager::GetNickName(), .c = text, .l = level, .lv = level};
     UiChat::SendChat(Chat::ToJson(line), [](const services::Status& status) {
-        ToastManager::SetText(
-            Lan::Get(status.Is(backend::errors::kTooLarge) ? "Str_ChatTooLong" : "Network_Error"),
-            kToastSpeed);
+        ToastManager::SetText(Lan::Get(RefusalText(status)), kToastSpeed);
     });
     _inputField->SetText("");
 }

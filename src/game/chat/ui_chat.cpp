@@ -7,7 +7,6 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/lobby/lobby.h"
 #include "game/player/fields.h"
@@ -16,6 +15,7 @@
 #include "game/player/item_data.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "services/services.h"
@@ -201,7 +201,7 @@ void UiChat::OnChatPreview(const std::string& text) {
 
 void UiChat::OnClick_ChatUI() {
     if (!PopUpManager::IsPopupShowing(PopUpState::Popup_Chatting)) {
-        PopUpManager::ShowPopUp<UIPopUp>(PopUpState::Popup_Chatting);
+        PopUpManager::Show<UIPopUp>(PopUpState::Popup_Chatting);
     }
 }
 

@@ -18,12 +18,8 @@ namespace {
 constexpr int kLowestCode = 1000;
 constexpr int kHighestCode = 9999;
 
-// The reasons a start fails, as the player reads them.
 std::string ReasonText(const std::string& reason) {
-    if (reason == "NoRoom") {
-        return Lan::Get("Str_NoRoom");
-    }
-    return Lan::Format("Str_CoopFailed", reason);
+    return MatchMaking::ReasonText(reason);
 }
 
 }  // namespace
@@ -56,11 +52,11 @@ void Popup_MultiDungeon::ShowUI() {
 }
 
 void Popup_MultiDungeon::OnClick_RandomMatching() {
-    PopUpManager::ShowPopUp<Popup_AutoMatching>(PopUpState::Popup_AutoMatching);
+    PopUpManager::Show<Popup_AutoMatching>();
 }
 
 void Popup_MultiDungeon::OnClick_CreateRoom() {
-    PopUpManager::ShowPopUp<Popup_CreateRoom>(PopUpState::Popup_CreateRoom);
+    PopUpManager::Show<Popup_CreateRoom>();
 }
 
 // A failed join leaves nothing behind that could act on a later session.

@@ -22,7 +22,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_simple.h"
@@ -30,6 +29,7 @@
 #include "game/player/etc.h"
 #include "game/player/fields.h"
 #include "game/player/local_saving.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/player/user_option.h"
@@ -50,7 +50,7 @@ PickPhase Next(PickPhase phase) {
 }
 
 void ShowReward(const Reward& reward) {
-    PopUpManager::ShowPopUp<Popup_RewardInfo>(PopUpState::Popup_RewardInfo)->SetReward(reward);
+    PopUpManager::Show<Popup_RewardInfo>()->SetReward(reward);
 }
 
 ItemData::Item Weapon(ItemType type) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/coop/netplay_data.h"
-#include "game/lobby/scene_parent.h"
+#include "game/foundation/popups/scene_parent.h"
 
 namespace engine {
 class Image;

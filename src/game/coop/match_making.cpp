@@ -242,6 +242,8 @@ void MatchMaking::Receive(const json& frame) {
         Entered(frame);
     } else if (op == "refused") {
         Finish({false, frame.value("reason", "Refused")});
+    } else if (op == "closed") {
+        closedBecause_ = frame.value("reason", "");
     } else if (op == "joined") {
         if (const auto player = IntOf(frame, "player"); player && *player != localPlayer_) {
             if (std::ranges::find(players_, *player) == players_.end()) {
@@ -269,10 +271,11 @@ void MatchMaking::Receive(const json& frame) {
 void MatchMaking::Closed(const std::string& reason) {
     engine::Log::Info("The co-op link ended: {}", reason);
     if (startDone_) {
-        Finish({false, "Disconnected"});
+        Finish({false, closedBecause_.empty() ? "Disconnected" : closedBecause_});
         return;
     }
-    ToastManager::SetText(Lan::Get("Str_CoopDisconnected"));
+    ToastManager::SetText(closedBecause_ == "TooManyLinks" ? ReasonText(closedBecause_)
+                                                           : Lan::Get("Str_CoopDisconnected"));
     for (const int player : std::vector<int>(players_)) {
         if (player != localPlayer_) {
             PartnerLeft(player);
@@ -305,6 +308,19 @@ void MatchMaking::Entered(const json& frame) {
 
 void MatchMaking::SpawnLocalPlayer() {
     Spawn<NetplayNetwork>();
+}
+
+std::string MatchMaking::ReasonText(const std::string& reason) {
+    if (reason == "NoRoom") {
+        return Lan::Get("Str_NoRoom");
+    }
+    if (reason == "TooManyLinks") {
+        return Lan::Get("Str_CoopTooManyLinks");
+    }
+    if (reason == "TooManyJoins") {
+        return Lan::Get("Str_CoopTooManyJoins");
+    }
+    return Lan::Format("Str_CoopFailed", reason);
 }
 
 void MatchMaking::Finish(const StartGameResult& result) {

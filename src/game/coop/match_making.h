@@ -80,6 +80,8 @@ public:
     static int GetLocalPlayer();
     // True when the room holds more than one player.
     static bool IsMatching();
+    // What a failure's reason tells the player: the server's limits each in words of its own.
+    static std::string ReasonText(const std::string& reason);
     // Whether playing together can be offered at all: it needs a shared server.
     static bool IsAvailable();
     // Ends the session at the start of the next frame: it may be asked from inside its own callbacks.
@@ -144,6 +146,8 @@ private:
 
     std::unique_ptr<services::CoopLink> link_;
     std::function<void(const StartGameResult&)> startDone_;
+    // Why the server ended the link, when it said so before it did.
+    std::string closedBecause_;
     int localPlayer_ = 0;
     bool first_ = false;
     bool leftLobby_ = false;

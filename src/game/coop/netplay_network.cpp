@@ -289,7 +289,7 @@ void HandleRpc(RPCType kind, const std::string& text, int sender, bool fromPartn
             return;
         }
         if (pause->p) {
-            PopUpManager::ShowPopUp<Popup_MultiGameWaitUser>(PopUpState::Popup_MultiGameWaitUser);
+            PopUpManager::Show<Popup_MultiGameWaitUser>();
         } else {
             PopUpManager::ClosePopUp(PopUpState::Popup_MultiGameWaitUser);
         }

@@ -151,7 +151,7 @@ void Popup_Cheat_InGame::OnClick_Clear() {
 }
 
 void Popup_Cheat_InGame::OnClick_BossBuff() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect);
+    PopUpManager::Show(PopUpState::Popup_BonusSelect);
     HideUI();
 }
 

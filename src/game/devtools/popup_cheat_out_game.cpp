@@ -1,6 +1,7 @@
 #include "game/devtools/popup_cheat_out_game.h"
 
 #include "engine/scene/element.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/catalogue/item_types.h"
 #include "game/catalogue/player_types.h"
 #include "game/catalogue/shop_types.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/shop_helper.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/player/game_result.h"

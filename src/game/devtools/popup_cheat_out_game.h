@@ -3,7 +3,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace game {
 

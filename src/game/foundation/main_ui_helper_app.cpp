@@ -7,8 +7,8 @@
 #include "engine/ui/widget.h"
 #include "game/foundation/global.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/services/analytics_manager.h"
+#include "game/player/reward.h"
 
 namespace game {
 

@@ -6,12 +6,12 @@
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
+#include "game/player/reward.h"
 #include "game/towers/tower_helper.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/chart_names.h"
 #include "game/foundation/date_time.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace game {
 

@@ -72,7 +72,7 @@ struct Choices {
             ShowNotYetAvailable("Popup_SelectReward");
             return;
         }
-        auto* screen = PopUpManager::ShowPopUp<RewardChoiceScreen>(PopUpState::Popup_SelectReward);
+        auto* screen = PopUpManager::Show<RewardChoiceScreen>(PopUpState::Popup_SelectReward);
         screen->SetCount(static_cast<int>(open.size() - picked.size()), static_cast<int>(open.size()));
         offer(*screen, open[picked.size()], [before = *this](Thing thing) {
             Choices after = before;
@@ -123,7 +123,7 @@ UIPopUp* ShopHelper::AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serve
     if (noPopup || !PopUpManager::IsAvailable(PopUpState::Popup_NewPackage)) {
         return nullptr;
     }
-    auto* popup = PopUpManager::ShowPopUp<PackageOfferScreen>(PopUpState::Popup_NewPackage);
+    auto* popup = PopUpManager::Show<PackageOfferScreen>(PopUpState::Popup_NewPackage);
     popup->SetUi(shopID);
     return popup;
 }

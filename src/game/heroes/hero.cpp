@@ -221,7 +221,12 @@ void Hero::UpdateRecovery() {
             GetDamage({this, curse.Value_1 * static_cast<float>(curses) * GetFullHp() / 100});
         }
     }
-    if (_recoveryTime <= 0) {
+}
+
+// The hero heals once a second has gone by without a hit. It looks after everything else has stepped, so that
+// a hit that falls due in the same frame, such as a burning aura's every second, comes first and puts it off.
+void Hero::LateTick() {
+    if (CanAct() && _recoveryTime <= 0) {
         _recoveryTime = kRecoverySeconds;
         SetHp(GetHp() + GetFullHp() * _healRatio / 100);
     }

@@ -42,6 +42,7 @@ public:
     void OnCreate() override;
     void FixedTick() override;
     void Tick() override;
+    void LateTick() override;
 
     // Call it once, to start the battle. The loadout must hold a main weapon.
     virtual void SetHero(const HeroSetup& setup);

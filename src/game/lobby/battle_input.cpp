@@ -1,10 +1,11 @@
 #include "game/lobby/battle_input.h"
 
 #include "engine/scene/time.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/ranking_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/item_helper.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"
@@ -14,7 +15,6 @@
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/player/unlocks.h"
-#include "game/progression/ranking_helper.h"
 #include "game/towers/tower_helper.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/ranking_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/atlas_loader.h"
 #include "game/foundation/lan.h"
@@ -16,8 +17,8 @@
 #include "game/lobby/battle_input.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/pending_result.h"
+#include "game/player/ranking_rules.h"
 #include "game/player/server/server_manager.h"
-#include "game/progression/ranking_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -85,7 +86,7 @@ void Loading::StartWithOwnLoadout(const OutGameData& input) {
         }
         Start(data);
     };
-    RankingHelper::GetMyRank(this, RankingHelper::GetRankType(MapID), input.tier, placed);
+    RankingRules::GetMyRank(this, RankingHelper::GetRankType(MapID), input.tier, placed);
 }
 
 void Loading::Start(const OutGameData& input) {

@@ -2,7 +2,7 @@
 
 #include "game/catalogue/player_types.h"
 #include "game/foundation/date_time.h"
-#include "game/lobby/scene_parent.h"
+#include "game/foundation/popups/scene_parent.h"
 
 namespace game {
 

@@ -20,10 +20,10 @@
 #include "game/player/brand_new.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
+#include "game/player/ranking_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/progression/mail/post_claim.h"
-#include "game/progression/ranking_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -213,7 +213,7 @@ void Lobby::CheckRankTier(DateTime now) {
     using enum RankType;
     for (const RankType type :
          {Rank_4Way, Medusa, Ice, Rank_BossDeal, Multi_1, AutoChess, TopToBottom, Daily}) {
-        RankingHelper::CheckRankTier(
+        RankingRules::CheckRankTier(
             this, type, ServerManager::UserUniqueID(), [this, type](int rank, int rotation) {
                 if (rank > 0) {
                     seasonResults_.push_back({type, QuestData::info().GetTier(type), rank, rotation});
@@ -230,7 +230,7 @@ void Lobby::ShowSeasonRewards() {
     }
     const SeasonResult season = seasonResults_.front();
     seasonResults_.pop_front();
-    auto* popup = PopUpManager::ShowPopUp<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby);
+    auto* popup = PopUpManager::Show<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby);
     popup->SetUi(season.type, season.tier, season.rank, season.rotation);
     popup->AddCallBack(this, [this] { ShowSeasonRewards(); });
 }
@@ -240,7 +240,7 @@ void Lobby::CheckNewVersion() {
     constexpr std::string_view kNoticeShown = "update_25_03_01";
     if (!Preferences::HasKey(kNoticeShown) && !ServerManager::Get().IsVersionEqualOrHigher("2.7.0")) {
         Preferences::SetInt(kNoticeShown, 1);
-        PopUpManager::ShowPopUp(PopUpState::Popup_UpdateNew);
+        PopUpManager::Show(PopUpState::Popup_UpdateNew);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/signal.h"
 #include "game/foundation/date_time.h"
-#include "game/lobby/scene_parent.h"
+#include "game/foundation/popups/scene_parent.h"
 #include "game/lobby/shell/page_type.h"
 #include "game/player/unlocks.h"
 

@@ -3,10 +3,10 @@
 #include "game/catalogue/battle_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/shop_helper.h"
-#include "game/guild/guild_extra.h"
-#include "game/guild/guild_helper.h"
 #include "game/lobby/lobby.h"
 #include "game/player/game_result.h"
+#include "game/player/guild_extra.h"
+#include "game/player/guild_life.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {
@@ -41,7 +41,7 @@ void UpdateGuildRecord(const GameResult& result, const Tracked* screen) {
             ShopHelper::NetworkError(screen, [result, screen] { UpdateGuildRecord(result, screen); });
         }
     };
-    GuildHelper::EditMyExtraData(&ServerManager::instance(), change, Owned(screen, written));
+    GuildLife::EditMyExtraData(&ServerManager::instance(), change, Owned(screen, written));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/catalogue/chart_rows.h"
 #include "game/catalogue/player_types.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
@@ -11,18 +12,6 @@
 // What the catalogues have in common.
 
 namespace game {
-
-// The ids of the rows whose column holds the number, in chart order.
-template <class Id = int, class Number>
-std::vector<Id> RowsWhere(Chart chart, std::string_view column, Number number) {
-    std::vector<Id> ids;
-    for (const ChartRow& row : ChartManager::GetChart(chart)) {
-        if (row.Int(column) == ToInt(number)) {
-            ids.push_back(static_cast<Id>(row.id()));
-        }
-    }
-    return ids;
-}
 
 // The row's "Acquisition" cell. Parts that name no source are left out.
 std::vector<ItemAcquisition> ReadAcquisitions(const ChartRow& row);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/foundation/reward.h"
 #include "game/player/local_data.h"
+#include "game/player/reward.h"
 
 #include <utility>
 

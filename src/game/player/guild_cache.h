@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/guild/guild_extra.h"
 #include "game/player/game_data.h"
+#include "game/player/guild_extra.h"
 #include "services/backend/replies.h"
 
 namespace game {
@@ -25,7 +25,7 @@ public:
     void SetData(const Values& values);
     void SetData(const std::string& uid, const std::string& name, int memberLimit,
                  const std::string& extraData);
-    // For display: blank while the members are unread. To change it use GuildHelper::EditMyExtraData.
+    // For display: blank while the members are unread. To change it use GuildLife::EditMyExtraData.
     MemberExtra GetMyExtraData() const;
 
     std::string GuildUid;  // empty without a guild

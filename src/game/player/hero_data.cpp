@@ -1,7 +1,7 @@
 #include "game/player/hero_data.h"
 
+#include "game/catalogue/ability_helper.h"
 #include "game/catalogue/reward_type.h"
-#include "game/collection/ability_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero_helper.h"

@@ -1,8 +1,8 @@
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/reward.h"
 #include "game/player/catalogue.h"
 #include "game/player/fields.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/foundation/chart.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/text_format.h"
 #include "game/player/fields.h"
 #include "game/player/guild_cache.h"
 #include "game/player/lists.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward.h"
 #include "game/player/stored_dates.h"
 
 namespace game {

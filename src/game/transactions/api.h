@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/foundation/date_time.h"
-#include "game/foundation/reward.h"
-#include "game/guild/guild_helper.h"
+#include "game/player/guild_life.h"
 #include "game/player/item_data.h"
 #include "game/player/pet_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 
 namespace game {
 
@@ -134,7 +134,7 @@ public:
     // The player's own side of guild life.
     static void JoinGuild(DateTime serverTime, int dia, Listener callBack);
     static void DonatePoint(int count, Listener callBack);
-    static void BuyGuildShop(const GuildHelper::Product& product, Listener callBack);
+    static void BuyGuildShop(const GuildLife::Product& product, Listener callBack);
     static void GetGuildDungeonReward(MapType mapType, int idx, DateTime serverTime, Listener callBack);
     // For developers: lifts the wait before joining another guild.
     static void GuildCheat(DateTime serverTime, Listener callBack);

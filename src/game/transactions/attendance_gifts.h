@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace game {
 

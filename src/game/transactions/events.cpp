@@ -1,8 +1,8 @@
 // The bingo, roulette and dice-board events.
 
+#include "game/catalogue/roulette_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/progression/roulette_helper.h"
 #include "game/transactions/transaction.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 // The levels of heroes and towers, the ability grid and season growth.
 
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/hero_data.h"
 #include "game/player/tower_data.h"

@@ -4,7 +4,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/quest_helper.h"
-#include "game/progression/ranking_helper.h"
+#include "game/player/reward_tables.h"
 #include "game/transactions/attendance_gifts.h"
 #include "game/transactions/transaction.h"
 
@@ -184,7 +184,7 @@ void API::GetRankReward(RankType rankType, RankTier rankTier, int rank, int rota
         if (rank <= lastPromoted) {
             quests.UpgradeTier(rankType, rankTier);
         }
-        return GetRewards(RankingHelper::GetRankReward(rankType, rank));
+        return GetRewards(RewardTables::GetRankReward(rankType, rank));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "game/catalogue/battle_types.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
+#include "game/player/guild_life.h"
 #include "game/player/lists.h"
 #include "game/player/server_data.h"
 #include "game/transactions/transaction.h"
@@ -53,7 +54,7 @@ void API::DonatePoint(int count, Listener callBack) {
     });
 }
 
-void API::BuyGuildShop(const GuildHelper::Product& product, Listener callBack) {
+void API::BuyGuildShop(const GuildLife::Product& product, Listener callBack) {
     Grant(callBack, [=]() -> Rewards {
         if (!TryPay(product.GetPriceType(), product.GetPrice())) {
             return {};

@@ -79,8 +79,15 @@ public:
     void CountMail(Owner owner, OnReply<int> done);
     void ListMail(Owner owner, OnReply<std::vector<Mail>> done);
     void ConsumeMail(Owner owner, const std::vector<std::string>& keys, OnReply<std::vector<MailItem>> done);
+    // Mail to the player's own inbox: `userId` is the player's own.
     void SendMail(Owner owner, Text userId, const std::vector<MailItem>& items, Text title, int days,
                   OnStatus done);
+    // The friend invitation, the one mail that a player sends to another; the service fills it in.
+    void SendInvitation(Owner owner, Text userId, OnStatus done);
+
+    // The operator's: gives player `to` a copy of player `from`'s stored record. Only a server that was given
+    // the same administrator's key takes it.
+    void CopyRecord(Owner owner, Text adminKey, Text from, Text to, OnStatus done);
 
     // Answers the line's id. The line comes back to its sender through ReadChat, like everyone's.
     void SendChat(Owner owner, Text channel, Text message, OnReply<std::int64_t> done);

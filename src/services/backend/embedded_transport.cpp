@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "backend/service.h"
+#include "backend/sql/salvage.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/scene/time.h"
@@ -40,7 +41,7 @@ void EmbeddedTransport::Send(const backend::Request& request, Done done) {
     const std::chrono::milliseconds wall(engine::Time::WallMilliseconds());
     waiting_.push_back(std::move(done));
     const std::scoped_lock lock(mutex_);
-    jobs_.push_back({request, backend::Time(std::chrono::floor<std::chrono::seconds>(wall))});
+    jobs_.push_back({request, std::chrono::sys_time<std::chrono::milliseconds>(wall)});
     changed_.notify_all();
 }
 
@@ -93,24 +94,47 @@ backend::Response EmbeddedTransport::Handle(const Job& job) {
     // to which the game's next save brings its own copy of the record.
     if (service_->IsDamaged()) {
         service_.reset();
-        ReportFault(fmt::format("{} is damaged; the file was set aside as {}", database_.string(),
-                                SetAside(database_)));
+        const std::string aside = SetAside(database_);
+        int kept = 0;
+        try {
+            service_ = OpenInsteadOf(aside, kept);
+        } catch (const std::exception& error) {
+            ReportFault(fmt::format("cannot open {}: {}", database_.string(), error.what()));
+        }
+        ReportFault(fmt::format("{} is damaged; the file was set aside as {}, and {} rows of it kept",
+                                database_.string(), aside, kept));
     }
     return answer;
 }
 
-std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
-    const backend::Service::Options options{
+std::unique_ptr<backend::Service> EmbeddedTransport::MakeService() {
+    return std::make_unique<backend::Service>(backend::Service::Options{
         .database = database_.string(),
-        .clock = [this] { return now_; },
+        .clock = [this] { return std::chrono::floor<std::chrono::seconds>(now_); },
         .reportFault = [this](const std::string& message) { ReportFault(message); },
-    };
+        .preciseClock = [this] { return now_; },
+    });
+}
+
+std::unique_ptr<backend::Service> EmbeddedTransport::Open() {
     try {
-        return std::make_unique<backend::Service>(options);
+        return MakeService();
     } catch (const backend::DamagedDatabase& damage) {
-        ReportFault(fmt::format("{}; the file was set aside as {}", damage.what(), SetAside(database_)));
-        return std::make_unique<backend::Service>(options);
+        const std::string aside = SetAside(database_);
+        int kept = 0;
+        auto service = OpenInsteadOf(aside, kept);
+        ReportFault(fmt::format("{}; the file was set aside as {}, and {} rows of it kept", damage.what(),
+                                aside, kept));
+        return service;
     }
+}
+
+// The new file starts with what can still be read of the damaged one: the player's account with its
+// nickname, and the mail that the game sent itself. The record comes from the device's own copy.
+std::unique_ptr<backend::Service> EmbeddedTransport::OpenInsteadOf(const std::string& aside, int& kept) {
+    auto service = MakeService();
+    kept = backend::Salvage(aside, database_.string());
+    return service;
 }
 
 void EmbeddedTransport::ReportFault(const std::string& message) {

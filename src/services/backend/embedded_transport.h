@@ -31,13 +31,17 @@ public:
 private:
     struct Job {
         backend::Request request;
-        backend::Time time;
+        // The game's clock, to the millisecond.
+        std::chrono::sys_time<std::chrono::milliseconds> time;
     };
 
     void Deliver();
     void Work(const std::stop_token& stop);
     backend::Response Handle(const Job& job);
+    // A service on this transport's file, at the game's clock. Throws as the service does.
+    std::unique_ptr<backend::Service> MakeService();
     std::unique_ptr<backend::Service> Open();
+    std::unique_ptr<backend::Service> OpenInsteadOf(const std::string& aside, int& kept);
     void ReportFault(const std::string& message);
 
     const std::filesystem::path database_;
@@ -47,7 +51,7 @@ private:
 
     // The worker's own.
     std::unique_ptr<backend::Service> service_;
-    backend::Time now_;
+    std::chrono::sys_time<std::chrono::milliseconds> now_;
 
     std::mutex mutex_;
     std::condition_variable_any changed_;

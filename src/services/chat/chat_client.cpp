@@ -5,8 +5,10 @@
 
 namespace services {
 
-ChatClient::ChatClient(BackendClient& backend, ChatClientListener& listener)
-    : backend_(backend), listener_(listener) {}
+ChatClient::ChatClient(BackendClient& backend, ChatClientListener& listener, LinkMaker makeLink)
+    : backend_(backend), listener_(listener), makeLink_(std::move(makeLink)) {}
+
+ChatClient::~ChatClient() = default;
 
 void ChatClient::Connect() {
     if (connected_) {
@@ -14,6 +16,8 @@ void ChatClient::Connect() {
     }
     connected_ = true;
     ++connection_;
+    linkFailures_ = 0;
+    OpenLink();
     Later([this] { listener_.OnConnected(); });
 }
 
@@ -25,12 +29,112 @@ void ChatClient::Disconnect() {
     ++connection_;
     channels_.clear();
     arrived_.clear();
+    waiting_.clear();
+    if (link_) {
+        ended_.push_back(std::move(link_));
+    }
     Later([this] { listener_.OnDisconnected(); });
 }
 
 void ChatClient::Subscribe(const std::string& channel) {
     if (connected_ && !Find(channel)) {
-        channels_.push_back({.name = channel, .nextRead = now_});
+        // A link that answers soon saves the read.
+        channels_.push_back({.name = channel, .nextRead = link_ ? now_ + kAwaitLink : now_});
+        AskLink(channels_.back());
+    }
+}
+
+bool ChatClient::IsPushed(const std::string& channel) const {
+    return std::ranges::any_of(channels_,
+                               [&](const Channel& each) { return each.name == channel && each.pushed; });
+}
+
+void ChatClient::OpenLink() {
+    if (!makeLink_ || link_) {
+        return;
+    }
+    link_ = makeLink_();
+    if (!link_) {
+        return;
+    }
+    link_->onFrame = [this](const nlohmann::json& frame) {
+        if (waiting_.size() >= kMostWaiting) {
+            LinkLost();
+            return;
+        }
+        waiting_.push_back(frame);
+    };
+    link_->onClosed = [this](const std::string&) { LinkLost(); };
+    for (const Channel& channel : channels_) {
+        AskLink(channel);
+    }
+}
+
+// The server sends what came after the last line delivered, then the news: nothing is missed while the
+// link was down, and what was delivered meanwhile is not sent again.
+void ChatClient::AskLink(const Channel& channel) {
+    if (!link_) {
+        return;
+    }
+    nlohmann::json ask = {{"op", "subscribe"}, {"channel", channel.name}};
+    if (channel.last) {
+        ask["after"] = *channel.last;
+    }
+    link_->Send(ask);
+}
+
+void ChatClient::LinkLost() {
+    if (!link_) {
+        return;
+    }
+    // Called inside the link's own pump: it goes once that is over.
+    ended_.push_back(std::move(link_));
+    for (Channel& channel : channels_) {
+        channel.pushed = false;
+        channel.nextRead = std::min(channel.nextRead, now_);
+    }
+    ++linkFailures_;
+    relinkAt_ = now_ + std::min(kReadEvery * std::pow(2.0, linkFailures_ - 1), kLongestPause);
+}
+
+void ChatClient::Pushed(const nlohmann::json& frame) {
+    const std::string op = frame.value("op", "");
+    const auto named = frame.find("channel");
+    Channel* channel = named != frame.end() && named->is_string() ? Find(named->get<std::string>()) : nullptr;
+    if (!channel) {
+        return;
+    }
+    if (op == "subscribed") {
+        channel->pushed = true;
+        linkFailures_ = 0;
+        if (!channel->last) {
+            channel->last = frame.value("Last", std::int64_t{0});
+            Later([this, name = channel->name] { listener_.OnSubscribed(name); });
+        }
+        return;
+    }
+    if (op == "line" && channel->last) {
+        try {
+            Heard(*channel, {.Id = frame.at("Id").get<std::int64_t>(),
+                             .UserId = frame.at("UserId").get<std::string>(),
+                             .Nickname = frame.at("Nickname").get<std::string>(),
+                             .Notice = frame.at("Notice").get<bool>(),
+                             .Message = frame.at("Message").get<std::string>()});
+        } catch (const nlohmann::json::exception&) {
+            // Not a line of this service's: nothing to show.
+        }
+    }
+}
+
+void ChatClient::Heard(Channel& channel, const ChatLine& line) {
+    if (line.Id <= *channel.last) {
+        return;
+    }
+    channel.last = line.Id;
+    if (line.Notice) {
+        Later([this, name = channel.name, text = line.Message] { listener_.OnNotice(name, text); });
+    } else {
+        Later([this, name = channel.name, line] { listener_.OnPublicMessage(name, line); });
     }
 }
 
@@ -55,9 +159,11 @@ void ChatClient::PublishMessage(const std::string& channel, const std::string& m
                           if (connection != connection_) {
                               return;
                           }
-                          // The sender's own line is read back at once.
+                          // The sender's own line is read back at once, pushed or not: its sender sees it as
+                          // soon as the service has it.
                           if (Channel* found = Find(channel); found && reply.ok()) {
                               found->nextRead = now_;
+                              found->readBack = true;
                           }
                           if (done) {
                               Later([done, status = Status(reply)] { done(status); });
@@ -67,15 +173,23 @@ void ChatClient::PublishMessage(const std::string& channel, const std::string& m
 
 void ChatClient::Service(double now) {
     now_ = now;
+    ended_.clear();
+    for (auto pushed = std::exchange(waiting_, {}); !pushed.empty(); pushed.pop_front()) {
+        Pushed(pushed.front());
+    }
     // A callback may connect, subscribe or send: what it adds waits for the next pump.
     for (auto due = std::exchange(arrived_, {}); !due.empty(); due.pop_front()) {
         due.front()();
+    }
+    if (connected_ && !link_ && now >= relinkAt_) {
+        OpenLink();
     }
     for (Channel& channel : channels_) {
         if (channel.reading && now - channel.readSince > kGiveUpAfter) {
             channel.reading = false;
         }
-        if (!channel.reading && now >= channel.nextRead) {
+        if (!channel.reading && (!channel.pushed || channel.readBack) && now >= channel.nextRead) {
+            channel.readBack = false;
             Read(channel);
         }
     }
@@ -117,19 +231,15 @@ void ChatClient::Answered(const std::string& name, const Reply<ChatPage>& reply)
         return;
     }
     for (const ChatLine& line : reply.value.Items) {
-        if (line.Id <= *channel->last) {
-            continue;
-        }
-        channel->last = line.Id;
-        if (line.Notice) {
-            Later([this, name, text = line.Message] { listener_.OnNotice(name, text); });
-        } else {
-            Later([this, name, line] { listener_.OnPublicMessage(name, line); });
-        }
+        Heard(*channel, line);
     }
     // A channel that was started afresh goes on from its new end.
     if (reply.value.Last < *channel->last) {
         channel->last = reply.value.Last;
+    }
+    // A page holds the oldest lines not yet seen: one that fell behind reads on at once until it is level.
+    if (!reply.value.Items.empty() && *channel->last < reply.value.Last) {
+        channel->nextRead = now_;
     }
 }
 

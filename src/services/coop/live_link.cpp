@@ -29,8 +29,6 @@ using Tcp = asio::ip::tcp;
 constexpr std::string_view kScheme = "http://";
 constexpr const char* kLivePath = "/v1/live";
 constexpr std::size_t kMaxFrameBytes = 16384;
-constexpr auto kIdleTimeout = std::chrono::seconds(10);
-constexpr double kPingEveryMs = 1000;
 
 double NowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -75,6 +73,7 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
     std::unique_ptr<websocket::stream<beast::tcp_stream>> ws =
         std::make_unique<websocket::stream<beast::tcp_stream>>(io);
     websocket::response_type answer;
+    LiveLink::Kind kind;
     int redirects = 1;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
@@ -111,14 +110,14 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
         beast::get_lowest_layer(*ws).expires_never();
         websocket::stream_base::timeout timeout =
             websocket::stream_base::timeout::suggested(beast::role_type::client);
-        timeout.idle_timeout = kIdleTimeout;
+        timeout.idle_timeout = kind.idleTimeout;
         timeout.keep_alive_pings = true;
         ws->set_option(timeout);
         ws->read_message_max(kMaxFrameBytes);
         ws->set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
             request.set(beast::http::field::authorization, "Bearer " + token);
         }));
-        ws->async_handshake(answer, address.host + ":" + address.port, kLivePath,
+        ws->async_handshake(answer, address.host + ":" + address.port, kind.path,
                             [self = shared_from_this(), token](beast::error_code error) {
                                 if (error) {
                                     if (self->FollowRedirect(token)) {
@@ -209,7 +208,11 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
 };
 
 LiveLink::LiveLink(const std::string& serverUrl, const std::string& accessToken)
-    : worker_(std::make_shared<Worker>()) {
+    : LiveLink(serverUrl, accessToken, Kind{}) {}
+
+LiveLink::LiveLink(const std::string& serverUrl, const std::string& accessToken, Kind kind)
+    : worker_(std::make_shared<Worker>()), kind_(std::move(kind)) {
+    worker_->kind = kind_;
     engine::World::FrameBegan().Add(this, [this] { Pump(); });
     const auto address = Parse(serverUrl);
     if (!address) {
@@ -283,7 +286,7 @@ void LiveLink::Pump() {
         }
         return;
     }
-    if (NowMs() - lastPing_ >= kPingEveryMs) {
+    if (kind_.pingEveryMs > 0 && NowMs() - lastPing_ >= kind_.pingEveryMs) {
         lastPing_ = NowMs();
         Send({{"op", "ping"}, {"t", lastPing_}});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,8 +20,18 @@ class LiveLink : public CoopLink, private engine::Tracked {
 public:
     enum class State { Connecting, Open, Closed };
 
+    // Another link of the same kind: the chat's, which is never sent elsewhere and lets the WebSocket's own
+    // pings keep it alive.
+    struct Kind {
+        std::string path = "/v1/live";
+        // 0: the game pings it never.
+        double pingEveryMs = 1000;
+        std::chrono::seconds idleTimeout{10};
+    };
+
     // `serverUrl` is the server's "http://" address. A link that cannot be made closes, with the reason.
     LiveLink(const std::string& serverUrl, const std::string& accessToken);
+    LiveLink(const std::string& serverUrl, const std::string& accessToken, Kind kind);
     ~LiveLink() override;
 
     LiveLink(const LiveLink&) = delete;
@@ -38,6 +49,7 @@ private:
     struct Worker;
 
     std::shared_ptr<Worker> worker_;
+    const Kind kind_;
     // Whether the link's thread runs: not for an address that it cannot reach at all.
     bool running_ = false;
     State state_ = State::Connecting;

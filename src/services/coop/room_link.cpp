@@ -1,5 +1,7 @@
 #include "services/coop/room_link.h"
 
+#include <utility>
+
 #include "engine/scene/world.h"
 
 namespace services {
@@ -14,9 +16,12 @@ RoomLink::~RoomLink() {
 }
 
 void RoomLink::Send(const nlohmann::json& frame) {
-    rooms_.Receive(*mailbox_, frame.dump());
+    if (!closed_) {
+        rooms_.Receive(*mailbox_, frame.dump());
+    }
 }
 
+// What came before the rooms closed the link, and then its end, as a server's link would tell them.
 void RoomLink::Pump() {
     const engine::Lifetime alive = lifetime();
     while (alive.IsAlive() && !mailbox_->frames.empty()) {
@@ -24,6 +29,12 @@ void RoomLink::Pump() {
         mailbox_->frames.pop_front();
         if (onFrame) {
             onFrame(nlohmann::json::parse(text));
+        }
+    }
+    if (alive.IsAlive() && mailbox_->closed && !std::exchange(closed_, true)) {
+        rooms_.Leave(*mailbox_);
+        if (onClosed) {
+            onClosed("the rooms closed the link");
         }
     }
 }

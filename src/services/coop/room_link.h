@@ -18,20 +18,22 @@ public:
     ~RoomLink() override;
 
     void Send(const nlohmann::json& frame) override;
-    bool IsClosed() const override { return false; }
+    bool IsClosed() const override { return closed_; }
     double RoundTripMs() const override { return 0; }
 
 private:
     struct Mailbox : backend::live::Peer {
         void Deliver(std::string text) override { frames.push_back(std::move(text)); }
-        void Close() override {}
+        void Close() override { closed = true; }
         std::deque<std::string> frames;
+        bool closed = false;
     };
 
     void Pump();
 
     backend::live::Rooms& rooms_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
+    bool closed_ = false;
 };
 
 }  // namespace services

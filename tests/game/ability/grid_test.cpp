@@ -4,7 +4,7 @@
 #include "engine/ui/pan_view.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/lobby/battle_input.h"

@@ -278,7 +278,7 @@ TEST_F(AbilityPage, TheSelectCubeRerollsTheRelicItWasOpenedForAndKeepsOnlyTheNew
     EXPECT_EQ(Held(RewardType::Relics_Cube_Select), 0);
     EXPECT_FALSE(IsVisible("Popup_RelicsAbilitySelect"));
     // Only that relic changed: seen again, the select screen starts from what was kept.
-    PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_RelicsAbilitySelect)
+    PopUpManager::Show<Popup_AbilitySelect>(PopUpState::Popup_RelicsAbilitySelect)
         ->SetRelics(*RelicsData::info().GetRelics(id));
     Play("wait 0.3");
     EXPECT_EQ(texts("prev"), drawn);

@@ -1,7 +1,7 @@
 #include "ability_page.h"
 #include "driver/targets.h"
 #include "engine/platform/preferences.h"
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
 #include "game/collection/growth/season_popups.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"

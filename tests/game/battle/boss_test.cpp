@@ -73,6 +73,16 @@ TEST_F(BossTest, TheBurningBossHurtsOnlyAHeroInItsAura) {
     EXPECT_FALSE(everHurt());
 }
 
+TEST_F(BossTest, AHeroInTheBurningAuraDoesNotHealBetweenBurns) {
+    Summon({0, 0}, UnitType::Boss_Inferno);
+    PlaceHero({2, 0});
+    Wait(3.5f);
+    EXPECT_FLOAT_EQ(Lost(hero()), hero()->GetFullHp() * 0.05f * 3);
+    PlaceHero({6, 6});
+    Wait(2.5f);
+    EXPECT_LT(Lost(hero()), hero()->GetFullHp() * 0.05f * 3) << "away from it, the hero heals again";
+}
+
 TEST_F(BossTest, TheCannoneerShootsWithoutLeavingItsWay) {
     BattleUnit* victim = Dummy("Hero", {4, 5});
     Monster* boss = Summon({0, 6}, UnitType::Boss_Cannoneer, 1000, 1);

@@ -4,7 +4,7 @@
 #include "game/battle/control/battle_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
-#include "game/progression/ranking_helper.h"
+#include "game/player/rank_data.h"
 #include "services/services.h"
 
 namespace game {

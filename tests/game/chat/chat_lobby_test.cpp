@@ -5,10 +5,12 @@
 
 #include "backend/secrets.h"
 #include "engine/platform/preferences.h"
+#include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/ranking_helper.h"
 #include "game/chat/chat_listener.h"
 #include "game/chat/popup_chatting.h"
 #include "game/chat/ui_chat.h"
@@ -17,13 +19,12 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"
-#include "game/progression/ranking_helper.h"
+#include "game/player/reward.h"
 #include "services/backend/embedded_transport.h"
 #include "services/chat/chat_client.h"
 
@@ -50,6 +51,9 @@ public:
     }
 
     void SayJson(const Json& message) {
+        // As a player types: the service, like the game, refuses lines that come too close together.
+        const std::int64_t typed = engine::Time::WallMilliseconds() + 600;
+        waitUntil_([&] { return engine::Time::WallMilliseconds() >= typed; });
         std::optional<services::Status> answer;
         backend_.SendChat(&owner_, ChatListener::CH, message.dump(),
                           [&](const auto& reply) { answer = reply; });
@@ -173,7 +177,7 @@ TEST_F(ChatInTheLobby, OthersLinesCarryTheirRealNameAndCanBeMuted) {
 
     Play("tap mute");
     EXPECT_TRUE(Preferences::HasKey("ban_Rival"));
-    rival->Say("still there?");
+    rival->Say("hear me?");
     Wait(2);
     EXPECT_EQ(History().size(), 1U) << "a muted author's later lines are dropped";
     EXPECT_EQ(TextOf("tChat"), "Rival : I am you");

@@ -1,4 +1,4 @@
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
 
 #include <gtest/gtest.h>
 

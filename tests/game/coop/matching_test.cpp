@@ -51,6 +51,26 @@ TEST_F(Matching, AFailedJoinLeavesNothingBehindThatCouldEndTheNextRoom) {
     EXPECT_THAT(partner.Take("left"), SizeIs(1));
 }
 
+// The server's limits, each in words of its own: codes tried in vain, and links of one account.
+TEST_F(Matching, APlayerTurnedAwayByTheServersLimitsIsToldWhy) {
+    Play("popup Popup_MultiDungeon; tap _inputField; type 9999");
+    for (int wrong = 0; wrong < 10; ++wrong) {
+        Play("tap join; wait 0.3");
+        ASSERT_EQ(ToastManager::CurrentText(), Lan::Get("Str_NoRoom")) << "try " << wrong;
+    }
+    Play("tap join; wait 0.3");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_CoopTooManyJoins"));
+    EXPECT_EQ(MatchMaking::Current(), nullptr);
+
+    // Two devices of this account hold all that it may.
+    const Partner tablet(rooms, "player");
+    const Partner phone(rooms, "player");
+    Play("tap random; wait 0.5");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_CoopTooManyLinks"));
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_AutoMatching));
+    EXPECT_EQ(rooms.LinkCount(), 3u) << "the partner's and the two devices'";
+}
+
 TEST_F(Matching, ACodeThatAnOpenRoomHasIsNeverJoinedAndAnotherIsDrawn) {
     constexpr int kSeed = 42;
     const std::string first = std::to_string(Random(kSeed).Range(1000, 10000));

@@ -23,14 +23,14 @@ protected:
 TEST_F(Popups, SpringOpenWhilePausedAndCloseFromTheFront) {
     Time::SetScale(0);
     EXPECT_FALSE(PopUpManager::ClosePopUp());
-    UIPopUp* notice = PopUpManager::ShowPopUp(PopUpState::Popup_Notice);
+    UIPopUp* notice = PopUpManager::Show(PopUpState::Popup_Notice);
     EXPECT_LT(notice->GetTrScale()->localScale().x, 0.1f);
     Wait(0.25f);
     EXPECT_EQ(notice->GetTrScale()->localScale().x, 1);
 
     UIPopUp* dialog = Popup_Common::Show("Hello");
     EXPECT_EQ(PopUpManager::GetFrontPopup(), dialog);
-    PopUpManager::ShowPopUp(PopUpState::Popup_Notice);
+    PopUpManager::Show(PopUpState::Popup_Notice);
     EXPECT_THAT(PopUpManager::GetActivePopups(),
                 ElementsAre(PopUpState::Popup_Notice, PopUpState::Popup_Common));
     EXPECT_TRUE(PopUpManager::ClosePopUp());
@@ -59,10 +59,10 @@ TEST_F(Popups, TheWaitOverlayBlocksTapsAndTheBackKey) {
 
 TEST_F(Popups, CloseCallbacksRunOnceAndMayReopenThePopup) {
     std::string log;
-    UIPopUp* notice = PopUpManager::ShowPopUp(PopUpState::Popup_Notice);
+    UIPopUp* notice = PopUpManager::Show(PopUpState::Popup_Notice);
     notice->AddCallBack(&owner, [&] {
         log += "a";
-        PopUpManager::ShowPopUp(PopUpState::Popup_Notice)->AddCallBack(&owner, [&] { log += "b"; });
+        PopUpManager::Show(PopUpState::Popup_Notice)->AddCallBack(&owner, [&] { log += "b"; });
     });
     {
         const Tracked gone;

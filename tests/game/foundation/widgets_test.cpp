@@ -8,6 +8,7 @@
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
+#include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_button.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -149,6 +150,42 @@ TEST_F(Widgets, ACountdownThatRestartsFromItsOwnEndDoesNotRecurse) {
     EXPECT_EQ(starts, 1);
     Step(10);
     EXPECT_NEAR(starts, 10, 1);
+}
+
+// A row to claim: "g" claimable, "c" claimed, "-" neither.
+struct ClaimRow {
+    Node* node() const { return row; }
+    bool IsGetAble() const { return state == 'g'; }
+    bool IsComplete() const { return state == 'c'; }
+
+    Node* row;
+    char state;
+};
+
+TEST_F(Widgets, ClaimableRowsRiseAndClaimedOnesSinkInTheOrderOfTheWalk) {
+    const struct {
+        ClaimWalk walk;
+        std::string_view after;
+    } cases[] = {{ClaimWalk::FromFirst, "g3 g1 -0 -4 c2 c5"}, {ClaimWalk::FromLast, "g1 g3 -0 -4 c5 c2"}};
+    for (const auto& [walk, after] : cases) {
+        Node* list = Node::Create("list");
+        std::vector<ClaimRow> rows;
+        const std::string_view states = "-gcg-c";
+        for (size_t i = 0; i < states.size(); ++i) {
+            rows.push_back({Node::Create(fmt::format("{}{}", states[i], i), list), states[i]});
+        }
+        std::vector<const ClaimRow*> shown;
+        for (const ClaimRow& row : rows) {
+            shown.push_back(&row);
+        }
+        SortClaimRows(shown, walk);
+        std::vector<std::string> order;
+        for (const Node* row : list->children()) {
+            order.push_back(row->name());
+        }
+        EXPECT_EQ(fmt::format("{}", fmt::join(order, " ")), after);
+        list->Destroy();
+    }
 }
 
 }  // namespace

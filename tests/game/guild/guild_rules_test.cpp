@@ -1,6 +1,9 @@
+#include "game/catalogue/guild_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/guild/guild_helper.h"
+#include "game/guild/guild_display.h"
+#include "game/player/guild_life.h"
 #include "game/player/lists.h"
+#include "game/player/rank_data.h"
 #include "services/services.h"
 #include "support/record_test.h"
 
@@ -20,8 +23,8 @@ TEST_F(GuildRules, PointsGiveLevelsAndLevelsGiveSlotsAndCrests) {
     EXPECT_EQ(GuildHelper::GetGuildNeedPoint(100), std::pair(100, 300));
     EXPECT_EQ(GuildHelper::GetGuildNeedPoint(1000).second, 2147483647);
     EXPECT_THAT(GuildHelper::GetShopNeedLv(), ElementsAre(Pair(1, 1), Pair(2, 4)));
-    EXPECT_EQ(GuildHelper::GetIcon(15), "GuildIcon_6");
-    EXPECT_EQ(GuildHelper::GetIcon(16), "GuildIcon_7");
+    EXPECT_EQ(GuildDisplay::GetIcon(15), "GuildIcon_6");
+    EXPECT_EQ(GuildDisplay::GetIcon(16), "GuildIcon_7");
 }
 
 TEST_F(GuildRules, MembersRollTheSameShopOnTheSameDay) {
@@ -34,7 +37,7 @@ TEST_F(GuildRules, MembersRollTheSameShopOnTheSameDay) {
         const MainUiHelper::SeededRandom seeded(GuildExtra::GetTodaySeed(now).seed);
         std::vector<std::array<int, 4>> goods;
         for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_GuildShop)) {
-            const GuildHelper::Product offer(row.id(), 60);
+            const GuildLife::Product offer(row.id(), 60);
             goods.push_back({offer.id, offer.id2, offer.id3, offer.c});
         }
         return goods;
@@ -57,10 +60,10 @@ TEST_F(GuildRules, OnlyAMemberAboveTheOrdinaryGradeIsMaster) {
 }
 
 TEST_F(GuildRules, JoiningWaitsForMidnight) {
-    EXPECT_FALSE(GuildHelper::CheckAbleToJoin(wednesday.AddMinutes(30)));
-    EXPECT_EQ(GuildHelper::TimeUntilAbleToJoin(wednesday.AddMinutes(30)).Hours(), 13);
-    EXPECT_TRUE(GuildHelper::CheckAbleToJoin({2025, 3, 13}));
-    EXPECT_EQ(GuildHelper::TimeUntilAbleToJoin({2025, 3, 13}), TimeSpan::Zero());
+    EXPECT_FALSE(GuildLife::CheckAbleToJoin(wednesday.AddMinutes(30)));
+    EXPECT_EQ(GuildLife::TimeUntilAbleToJoin(wednesday.AddMinutes(30)).Hours(), 13);
+    EXPECT_TRUE(GuildLife::CheckAbleToJoin({2025, 3, 13}));
+    EXPECT_EQ(GuildLife::TimeUntilAbleToJoin({2025, 3, 13}), TimeSpan::Zero());
 }
 
 TEST_F(GuildRules, PurchasesLastADayAndClaimsAWeek) {
@@ -148,7 +151,7 @@ TEST_F(GuildRules, TheMasterRecordsTheDungeonBoardsOnlyFromTheMembersRead) {
             member.d2.SetRecord(wednesday, second);
         }
         std::vector<std::pair<RankType, int>> recorded;
-        for (const GuildRankData& record : GuildHelper::GetRankRecords(guild, wednesday)) {
+        for (const GuildRankData& record : GuildLife::GetRankRecords(guild, wednesday)) {
             recorded.emplace_back(record.t, record.s);
             EXPECT_EQ(record.p, 1234);
         }
@@ -156,7 +159,7 @@ TEST_F(GuildRules, TheMasterRecordsTheDungeonBoardsOnlyFromTheMembersRead) {
     }
     // Last week's bests count for nothing.
     ServerManager::guild->L_MemberExtra.at(4).d1.SetRecord(wednesday.AddDays(-7), 1, 500);
-    EXPECT_EQ(GuildHelper::GetRankRecords(*ServerManager::guild, wednesday).at(2).s, 100);
+    EXPECT_EQ(GuildLife::GetRankRecords(*ServerManager::guild, wednesday).at(2).s, 100);
 }
 
 TEST_F(GuildRules, AMemberRecordThatCannotBeReadIsNotOverwritten) {
@@ -166,7 +169,7 @@ TEST_F(GuildRules, AMemberRecordThatCannotBeReadIsNotOverwritten) {
     WaitUntil(GuildCache::IsGuildJoined);
     const auto write = [this](const char* text) {
         std::optional<bool> written;
-        GuildHelper::EditMyExtraData(
+        GuildLife::EditMyExtraData(
             &driver(), [&](MemberExtra& mine) { mine.AddBook(text, wednesday); },
             [&](bool success) { written = success; });
         WaitUntil([&] { return written.has_value(); });

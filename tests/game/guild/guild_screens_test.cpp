@@ -2,6 +2,7 @@
 #include "backend/secrets.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/guild_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -16,6 +17,7 @@
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/quest_helper.h"
 
 namespace game {
@@ -162,7 +164,7 @@ TEST_F(Guilds, AMemberLeavesFromTheOwnCard) {
     Play("tap Popup_GuildMemberInfo/exit; wait 0.3; tap Popup_Common/btYes; wait 2");
     EXPECT_FALSE(GuildCache::IsGuildJoined());
     EXPECT_FALSE(PopUpManager::IsAnyPopupShowing());
-    EXPECT_EQ(Await<GuildHelper::MemberRows>([&](auto done) {
+    EXPECT_EQ(Await<GuildLife::MemberRows>([&](auto done) {
                   server().GuildMemberSearch(guild, &owner, done);
               })->size(),
               1u);
@@ -453,7 +455,7 @@ TEST_F(Guilds, TheDungeonRankingCountsLastWeeksResultsAsNothingInEitherDungeon) 
 TEST_F(Guilds, TheGuildsBossKillsOfTheWeekOpenItsTrackAndEachStepIsClaimedOnce) {
     Found("Alders");
     ASSERT_TRUE(Await<bool>([&](auto done) {
-        GuildHelper::EditMyExtraData(
+        GuildLife::EditMyExtraData(
             &owner, [](MemberExtra& mine) { mine.d1.SetRecord(ServerManager::GetServerTime(), 120, 75); },
             done);
     }));

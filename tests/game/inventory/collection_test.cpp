@@ -49,7 +49,7 @@ TEST_F(Gear, AnItemSeenFromElsewhereOffersNothingToActOn) {
         EXPECT_FALSE(IsVisible(action)) << action;
     }
     Play("tap close; wait 0.3");
-    auto* info = PopUpManager::ShowPopUp<Popup_ItemInfo>(PopUpState::Popup_ItemInfo);
+    auto* info = PopUpManager::Show<Popup_ItemInfo>();
     info->SetUi(Owned(kSword));
     info->HideBtn();
     Wait(0.3f);
@@ -139,7 +139,7 @@ TEST_F(Gear, TheTowerPopupEquipsTheTowerItShowsAndLevelsItUp) {
     // A tower at the last level is full whatever its pieces.
     TowerData::info().GetTower(kFirst)->lv = TowerHelper::TOWER_MAX_LV;
     TowerData::info().GetTower(kFirst)->c = 40;
-    auto* shown = PopUpManager::ShowPopUp<Popup_TowerInfo>(PopUpState::Popup_TowerInfo);
+    auto* shown = PopUpManager::Show<Popup_TowerInfo>();
     shown->Show(kFirst);
     Wait(0.3f);
     EXPECT_EQ(TextOf("tExp"), Lan::Get("Str_Max"));
@@ -221,7 +221,7 @@ TEST_F(HeroPortrait, OpensTheStatSheetOfTheHeroInBattleAndHoldsTheBattle) {
 TEST_F(Gear, OnlyAnOwnedSkinCanBeWornAndWearingItAgainTakesItOff) {
     constexpr int kSkin = 10101;
     OpenGear();
-    auto* skins = PopUpManager::ShowPopUp<Popup_SkinSet>(PopUpState::Popup_SkinSet);
+    auto* skins = PopUpManager::Show<Popup_SkinSet>();
     skins->SetUi(HeroHelper::First_Hero);
     Wait(0.3f);
     ASSERT_FALSE(skins->ShownCells().empty());
@@ -243,20 +243,20 @@ TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
     constexpr ShopID kPackage{50001};  // skin 10101 of the first hero
     constexpr int kSkin = 10101;
     EnterLobby();
-    PopUpManager::ShowPopUp<Popup_SkinBuyView>(PopUpState::Popup_SkinBuyView)->SetUi(kPackage);
+    PopUpManager::Show<Popup_SkinBuyView>()->SetUi(kPackage);
     Play("wait 0.3; tap oBtnBuy; wait 1");
     EXPECT_TRUE(HeroData::info().IsSkin(kSkin));
     EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), kSkin);
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_SkinBuyView));
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp<Popup_SkinBuyView>(PopUpState::Popup_SkinBuyView)->SetUi(kPackage);
+    PopUpManager::Show<Popup_SkinBuyView>()->SetUi(kPackage);
     Wait(0.3f);
     EXPECT_FALSE(IsVisible("oBtnBuy"));
 }
 
 TEST_F(Gear, ASkinNotOwnedLeadsToWhereItIsSoldWithEveryPopupClosed) {
     OpenGear();
-    auto* skins = PopUpManager::ShowPopUp<Popup_SkinSet>(PopUpState::Popup_SkinSet);
+    auto* skins = PopUpManager::Show<Popup_SkinSet>();
     skins->SetUi(HeroHelper::First_Hero);
     Play("wait 0.3; tap oNoHave; wait 1");  // skin 10101 is sold in the shop
     EXPECT_EQ(PopUpManager::GetFrontPopup(), nullptr);
@@ -276,7 +276,7 @@ protected:
     }
     void OpenStorage() {
         EnterLobby();
-        PopUpManager::ShowPopUp(PopUpState::Popup_ItemStorage);
+        PopUpManager::Show(PopUpState::Popup_ItemStorage);
         Wait(0.3f);
     }
 };
@@ -440,7 +440,7 @@ TEST_F(Gear, PetsAndRelicsRerollThroughTheSamePopups) {
     Preferences::SetInt("Popup_RelicsAbilityChange", 1);
     EnterLobby();
     const PetData::Pet pet = PetData::info().l_p.at(0);
-    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
+    auto* select = PopUpManager::Show<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
     select->SetPet(pet);
     Play("wait 0.3; tap btnDraw; wait 0.5");
     ASSERT_TRUE(select->IsComparing());
@@ -449,7 +449,7 @@ TEST_F(Gear, PetsAndRelicsRerollThroughTheSamePopups) {
     EXPECT_EQ(PetData::info().GetPet(pet.id)->a.size(), pet.a.size());
 
     const RelicsData::Relics relics = RelicsData::info().l_r.at(0);
-    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_RelicsAbilityChange);
+    auto* change = PopUpManager::Show<Popup_AbilityChange>(PopUpState::Popup_RelicsAbilityChange);
     change->SetRelics(relics, [id = relics.id] { AbilityRerolls::DrawRandomRelics(id); });
     Play("wait 0.3; tap Popup_RelicsAbilityChange/btnDraw; wait 1");
     EXPECT_EQ(Held(RewardType::Relics_Cube_Random), 0);

@@ -31,15 +31,15 @@ TEST_F(Gear, EveryScreenShowsEveryHeroTowerItemAndSkin) {
     const std::vector<UnitType> heroes = HeroHelper::GetAllHeroes();
     for (const UnitType hero : heroes) {
         SCOPED_TRACE(ToInt(hero));
-        PopUpManager::ShowPopUp<Popup_HeroSelect>(PopUpState::Popup_HeroSelect);
+        PopUpManager::Show<Popup_HeroSelect>();
         Wait(0.2f);
-        auto* info = PopUpManager::ShowPopUp<Popup_HeroInfo>(PopUpState::Popup_HeroInfo);
+        auto* info = PopUpManager::Show<Popup_HeroInfo>();
         info->SetUi(hero);
         Play("wait 0.2; tap oBtnDetail; wait 0.2");
         EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_HeroDetailInfo));
         Play("tap Popup_HeroDetailInfo/close; wait 0.2; tap oBtSet; wait 0.3");
         EXPECT_EQ(inventory().e_hero, hero);
-        auto* skins = PopUpManager::ShowPopUp<Popup_SkinSet>(PopUpState::Popup_SkinSet);
+        auto* skins = PopUpManager::Show<Popup_SkinSet>();
         skins->SetUi(hero);
         for (UiSkinElement* cell : skins->ShownCells()) {
             cell->OnClick_Equip();
@@ -50,14 +50,14 @@ TEST_F(Gear, EveryScreenShowsEveryHeroTowerItemAndSkin) {
         Play("tap tabTower; wait 0.2; tap tabItem; wait 0.2");
         EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common)) << "the page was reset";
     }
-    auto* tower = PopUpManager::ShowPopUp<Popup_TowerInfo>(PopUpState::Popup_TowerInfo);
+    auto* tower = PopUpManager::Show<Popup_TowerInfo>();
     tower->Show(TowerHelper::GetAllTowers().front());
     for (size_t i = 0; i < 38; ++i) {
         Play("wait 0.05; tap Popup_TowerInfo/next");
     }
     EXPECT_EQ(tower->shown().t, TowerHelper::GetAllTowers().front());
     PopUpManager::HideAll();
-    auto* item = PopUpManager::ShowPopUp<Popup_ItemInfo>(PopUpState::Popup_ItemInfo);
+    auto* item = PopUpManager::Show<Popup_ItemInfo>();
     for (const ItemType type : ItemHelper::GetAllItems()) {
         item->SetUi(Owned(ToInt(type)));
         Step();

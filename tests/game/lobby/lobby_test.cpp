@@ -206,7 +206,7 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
           Case{PopUpState::Popup_PetInfo, false, {Gold, Pet_Cube_Select, Pet_Cube_Random}},
           Case{PopUpState::Popup_DailyCheck, false, {Gold, Dia}}}) {
         SCOPED_TRACE(EnumName(front.popup));
-        PopUpManager::ShowPopUp(front.popup);
+        PopUpManager::Show(front.popup);
         Play("wait 0.5");
         std::vector<std::string> expected;
         for (const RewardType type : front.shown) {
@@ -270,7 +270,7 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
             continue;
         }
         SCOPED_TRACE(EnumName(state));
-        const UIPopUp::TopBar& bar = PopUpManager::ShowPopUp(state)->topBar();
+        const UIPopUp::TopBar& bar = PopUpManager::Show(state)->topBar();
         const Bar wanted = kBars.contains(state) ? kBars.at(state) : Bar{};
         EXPECT_EQ(bar.keep, wanted.keep);
         if (!wanted.keep) {

@@ -1,8 +1,8 @@
 #include "game/catalogue/item_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
-#include "game/guild/guild_helper.h"
 #include "game/heroes/hero_helper.h"
+#include "game/player/guild_life.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/quest_helper.h"
@@ -80,7 +80,7 @@ TEST_F(PlayerContent, EveryShopRowRollsAndAllSkinsLeavePricesAndSweeps) {
         EXPECT_EQ(offer.GetPrice() == 0, row.id() <= 2) << row.id();
     }
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_GuildShop)) {
-        ExpectShowable(GuildHelper::Product(row.id(), 1).GetReward());
+        ExpectShowable(GuildLife::Product(row.id(), 1).GetReward());
     }
 }
 

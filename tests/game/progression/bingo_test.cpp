@@ -24,7 +24,7 @@ protected:
     void OpenCard() {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
         PopUpManager::HideAll();
-        PopUpManager::ShowPopUp(PopUpState::Popup_Bingo);
+        PopUpManager::Show(PopUpState::Popup_Bingo);
         Wait(0.5);
     }
 };

@@ -70,7 +70,7 @@ TEST_F(BoardEvent, OneDieWalksTheTokenAndAllDiceMoveItAtOnceInOneTransaction) {
     Grant(RewardType::BoardDice, 3);
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp(PopUpState::Popup_Board);
+    PopUpManager::Show(PopUpState::Popup_Board);
     Wait(0.5);
     QuestData::Board& board = QuestData::info().board13;
     const int dice = board.d;

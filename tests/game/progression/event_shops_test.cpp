@@ -33,7 +33,7 @@ TEST_F(EventShops, APackageBoughtAsOftenAsItMaySinksBelowTheOthersAsSoldOut) {
     constexpr ShopID kThrice{96002};
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp(PopUpState::Popup_EventShop);
+    PopUpManager::Show(PopUpState::Popup_EventShop);
     Wait(0.5);
     ASSERT_EQ(Cards().size(), 4u);
     EXPECT_EQ(Cards().front(), std::pair(kOnce, false));
@@ -55,7 +55,7 @@ TEST_F(EventShops, APackageBoughtAsOftenAsItMaySinksBelowTheOthersAsSoldOut) {
     Buy(ShopID::NoAds);
     const std::int64_t gold = Held(RewardType::Gold) + Held(RewardType::Dia);
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp(PopUpState::Popup_EventShop);
+    PopUpManager::Show(PopUpState::Popup_EventShop);
     Wait(0.5);
     Play("tap Popup_EventShop/uiElement_AD/ad; wait 1");
     ASSERT_TRUE(IsVisible("Popup_AcquiredItem"));

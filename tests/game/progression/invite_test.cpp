@@ -32,7 +32,7 @@ protected:
         PopUpManager::HideAll();
     }
     void OpenInvitations() {
-        PopUpManager::ShowPopUp(PopUpState::Popup_InviteFriend);
+        PopUpManager::Show(PopUpState::Popup_InviteFriend);
         Wait(0.5);
     }
     void EnterCode(const std::string& code, float wait = 1) {

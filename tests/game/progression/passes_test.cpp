@@ -22,7 +22,7 @@ protected:
     void OpenSeasonPass() {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
         PopUpManager::HideAll();
-        PopUpManager::ShowPopUp(PopUpState::Popup_SeasonPass);
+        PopUpManager::Show(PopUpState::Popup_SeasonPass);
         Wait(0.5);
     }
     // The cells of that track whose claim button shows.

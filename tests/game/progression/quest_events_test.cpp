@@ -21,7 +21,7 @@ protected:
     void Open(PopUpState state) {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
         PopUpManager::HideAll();
-        PopUpManager::ShowPopUp(state);
+        PopUpManager::Show(state);
         Wait(0.5);
     }
 };

@@ -10,9 +10,10 @@
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/linked_screens.h"
+#include "game/player/rank_data.h"
+#include "game/player/reward_tables.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking/popup_ranking.h"
-#include "game/progression/ranking_helper.h"
 #include "services/services.h"
 
 namespace game {
@@ -57,7 +58,7 @@ protected:
     void OpenBoard(RankType type) {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
         PopUpManager::HideAll();
-        PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(type);
+        PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(type);
         Wait(1);
     }
     static std::vector<std::string> Nicknames() {
@@ -103,7 +104,7 @@ TEST_F(Leaderboards, ABoardReadInTheLastMinuteIsShownWithoutAskingAgain) {
     OpenBoard(kLastStand);
     PopUpManager::HideAll();
     const std::int64_t sent = faults().Sent();
-    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(kLastStand);
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(kLastStand);
     Wait(1);
     EXPECT_EQ(faults().Sent(), sent) << "the board was read again";
     EXPECT_THAT(Nicknames(), testing::ElementsAre("Rival"));
@@ -112,7 +113,7 @@ TEST_F(Leaderboards, ABoardReadInTheLastMinuteIsShownWithoutAskingAgain) {
     Time::SkipWallClock(61);
     driver().SignIn();
     faults().Refuse("leaderboard.range", backend::errors::kBadRequest);
-    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(kLastStand);
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(kLastStand);
     Wait(3);
     EXPECT_GT(faults().Sent(), sent);
     EXPECT_THAT(Nicknames(), testing::ElementsAre("Rival"));
@@ -121,7 +122,7 @@ TEST_F(Leaderboards, ABoardReadInTheLastMinuteIsShownWithoutAskingAgain) {
     // A board never read offers to try again, and then shows.
     faults().Heal();
     faults().Refuse("leaderboard.range", backend::errors::kBadRequest, 1);
-    PopUpManager::ShowPopUp<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Medusa);
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Medusa);
     Wait(3);
     ASSERT_TRUE(IsVisible("Popup_Common"));
     RecordAs("Gorgon", 40, RankType::Medusa);
@@ -210,7 +211,7 @@ TEST_F(Leaderboards, TheRewardListShowsTheBracketsOfTheBoardAndNoneOfTheLast) {
 
 // Done when: a ranked game reaches its board, and when the season has rolled the lobby pays it, once.
 TEST_F(Leaderboards, TheLobbyPaysLastSeasonsPlacingOnceAndATopTenPlacingPromotes) {
-    ASSERT_FALSE(RankingHelper::GetRankReward(kLastStand, 1).empty());
+    ASSERT_FALSE(RewardTables::GetRankReward(kLastStand, 1).empty());
     Record("Me", 4000);
     OpenBoard(kLastStand);
     EXPECT_EQ(TextOf("uiElement_me/tRank"), "1");
@@ -223,7 +224,7 @@ TEST_F(Leaderboards, TheLobbyPaysLastSeasonsPlacingOnceAndATopTenPlacingPromotes
     WaitUntil([this] { return IsVisible("Popup_RankingRewardLobby"); });
     EXPECT_EQ(TextOf("Popup_RankingRewardLobby/tRank"), Lan::Format("Str_PreviousRank", 1));
     PopUpManager::HideAll();
-    PopUpManager::ShowPopUp<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby);
+    PopUpManager::Show<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby);
     Play("tap Popup_RankingRewardLobby/get; wait 1");
     ASSERT_TRUE(IsVisible("Popup_AcquiredItem"));
     EXPECT_GT(Held(RewardType::Dia), dia);

@@ -15,7 +15,7 @@ protected:
     void OpenWheel() {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
         PopUpManager::HideAll();
-        PopUpManager::ShowPopUp(PopUpState::Popup_Roulette);
+        PopUpManager::Show(PopUpState::Popup_Roulette);
         Wait(0.5);
     }
     // The reward of the piece that the pointer stands over.

@@ -7,9 +7,9 @@
 #include "engine/scene/time.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/apple_login.h"
+#include "game/player/reward.h"
 #include "game/player/server/login_manager.h"
 #include "game/server/server_test.h"
 
@@ -270,10 +270,8 @@ TEST_F(Online, TwoPlayersShareALeaderboardAGuildAndMail) {
     const std::string bob = ServerManager::UserUniqueID();
     score(RankTier::Iridium, 20);
     EXPECT_TRUE(Await<bool>([&](auto done) { server().JoinGuild(guild, "{}", &owner, done); }));
-    Await<services::Status>([&](auto done) {
-        server().InboxSendItemPlayer(ann, {RewardType::Dia, RewardType::Gold}, {100, 1}, "Hello", &owner,
-                                     done);
-    });
+    // The one mail that goes from player to player.
+    Await<services::Status>([&](auto done) { server().InboxSendInvitation(ann, &owner, done); });
 
     Quit(annsDevice);
     driver().SignIn();
@@ -293,7 +291,10 @@ TEST_F(Online, TwoPlayersShareALeaderboardAGuildAndMail) {
     const auto claim = [&] {
         return Await<Items>([&](auto done) { server().InboxConsumeMultiItem({key}, &owner, done); });
     };
-    EXPECT_EQ(claim(), (Items{{{"2", 100}, {"1", 1}}}));
+    const Items claimed = claim();
+    ASSERT_TRUE(claimed.has_value());
+    ASSERT_EQ(claimed->size(), 1U);
+    EXPECT_EQ(claimed->at(0).item_code, "150");
     EXPECT_EQ(claim(), std::nullopt);
     EXPECT_THROW(server().LeaderboardTableShow(RankType::Daily, RankTier::Master, &owner, [](int) {}), Error);
 }

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "game/foundation/reward.h"
 #include "game/player/cost_data.h"
+#include "game/player/reward.h"
 #include "game/server/server_test.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/game_result.h"
+#include "game/player/guild_life.h"
 #include "game/player/quest_helper.h"
 #include "game/towers/tower_helper.h"
 #include "game/transactions/transaction_test.h"
@@ -153,7 +154,7 @@ std::vector<Case> Cases() {
         CASE(ResetTimer(TimerType::AD_Gold, done), Uses(TimerType::AD_Gold), -1),
         CASE(JoinGuild(Now(), 10'000, done), Held(R::Dia), -10'000),
         CASE(DonatePoint(30, done), Held(R::GuildPoint), -30),
-        CASE(BuyGuildShop(GuildHelper::Product(1, 1), done), Held(R::GuildShopCoin), kFalls),
+        CASE(BuyGuildShop(GuildLife::Product(1, 1), done), Held(R::GuildShopCoin), kFalls),
         CASE(GetGuildDungeonReward(MapType::Guild_2, 0, Now(), done), Record().guild.d.l_r2.size(), 1),
         CASE(GuildCheat(Now(), done), (MainUiHelper::StringToDateTime(Record().guild.l) - DateTime()).Days(),
              -1),

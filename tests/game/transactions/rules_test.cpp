@@ -1,4 +1,4 @@
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/etc.h"

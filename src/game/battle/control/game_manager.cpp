@@ -221,16 +221,6 @@ void GameManager::OnRemove() {
     handedOver = std::exchange(forNextBattle, std::nullopt);
 }
 
-void GameManager::OnPause(bool paused) {
-    if (!paused && Time::scale() > 0) {
-        EscPopup();
-    }
-}
-
-void GameManager::EscPopup() {
-    EventManager::Invoke_Event<UEventType::BattleMenuAsked>();
-}
-
 void GameManager::GameStateChanged(GameState state, GameStateDetail detail) {
     // A battle ends once: every further monster at the nexus or over the limit says so again.
     if (ended) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/scene/component.h"
 #include "game/catalogue/battle_types.h"
-#include "game/foundation/reward.h"
-#include "game/lobby/scene_parent.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +20,7 @@ enum class AdType;
 
 // The battle's way in and out. It holds what the lobby handed over, follows the battle's state, collects what
 // the battle yields, and builds the result at the end.
-class GameManager : public SceneParent {
+class GameManager : public Component {
 public:
     static constexpr const char* SceneName = "10.MainGame";
 
@@ -60,8 +60,6 @@ public:
     void OnCreate() override;
     void OnBegin() override;
     void OnRemove() override;
-    void OnPause(bool paused) override;
-    void EscPopup() override;
 
 private:
     void GameStateChanged(GameState state, GameStateDetail detail);

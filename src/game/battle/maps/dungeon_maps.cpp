@@ -6,11 +6,11 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/main_camera.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/battle/maps/survival_map.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/utility_towers.h"
 

@@ -4,7 +4,7 @@
 #include "game/catalogue/battle_types.h"
 #include "game/catalogue/unit_type.h"
 #include "game/foundation/int_pair.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 #include <cstdint>
 #include <vector>

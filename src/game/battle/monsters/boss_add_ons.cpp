@@ -7,15 +7,22 @@
 #include "game/battle/effects/effect_manager.h"
 #include "game/battle/effects/simple_effects.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/battle/monsters/boss_ability.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/sound_manager.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
 
 // Extra rules for bosses. Each sits on a child node of the boss, and works by itself while the boss is shown.
 namespace {
+
+// The row of the boss that the add-on sits on.
+const MonsterData& BossOf(const Component& addOn) {
+    return addOn.node()->FindInParents<Monster>()->data();
+}
 
 // Keeps a crowd-control record on the units inside its node's trigger.
 class AuraAddOn : public Component {
@@ -150,7 +157,8 @@ class Boss_AddOn_SummonUnit : public SummoningAddOn {
     }
 };
 
-// Its minions hatch beside it, every `duration` seconds.
+// Its minions hatch beside it, every `duration` seconds, or as often as its card says. A boss with a card
+// shows and sounds each hatching.
 class Boss_AddOn_SummonUnitNear : public SummoningAddOn {
 public:
     void Load(const Element& element) override {
@@ -159,32 +167,40 @@ public:
     }
 
 private:
-    float Period() const override { return duration; }
+    float Period() const override { return AbilityValue(BossOf(*this), BossAbility::Hatching, duration); }
 
     void Summon() override {
         const Vec2 direction = Random::Shared().InsideUnitCircle().Normalized();
         const Vec2 point = node()->position() + direction * Random::Shared().Range(1.0f, 2.0f);
         const UnitParams minion = Minion(1);
         MonsterManager::SummonMonster(minion.type, minion.hp, minion.atk, minion.speed, point);
+        if (HasCard(BossOf(*this), BossAbility::Hatching)) {
+            EffectManager::ShowAt(Ef_Type::Ef_MonsterPuff, point);
+            Sound_Manager::Play_Sound("Claw");
+        }
     }
 
     float duration = 0;
 };
 
-// Drops thorns from the top of the view, each of which takes a share of the HP of what it hits.
+// Drops thorns from the top of the view every five seconds, or as often as its card says, each of which takes
+// a share of the HP of what it hits. A boss with a card sounds each rain.
 class Boss_AddOn_Thorn : public Component {
 public:
     void OnHidden() override { HideThorns(); }
 
     void Tick() override {
         timer += Time::Delta();
-        if (timer < kPeriod) {
+        if (timer < AbilityValue(BossOf(*this), BossAbility::ThornRain, kPeriod)) {
             return;
         }
         timer = 0;
         HideThorns();
         for (int i = 0; i < kThorns; ++i) {
             DropThorn();
+        }
+        if (HasCard(BossOf(*this), BossAbility::ThornRain)) {
+            Sound_Manager::Play_Sound("HellSphere");
         }
     }
 

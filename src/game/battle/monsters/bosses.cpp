@@ -1,10 +1,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
+#include "engine/scene/timers.h"
 #include "game/battle/effects/gauges.h"
 #include "game/battle/maps/map_rank_boss_damage.h"
+#include "game/battle/monsters/boss_ability.h"
 #include "game/battle/monsters/monster.h"
+#include "game/battle/monsters/monster_manager.h"
 #include "game/battle/monsters/monster_shots.h"
+#include "game/foundation/sound_manager.h"
 #include "game/foundation/trigger_2d.h"
 #include "game/heroes/hero_manager.h"
 
@@ -21,12 +25,14 @@ public:
 
     void SetUnit(const UnitParams& parameters) override {
         Monster::SetUnit(parameters);
-        ResetSkillCoolTime();
+        if (HasSkill()) {
+            ResetSkillCoolTime();
+        }
     }
 
     void Tick() override {
         Monster::Tick();
-        if (IsStunned()) {
+        if (IsStunned() || !HasSkill()) {
             return;
         }
         duration -= Time::Delta();
@@ -39,6 +45,8 @@ public:
 protected:
     explicit SkillBoss(float coolTime) : CoolTime(coolTime) {}
 
+    // Whether this boss uses the skill at all; one without it shows no gauge.
+    virtual bool HasSkill() const { return true; }
     virtual bool CanUseSkill() const { return true; }
     virtual void UseSkill() = 0;
 
@@ -53,7 +61,8 @@ private:
     float duration = 0;  // Until the next use.
 };
 
-// The archer: five thorns, one after the other, each aimed at where the hero is then.
+// The archer: five thorns, one after the other, each aimed at where the hero is then. A boss with a card
+// fires as many as it says, each with a twang.
 class Mon_a_Boss : public SkillBoss {
 public:
     Mon_a_Boss() : SkillBoss(5) {}
@@ -69,6 +78,9 @@ public:
             --shotsLeft_;
             untilShot_ += kShotInterval;
             ShootThorn(this, GetPos(), HeroManager::GetHero()->GetPos() - GetPos());
+            if (HasCard(data(), BossAbility::ThornVolley)) {
+                Sound_Manager::Play_Sound("Bow");
+            }
         }
         untilShot_ -= Time::Delta();
     }
@@ -80,7 +92,7 @@ private:
     bool CanUseSkill() const override { return !HeroManager::GetHero()->IsDead(); }
 
     void UseSkill() override {
-        shotsLeft_ = kShots;
+        shotsLeft_ = static_cast<int>(AbilityValue(data(), BossAbility::ThornVolley, kShots));
         untilShot_ = 0;
     }
 
@@ -88,7 +100,8 @@ private:
     float untilShot_ = 0;
 };
 
-// The burning one: a hero in its aura loses a share of its HP every second, even while the boss is stunned.
+// The burning one: a hero in its aura loses a share of its HP every second, even while the boss is stunned. A
+// boss with a card takes the share that it says, and the hero flares up at each burn.
 class Mon_b_Boss : public Monster {
 public:
     void OnCreate() override {
@@ -111,36 +124,57 @@ public:
         }
         second = 1;
         if (Hero* hero = HeroManager::GetHero(); !hero->IsDead()) {
-            hero->GetDamage({this, hero->GetFullHp() * kShareOfHp});
+            const float percent = AbilityValue(data(), BossAbility::BurningAura, kPercentOfHp);
+            hero->GetDamage({this, hero->GetFullHp() * percent / 100});
+            if (HasCard(data(), BossAbility::BurningAura)) {
+                Flare(*hero);
+            }
         }
     }
 
 private:
-    static constexpr float kShareOfHp = 0.05f;
+    static constexpr float kPercentOfHp = 5;
+    static constexpr float kFlareSeconds = 0.5f;
+
+    // The hero keeps the timer, as the boss may die while the flames show.
+    static void Flare(Hero& hero) {
+        hero.SetEf(Ef_Type::Ef_Burn, true);
+        Timer::After(&hero, kFlareSeconds, [&hero] { hero.HideEf(Ef_Type::Ef_Burn); });
+    }
 
     float second = kMaxFloat;  // Until the next burn; endless while no hero is in the aura.
 };
 
-// The spore mother: thorns in eight directions, and an aura in which towers attack at half their pace.
+// The spore mother: thorns in eight directions, and an aura in which towers attack at half their pace. One
+// with a card does only what it says: its spores slow the towers as much as it says, and it fires no thorns.
 class Mon_c_Boss : public SkillBoss {
 public:
     Mon_c_Boss() : SkillBoss(10) {}
 
     void OnCreate() override {
         SkillBoss::OnCreate();
-        node()->Find<Trigger2D>("aura")->SetCallBack(this, OnTowerEnter, OnTowerExit);
+        node()->Find<Trigger2D>("aura")->SetCallBack(
+            this, [this](Collider* other) { OnTowerEnter(other); },
+            [this](Collider* other) { OnTowerExit(other); });
     }
 
 private:
-    static CC_ASPD Spores() { return {CrowdControl::AspdDown_ByBoss, 0, -50, true}; }
+    static constexpr float kSlowPercent = 50;
 
-    static void OnTowerEnter(Collider* other) {
+    bool HasSkill() const override { return !HasCard(data(), BossAbility::Spores); }
+
+    CC_ASPD Spores() const {
+        return {CrowdControl::AspdDown_ByBoss, 0, -AbilityValue(data(), BossAbility::Spores, kSlowPercent),
+                true};
+    }
+
+    void OnTowerEnter(Collider* other) const {
         if (BattleUnit* tower = UnitOf(other, "Tower")) {
             tower->AddCC(Spores());
         }
     }
 
-    static void OnTowerExit(Collider* other) {
+    void OnTowerExit(Collider* other) const {
         if (BattleUnit* tower = UnitOf(other, "Tower")) {
             tower->RemoveCC(Spores());
         }

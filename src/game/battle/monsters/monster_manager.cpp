@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include "engine/physics/physics.h"
 #include "engine/scene/templates.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/battle/monsters/boss_ability.h"
 #include "game/battle/objects/map_obj_params.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
@@ -90,7 +92,24 @@ MonsterData::MonsterData(const ChartRow& row)
       FindHero(row.Float("FindHero")),
       Aspd(row.Float("Aspd")),
       Exp(row.Int("Exp")),
-      Kind{row.Int("Kind")} {}
+      Kind{row.Int("Kind")},
+      AbilityID(row.Int("AbilityID")),
+      AbilityValue(row.Float("AbilityValue")) {
+    if (!EnumTableOf(BossAbility{}).Has(AbilityID)) {
+        row.Reject("AbilityID", "is no ability");
+    }
+    const auto ability = static_cast<BossAbility>(AbilityID);
+    if (ability != BossAbility::None && !(AbilityValue > 0)) {
+        row.Reject("AbilityValue", "must be above 0");
+    }
+    // The spores' share of a tower's pace, and the thorns of a volley.
+    if (ability == BossAbility::Spores && AbilityValue >= 100) {
+        row.Reject("AbilityValue", "must be below 100, or the towers would stop");
+    }
+    if (ability == BossAbility::ThornVolley && AbilityValue != std::floor(AbilityValue)) {
+        row.Reject("AbilityValue", "must be a whole number of thorns");
+    }
+}
 
 REGISTER_COMPONENT(MonsterManager);
 

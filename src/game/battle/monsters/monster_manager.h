@@ -29,6 +29,9 @@ struct MonsterData {
     float Aspd;      // Seconds between attacks.
     int Exp;
     MonKind Kind;
+    // The skill that a dungeon's card tells of (`BossAbility`, 0 for none), and the number in its text.
+    int AbilityID;
+    float AbilityValue;
 };
 
 // The battle's monsters: summons them, finds them for whoever attacks, and turns each death into experience,

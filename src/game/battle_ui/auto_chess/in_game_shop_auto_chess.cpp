@@ -81,7 +81,7 @@ std::optional<UnitType> InGameShop_AutoChess::TowerToSell(const Card& card) cons
 }
 
 void InGameShop_AutoChess::OnClick_Shop() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_AutoChessShop);
+    PopUpManager::Show(PopUpState::Popup_AutoChessShop);
 }
 
 void InGameShop_AutoChess::ReRoll() {

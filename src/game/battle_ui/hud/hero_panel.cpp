@@ -36,9 +36,7 @@ public:
     }
 
 private:
-    void OnClick_HeroInfo() {
-        PopUpManager::ShowPopUp<Popup_HeroDetailInfo>(PopUpState::Popup_HeroDetailInfo)->SetInGame();
-    }
+    void OnClick_HeroInfo() { PopUpManager::Show<Popup_HeroDetailInfo>()->SetInGame(); }
 
     void ExpChanged(int level, float fill) {
         constexpr float kPopSeconds = 0.4f;

@@ -1,4 +1,5 @@
 #include "game/battle_ui/auto_play.h"
+#include "game/battle_ui/popups/popup_in_game_option.h"
 #include "game/foundation/popups/popup_manager.h"
 
 namespace game {
@@ -9,7 +10,7 @@ public:
     void Load(const Element& element) override { Expose("OnClick_Option", &Bt_Option::OnClick_Option); }
 
 private:
-    void OnClick_Option() { PopUpManager::ShowPopUp(PopUpState::Popup_InGameOption); }
+    void OnClick_Option() { PopUpManager::Show<Popup_InGameOption>(); }
 };
 
 // In a battle that was started with auto-play, takes the controls back or hands them over again.

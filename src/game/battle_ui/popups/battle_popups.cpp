@@ -1,13 +1,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/templates.h"
+#include "engine/scene/time.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/battle_ui/popups/popup_card_info.h"
 #include "game/battle_ui/popups/popup_card_select.h"
 #include "game/battle_ui/popups/popup_game_result.h"
+#include "game/battle_ui/popups/popup_in_game_option.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/scene_parent.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/towers/tower.h"
 
@@ -40,7 +43,7 @@ void ShowResult(EndResult result) {
 
 void OpenAutoChessShop() {
     if (!PopUpManager::IsPopupShowing(PopUpState::Popup_AutoChessShop)) {
-        PopUpManager::ShowPopUp(PopUpState::Popup_AutoChessShop);
+        PopUpManager::Show(PopUpState::Popup_AutoChessShop);
     }
 }
 
@@ -67,9 +70,7 @@ public:
         EventManager::Add_Event<UEventType::OfferBuffs>(this, std::function(&OfferBuffs));
         EventManager::Add_Event<UEventType::OfferTowerCards>(this, std::function(&OfferTowerCards));
         EventManager::Add_Event<UEventType::OfferBonus>(
-            this, [] { PopUpManager::ShowPopUp(PopUpState::Popup_BonusSelect); });
-        EventManager::Add_Event<UEventType::BattleMenuAsked>(
-            this, [] { PopUpManager::ShowPopUp(PopUpState::Popup_InGameOption); });
+            this, [] { PopUpManager::Show(PopUpState::Popup_BonusSelect); });
         EventManager::Add_Event<UEventType::BattleOver>(this, std::function(&ShowResult));
         EventManager::Add_Event<UEventType::AutoC_ShopDue>(this, std::function(&OpenAutoChessShop));
         EventManager::Add_Event<UEventType::TowerRefused>(this, std::function(&SayWhyRefused));
@@ -77,6 +78,19 @@ public:
     }
 };
 
+// The back key of the battle opens its menu, and so does a return to the game while the battle runs.
+class BattleBackKey : public SceneParent {
+public:
+    void OnPause(bool paused) override {
+        if (!paused && Time::scale() > 0) {
+            EscPopup();
+        }
+    }
+
+    void EscPopup() override { PopUpManager::Show<Popup_InGameOption>(); }
+};
+
 REGISTER_COMPONENT(BattlePopups);
+REGISTER_COMPONENT(BattleBackKey);
 
 }  // namespace game

@@ -60,7 +60,7 @@ void Popup_BuffSelect::Load(const Element& element) {
     randDoubleBuffSelectElement = node()->FindInChildren<UiInGameRandDoubleBuffSelectElement>();
     Expose("OnClick_Reset", &Popup_BuffSelect::OnClick_Reset);
     Expose("OnClick_Skip", &Popup_BuffSelect::HideUI);
-    Expose("OnClick_ShowBuff", [] { PopUpManager::ShowPopUp(PopUpState::Popup_BuffDetail); });
+    Expose("OnClick_ShowBuff", [] { PopUpManager::Show(PopUpState::Popup_BuffDetail); });
     Expose("Btn_OnMouseOver", [this] { Peek(true); });
     Expose("Btn_OnMouseUp", [this] { Peek(false); });
 }

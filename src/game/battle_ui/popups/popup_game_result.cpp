@@ -18,9 +18,9 @@
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/player/game_result.h"
+#include "game/player/rank_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
-#include "game/progression/ranking_helper.h"
 
 namespace game {
 namespace {

@@ -100,7 +100,7 @@ void Popup_InGameOption::Load(const Element& element) {
     Expose("OnBgmChanged", &Popup_InGameOption::OnBgmChanged);
     Expose("OnSfxChanged", &Popup_InGameOption::OnSfxChanged);
     Expose("OnClick_Exit", &Popup_InGameOption::OnClick_Exit);
-    Expose("OnClick_ShowBuff", [] { PopUpManager::ShowPopUp(PopUpState::Popup_BuffDetail); });
+    Expose("OnClick_ShowBuff", [] { PopUpManager::Show(PopUpState::Popup_BuffDetail); });
     Expose("OnClick_Cheat", [] { PopUpManager::Open(PopUpState::Popup_Cheat_InGame); });
 }
 

@@ -92,7 +92,7 @@ void TutoManager::OnCreate() {
 void TutoManager::OnBegin() {
     Timer::Every(this, kReminderPeriod, [this] { RemindToBuild(); });
     StartStep("Cartoon");
-    PopUpManager::ShowPopUp(PopUpState::Popup_Comic)->AddCallBack(this, [this] { ComicClosed(); });
+    PopUpManager::Show(PopUpState::Popup_Comic)->AddCallBack(this, [this] { ComicClosed(); });
 }
 
 void TutoManager::ComicClosed() {

@@ -164,7 +164,7 @@ void Popup_HeroSelect::UpdateUi() {
 }
 
 void Popup_HeroSelect::OnClick_HeroElement(UiHeroSelectElement* cell) {
-    auto* info = PopUpManager::ShowPopUp<Popup_HeroInfo>(PopUpState::Popup_HeroInfo);
+    auto* info = PopUpManager::Show<Popup_HeroInfo>();
     const UnitType selected = LocalSaving::GetInventory().e_hero;
     info->SetUi(cell->heroType);
     info->AddCallBack(this, [this, selected] {
@@ -275,7 +275,7 @@ void Popup_HeroInfo::SetUi(const HeroData::Hero* record) {
 }
 
 void Popup_HeroInfo::OnClick_HeroDetail() {
-    PopUpManager::ShowPopUp<Popup_HeroDetailInfo>(PopUpState::Popup_HeroDetailInfo)->SetUi(heroType);
+    PopUpManager::Show<Popup_HeroDetailInfo>()->SetUi(heroType);
 }
 
 void Popup_HeroInfo::OnClick_Change() {

@@ -72,7 +72,7 @@ int Popup_NewHero::page() const {
 }
 
 void Popup_NewHero::OnClick_GrowthMission() {
-    PopUpManager::ShowPopUp<UIPopUp>(PopUpState::Popup_NewHeroGrowth);
+    PopUpManager::Show<UIPopUp>(PopUpState::Popup_NewHeroGrowth);
 }
 
 }  // namespace game

@@ -14,7 +14,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -28,6 +27,7 @@
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
+#include "game/player/reward.h"
 #include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 

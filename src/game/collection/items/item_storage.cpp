@@ -99,9 +99,7 @@ void Popup_ItemStorage::OnClick_StorageElement(UiItemStorageElement* cell) {
         return;
     }
     if (const ItemData::Item* owned = ItemData::info().GetItem(waiting->t)) {
-        PopUpManager::ShowPopUp<Popup_Lamp>(PopUpState::Popup_Lamp)->SetUi(*owned, *waiting, this, [this] {
-            UpdateUi();
-        });
+        PopUpManager::Show<Popup_Lamp>()->SetUi(*owned, *waiting, this, [this] { UpdateUi(); });
         return;
     }
     API::LampItem(*waiting, std::nullopt,
@@ -128,11 +126,11 @@ void Popup_ItemStorage::OnClick_Lamp() {
                       ShopHelper::WaitForRewards(this, next, ShopHelper::IfNothing::NoPopup));
         return;
     }
-    PopUpManager::ShowPopUp<Popup_Lamp>(PopUpState::Popup_Lamp)->SetUi(*owned, waiting, this, next);
+    PopUpManager::Show<Popup_Lamp>()->SetUi(*owned, waiting, this, next);
 }
 
 void Popup_ItemStorage::OnClick_Discard() {
-    auto* picker = PopUpManager::ShowPopUp<Popup_StorageChuck>(PopUpState::Popup_StorageChuck);
+    auto* picker = PopUpManager::Show<Popup_StorageChuck>();
     picker->SetUi(
         Lan::Get("Str_DiscardConfirm"), kDiscardMaxGrade, this,
         [picker](int grade) {

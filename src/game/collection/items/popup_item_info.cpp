@@ -170,13 +170,13 @@ void Popup_ItemInfo::Redraw() {
 }
 
 void Popup_ItemInfo::OnClick_Reroll_9() {
-    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_AbilitySelect);
+    auto* select = PopUpManager::Show<Popup_AbilitySelect>();
     select->SetItem(item_.t);
     select->AddCallBack(this, [this] { Redraw(); });
 }
 
 void Popup_ItemInfo::OnClick_Reroll_10() {
-    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_AbilityChange);
+    auto* change = PopUpManager::Show<Popup_AbilityChange>();
     const ItemType type = item_.t;
     change->SetItem(type, [type] { AbilityRerolls::DrawRandomItem(type); });
     change->AddCallBack(this, [this] { Redraw(); });

@@ -220,7 +220,7 @@ void Popup_PetInfo::OnClick_Reroll_9() {
     if (!saved) {
         return;
     }
-    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
+    auto* select = PopUpManager::Show<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
     select->SetPet(*saved);
     RedrawAfter(select);
 }
@@ -230,7 +230,7 @@ void Popup_PetInfo::OnClick_Reroll_10() {
     if (!saved) {
         return;
     }
-    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_PetAbilityChange);
+    auto* change = PopUpManager::Show<Popup_AbilityChange>(PopUpState::Popup_PetAbilityChange);
     change->SetPet(*saved, [id = petID_] { AbilityRerolls::DrawRandomPet(id); });
     RedrawAfter(change);
 }

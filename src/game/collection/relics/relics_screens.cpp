@@ -209,13 +209,13 @@ void Popup_RelicsInfo::OnClick_Lock() {
 
 // The cube screens are shared with items and pets.
 void Popup_RelicsInfo::OnClick_Reroll_9() {
-    auto* select = PopUpManager::ShowPopUp<Popup_AbilitySelect>(PopUpState::Popup_RelicsAbilitySelect);
+    auto* select = PopUpManager::Show<Popup_AbilitySelect>(PopUpState::Popup_RelicsAbilitySelect);
     select->SetRelics(ReRead());
     select->AddCallBack(this, [this] { UpdateUi(); });
 }
 
 void Popup_RelicsInfo::OnClick_Reroll_10() {
-    auto* change = PopUpManager::ShowPopUp<Popup_AbilityChange>(PopUpState::Popup_RelicsAbilityChange);
+    auto* change = PopUpManager::Show<Popup_AbilityChange>(PopUpState::Popup_RelicsAbilityChange);
     const std::int64_t id = relicsID;
     change->SetRelics(ReRead(), [id] { AbilityRerolls::DrawRandomRelics(id); });
     change->AddCallBack(this, [this] { UpdateUi(); });

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace engine {
 class Image;

@@ -4,9 +4,9 @@
 
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/reward.h"
 #include "game/player/item_data.h"
 #include "game/player/relics_data.h"
+#include "game/player/reward.h"
 
 // What the reward and shop rules ask of the collection's popups. Those derive from these, so the rules need
 // not know the screens.

@@ -45,10 +45,10 @@ UIPopUp* PopUpManager::Open(PopUpState state) {
         ShowNotYetAvailable(EnumName(state));
         return nullptr;
     }
-    return ShowPopUp(state);
+    return Show(state);
 }
 
-UIPopUp* PopUpManager::Show(PopUpState state) {
+UIPopUp* PopUpManager::ShowState(PopUpState state) {
     UIPopUp* popup = GetPopup(state);
     if (!popup) {
         popup = CreatePopUp(state);
@@ -104,7 +104,7 @@ void PopUpManager::HideAll() {
 
 void PopUpManager::Network(bool b, bool showImage) {
     if (b) {
-        ShowPopUp(PopUpState::Popup_Network);
+        Show(PopUpState::Popup_Network);
     } else {
         ClosePopUp(PopUpState::Popup_Network);
     }

@@ -13,17 +13,19 @@ class PopUpManager : public Component {
 public:
     static PopUpManager& instance();
 
-    //     PopUpManager::Show<Popup_Common>()->SetText(text);
-    template <class Popup = UIPopUp>
-    static Popup* ShowPopUp(PopUpState state) {
-        return instance().Show(state)->node()->template Get<Popup>();
-    }
-    // The popup of a class registered under its state's name:
+    // The one way to show a popup from code. It returns the popup, to be filled once it is shown:
     //     PopUpManager::Show<Popup_Country>()->SetUi(...);
+    // The popup is the one of the state named like its class. A class that serves several popups, each with a
+    // template of its own, is told which, and so is code that only knows the state:
+    //     PopUpManager::Show<Popup_AbilitySelect>(PopUpState::Popup_PetAbilitySelect);
     template <class Popup>
     static Popup* Show() {
         static const PopUpState state = StateOf(typeid(Popup));
-        return ShowPopUp<Popup>(state);
+        return Show<Popup>(state);
+    }
+    template <class Popup = UIPopUp>
+    static Popup* Show(PopUpState state) {
+        return instance().ShowState(state)->node()->template Get<Popup>();
     }
     // The state named like the class; throws for a class that is no popup's.
     static PopUpState StateOf(const std::type_info& type);
@@ -55,7 +57,7 @@ public:
     void Load(const Element& element) override;
 
 private:
-    UIPopUp* Show(PopUpState state);
+    UIPopUp* ShowState(PopUpState state);
     UIPopUp* CreatePopUp(PopUpState state);
 
     Handle<Node> _popups;

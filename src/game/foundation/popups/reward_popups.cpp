@@ -118,7 +118,7 @@ void Popup_RewardInfo::OnClick_ItemList() {
         ShowNotYetAvailable("Popup_ItemList");
         return;
     }
-    PopUpManager::ShowPopUp<BoxContentsScreen>(PopUpState::Popup_ItemList)->SetUi(reward);
+    PopUpManager::Show<BoxContentsScreen>(PopUpState::Popup_ItemList)->SetUi(reward);
 }
 
 void Popup_StorageChuck::Load(const Element& element) {

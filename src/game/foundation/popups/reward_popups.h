@@ -5,7 +5,7 @@
 
 #include "engine/scene/timers.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace engine {
 class Image;

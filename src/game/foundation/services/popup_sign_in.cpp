@@ -24,6 +24,9 @@ const char* ExplanationKey(const services::Status& status) {
     if (status.Is(errors::kTooManyAttempts)) {
         return "Str_SignInLocked";
     }
+    if (status.Is(errors::kTooManySignUps)) {
+        return "Str_TooManySignUps";
+    }
     return "Network_Error";
 }
 
@@ -32,7 +35,7 @@ const char* ExplanationKey(const services::Status& status) {
 REGISTER_COMPONENT(Popup_SignIn);
 
 void Popup_SignIn::Show() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_SignIn);
+    PopUpManager::Show<Popup_SignIn>();
 }
 
 void Popup_SignIn::Load(const Element& element) {

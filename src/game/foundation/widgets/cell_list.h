@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <ranges>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +42,29 @@ Cell* ShowCell(std::vector<Handle<Cell>>& cells, size_t index) {
     }
     NodeOfCell(cells[index])->SetActive(true);
     return cells[index];
+}
+
+// Which end a list of claim rows is walked from. Within the rows that rise, and within those that sink, the
+// order is that of the walk: rows that rise come out reversed by a walk from the first, rows that sink by one
+// from the last.
+enum class ClaimWalk { FromFirst, FromLast };
+
+// The one order of every list of rows with a reward to claim: claimable rows (IsGetAble) rise to the top,
+// claimed ones (IsComplete) sink to the bottom, and the rest keep their places between them.
+template <class Rows>
+void SortClaimRows(const Rows& rows, ClaimWalk walk) {
+    const auto place = [](const auto& row) {
+        if (row->IsGetAble()) {
+            row->node()->SetAsFirstSibling();
+        } else if (row->IsComplete()) {
+            row->node()->SetAsLastSibling();
+        }
+    };
+    if (walk == ClaimWalk::FromFirst) {
+        std::ranges::for_each(rows, place);
+    } else {
+        std::ranges::for_each(rows | std::views::reverse, place);
+    }
 }
 
 }  // namespace game

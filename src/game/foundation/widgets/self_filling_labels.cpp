@@ -59,9 +59,9 @@ class UiFPS : public Component {
 
     void OpenDeveloperMenu() {
         if (SceneManager::sceneType() == SceneType::Lobby) {
-            PopUpManager::ShowPopUp(PopUpState::Popup_Cheat_OutGame);
+            PopUpManager::Show(PopUpState::Popup_Cheat_OutGame);
         } else if (SceneManager::sceneType() == SceneType::InGame) {
-            PopUpManager::ShowPopUp(PopUpState::Popup_Cheat_InGame);
+            PopUpManager::Show(PopUpState::Popup_Cheat_InGame);
         }
     }
 

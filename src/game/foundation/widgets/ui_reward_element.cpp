@@ -77,7 +77,7 @@ void UiRewardElement::OnClick_Element() {
         action(this);
     } else if (reward.IsItem() && reward.item().id != 0 &&
                PopUpManager::IsAvailable(PopUpState::Popup_ItemInfo)) {
-        auto* details = PopUpManager::ShowPopUp<ItemInfoScreen>(PopUpState::Popup_ItemInfo);
+        auto* details = PopUpManager::Show<ItemInfoScreen>(PopUpState::Popup_ItemInfo);
         details->SetUi(reward.item());
         details->HideBtn();
     } else {

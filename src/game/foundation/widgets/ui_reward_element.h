@@ -5,7 +5,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/component.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace engine {
 class Image;

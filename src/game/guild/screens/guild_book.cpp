@@ -11,11 +11,11 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/guild/guild_helper.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
+#include "game/player/guild_life.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
@@ -56,13 +56,7 @@ void Popup_GuildQuest::UpdateUi() {
         rows.push_back(row);
     }
     // Claimed quests sink, claimable ones rise, and the button that claims them all stays on top.
-    for (UiMissionElement* row : rows) {
-        if (row->IsComplete()) {
-            row->node()->SetAsLastSibling();
-        } else if (row->IsGetAble()) {
-            row->node()->SetAsFirstSibling();
-        }
-    }
+    SortClaimRows(rows, ClaimWalk::FromFirst);
     btGetAll->SetAsFirstSibling();
     btGetAll->SetActive(std::ranges::any_of(rows, &UiMissionElement::IsGetAble));
 
@@ -76,14 +70,14 @@ void Popup_GuildQuest::UpdateUi() {
 void Popup_GuildQuest::OnClickedGetReward(const UiMissionElement* row) {
     API::GetQuestElementReward(row->questSort, row->questType, ShopHelper::WaitForRewards(this, [this] {
                                    UpdateUi();
-                                   GuildHelper::CheckTicker();
+                                   GuildLife::CheckTicker();
                                }));
 }
 
 void Popup_GuildQuest::OnClick_GetAllRewards() {
     API::GetQuestAllReward(QuestSort::Guild, ShopHelper::WaitForRewards(this, [this] {
                                UpdateUi();
-                               GuildHelper::CheckTicker();
+                               GuildLife::CheckTicker();
                            }));
 }
 
@@ -110,7 +104,7 @@ void UiGuildGuestBookElement::SetUi(const std::string& nickname, DateTime now,
 
 void UiGuildGuestBookElement::OnClick_Delete() {
     PopUpManager::Network(true);
-    GuildHelper::EditMyExtraData(
+    GuildLife::EditMyExtraData(
         this, [i = index](MemberExtra& mine) { mine.RemoveBook(i); },
         [this](bool deleted) {
             PopUpManager::Network(false);
@@ -192,7 +186,7 @@ void Popup_GuildPost::OnClick_Write() {
     }
     PopUpManager::Network(true);
     // Through a fresh read of the player's own record, so that nothing else of it is lost.
-    GuildHelper::EditMyExtraData(
+    GuildLife::EditMyExtraData(
         this,
         [text, now](MemberExtra& mine) {
             mine.Check();

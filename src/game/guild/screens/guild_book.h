@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/foundation/popups/ui_popup.h"
-#include "game/guild/guild_extra.h"
+#include "game/player/guild_extra.h"
 
 namespace engine {
 class InputField;

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/battle/units/unit_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
@@ -15,25 +16,25 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/reward.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/guild/guild_helper.h"
 #include "game/heroes/hero_helper.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
 #include "game/player/lists.h"
 #include "game/player/map_progress.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
 #include "game/player/user_option.h"
@@ -48,13 +49,15 @@ constexpr int kFirstBoss = 5513;
 constexpr int kDungeon1Tips = 4;
 constexpr int kDungeon2Tips = 3;
 
+// The two dungeons, a tab each.
+constexpr std::array kDungeons{MapType::Guild_1, MapType::Guild_2};
+
 // The tabs of the two dungeons are named as their maps are.
 void NameTabs(Node* tabs) {
-    const std::array types{MapType::Guild_1, MapType::Guild_2};
     const std::vector<Toggle*> toggles = tabs->AllInChildren<Toggle>();
-    for (size_t i = 0; i < toggles.size() && i < types.size(); ++i) {
+    for (size_t i = 0; i < toggles.size() && i < kDungeons.size(); ++i) {
         const std::string name = Lan::Get(
-            ChartManager::GetData(Chart::Chart_MapManager, MapHelper::GetMapID(types[i], 0), "Name"));
+            ChartManager::GetData(Chart::Chart_MapManager, MapHelper::GetMapID(kDungeons[i], 0), "Name"));
         for (Label* label : toggles[i]->node()->AllInChildren<Label>()) {
             label->SetText(name);
         }
@@ -121,7 +124,7 @@ void UiGuildDungeon::SetGuildInfo(DateTime now) {
         claim->SetActive(false);
     }
     PopUpManager::Network(true);
-    GuildHelper::ReadMembers(this, [this, now](bool read) {
+    GuildLife::ReadMembers(this, [this, now](bool read) {
         PopUpManager::Network(false);
         if (!read) {
             ToastManager::SetText(Lan::Get("Network_Error"));
@@ -301,10 +304,8 @@ void Popup_GuildDungeon::Load(const Element& element) {
     dungeon1 = node()->Find<UiGuildDungeon_1>("dungeon1");
     dungeon2 = node()->Find<UiGuildDungeon_2>("dungeon2");
     NameTabs(node()->Find("tabs"));
-    for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-        tabs.emplace_back(tab);
-    }
-    Expose("OnClick_Sort", Action([this](const std::string& tab) { SetUi(RequireInt(tab)); }));
+    tabs = node()->Get<TabView>();
+    tabs->changed.Add(this, [this](int tab) { SetUi(tab); });
 }
 
 void Popup_GuildDungeon::ShowUI() {
@@ -321,9 +322,7 @@ void Popup_GuildDungeon::SetUi(int tab) {
         dungeon1->Show();
         dungeon2->Hide();
     }
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        tabs[i]->SetOnWithoutNotify(static_cast<int>(i) == sort);
-    }
+    tabs->SelectWithoutNotify(sort);
 }
 
 REGISTER_COMPONENT(UiGuildDungeonRankElement);
@@ -361,10 +360,8 @@ void Popup_GuildDungeonRanking::Load(const Element& element) {
     list1 = {node()->Find<UiGuildDungeonRankElement>("list1/member")};
     list2 = {node()->Find<UiGuildDungeonRankElement>("list2/member")};
     NameTabs(node()->Find("tabs"));
-    for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-        tabs.emplace_back(tab);
-    }
-    Expose("OnClick_Sort", Action([this](const std::string& type) { Show(MapType{RequireInt(type)}); }));
+    tabs = node()->Get<TabView>();
+    tabs->changed.Add(this, [this](int tab) { Show(kDungeons.at(tab)); });
 }
 
 void Popup_GuildDungeonRanking::Show(MapType type) {
@@ -396,10 +393,7 @@ void Popup_GuildDungeonRanking::Show(MapType type) {
                                       MapHelper::GetRankRecord(MapType::Guild_2, member.d2.r), "");
         }
     }
-    const std::array types{MapType::Guild_1, MapType::Guild_2};
-    for (size_t i = 0; i < tabs.size() && i < types.size(); ++i) {
-        tabs[i]->SetOnWithoutNotify(types[i] == type);
-    }
+    tabs->SelectWithoutNotify(static_cast<int>(std::ranges::find(kDungeons, type) - kDungeons.begin()));
 }
 
 REGISTER_COMPONENT(Popup_GuildDungeonSelect);

@@ -12,12 +12,12 @@
 namespace engine {
 class Image;
 class Label;
-class Toggle;
 }  // namespace engine
 
 namespace game {
 
 struct MemberExtra;
+class TabView;
 class UiRewardElement;
 class UiSimple;
 
@@ -123,7 +123,7 @@ public:
 private:
     Handle<UiGuildDungeon_1> dungeon1;
     Handle<UiGuildDungeon_2> dungeon2;
-    std::vector<Handle<Toggle>> tabs;
+    Handle<TabView> tabs;
     int sort = 0;
 };
 
@@ -152,7 +152,7 @@ public:
 private:
     std::vector<Handle<UiGuildDungeonRankElement>> list1;
     std::vector<Handle<UiGuildDungeonRankElement>> list2;
-    std::vector<Handle<Toggle>> tabs;
+    Handle<TabView> tabs;
 };
 
 // The timed draft before each battle of the second guild dungeon: a hero, an item of each sort, then five

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/guild_helper.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -15,13 +16,14 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/guild/guild_helper.h"
+#include "game/guild/guild_display.h"
 #include "game/guild/screens/guild_lobby.h"
 #include "game/guild/screens/guild_pending.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/player/user_option.h"
@@ -158,7 +160,7 @@ void Popup_GuildJoin::OnClick_Join() {
 }
 
 void Popup_GuildJoin::Join(const std::string& guildUid) {
-    const TimeSpan wait = GuildHelper::TimeUntilAbleToJoin(ServerManager::GetServerTime());
+    const TimeSpan wait = GuildLife::TimeUntilAbleToJoin(ServerManager::GetServerTime());
     if (wait > TimeSpan::Zero()) {
         ToastManager::SetText(Lan::Format("Str_LeftTimeH", wait.Hours()));
         return;
@@ -195,7 +197,7 @@ void Popup_GuildJoin::GuildJoined() {
                                 return;
                             }
                             HideUI();
-                            GuildHelper::CheckTicker();
+                            GuildLife::CheckTicker();
                             OpenPopup(PopUpState::Popup_GuildMain);
                         });
                     }});
@@ -277,7 +279,7 @@ void Popup_GuildCreate::FinishFounding(const Tracked* owner, std::function<void(
     }
     PopUpManager::Network(true);
     // Through a fresh read, in case the founder's battles have written the record since.
-    GuildHelper::EditMyExtraData(
+    GuildLife::EditMyExtraData(
         owner, [](MemberExtra& mine) { mine.Create(); },
         [owner, finished = std::move(finished)](bool stored) {
             PopUpManager::Network(false);
@@ -334,8 +336,8 @@ void Popup_GuildMain::UpdateUi() {
     const GuildCache& guild = *GuildCache::info();
     const int level = GuildHelper::GetGuildLv(static_cast<int>(guild.GuildPoint));
     tName->SetText(guild.GuildName);
-    tLv->SetText(GuildHelper::GetGuildLvString(level));
-    imgIcon->SetSprite(GuildHelper::GetIcon(level));
+    tLv->SetText(GuildDisplay::GetGuildLvString(level));
+    imgIcon->SetSprite(GuildDisplay::GetIcon(level));
 }
 
 bool Popup_GuildMain::CheckDay(DateTime now) {

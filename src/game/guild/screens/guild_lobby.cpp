@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/guild_helper.h"
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -16,13 +17,14 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/guild/guild_helper.h"
+#include "game/guild/guild_display.h"
 #include "game/guild/screens/guild_entry.h"
 #include "game/guild/screens/guild_pending.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
+#include "game/player/guild_life.h"
 #include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
@@ -65,9 +67,9 @@ void UiGuildMemberElement::Load(const Element& element) {
 
 void UiGuildMemberElement::SetUi(const services::GuildMember& row, MemberActions actions) {
     uid = row.Uuid;
-    isMe = GuildHelper::IsMe(uid);
+    isMe = GuildLife::IsMe(uid);
     actions_ = std::move(actions);
-    const MemberExtra member = GuildHelper::ReadMember(row);
+    const MemberExtra member = GuildLife::ReadMember(row);
     imgHero->SetSprite(HeroHelper::GetHeroIcon(member.h));
     imgFlag->node()->SetActive(member.la != SystemLanguage::Unknown);
     if (member.la != SystemLanguage::Unknown) {
@@ -82,7 +84,7 @@ void UiGuildMemberElement::SetUi(const services::GuildMember& row, MemberActions
     tPoint->SetText(
         Lan::Format("Str_DonatePoint", MainUiHelper::SimplifyNumber(static_cast<std::int64_t>(point))));
     lastLogin = row.LastLoginDate;
-    tLastLogin->SetText(GuildHelper::GetLastDate(lastLogin));
+    tLastLogin->SetText(GuildDisplay::GetLastDate(lastLogin));
 }
 
 void UiGuildMemberElement::OnClick_Info() {
@@ -111,10 +113,10 @@ void Popup_GuildMemberInfo::SetUi(const std::string& memberUid, const std::strin
     uid = memberUid;
     actions_ = std::move(actions);
     tName->SetText(nickname);
-    tLastLogin->SetText(GuildHelper::GetLastDate(lastLogin));
+    tLastLogin->SetText(GuildDisplay::GetLastDate(lastLogin));
     tPoint->SetText(Lan::Format("Str_DonatePoint", static_cast<std::int64_t>(point)));
     const bool master = GuildCache::info() && GuildCache::info()->IsGuildMaster();
-    const bool mine = GuildHelper::IsMe(uid);
+    const bool mine = GuildLife::IsMe(uid);
     btBan->SetActive(master && !mine);
     btMaster->SetActive(master && !mine);
     btExit->SetActive(!master && mine);
@@ -211,9 +213,9 @@ void Popup_GuildLobby::UpdateUi() {
     imgGauge->SetFill(need > 0 ? static_cast<float>(held) / static_cast<float>(need) : 0);
     tName->SetText(guild.GuildName);
     tMember->SetText(Lan::Format("Str_GuildMember", guild.GuildMemberCount, guild.GuildMemberLimit));
-    tLv->SetText(GuildHelper::GetGuildLvString(level));
+    tLv->SetText(GuildDisplay::GetGuildLvString(level));
     tGuildID->SetText(Lan::Format("Text_GuildID", guild.GuildUid));
-    imgIcon->SetSprite(GuildHelper::GetIcon(level));
+    imgIcon->SetSprite(GuildDisplay::GetIcon(level));
 
     const bool master = guild.IsGuildMaster();
     const std::string& notice = guild.GuildExtra.ex;
@@ -229,7 +231,7 @@ void Popup_GuildLobby::UpdateUi() {
 void Popup_GuildLobby::UpdateMemberUi() {
     HideCells(listElements);
     PopUpManager::Network(true);
-    GuildHelper::ReadMemberRows(this, [this](const GuildHelper::MemberRows& rows) {
+    GuildLife::ReadMemberRows(this, [this](const GuildLife::MemberRows& rows) {
         PopUpManager::Network(false);
         if (!rows) {
             Refused();
@@ -290,7 +292,7 @@ void Popup_GuildLobby::Exit() {
             return;
         }
         GuildCache::info()->Exit();
-        GuildHelper::CheckTicker();
+        GuildLife::CheckTicker();
         PopUpManager::HideAll();
     });
 }
@@ -311,7 +313,7 @@ void Popup_GuildLobby::Donate(int n) {
     Popup_Common::Show(Lan::Get("Str_WarningDonate"))->SetCallBack(this, [this, n] {
         PopUpManager::Network(true);
         // The member record goes with the points, so it is read first: a failed read spends nothing.
-        GuildHelper::ReadMembers(this, [this, n](bool read) {
+        GuildLife::ReadMembers(this, [this, n](bool read) {
             const std::string guildUid = GuildCache::IsGuildJoined() ? GuildCache::info()->GuildUid : "";
             if (!read || !FindMine()) {
                 PopUpManager::Network(false);

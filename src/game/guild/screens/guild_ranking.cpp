@@ -1,18 +1,24 @@
 #include "game/guild/screens/guild_ranking.h"
 
+#include <algorithm>
+
 #include "engine/scene/element.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/guild_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/guild/guild_helper.h"
+#include "game/foundation/widgets/tab_view.h"
+#include "game/guild/guild_display.h"
 #include "game/player/fields.h"
 #include "game/player/guild_cache.h"
+#include "game/player/guild_life.h"
+#include "game/player/rank_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 
@@ -45,7 +51,7 @@ void UiGuildRankingElement::SetUi(int rank, const GuildRankData& data) {
     tName->SetText(data.n);
     imgFlag->SetSprite(UserOption::GetCountryResource(data.la));
     const int lv = GuildHelper::GetGuildLv(data.p);
-    imgCrest->SetSprite(GuildHelper::GetIcon(lv));
+    imgCrest->SetSprite(GuildDisplay::GetIcon(lv));
     tLv->SetText(Lan::Format("Str_Lv", lv));
 }
 
@@ -53,15 +59,14 @@ REGISTER_COMPONENT(Popup_GuildRanking);
 
 void Popup_GuildRanking::Load(const Element& element) {
     UIPopUp::Load(element);
-    for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-        l_onOffs.emplace_back(tab);
-    }
+    // One tab for each, in this order.
     l_types = {RankType::Guild_Lv, RankType::Guild_Dungeon_1_Average, RankType::Guild_Dungeon_1_Max,
                RankType::Guild_Dungeon_2_Average};
+    tabs_ = node()->Get<TabView>();
+    tabs_->changed.Add(this, [this](int tab) { UpdateUi(l_types.at(tab)); });
     listElements = {node()->Find<UiGuildRankingElement>("guild")};
     oBtnUpdate = node()->Find("record");
     oEmpty = node()->Find("oEmpty");
-    Expose("OnClick_Sort", Action([this](const std::string& type) { UpdateUi(RankType{RequireInt(type)}); }));
     Expose("OnClick_UpdateRank", &Popup_GuildRanking::OnClick_UpdateRank);
 }
 
@@ -71,9 +76,7 @@ void Popup_GuildRanking::ShowUI() {
 }
 
 void Popup_GuildRanking::UpdateUi(RankType type) {
-    for (size_t i = 0; i < l_onOffs.size() && i < l_types.size(); ++i) {
-        l_onOffs[i]->SetOnWithoutNotify(l_types[i] == type);
-    }
+    tabs_->SelectWithoutNotify(static_cast<int>(std::ranges::find(l_types, type) - l_types.begin()));
     HideCells(listElements);
     oEmpty->SetActive(false);
     rankType = type;
@@ -127,7 +130,7 @@ void Popup_GuildRanking::OnClick_UpdateRank() {
         return;
     }
     const std::string recordId = guild->GuildUid;
-    for (const GuildRankData& record : GuildHelper::GetRankRecords(*guild, ServerManager::GetServerTime())) {
+    for (const GuildRankData& record : GuildLife::GetRankRecords(*guild, ServerManager::GetServerTime())) {
         PopUpManager::Network(true);
         ServerManager::instance().LeaderboardPlayerRecord_Guild(
             record.t, kGuildTier, record.s, ToJson(record), recordId, this,

@@ -5,16 +5,17 @@
 
 #include "game/foundation/date_time.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/progression/ranking_helper.h"
+#include "game/player/rank_data.h"
 #include "services/backend/replies.h"
 
 namespace engine {
 class Image;
 class Label;
-class Toggle;
 }  // namespace engine
 
 namespace game {
+
+class TabView;
 
 // One guild of a guild leaderboard.
 class UiGuildRankingElement : public Component {
@@ -52,7 +53,7 @@ private:
     void Read(RankType type, DateTime now);
 
     RankType rankType = RankType::Guild_Lv;
-    std::vector<Handle<Toggle>> l_onOffs;
+    Handle<TabView> tabs_;
     std::vector<RankType> l_types;
     std::vector<Handle<UiGuildRankingElement>> listElements;
     std::map<RankType, Cache> _dictCache;

@@ -3,6 +3,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/guild_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -15,6 +16,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"
 #include "game/player/house_helper.h"
@@ -67,7 +69,7 @@ void UiGuildShopElement::Load(const Element& element) {
     Expose("OnClick_Buy", &UiGuildShopElement::OnClick_Buy);
 }
 
-void UiGuildShopElement::SetUi(const GuildHelper::Product& product, int index, bool locked, int lockLv,
+void UiGuildShopElement::SetUi(const GuildLife::Product& product, int index, bool locked, int lockLv,
                                bool bought, BuyAction buy) {
     idx = index;
     buy_ = std::move(buy);
@@ -102,16 +104,16 @@ void Popup_GuildShop::ShowUI() {
     UpdateUi();
 }
 
-std::vector<GuildHelper::Product> Popup_GuildShop::GetRandProduct(int accountLv, int count, int day) {
+std::vector<GuildLife::Product> Popup_GuildShop::GetRandProduct(int accountLv, int count, int day) {
     std::vector<int> rows;
     std::vector<float> weights;
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_GuildShop)) {
         rows.push_back(row.id());
         weights.push_back(row.Float("Per"));
     }
-    std::vector<GuildHelper::Product> rolled;
+    std::vector<GuildLife::Product> rolled;
     for (int i = 0; i < count; ++i) {
-        GuildHelper::Product product(rows.at(MainUiHelper::Pick_Among_Possibility(weights)), accountLv);
+        GuildLife::Product product(rows.at(MainUiHelper::Pick_Among_Possibility(weights)), accountLv);
         product.day = day;
         product.idx = i;
         rolled.push_back(product);
@@ -134,7 +136,7 @@ void Popup_GuildShop::UpdateUi() {
         const MainUiHelper::SeededRandom seeded(seed);
         products = GetRandProduct(HeroData::info().GetAccountLv(), static_cast<int>(slots.size()), day);
         for (size_t k = 0; k < products.size(); ++k) {
-            const GuildHelper::Product& product = products[k];
+            const GuildLife::Product& product = products[k];
             const int need = slots.at(static_cast<int>(k) + 1);
             ShowCell(listElements, k)
                 ->SetUi(product, static_cast<int>(k), guildLv < need, need,
@@ -155,7 +157,7 @@ void Popup_GuildShop::Buy(int idx) {
     if (idx < 0 || idx >= static_cast<int>(products.size())) {
         return;
     }
-    const GuildHelper::Product product = products[idx];
+    const GuildLife::Product product = products[idx];
     if (!CostData::info().IsCost(product.GetPriceType(), product.GetPrice())) {
         ShopHelper::NoCost();
         return;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/foundation/popups/ui_popup.h"
-#include "game/guild/guild_helper.h"
+#include "game/player/guild_life.h"
 
 namespace engine {
 class Image;
@@ -22,7 +22,7 @@ public:
     using BuyAction = std::function<void(int idx)>;
 
     void Load(const Element& element) override;
-    void SetUi(const GuildHelper::Product& product, int index, bool locked, int lockLv, bool bought,
+    void SetUi(const GuildLife::Product& product, int index, bool locked, int lockLv, bool bought,
                BuyAction buy);
     void OnClick_Buy();
 
@@ -46,13 +46,13 @@ public:
     void ShowUI() override;
     void UpdateUi();
 
-    static std::vector<GuildHelper::Product> GetRandProduct(int accountLv, int count, int day);
+    static std::vector<GuildLife::Product> GetRandProduct(int accountLv, int count, int day);
 
 private:
     void Buy(int idx);
 
     std::vector<Handle<UiGuildShopElement>> listElements;
-    std::vector<GuildHelper::Product> products;
+    std::vector<GuildLife::Product> products;
     Handle<UiTimeFlow> timeFlow;
     Handle<Label> tTime;
 };

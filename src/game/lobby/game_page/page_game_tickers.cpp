@@ -1,10 +1,10 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/widgets/ui_ticker.h"
-#include "game/guild/guild_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/lobby.h"
 #include "game/player/cost_data.h"
+#include "game/player/guild_life.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 
@@ -90,7 +90,7 @@ bool IsFirstPurchaseGiftDue(DateTime now) {
 
 void Page_Game::CheckTicker(DateTime now) {
     CheckQuests();
-    GuildHelper::CheckTicker();
+    GuildLife::CheckTicker();
     UiTicker::SetTicker(TickerType::Attend_0, QuestData::info()._n.IsAbleToGet(now));
     UiTicker::SetTicker(TickerType::Attend_1, QuestData::info()._c.IsAbleToGet(now));
     CheckEvent();

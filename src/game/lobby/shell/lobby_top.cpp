@@ -2,7 +2,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/reward.h"
 #include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
@@ -12,6 +11,7 @@
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/timers.h"
-#include "game/lobby/scene_parent.h"
+#include "game/foundation/popups/scene_parent.h"
 #include "game/player/server/login_manager.h"
 
 namespace engine {

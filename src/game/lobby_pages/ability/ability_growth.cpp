@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pan_view.h"
-#include "game/collection/ability_helper.h"
+#include "game/catalogue/ability_helper.h"
 #include "game/collection/growth/ability_popups.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"

@@ -163,7 +163,7 @@ void Ability_Relics::ShowSetBonuses() {
         UiSimple* entry = ShowCell(_listAbilityOn, next++);
         entry->SetUi(explain, sprite);
         entry->AddCallBack(this, [sprite = std::string(sprite), explain] {
-            PopUpManager::ShowPopUp<Popup_Simple>(PopUpState::Popup_RelicsSetInfo)->SetUi(sprite, explain);
+            PopUpManager::Show<Popup_Simple>(PopUpState::Popup_RelicsSetInfo)->SetUi(sprite, explain);
         });
     };
     for (const auto& [type, count] : RelicsHelper::GetRelicsSet(worn)) {

@@ -77,7 +77,7 @@ void UiItemCardElement::SetUi(const ItemData::Item* item) {
 }
 
 void UiItemCardElement::OnClick_Element() {
-    auto* info = PopUpManager::ShowPopUp<Popup_ItemInfo>(PopUpState::Popup_ItemInfo);
+    auto* info = PopUpManager::Show<Popup_ItemInfo>();
     if (!_data) {
         info->SetUi(ItemData::Item(_itemType, ItemHelper::GetMinimumItemGrade(_itemType), 1));
         info->HideBtn();

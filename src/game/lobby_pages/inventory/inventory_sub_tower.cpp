@@ -64,7 +64,7 @@ void UiTowerCardElement::SetUi(const TowerData::Tower* tower) {
 }
 
 void UiTowerCardElement::OnClick_Tower() {
-    auto* info = PopUpManager::ShowPopUp<Popup_TowerInfo>(PopUpState::Popup_TowerInfo);
+    auto* info = PopUpManager::Show<Popup_TowerInfo>();
     if (!_data) {
         info->SetUi(Popup_TowerInfo::NotOwned(_towerType));
         info->ShowBtn(false);
@@ -133,7 +133,7 @@ void InventorySub_Tower::UpdateUi() {
 
 void InventorySub_Tower::OnClick_EquipTower(UnitType towerType) {
     const UnitType hero = PageManager::heroType();
-    auto* select = PopUpManager::ShowPopUp<Popup_TowerSelect>(PopUpState::Popup_TowerSelect);
+    auto* select = PopUpManager::Show<Popup_TowerSelect>();
     select->SetEquips(hero, this, [hero, towerType](int position) {
         LocalSaving::GetInventory().EquipTower(hero, towerType, position);
     });

@@ -87,7 +87,7 @@ void UiItemSetElement::OnClick_Element() {
         return;
     }
     // A worn item is equipped already: the popup offers no equip action.
-    PopUpManager::ShowPopUp<Popup_ItemInfo>(PopUpState::Popup_ItemInfo)->SetUi(*_data);
+    PopUpManager::Show<Popup_ItemInfo>()->SetUi(*_data);
 }
 
 void UiTowerSetElement::Load(const Element& /*element*/) {
@@ -107,7 +107,7 @@ void UiTowerSetElement::SetUi(const std::optional<TowerData::Tower>& tower) {
 }
 
 void UiTowerSetElement::OnClick_Element() {
-    auto* info = PopUpManager::ShowPopUp<Popup_TowerInfo>(PopUpState::Popup_TowerInfo);
+    auto* info = PopUpManager::Show<Popup_TowerInfo>();
     info->SetUi(_data ? *_data : Popup_TowerInfo::NotOwned(towerType));
     info->ShowBtn(false);
 }
@@ -161,7 +161,7 @@ void Page_Inventory::Load(const Element& element) {
     Expose("OnClick_ChangeHero", &Page_Inventory::OnClick_ChangeHero);
     Expose("OnClick_Skin", &Page_Inventory::OnClick_Skin);
     Expose("OnClick_Cost", [] { OpenPopup(PopUpState::Popup_Cost); });
-    Expose("OnClick_Filter", [] { PopUpManager::ShowPopUp(PopUpState::Popup_ItemFilter); });
+    Expose("OnClick_Filter", [] { PopUpManager::Show<Popup_ItemFilter>(); });
 }
 
 void Page_Inventory::OnCreate() {
@@ -234,7 +234,7 @@ void Page_Inventory::OnClick_ChangeHero() {
 }
 
 void Page_Inventory::OnClick_Skin() {
-    auto* skins = PopUpManager::ShowPopUp<Popup_SkinSet>(PopUpState::Popup_SkinSet);
+    auto* skins = PopUpManager::Show<Popup_SkinSet>();
     skins->SetUi(PageManager::heroType());
     skins->AddCallBack(this, [this] { UpdateUi(); });
 }

@@ -4,7 +4,7 @@
 
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/base_component.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 namespace engine {
 class Image;

@@ -167,10 +167,14 @@ public:
     void InboxItems(Owner owner, OnList<services::Mail> callBack);
     void InboxConsumeMultiItem(const std::vector<std::string>& itemKeys, Owner owner,
                                OnList<services::MailItem> callBack);
-    // One item for each entry of the two lists.
+    // One item for each entry of the two lists. The backend takes such mail only for the player's own
+    // inbox; other players get only the friend invitation.
     void InboxSendItemPlayer(const std::string& playerId, const std::vector<RewardType>& rewardType,
                              const std::vector<int>& count, const std::string& title, Owner owner,
                              services::OnStatus callback);
+    // The friend invitation's mail to the player whose code was entered: one or two invitations under the
+    // player's nickname, as the backend sets them.
+    void InboxSendInvitation(const std::string& playerId, Owner owner, services::OnStatus callback);
 
 private:
     static services::BackendClient& plugin();

@@ -211,4 +211,12 @@ void ServerManager::InboxSendItemPlayer(const std::string& playerId,
                       });
 }
 
+void ServerManager::InboxSendInvitation(const std::string& playerId, Owner owner,
+                                        services::OnStatus callback) {
+    plugin().SendInvitation(owner, playerId, [callback = std::move(callback)](const Status& status) {
+        LogFailure("Sending an invitation", status);
+        callback(status);
+    });
+}
+
 }  // namespace game

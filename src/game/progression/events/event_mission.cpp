@@ -85,13 +85,7 @@ void EventTap_Mission::UpdateUi(DateTime now) {
     for (const Handle<UiEventMissionElement>& row : listElements) {
         row->SetUi(quest, quest.GetElement(row->questType));
     }
-    for (size_t i = listElements.size(); i-- > 0;) {
-        if (listElements[i]->IsGetAble()) {
-            listElements[i]->node()->SetAsFirstSibling();
-        } else if (listElements[i]->IsComplete()) {
-            listElements[i]->node()->SetAsLastSibling();
-        }
-    }
+    SortClaimRows(listElements, ClaimWalk::FromLast);
     uiElement_AD->node()->SetAsFirstSibling();
     oBtnGetAll->SetActive(quest.IsQuestGetAble());
 }

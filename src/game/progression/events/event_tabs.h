@@ -8,12 +8,13 @@
 #include "engine/ui/button.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/foundation/text_format.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {
 
 // An event's popup of tabs, one of which shows at a time; it opens on the second, the event's game. `Tabs`
-// are the bodies in the order of the buttons in "tabs", each found in the popup and shown or hidden with
+// are the bodies in the order of the tabs of its TabView, each found in the popup and shown or hidden with
 // Show(shown, now) at the server's time. Tapping the tab that shows does nothing.
 template <class... Tabs>
 class EventTabsPopup : public UIPopUp {
@@ -21,14 +22,12 @@ public:
     void Load(const Element& element) override {
         UIPopUp::Load(element);
         tabs_ = std::tuple<Handle<Tabs>...>(node()->template FindInChildren<Tabs>()...);
-        for (Toggle* tab : node()->Find("tabs")->template AllInChildren<Toggle>()) {
-            listSorts.emplace_back(tab);
-        }
-        Expose("OnClick_Sort", Action([this](const std::string& tab) {
-                   if (RequireInt(tab) != sort) {
-                       ShowUi(RequireInt(tab));
-                   }
-               }));
+        tabView_ = node()->template Get<TabView>();
+        tabView_->changed.Add(this, [this](int tab) {
+            if (tab != sort) {
+                ShowUi(tab);
+            }
+        });
     }
 
     void ShowUI() override {
@@ -45,14 +44,12 @@ public:
                 (bodies->Show(sort == index++, now), ...);
             },
             tabs_);
-        for (int i = 0; i < std::ssize(listSorts); ++i) {
-            listSorts[i]->SetOnWithoutNotify(i == sort);
-        }
+        tabView_->SelectWithoutNotify(sort);
     }
 
 private:
     std::tuple<Handle<Tabs>...> tabs_;
-    std::vector<Handle<Toggle>> listSorts;
+    Handle<TabView> tabView_;
     int sort = 1;
 };
 

@@ -13,7 +13,7 @@ namespace game {
 
 void ShowTicketPurchase(const Tracked* owner, const std::string& title, RewardType ticket, int left, int cost,
                         void (*buy)(int, API::Listener), const std::function<void()>& refresh) {
-    auto* dialog = PopUpManager::ShowPopUp<Popup_RewardBuy>(PopUpState::Popup_RewardBuy);
+    auto* dialog = PopUpManager::Show<Popup_RewardBuy>();
     dialog->SetUi(title, Lan::Format("Str_TodayLeftCnt", left), ShopHelper::GetRewardIcon(ticket));
     dialog->SetUi(std::max(left, 0), cost, 1, RewardType::Dia, [owner, cost, buy, refresh](int count) {
         if (!CostData::info().IsCost(RewardType::Dia, std::int64_t{cost} * count)) {

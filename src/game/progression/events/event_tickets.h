@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 #include "game/transactions/api.h"
 
 namespace game {

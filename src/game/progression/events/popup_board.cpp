@@ -325,24 +325,24 @@ private:
             walked = path;
         }
         PopUpManager::Network(true);
-        API::RollDice(
-            now, n, rewards,
-            {this, [this, all, walked, lastDie](const ApiCallBack& result) {
-                 PopUpManager::Network(false);
-                 if (!result.success) {
-                     ShopHelper::NetworkError();
-                     previous = now = Board().idx;
-                     return;
-                 }
-                 if (all) {
-                     End(result.listRewards);
-                     return;
-                 }
-                 auto* die = PopUpManager::ShowPopUp<Popup_DiceResult>(PopUpState::Popup_DiceResult);
-                 die->ShowDice(lastDie);
-                 die->AddCallBack(this,
-                                  [this, walked, granted = result.listRewards] { Walk(walked, 0, granted); });
-             }});
+        API::RollDice(now, n, rewards, {this, [this, all, walked, lastDie](const ApiCallBack& result) {
+                                            PopUpManager::Network(false);
+                                            if (!result.success) {
+                                                ShopHelper::NetworkError();
+                                                previous = now = Board().idx;
+                                                return;
+                                            }
+                                            if (all) {
+                                                End(result.listRewards);
+                                                return;
+                                            }
+                                            auto* die = PopUpManager::Show<Popup_DiceResult>();
+                                            die->ShowDice(lastDie);
+                                            die->AddCallBack(this,
+                                                             [this, walked, granted = result.listRewards] {
+                                                                 Walk(walked, 0, granted);
+                                                             });
+                                        }});
     }
 
     void Walk(const std::vector<int>& path, size_t step, const std::vector<Reward>& granted) {

@@ -140,13 +140,7 @@ public:
         for (const Handle<UiMissionElement>& row : listElements) {
             row->SetUi(quest, quest.GetElement(row->questType));
         }
-        for (size_t i = listElements.size(); i-- > 0;) {
-            if (listElements[i]->IsGetAble()) {
-                listElements[i]->node()->SetAsFirstSibling();
-            } else if (listElements[i]->IsComplete()) {
-                listElements[i]->node()->SetAsLastSibling();
-            }
-        }
+        SortClaimRows(listElements, ClaimWalk::FromLast);
         const int score = quest.GetScore();
         const std::vector<Reward> rewards = ShopHelper::GetContentsReward(kGrowthRewards);
         for (size_t k = 0; k < _listRewardElements.size() && k < rewards.size(); ++k) {

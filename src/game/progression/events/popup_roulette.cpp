@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "game/catalogue/roulette_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -15,13 +16,13 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/event_mission.h"
 #include "game/progression/events/event_tickets.h"
 #include "game/progression/events/ui_score_reward_element.h"
-#include "game/progression/roulette_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -249,11 +250,8 @@ public:
         UIPopUp::Load(element);
         mission = node()->FindInChildren<EventTap_Mission>();
         mainGame = node()->FindInChildren<RouletteTap_MainGame>();
-        for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-            listOnOffs.emplace_back(tab);
-        }
-        Expose("OnClick_ShowTap",
-               Action([this](const std::string& tab) { OnClick_ShowTap(RequireInt(tab)); }));
+        tabs_ = node()->Get<TabView>();
+        tabs_->changed.Add(this, [this](int tab) { OnClick_ShowTap(tab); });
     }
 
     void ShowUI() override {
@@ -265,15 +263,13 @@ public:
         tap = shown;
         mission->Show(tap == 0, ServerManager::GetServerTime());
         mainGame->Show(tap == 1);
-        for (int i = 0; i < std::ssize(listOnOffs); ++i) {
-            listOnOffs[i]->SetOnWithoutNotify(i == tap);
-        }
+        tabs_->SelectWithoutNotify(tap);
     }
 
 private:
     Handle<EventTap_Mission> mission;
     Handle<RouletteTap_MainGame> mainGame;
-    std::vector<Handle<Toggle>> listOnOffs;
+    Handle<TabView> tabs_;
     int tap = 1;
 };
 REGISTER_COMPONENT(Popup_Roulette);

@@ -40,26 +40,23 @@ public:
             return;
         }
         PopUpManager::Network(true);
-        const int invitations = Random::Shared().Range(1, 3);
-        ServerManager::instance().InboxSendItemPlayer(code, {RewardType::InviteFriend}, {invitations},
-                                                      ServerManager::GetNickName(), this,
-                                                      [this](const services::Status& status) {
-                                                          PopUpManager::Network(false);
-                                                          if (!status.ok()) {
-                                                              tWarning->SetOpacity(1);
-                                                              Tween::Fade(tWarning, 0, 1);
-                                                              return;
-                                                          }
-                                                          ToastManager::SetText(Lan::Get("Str_Completed"));
-                                                          // The friend has the mail: from here on the
-                                                          // player's reward must not be lost.
-                                                          PendingInvite::Set();
-                                                          PendingInvite::Claim(this, [this](bool paid) {
-                                                              if (paid) {
-                                                                  HideUI();
-                                                              }
-                                                          });
-                                                      });
+        ServerManager::instance().InboxSendInvitation(code, this, [this](const services::Status& status) {
+            PopUpManager::Network(false);
+            if (!status.ok()) {
+                tWarning->SetOpacity(1);
+                Tween::Fade(tWarning, 0, 1);
+                return;
+            }
+            ToastManager::SetText(Lan::Get("Str_Completed"));
+            // The friend has the mail: from here on the
+            // player's reward must not be lost.
+            PendingInvite::Set();
+            PendingInvite::Claim(this, [this](bool paid) {
+                if (paid) {
+                    HideUI();
+                }
+            });
+        });
     }
 
 private:

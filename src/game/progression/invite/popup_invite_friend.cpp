@@ -180,7 +180,7 @@ private:
             ToastManager::SetText(Lan::Get("Friend_Already_Invite"));
             return;
         }
-        PopUpManager::ShowPopUp(PopUpState::Popup_FriendCode)->AddCallBack(this, [this] { UpdateUi(); });
+        PopUpManager::Show(PopUpState::Popup_FriendCode)->AddCallBack(this, [this] { UpdateUi(); });
     }
 
     void OnClick_CopyNickName() {

@@ -7,7 +7,7 @@
 
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/prelude.h"
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 #include "services/backend/replies.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/heroes/hero_helper.h"
@@ -30,16 +31,6 @@ std::vector<Handle<UiPassParent>> PagesIn(const Node* popup) {
     return pages;
 }
 
-std::vector<Handle<Toggle>> TabsIn(const Node* popup) {
-    std::vector<Handle<Toggle>> tabs;
-    if (const Node* row = popup->TryFind("tabs")) {
-        for (Toggle* tab : row->AllInChildren<Toggle>()) {
-            tabs.emplace_back(tab);
-        }
-    }
-    return tabs;
-}
-
 }  // namespace
 
 // The stage, level, event, Medusa and penguin passes, one tab each. A tab shows only once its dungeon is
@@ -49,16 +40,16 @@ public:
     void Load(const Element& element) override {
         UIPopUp::Load(element);
         l_pages = PagesIn(node());
-        l_onOffs = TabsIn(node());
-        Expose("OnClick_Sort", Action([this](const std::string& tab) { ShowSort(RequireInt(tab)); }));
+        tabs_ = node()->Get<TabView>();
+        tabs_->changed.Add(this, [this](int tab) { ShowSort(tab); });
     }
 
     void ShowUI() override {
         UIPopUp::ShowUI();
         const TutoType dungeons[] = {TutoType::Dungeon_Rank_AutoChess, TutoType::Dungeon_Medusa,
                                      TutoType::Dungeon_Penguin};
-        for (int tab = 2; tab < std::ssize(l_onOffs) && tab - 2 < std::ssize(dungeons); ++tab) {
-            l_onOffs[tab]->node()->SetActive(Lobby::IsMapOpen(dungeons[tab - 2]));
+        for (int tab = 2; tab < tabs_->Count() && tab - 2 < std::ssize(dungeons); ++tab) {
+            tabs_->Tab(tab)->SetActive(Lobby::IsMapOpen(dungeons[tab - 2]));
         }
         ShowSort(sort);
     }
@@ -70,16 +61,14 @@ public:
         for (int i = 0; i < std::ssize(l_pages); ++i) {
             i == sort ? l_pages[i]->Show() : l_pages[i]->Hide();
         }
-        for (int i = 0; i < std::ssize(l_onOffs); ++i) {
-            l_onOffs[i]->SetOnWithoutNotify(i == sort);
-        }
+        tabs_->SelectWithoutNotify(sort);
     }
 
     void OnRecordSaved() override { l_pages.at(sort)->UpdateUi(); }
 
 private:
     std::vector<Handle<UiPassParent>> l_pages;
-    std::vector<Handle<Toggle>> l_onOffs;
+    Handle<TabView> tabs_;
     int sort = 0;
 };
 REGISTER_COMPONENT(Popup_BattlePass);

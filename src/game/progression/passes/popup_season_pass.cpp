@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -176,7 +178,7 @@ private:
     }
 
     void OnClick_SeasonMission() {
-        PopUpManager::ShowPopUp(PopUpState::Popup_SeasonPassQuest)->AddCallBack(this, [this] { UpdateUi(); });
+        PopUpManager::Show(PopUpState::Popup_SeasonPassQuest)->AddCallBack(this, [this] { UpdateUi(); });
     }
 
     static void OnClick_Info() { Popup_Info::ShowNumbered("SeasonPass_Info", "SeasonPass_Info_{0}", 5); }
@@ -240,14 +242,7 @@ public:
         for (const Handle<UiMissionElement>& row : listElements) {
             row->node()->SetAsLastSibling();
         }
-        for (size_t i = rows.size(); i-- > 0;) {
-            UiMissionElement* row = listElements[i];
-            if (row->IsGetAble()) {
-                row->node()->SetAsFirstSibling();
-            } else if (row->IsComplete()) {
-                row->node()->SetAsLastSibling();
-            }
-        }
+        SortClaimRows(std::span(listElements).first(rows.size()), ClaimWalk::FromLast);
         oBtnGetAll->SetActive(quest.IsQuestGetAble());
         const TimeSpan left = quest.GetLeftTime(now);
         ShowLeft(left);

@@ -157,7 +157,7 @@ void UiPassElement::SetTuto() {
 }
 
 void UiPassElement::UnLockSeasonPass() {
-    PopUpManager::ShowPopUp(PopUpState::Popup_SPassBuyScore);
+    PopUpManager::Show(PopUpState::Popup_SPassBuyScore);
 }
 
 void UiPassElement::Claim(UiPassReward* cell, PassKind passKind) {

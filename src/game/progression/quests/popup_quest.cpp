@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/scene/element.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -7,6 +9,7 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/shell/page_manager.h"
@@ -23,17 +26,14 @@ class Popup_Quest : public UIPopUp {
 public:
     void Load(const Element& element) override {
         UIPopUp::Load(element);
-        for (Toggle* tab : node()->Find("tabs")->AllInChildren<Toggle>()) {
-            l_OnOffs.emplace_back(tab);
-        }
+        tabs_ = node()->Get<TabView>();
+        tabs_->changed.Add(this, [this](int tab) { ShowSort(QuestSort{tab}); });
         _uiTimeFlow = node()->Find<UiTimeFlow>("timeFlow");
         tLeftTime = node()->Find<Label>("tLeftTime");
         oLeftTime = node()->Find("oLeftTime");
         _uiMissionElement = node()->Find("list")->FindInChildren<UiMissionElement>();
         listElements.emplace_back(_uiMissionElement);
         oBtnGetAll = node()->Find("oBtnGetAll");
-        Expose("OnClick_Sort",
-               Action([this](const std::string& sort) { ShowSort(QuestSort{RequireInt(sort)}); }));
         Expose("OnClick_GetAllRewards", &Popup_Quest::OnClick_GetAllRewards);
     }
 
@@ -61,14 +61,7 @@ public:
         for (const Handle<UiMissionElement>& row : listElements) {
             row->node()->SetAsLastSibling();
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            UiMissionElement* row = listElements[i];
-            if (row->IsComplete()) {
-                row->node()->SetAsLastSibling();
-            } else if (row->IsGetAble()) {
-                row->node()->SetAsFirstSibling();
-            }
-        }
+        SortClaimRows(std::span(listElements).first(rows.size()), ClaimWalk::FromFirst);
         oBtnGetAll->SetAsFirstSibling();
         oBtnGetAll->SetActive(quest.IsQuestGetAble());
 
@@ -82,9 +75,7 @@ public:
                 this, left, [this](TimeSpan rest) { tLeftTime->SetText(MainUiHelper::GetLeftDate(rest)); },
                 again, again);
         }
-        for (int i = 0; i < std::ssize(l_OnOffs); ++i) {
-            l_OnOffs[i]->SetOnWithoutNotify(i == ToInt(sort));
-        }
+        tabs_->SelectWithoutNotify(ToInt(sort));
     }
 
 private:
@@ -104,7 +95,7 @@ private:
     }
 
     QuestSort _sort = QuestSort::Daily;
-    std::vector<Handle<Toggle>> l_OnOffs;
+    Handle<TabView> tabs_;
     Handle<UiTimeFlow> _uiTimeFlow;
     Handle<Label> tLeftTime;
     Handle<Node> oLeftTime;

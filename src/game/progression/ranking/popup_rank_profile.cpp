@@ -12,6 +12,7 @@
 #include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
+#include "game/player/rank_data.h"
 #include "game/player/user_option.h"
 
 namespace game {

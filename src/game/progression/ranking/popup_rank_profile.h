@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/foundation/popups/ui_popup.h"
-#include "game/progression/ranking_helper.h"
+#include "game/player/rank_data.h"
 
 namespace engine {
 class Image;

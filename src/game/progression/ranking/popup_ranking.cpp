@@ -19,9 +19,11 @@
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/quest_data.h"
+#include "game/player/rank_data.h"
 #include "game/player/user_option.h"
 #include "game/progression/ranking/popup_rank_profile.h"
 #include "game/progression/ranking/popup_ranking_reward.h"
+#include "game/progression/ranking/ranking_display.h"
 
 namespace game {
 
@@ -95,7 +97,7 @@ void UiRankingElement::SetEtc(const std::string& text) {
 
 void UiRankingElement::OnClick_Info() {
     if (rankData) {
-        PopUpManager::ShowPopUp<Popup_RankProfile>(PopUpState::Popup_RankProfile)->SetUi(*rankData);
+        PopUpManager::Show<Popup_RankProfile>()->SetUi(*rankData);
     }
 }
 
@@ -190,8 +192,7 @@ void Popup_Ranking::DropDownChanged(int entry) {
 }
 
 void Popup_Ranking::OnClick_RankingReward() {
-    PopUpManager::ShowPopUp<Popup_RankingReward>(PopUpState::Popup_RankingReward)
-        ->SetUi(rankType, rankTier, myRank);
+    PopUpManager::Show<Popup_RankingReward>()->SetUi(rankType, rankTier, myRank);
 }
 
 void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
@@ -222,7 +223,7 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
     StartCountdown(now);
 
     tLeague->node()->SetActive(!HasNoLeague(type));
-    tLeague->SetText(Lan::Format("Str_League", RankingHelper::GetRankTierName(tier)));
+    tLeague->SetText(Lan::Format("Str_League", RankingDisplay::GetRankTierName(tier)));
 
     using enum RankType;
     static constexpr RankType kRewarded[] = {Rank_4Way,   Rank_BossDeal, Multi_1, AutoChess,
@@ -236,7 +237,7 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
     if (own != RankTier::Iridium) {
         for (int league = ToInt(RankTier::Challenger); league < ToInt(RankTier::Max); ++league) {
             l_dropDowns.push_back(RankTier{league});
-            names.push_back(RankingHelper::GetRankTierName(RankTier{league}));
+            names.push_back(RankingDisplay::GetRankTierName(RankTier{league}));
         }
     }
     dropDown->SetOptions(names);

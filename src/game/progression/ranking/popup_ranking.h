@@ -9,8 +9,8 @@
 
 #include "game/foundation/date_time.h"
 #include "game/lobby/linked_screens.h"
+#include "game/player/rank_data.h"
 #include "game/player/server/server_manager.h"
-#include "game/progression/ranking_helper.h"
 
 namespace engine {
 class Dropdown;

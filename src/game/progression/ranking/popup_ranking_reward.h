@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/lobby/linked_screens.h"
-#include "game/progression/ranking_helper.h"
 
 namespace engine {
 class Image;

@@ -1,4 +1,5 @@
 #include "engine/ui/dropdown.h"
+#include "game/battle/maps/dungeon_data.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/unit_type.h"
@@ -10,7 +11,6 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/back_in_the_lobby.h"
-#include "game/lobby/dungeon_data.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/guild_data.h"

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "game/foundation/prelude.h"
-#include "game/guild/guild_extra.h"
-#include "game/player/shop_offer.h"
-#include "game/progression/ranking_helper.h"
-
 #include <functional>
-#include <map>
 #include <optional>
-
+#include <string_view>
+#include <vector>
+#include "game/foundation/date_time.h"
+#include "game/foundation/prelude.h"
+#include "game/player/guild_extra.h"
+#include "game/player/rank_data.h"
+#include "game/player/shop_offer.h"
 #include "services/backend/replies.h"
 
 namespace game {
 
 class GuildCache;
 
-// The rules of guild life: levels and what they unlock, the wait between guilds, and the shop's offers.
-class GuildHelper {
+// The rules of guild life that read the records: the shop's offers, the wait between guilds, the members'
+// records and what the guild records on its leaderboards.
+class GuildLife {
 public:
     // One offer of the guild shop.
     struct Product : ShopOffer {
@@ -31,24 +32,12 @@ public:
         int idx = 0;  // its slot
     };
 
-    // How the backend counts a guild's points.
-    static constexpr int PointType = 0;
-
-    static int GetGuildLv(int point);
-    // The points and the threshold of the next level.
-    static std::pair<int, int> GetGuildNeedPoint(int point);
-    // The guild level that opens each shop slot; slots count from 1.
-    static std::map<int, int> GetShopNeedLv();
-    static int GetGuildMemberLimit(int lv);
-    static std::string GetGuildLvString(int lv);
-    static std::string GetIcon(int lv);
-    // "3 hours ago", from a backend time stamp such as "2025-07-04T18:05:09Z".
-    static std::string GetLastDate(const std::string& timestamp);
     static bool IsMe(std::string_view uid);
 
     // A player may join one guild a day: how long is left until the next join, zero when it may join now.
     static TimeSpan TimeUntilAbleToJoin(DateTime now);
     static bool CheckAbleToJoin(DateTime now) { return TimeUntilAbleToJoin(now) <= TimeSpan::Zero(); }
+
     // Updates the red dot of the guild quests.
     static void CheckTicker();
 
@@ -59,11 +48,14 @@ public:
 
     // One member's record as the backend lists it; a damaged record reads as a fresh one.
     static MemberExtra ReadMember(const services::GuildMember& row);
+
     // Refills the cache's member list, and answers whether it could.
     static void ReadMembers(const Tracked* owner, std::function<void(bool)> callBack);
+
     // The same, handing on the rows as the backend listed them; none when the read failed.
     using MemberRows = std::optional<std::vector<services::GuildMember>>;
     static void ReadMemberRows(const Tracked* owner, std::function<void(const MemberRows&)> callBack);
+
     // Changes the player's own member record. The backend takes it whole, so it is read afresh first; when
     // that fails nothing is written, lest a blank one wipe the guest book and the dungeon records.
     static void EditMyExtraData(const Tracked* owner, std::function<void(MemberExtra&)> change,

@@ -1,4 +1,4 @@
-#include "game/foundation/reward.h"
+#include "game/player/reward.h"
 
 #include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"

@@ -1,4 +1,4 @@
-#include "game/lobby/scene_parent.h"
+#include "game/foundation/popups/scene_parent.h"
 
 #include "engine/platform/input.h"
 #include "game/foundation/lan.h"

@@ -1,9 +1,9 @@
-#include "game/guild/guild_extra.h"
+#include "game/player/guild_extra.h"
 
 #include "game/foundation/system_language.h"
-#include "game/guild/guild_helper.h"
 #include "game/heroes/hero_helper.h"
 #include "game/player/guild_cache.h"
+#include "game/player/guild_life.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
@@ -128,7 +128,7 @@ void MemberExtra::RemoveBook(int i) {
 }
 
 bool MemberExtra::IsMe() const {
-    return GuildHelper::IsMe(uid);
+    return GuildLife::IsMe(uid);
 }
 
 void GuildExtra::Describe(Fields& f) {

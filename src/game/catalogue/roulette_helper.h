@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player/catalogue.h"
+#include "game/catalogue/chart_rows.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/lobby/dungeon_data.h"
+#include "game/battle/maps/dungeon_data.h"
 
 #include "game/catalogue/stat_type.h"
 #include "game/foundation/item_helper.h"

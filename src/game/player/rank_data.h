@@ -4,13 +4,11 @@
 #include "game/foundation/prelude.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
-
-class Reward;
 
 // What is stored beside a player's score on a leaderboard: the game, and the loadout that played it.
 struct RankData {
@@ -53,26 +51,6 @@ struct GuildRankData {
     int s = 0;            // score
     int p = 0;            // guild points
     void Describe(Fields& f);
-};
-
-// The rules of the leaderboards: one board per kind of ranked play and league, each rotating by season.
-class RankingHelper {
-public:
-    // A placing, counted from 1, and the season it belongs to. It is dropped if its owner is gone by then.
-    using RankCallBack = std::function<void(int rank, int rotation)>;
-
-    static RankType GetRankType(int mapId);
-    // The first map of that kind, or -1.
-    static int GetMapID(RankType rankType);
-    static std::string GetRankTierName(RankTier rankTier);
-    // The rewards of a final placing, the same in every league.
-    static std::vector<Reward> GetRankReward(RankType rankType, int rank);
-
-    // Answers -1 twice when the player is not on the board or it cannot be read.
-    static void GetMyRank(const Tracked* owner, RankType rankType, RankTier rankTier, RankCallBack callback);
-    // Answers only when last season left a placing whose reward is still to be claimed.
-    static void CheckRankTier(const Tracked* owner, RankType rankType, const std::string& recordId,
-                              RankCallBack callback);
 };
 
 }  // namespace game

@@ -1,0 +1,33 @@
+#include "game/guild/guild_display.h"
+
+#include "game/foundation/lan.h"
+#include "game/foundation/main_ui_helper.h"
+#include "game/player/server/server_manager.h"
+
+namespace game {
+
+namespace {
+
+// The guild level at which each crest after the first is earned.
+constexpr int kCrestLevels[] = {2, 4, 6, 9, 12, 16};
+
+}  // namespace
+
+std::string GuildDisplay::GetGuildLvString(int lv) {
+    return Lan::Format("Str_Lv", lv);
+}
+
+std::string GuildDisplay::GetIcon(int lv) {
+    return Format("GuildIcon_{0}",
+                  1 + std::ranges::count_if(kCrestLevels, [lv](int need) { return lv >= need; }));
+}
+
+std::string GuildDisplay::GetLastDate(const std::string& timestamp) {
+    const std::optional<DateTime> then = ServerManager::ConvertToKr(timestamp);
+    if (!then) {
+        Fail("'{}' is no time stamp", timestamp);
+    }
+    return MainUiHelper::GetLastLogin(ServerManager::GetServerTime() - *then);
+}
+
+}  // namespace game
