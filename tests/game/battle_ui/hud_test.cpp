@@ -156,14 +156,16 @@ TEST_F(Speed, PopupsSlowOrStopTimeExceptInCoop) {
     EXPECT_EQ(Time::scale(), 0);
 }
 
-TEST_F(Hud, TheComicTurnsItsOwnPagesAndOnlyInTheFirstBattle) {
+TEST_F(Hud, TheComicWaitsForATapOnEachPageAndOpensOnlyInTheFirstBattle) {
     StartBattle(MapType::Tuto, 1);
     EXPECT_FALSE(TutoManager::IsTuto() || IsOpen(PopUpState::Popup_Comic));
     StartBattle(MapType::Tuto, 0);
-    Play("tap prev; expect tPage 1 / 4; tap next; tap prev; wait 3.1; expect tPage 2 / 4; wait 8.5");
+    Play("tap prev; expect tPage 1 / 4; wait 12; expect tPage 1 / 4; tap next; tap prev; tap next; wait 12");
+    Play("expect tPage 2 / 4; tap next; tap next; wait 12; expect tPage 4 / 4");
     EXPECT_TRUE(IsOpen(PopUpState::Popup_Comic));
-    Wait(0.6f);
+    Play("tap next; wait 0.6");
     EXPECT_FALSE(IsOpen(PopUpState::Popup_Comic));
+    Play("wait-for trTutoMove");
 }
 
 TEST_F(Hud, TheTutorialSkipsHintsThatAreNeedlessOrCouldNotBeClosed) {

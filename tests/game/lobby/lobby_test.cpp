@@ -344,7 +344,7 @@ TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding
     EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
 }
 
-TEST_F(BackInTheLobby, TheStoryTurnsItsPagesByItselfAndClosesAfterTheLast) {
+TEST_F(BackInTheLobby, TheStoryWaitsForATapOnEachPageAndTheLastTapCloses) {
     Play(fmt::format("scene {}; popup Popup_OptionCategory; tap text:Story; wait 0.5", SceneManager::kLobby));
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
     const auto backArrowWorks = [&] {
@@ -353,12 +353,18 @@ TEST_F(BackInTheLobby, TheStoryTurnsItsPagesByItselfAndClosesAfterTheLast) {
     EXPECT_FALSE(backArrowWorks()) << "nothing comes before the first page";
     Play("tap Popup_Comic/prev; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
-    Play("wait 3");
+    // A slow reader is waited for, long after the page's picture has stopped panning.
+    Play("wait 20");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
+    Play("tap Popup_Comic/next; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
     EXPECT_TRUE(backArrowWorks());
     Play("tap Popup_Comic/next; tap Popup_Comic/prev; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
-    Play("wait 9");
+    Play("tap Popup_Comic/next; tap Popup_Comic/next; wait 20");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "4 / 4");
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Comic));
+    Play("tap Popup_Comic/next; wait 0.1");
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Comic));
 }
 
