@@ -9,6 +9,7 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/services/brevanto.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
@@ -145,4 +146,23 @@ GALLERY(battle_tutorial) {
     Save(gallery, "hint_move");
     gallery.Run("drag world:0,-3 world:0,2 1.5; wait-for buffCard 60; tap buffCard; wait-for Popup_Tuto");
     Save(gallery, "hint_build");
+}
+
+// The second training, where towers are not yet merged: a card held over its like, and the card of tips that
+// a reroll's video shows.
+GALLERY(battle_training_merge) {
+    gallery.StartBattle("Tuto:1");
+    Brevanto::instance().Init();
+    gallery.Run("wait-for buffCard 10; wait 1; tap oReroll; wait 0.5");
+    Save(gallery, "training_video");
+    gallery.Run("tap close; wait 0.5");
+    while (PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect)) {
+        gallery.Run("wait-for buffCard; tap buffCard; wait 1");
+    }
+    TowerManager::BuildTower(UnitType::Tower_1, {2, -2}, 0);
+    InGameShop::AddTowerCard(UnitType::Tower_1, 0);
+    gallery.Run("wait 0.5; press card; move world:2,-3 0.3; move world:2,-4 0.3");
+    Save(gallery, "training_merge");
+    gallery.Run("move ShopArea 0.2; release; wait 0.5; tap world:2,-2.5");
+    Save(gallery, "training_tower");
 }

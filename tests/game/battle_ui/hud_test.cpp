@@ -168,6 +168,33 @@ TEST_F(Hud, TheComicWaitsForATapOnEachPageAndOpensOnlyInTheFirstBattle) {
     Play("wait-for trTutoMove");
 }
 
+// The card of tips that a video shows goes round its tips, but in the trainings that refuse merging it never
+// teaches merging.
+TEST_F(Hud, TheVideosOfTheTrainingsTeachNoMerging) {
+    Brevanto::instance().Init();
+    const std::string merging = "text:" + Lan::Get("Str_AdTip_1");
+    struct Case {
+        MapType map;
+        int stage;
+        bool teachesMerging;
+    };
+    for (const Case c :
+         {Case{MapType::Tuto, 1, false}, Case{MapType::Tuto, 2, true}, Case{MapType::Stage_1, 0, true}}) {
+        SCOPED_TRACE(fmt::format("{} {}", EnumName(c.map), c.stage));
+        StartBattle(c.map, c.stage);
+        bool taught = false;
+        for (int video = 0; video < 3; ++video) {
+            Wait(3);
+            const Tracked owner;
+            Brevanto::instance().ShowRewarded(AdType::Speed, &owner, [](bool) {});
+            Play("wait-for claim 10");
+            taught = taught || IsVisible(merging);
+            Play("tap claim; wait 0.5");
+        }
+        EXPECT_EQ(taught, c.teachesMerging);
+    }
+}
+
 TEST_F(Hud, TheTutorialSkipsHintsThatAreNeedlessOrCouldNotBeClosed) {
     StartBattle(MapType::Tuto, 0);
     PopUpManager::HideAll();
