@@ -192,8 +192,8 @@ void HeroManager::AddExp(float amount) {
     lv = after;
 }
 
-// A level gained while a card is touched or held waits for the card to be dropped, so that the choice does not
-// snatch it out of the player's fingers.
+// A level gained while a card is touched or held waits for the card to be dropped, so that the choice does
+// not snatch it out of the player's fingers.
 void HeroManager::CardHeld(GameState state, GameStateDetail detail) {
     if (state != GameState::TowerBuild && state != GameState::CardAction) {
         return;

@@ -5,8 +5,9 @@
 
 namespace game {
 
-// The story comic. Each page pans slowly and waits for the player: a tap on the page or on the next arrow turns
-// it, and the last one closes the comic. A page that turned by itself was missed by a player still reading.
+// The story comic. Each page pans slowly and waits for the player: a tap on the page or on the next arrow
+// turns it, and the last one closes the comic. A page that turned by itself was missed by a player still
+// reading.
 class Popup_Comic : public UIPopUp {
 public:
     void Load(const Element& element) override {

@@ -184,8 +184,8 @@ TEST_F(ControlTest, JoystickAndKeysSteerAndTheCameraFollowsOnlyOnLargeFields) {
     }
 }
 
-// The gold mine's ground is 22 x 22 round the middle. A hero squeezed into its fence, or through it, walks back
-// onto the ground and no farther off, and the view stays over the ground with him.
+// The gold mine's ground is 22 x 22 round the middle. A hero squeezed into its fence, or through it, walks
+// back onto the ground and no farther off, and the view stays over the ground with him.
 TEST_F(ControlTest, TheHeroNeverLeavesTheGroundAndTheCameraStaysOverIt) {
     benchHero = false;
     StartBattle(MapType::Gold_1);

@@ -113,9 +113,9 @@ TEST_F(Hand, AHeldCardExplainsItselfAndIsBuiltOrPutBack) {
     EXPECT_FLOAT_EQ(Time::scale(), 1);
 }
 
-// A level gained while a finger holds a card waits for the finger to lift: the choice would otherwise take the
-// touch and the card out of the player's hand. Whether the level comes just as the card is touched, or while it
-// is carried over the field, the card is built where it is dropped and the choice opens after.
+// A level gained while a finger holds a card waits for the finger to lift: the choice would otherwise take
+// the touch and the card out of the player's hand. Whether the level comes just as the card is touched, or
+// while it is carried over the field, the card is built where it is dropped and the choice opens after.
 TEST_F(Hand, ALevelGainedWhileACardIsHeldWaitsForTheDrop) {
     StartBattle();
     const auto levelUp = [] { EventManager::Invoke_Event<UEventType::LvUp>(); };
@@ -126,7 +126,8 @@ TEST_F(Hand, ALevelGainedWhileACardIsHeldWaitsForTheDrop) {
     };
     const Case cases[] = {
         {"as it is touched", "press card", "move world:2,0; wait 0.2; move world:4,0; wait 0.2; release"},
-        {"while it is carried", "press card; move world:-2,0; wait 0.2", "move world:-4,0; wait 0.2; release"},
+        {"while it is carried", "press card; move world:-2,0; wait 0.2",
+         "move world:-4,0; wait 0.2; release"},
     };
     int built = 0;
     for (const Case& c : cases) {
