@@ -37,6 +37,7 @@
 #include "game/battle/objects/nexus.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/shop_types.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
@@ -49,7 +50,6 @@
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 #include "game/transactions/api.h"
 

@@ -317,5 +317,14 @@ TEST_F(CoopBattle, ATileThatThePartnersHeroBlessesIsBlessedHereTooAndNoOtherIs) 
     EXPECT_FALSE(TileManager::GetTile(6)->IsEf(Ef_Type::Ef_TileUp));
 }
 
+TEST_F(CoopBattle, ATileThatMyHeroBlessesIsSentToThePartner) {
+    EventManager::Invoke_Event<UEventType::TileBlessed>(7);
+    Step(2);
+    const std::vector<json> sent = partner.Take("rpc");
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0]["kind"], static_cast<int>(RPCType::Ef_TileUp));
+    EXPECT_EQ(FromJson<RpcTileUp>(sent[0]["json"].get<std::string>()).i, 7);
+}
+
 }  // namespace
 }  // namespace game
