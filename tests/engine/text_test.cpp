@@ -134,7 +134,8 @@ TEST(TextLayout, ShapesEmojiInTheColourFontAsTheyWereTyped) {
         {"1️⃣#⃣ 1#", {{"1️⃣#⃣", true, 2}, {" 1#", false, 3}}},
         {"👩‍👩‍👧🏳️‍🌈🏴󠁧󠁢󠁳󠁣󠁴󠁿",
          {{"👩‍👩‍👧🏳️‍🌈🏴󠁧󠁢󠁳󠁣󠁴󠁿", true, 3}}},
-        {"a😀b", {{"a", false, 1}, {"😀", true, 1}, {"b", false, 1}}},
+        // Shown as emoji by default, though the symbols' font has a plain star.
+        {"a😀⭐b", {{"a", false, 1}, {"😀⭐", true, 2}, {"b", false, 1}}},
         {"❤ ⌚︎ 防",
          {{"❤", false, 1}, {" ", false, 1}, {"⌚︎", false, 2}, {" ", false, 1}, {"防", false, 1}}},
     };

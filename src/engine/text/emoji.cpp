@@ -56,13 +56,15 @@ bool IsModifier(char32_t character) {
 }
 
 bool StartsEmoji(std::string_view text, std::size_t offset, std::size_t length, char32_t character) {
-    const char32_t next = Following(text, offset, length);
     if (character < 0x80) {
         // A keycap: a digit, '#' or '*' in a frame, mostly with the emoji selector between them.
-        const bool keyable = (character >= '0' && character <= '9') || character == '#' || character == '*';
-        return keyable && (next == kKeycap ||
-                           (next == kEmojiSelector && Following(text, offset + length, 3) == kKeycap));
+        if ((character < '0' || character > '9') && character != '#' && character != '*') {
+            return false;
+        }
+        const char32_t next = Following(text, offset, length);
+        return next == kKeycap || (next == kEmojiSelector && Following(text, offset + length, 3) == kKeycap);
     }
+    const char32_t next = Following(text, offset, length);
     return next == kEmojiSelector || next == kKeycap || IsModifier(next);
 }
 

@@ -9,7 +9,7 @@ bool HasEmojiPresentation(char32_t character);
 // The skin tones, which change the emoji before them.
 bool IsModifier(char32_t character);
 
-// Whether the character at `offset`, of `length` bytes, begins an emoji by what follows it: the emoji
+// Whether `character`, of `length` bytes at `offset`, begins an emoji by what follows it: the emoji
 // selector, a skin tone or a keycap's frame.
 bool StartsEmoji(std::string_view text, std::size_t offset, std::size_t length, char32_t character);
 // Whether a text selector follows the character.
