@@ -432,7 +432,7 @@ TEST_P(Chat, TheChatLinkTakesOnlyOneSubscriptionFromALiveSession) {
     for (const Json& frame : {Json{{"op", "line"}, {"channel", kChannel}, {"Message", "forged"}},
                               Json{{"op", "subscribe"}, {"channel", "CH99"}},
                               Json{{"op", "subscribe"}, {"channel", kChannel}, {"after", -1}},
-                              Json{{"op", "subscribe"}, {"channel", 4}}}) {
+                              Json{{"op", "subscribe"}, {"channel", 4}}, Json{{"op", 7}}, Json::object()}) {
         mine.link.Send(frame);
     }
     mine.link.Send({{"op", "subscribe"}, {"channel", kChannel}});

@@ -268,9 +268,10 @@ void ChatFeed::State::Receive(ChatLink& link, std::string_view text) {
         }
         Entry& entry = found->second;
         account = entry.account;
+        const auto op = frame.is_object() ? frame.find("op") : frame.end();
         const auto channel = frame.is_object() ? frame.find("channel") : frame.end();
         const auto after = frame.is_object() ? frame.find("after") : frame.end();
-        if (!frame.is_object() || frame.value("op", "") != "subscribe") {
+        if (op == frame.end() || *op != "subscribe") {
             reason = "not a subscription";
         } else if (entry.asked) {
             reason = "subscribed already";
