@@ -265,8 +265,8 @@ protected:
         for (int y = 0; y < picture->h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
                               static_cast<std::ptrdiff_t>(y) * picture->pitch;
-            for (int x = 0; x < picture->w; ++x) {
-                if (std::abs(row[x * 3] - row[x * 3 + 1]) > 40) {
+            for (const std::uint8_t* pixel = row; pixel < row + std::ptrdiff_t{3} * picture->w; pixel += 3) {
+                if (std::abs(pixel[0] - pixel[1]) > 40) {
                     ++found.pixels;
                     found.top = std::min(found.top, y);
                     found.bottom = std::max(found.bottom, y);

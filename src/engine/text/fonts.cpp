@@ -176,6 +176,11 @@ struct ColourPixels {
     std::vector<std::array<float, 4>> pixels;
 };
 
+// Of a pixel, row by row.
+std::size_t PixelIndex(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
 // For a resampling by areas along one axis: the source pixels that each pixel made covers, and their shares.
 // Source pixel i spans from `start + i * scale` to the pixel after, in the pixels made, which start at
 // `first`.
@@ -241,15 +246,16 @@ std::optional<ColourPixels> DrawColourGlyph(FT_Face face, std::uint32_t index, f
         const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
         for (int x = 0; x < drawn.width; ++x) {
             const Footprint& footprint = across[static_cast<std::size_t>(x)];
-            std::array<float, 4>& into = narrowed[static_cast<std::size_t>(y * drawn.width + x)];
+            std::array<float, 4>& into = narrowed[PixelIndex(x, y, drawn.width)];
             for (std::size_t i = 0; i < footprint.shares.size(); ++i) {
                 // Blue, green, red and alpha.
-                const unsigned char* pixel = row + (footprint.firstSource + static_cast<int>(i)) * 4;
+                const unsigned char* pixel =
+                    row + static_cast<std::ptrdiff_t>(footprint.firstSource + static_cast<int>(i)) * 4;
                 const float share = footprint.shares[i];
-                into[0] += share * pixel[2];
-                into[1] += share * pixel[1];
-                into[2] += share * pixel[0];
-                into[3] += share * pixel[3] / 255;
+                into[0] += share * static_cast<float>(pixel[2]);
+                into[1] += share * static_cast<float>(pixel[1]);
+                into[2] += share * static_cast<float>(pixel[0]);
+                into[3] += share * static_cast<float>(pixel[3]) / 255;
             }
         }
     }
@@ -257,10 +263,10 @@ std::optional<ColourPixels> DrawColourGlyph(FT_Face face, std::uint32_t index, f
     for (int y = 0; y < drawn.rows; ++y) {
         const Footprint& footprint = down[static_cast<std::size_t>(y)];
         for (int x = 0; x < drawn.width; ++x) {
-            std::array<float, 4>& into = drawn.pixels[static_cast<std::size_t>(y * drawn.width + x)];
+            std::array<float, 4>& into = drawn.pixels[PixelIndex(x, y, drawn.width)];
             for (std::size_t i = 0; i < footprint.shares.size(); ++i) {
-                const std::array<float, 4>& from = narrowed[static_cast<std::size_t>(
-                    (footprint.firstSource + static_cast<int>(i)) * drawn.width + x)];
+                const std::array<float, 4>& from =
+                    narrowed[PixelIndex(x, footprint.firstSource + static_cast<int>(i), drawn.width)];
                 for (std::size_t channel = 0; channel < 4; ++channel) {
                     into[channel] += footprint.shares[i] * from[channel];
                 }
@@ -279,7 +285,7 @@ AtlasPicture MakeColourGlyph(FT_Face face, std::uint32_t index, float size) {
     Bitmap bitmap(drawn->width + 2, drawn->rows + 2);
     for (int y = 0; y < drawn->rows; ++y) {
         for (int x = 0; x < drawn->width; ++x) {
-            const std::array<float, 4>& pixel = drawn->pixels[static_cast<std::size_t>(y * drawn->width + x)];
+            const std::array<float, 4>& pixel = drawn->pixels[PixelIndex(x, y, drawn->width)];
             Bitmap::Pixel& out = bitmap.At(x + 1, y + 1);
             const float alpha = std::min(pixel[3], 1.0f);
             for (std::size_t channel = 0; channel < 3; ++channel) {
