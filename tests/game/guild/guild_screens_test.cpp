@@ -213,6 +213,7 @@ TEST_F(Guilds, DonationsSpendOnlyWhatTheGuildGets) {
     // Through the quantity dialog, which starts at all that is held and steps by ten.
     const auto donate = [&](int n) {
         Play("tap Popup_GuildLobby/donate; wait 0.5");
+        EXPECT_EQ(TextOf("Popup_RewardBuy/buy/text"), Lan::Get("Str_Donate")) << "a donation buys nothing";
         for (std::int64_t amount = Held(RewardType::GuildPoint); amount > n; amount -= 10) {
             Play("tap Popup_RewardBuy/minus");
         }
