@@ -207,7 +207,7 @@ void PvPManager::GameStateChanged(GameState state, GameStateDetail detail) {
         return;
     }
     session->SetBattleEnded();
-    if (detail.result == EndResult::Defeat) {
+    if (IsOwnDefeat(detail.result)) {
         Send(RPCType::GameResult, "");
     }
 }

@@ -186,7 +186,7 @@ public:
 
     // Of two players, the one whose nexus fell has the lesser record.
     int64_t GetRecord(EndResult endResult) const override {
-        return endResult == EndResult::Defeat ? second - 1 : second;
+        return IsOwnDefeat(endResult) ? second - 1 : second;
     }
 
 private:
