@@ -88,6 +88,23 @@ TEST_F(Gear, APetNoLongerHeldLeavesItsSlotEmptyAndTheLoadoutsAlone) {
     EXPECT_FALSE(IsVisible("pet2"));
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common));
     EXPECT_EQ(ToInt(inventory().GetEquipTowers(HeroHelper::First_Hero).at(4)), 606);
+    // An empty slot offers a pet, and leads to them.
+    EXPECT_FALSE(IsVisible("petPlus1"));
+    EXPECT_TRUE(IsVisible("petPlus2"));
+    EXPECT_FALSE(IsVisible("petLock2"));
+    Play("tap petPlus3; wait 0.5");
+    EXPECT_TRUE(IsVisible("petTab"));
+}
+
+TEST_F(Gear, PetSlotsAreLockedUntilPetsOpen) {
+    OpenGear();
+    for (const char* slot : {"1", "2", "3"}) {
+        SCOPED_TRACE(slot);
+        EXPECT_TRUE(IsVisible(std::string("petLock") + slot));
+        EXPECT_FALSE(IsVisible(std::string("petPlus") + slot));
+    }
+    Play("tap petLock1; wait 0.5");
+    EXPECT_FALSE(IsVisible("petTab"));
 }
 
 TEST_F(Gear, LeavingThePageClearsThePetBadgesAndKeepsTheLoadouts) {
