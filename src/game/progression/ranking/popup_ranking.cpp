@@ -160,6 +160,8 @@ void Popup_Ranking::Load(const Element& element) {
     dropDown->changed.Add(this, [this](int entry) { DropDownChanged(entry); });
     uiTimeFlow = node()->Find<UiTimeFlow>("timeFlow");
     tLeftTime = node()->Find<Label>("tLeftTime");
+    oLeftTime = node()->Find("oLeftTime");
+    tEmpty = node()->Find<Label>("tEmpty");
     tLeague = node()->Find<Label>("tLeague");
     oReward = node()->Find("oReward");
     oLeague = node()->Find("oLeague");
@@ -216,6 +218,7 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
         }
     }
     uiElement_me->node()->SetActive(false);
+    tEmpty->node()->SetActive(false);
     if (uiElement_me_pvp) {
         uiElement_me_pvp->node()->SetActive(false);
     }
@@ -270,8 +273,9 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
 }
 
 void Popup_Ranking::StartCountdown(DateTime now) {
+    // The campaign's boards never close, so they have no clock at all.
     const bool seasonless = rankType == RankType::Stage_Normal_1 || rankType == RankType::Stage_Normal_All;
-    tLeftTime->node()->SetActive(!seasonless);
+    oLeftTime->SetActive(!seasonless);
     uiTimeFlow->Dispose();
     if (seasonless) {
         return;
@@ -356,6 +360,8 @@ void Popup_Ranking::ShowCache(const Cache& cache) {
         me->SetUi(myRank, data ? &*data : nullptr);
         me->SetUi(cache.me->RecordId);
     }
+    tEmpty->node()->SetActive(myRank <= 0);
+    tEmpty->SetText(RankingDisplay::GetJoinHint(rankType));
 }
 
 // The daily dungeon's board.

@@ -116,6 +116,8 @@ private:
     Handle<Dropdown> dropDown;
     Handle<UiTimeFlow> uiTimeFlow;
     Handle<Label> tLeftTime;
+    Handle<Node> oLeftTime;
+    Handle<Label> tEmpty;  // how to get onto a board that has no score of the player's
     Handle<Label> tLeague;
     Handle<Node> oReward;
     Handle<Node> oLeague;
