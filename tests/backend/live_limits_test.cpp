@@ -278,6 +278,13 @@ TEST_F(LiveLimits, TwelveHundredGuestsOfOneAddressCannotShutOutTheOthers) {
                 held.push_back(std::move(raw));
             }
         }
+        // The held links answer now and then, as a game's do, so that a slow run does not let them idle out.
+        if (guest % 100 == 99) {
+            for (const auto& raw : held) {
+                raw->Send({{"op", "ping"}, {"t", 3}});
+                raw->NextOf("pong", 10s);
+            }
+        }
     }
     // A link may answer its first ping before the rooms turn it away, so those still open are counted last.
     const auto alive = std::ranges::count_if(held, [](const auto& raw) {
