@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/connect.hpp>
@@ -184,6 +185,17 @@ protected:
         port_ = server_->AwaitPort();
     }
     std::string Log() const { return ReadFile(folder_ / "log"); }
+    // Whether the server's log says it within the patience: a busy server writes what it did a moment later.
+    bool LogSays(std::string_view text, std::chrono::milliseconds patience = 20s) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (Log().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
 
     // Two honest players who meet by a code and hear each other.
     void PlayTogether() {
@@ -430,7 +442,7 @@ TEST_F(LiveLimits, PartnersThatStopReadingHoldNoMoreThanTheRelaysShare) {
         "co-op relay memory: %.0f MiB before forty partners that stop reading, at most %.0f MiB after\n",
         baseline, highest);
     EXPECT_LT(highest - baseline, 48) << "the share of sixteen, with room for the allocator";
-    EXPECT_THAT(Log(), testing::HasSubstr("read too slowly"));
+    EXPECT_TRUE(LogSays("read too slowly")) << Log();
     PlayTogether();
 }
 
