@@ -10,6 +10,7 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/services/brevanto.h"
+#include "game/heroes/hero_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
@@ -165,4 +166,30 @@ GALLERY(battle_training_merge) {
     Save(gallery, "training_merge");
     gallery.Run("move ShopArea 0.2; release; wait 0.5; tap world:2,-2.5");
     Save(gallery, "training_tower");
+}
+
+// A level gained while a card is carried: the card is still in the finger, and the choice comes after the
+// drop.
+GALLERY(battle_level_in_drag) {
+    gallery.StartBattle("Stage_1:0");
+    while (!GameManager::_gameStart || PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect)) {
+        Fight(gallery, 1);
+    }
+    InGameShop::AddTowerCard(UnitType::Tower_2, 0);
+    gallery.Run("wait 0.5; press card; move world:2,-1 0.3");
+    EventManager::Invoke_Event<UEventType::LvUp>();
+    gallery.Run("move world:2,-2 0.3");
+    Save(gallery, "level_in_drag");
+    gallery.Run("release; wait-for buffCard 5");
+    Save(gallery, "level_after_drop");
+}
+
+// The gold mine's hero, pressed through the fence on the left, walks on to the left: he stays on the ground,
+// and so does the view.
+GALLERY(battle_gold_mine_edge) {
+    gallery.StartBattle("Gold_1");
+    Fight(gallery, 2);
+    HeroManager::GetHero()->SetPos({-12.5f, 0});
+    gallery.Run("key A 2");
+    Save(gallery, "gold_mine_edge");
 }
