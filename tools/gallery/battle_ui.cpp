@@ -139,6 +139,9 @@ GALLERY(battle_auto_chess) {
 
 GALLERY(battle_tutorial) {
     gallery.StartBattle("Tuto:0");
+    // Long after its picture has panned, the first page still waits for a tap.
+    gallery.Wait(12);
+    Save(gallery, "comic_waiting");
     for (int page = 1; page <= 4; ++page) {
         Save(gallery, fmt::format("comic_{}", page));
         gallery.Tap("next");
