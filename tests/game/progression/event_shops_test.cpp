@@ -39,11 +39,13 @@ TEST_F(EventShops, APackageBoughtAsOftenAsItMaySinksBelowTheOthersAsSoldOut) {
     EXPECT_EQ(Cards().front(), std::pair(kOnce, false));
 
     // A purchase made while the shop is open refreshes it.
-    Play("tap Popup_EventShop/oBtnBuy; wait 1");
+    Play("tap Popup_EventShop/oBtnBuy");
+    BuyOnSheet();
     PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
     Wait(0.5);
     EXPECT_EQ(CostData::info().GetShopBuyCount(kOnce), 1);
-    Play("tap Popup_EventShop/oBtnBuy; wait 1");
+    Play("tap Popup_EventShop/oBtnBuy");
+    BuyOnSheet();
     PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
     Wait(0.5);
     EXPECT_EQ(Cards().back(), std::pair(kOnce, true));

@@ -60,7 +60,8 @@ TEST_F(DailyShop, TheLastSlotsUnlockInOrderAndRerollsStopAtTheirLimit) {
     EXPECT_TRUE(IsVisible("DailySlot#7/oLock"));
     EXPECT_TRUE(IsVisible("DailySlot#7/oBtnUnLock"));
     EXPECT_FALSE(IsVisible("DailySlot#8/oBtnUnLock"));
-    Play("tap DailySlot#7/oBtnUnLock; wait 1");
+    Play("tap DailySlot#7/oBtnUnLock");
+    BuyOnSheet();
     EXPECT_TRUE(CostData::info().IsPackage(ShopID::DailyShop_UnLock_1));
     EXPECT_FALSE(IsVisible("DailySlot#7/oLock"));
     EXPECT_TRUE(IsVisible("DailySlot#8/oBtnUnLock"));
