@@ -100,5 +100,22 @@ TEST_F(DailyShop, AFailedPurchaseSaysSoAndLeavesTheSlotForSale) {
     EXPECT_EQ(Held(second.GetPriceType()), before - second.GetPrice());
 }
 
+// The unlock button stands where the price of an open slot stands; the slots that wait behind it keep their
+// prices, dimmed under the lock.
+TEST_F(DailyShop, ALockedSlotsUnlockButtonCoversNoPrice) {
+    OpenShop("tabDaily");
+    for (int slot = 7; slot <= 9; ++slot) {
+        SCOPED_TRACE(slot);
+        const std::string name = fmt::format("DailySlot#{}", slot);
+        for (const Node* button : driver::FindVisible(name + "/oBtnUnLock")) {
+            for (const Node* price : driver::FindVisible(name + "/tPrice")) {
+                EXPECT_FALSE(driver::ScreenRectOf(*button).Overlaps(driver::ScreenRectOf(*price)));
+            }
+        }
+    }
+    EXPECT_TRUE(IsVisible("DailySlot#7/oBtnUnLock"));
+    EXPECT_TRUE(IsVisible("DailySlot#8/tPrice"));
+}
+
 }  // namespace
 }  // namespace game
