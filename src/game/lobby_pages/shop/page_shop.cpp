@@ -57,7 +57,11 @@ void Page_Shop::Load(const Element& element) {
         listSubs.emplace_back(sub);
     }
     tabs = node()->Get<TabView>();
-    tabs->changed.Add(this, [this](int tab) { GoSort(tab, -1); });
+    // Another tab is another list, read from its top.
+    tabs->changed.Add(this, [this](int tab) {
+        GoSort(tab, -1);
+        _scrollRect->ScrollTo(0);
+    });
     _scrollRect = node()->Find<ScrollView>("_scrollRect");
     sort = ToInt(ShopSub::Box);
 }
