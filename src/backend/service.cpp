@@ -93,6 +93,7 @@ constexpr Call kCalls[] = {
 constexpr auto kAnswersKept = std::chrono::days(1);
 constexpr std::size_t kMaxRequestIdBytes = 64;
 constexpr int kStatusRefused = 403;
+constexpr std::size_t kMaxAdminKeyBytes = 256;
 
 void RequireRequestId(std::string_view id) {
     const auto isPlain = [](unsigned char letter) { return letter > ' ' && letter <= '~'; };
@@ -280,6 +281,17 @@ Response Service::Dispatch(const Request& request) {
     if (request.call == "identity.signIn") {
         return Answer(identities::SignIn(*database_, arguments, now));
     }
+    if (request.call == "admin.copyRecord") {
+        RequireAdministrator(arguments);
+        const std::string from = arguments.Id("from");
+        const std::string to = arguments.Id("to");
+        database_->Transact(Write, [&](Sql& sql) {
+            if (!storage::Copy(sql, from, to)) {
+                throw CallError(errors::kNotFound, "there is no such player");
+            }
+        });
+        return Answer(Values::object());
+    }
 
     const Call* const call = std::ranges::find(kCalls, request.call, &Call::name);
     if (call == std::end(kCalls)) {
@@ -308,6 +320,15 @@ Response Service::Dispatch(const Request& request) {
         chatWritten_();
     }
     return response;
+}
+
+// The operator's calls give the administrator's key, which no player has: a server started without one takes
+// none of them.
+void Service::RequireAdministrator(const Arguments& arguments) const {
+    const std::string key = arguments.Text("admin_key", kMaxAdminKeyBytes);
+    if (options_.adminKey.empty() || Sha256(key) != Sha256(options_.adminKey)) {
+        throw CallError(errors::kForbidden, "only the operator may do that");
+    }
 }
 
 bool Service::TokensDamaged() {
@@ -402,6 +423,14 @@ void Service::Block(std::string_view userId, std::string_view reason) {
 
 void Service::Unblock(std::string_view userId) {
     database_->Transact(Write, [&](Sql& sql) { RequireAccount(accounts::Unblock(sql, userId), userId); });
+}
+
+void Service::CopyRecord(std::string_view from, std::string_view to) {
+    database_->Transact(Write, [&](Sql& sql) {
+        if (!storage::Copy(sql, from, to)) {
+            throw std::invalid_argument(fmt::format("there is no account \"{}\" or \"{}\"", from, to));
+        }
+    });
 }
 
 void Service::SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,

@@ -16,6 +16,7 @@
 
 namespace backend {
 
+class Arguments;
 class Database;
 class TokenVerifier;
 
@@ -37,6 +38,9 @@ public:
         // The clock to the millisecond, for the limits that count shorter spans; the system's when empty.
         std::function<std::chrono::sys_time<std::chrono::milliseconds>()> preciseClock = {};
         chat::Limits chat = {};
+        // The key that the operator's calls over the network ("admin.*") must give; with none, there are
+        // none.
+        std::string adminKey = {};
     };
 
     // Throws when the database cannot be opened: DamagedDatabase when the file itself is at fault.
@@ -70,6 +74,8 @@ public:
     void SetConfig(std::string_view key, std::string_view value);
     void Block(std::string_view userId, std::string_view reason);
     void Unblock(std::string_view userId);
+    // Gives `to` a copy of everything that `from` has stored, as a developer copies a record between players.
+    void CopyRecord(std::string_view from, std::string_view to);
     // Mail of the operator's, which only the operator may send to a player.
     void SendMail(std::string_view userId, std::string_view itemCode, int count, std::string_view title,
                   int days);
@@ -89,6 +95,7 @@ private:
     Response Dispatch(const Request& request);
     // Whether the table of tokens fails its check. On SQLite only, and at most once a second.
     bool TokensDamaged();
+    void RequireAdministrator(const Arguments& arguments) const;
     void ReportFault(const std::string& message) const;
 
     Options options_;

@@ -10,7 +10,7 @@ namespace services {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Settings, googlePlayUrl, oneStoreUrl, appStoreUrl, installUrl, reviewUrl,
                                    communityUrl, communityUrlKorean, communityUrlPortuguese, privacyUrl,
                                    termsUrl, supportAddress, userCheckHost, userCheckKey, adSdkKey, adUnitId,
-                                   googleWebClientId, experiments)
+                                   googleWebClientId, adminKey, experiments)
 
 void Settings::Overlay(const std::filesystem::path& file) {
     std::ifstream stream(file);

@@ -30,6 +30,8 @@ struct Settings {
     std::string adSdkKey;
     std::string adUnitId;
     std::string googleWebClientId;
+    // The server's administrator's key, for the record bench of a development build; nobody else has one.
+    std::string adminKey;
     // The values that the analytics service hands out for experiments.
     std::map<std::string, std::string> experiments;
 };

@@ -389,6 +389,73 @@ TEST_P(Chat, TheServerPushesEveryLineAndALinkThatDropsGoesOnFromItsLastLine) {
                                              "notice three", "Ann: four", "Ann: five"));
 }
 
+// A chat link as a hostile client might use it.
+struct RawLink {
+    RawLink(std::uint16_t port, const std::string& token)
+        : link("http://127.0.0.1:" + std::to_string(port), token,
+               services::LiveLink::Kind{.path = "/v1/chat", .pingEveryMs = 0}) {
+        link.onFrame = [this](const nlohmann::json& frame) { frames.push_back(frame.value("op", "")); };
+        link.onClosed = [this](const std::string&) { closed = true; };
+    }
+
+    services::LiveLink link;
+    std::vector<std::string> frames;
+    bool closed = false;
+};
+
+// Steps frames on the real clock until the condition holds, or for that long when it never does.
+bool AwaitReal(const std::function<bool()>& condition,
+               std::chrono::milliseconds most = std::chrono::seconds(10)) {
+    for (const auto deadline = std::chrono::steady_clock::now() + most; !condition();) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StepFor(0.05f);
+    }
+    return true;
+}
+
+TEST_P(Chat, TheChatLinkTakesOnlyOneSubscriptionFromALiveSession) {
+    if (servers_.empty()) {
+        GTEST_SKIP() << "the game's own backend has no links";
+    }
+    Player& ann = NewTalker("Ann");
+    const std::uint16_t port = servers_[0]->port();
+
+    RawLink stranger(port, "not a token");
+    EXPECT_TRUE(AwaitReal([&] { return stranger.closed; }));
+    EXPECT_THAT(stranger.frames, IsEmpty());
+
+    // Frames that are not its one subscription are dropped, and change nothing.
+    RawLink mine(port, ann.client.AccessToken());
+    for (const Json& frame : {Json{{"op", "line"}, {"channel", kChannel}, {"Message", "forged"}},
+                              Json{{"op", "subscribe"}, {"channel", "CH99"}},
+                              Json{{"op", "subscribe"}, {"channel", kChannel}, {"after", -1}},
+                              Json{{"op", "subscribe"}, {"channel", 4}}, Json{{"op", 7}}, Json::object()}) {
+        mine.link.Send(frame);
+    }
+    mine.link.Send({{"op", "subscribe"}, {"channel", kChannel}});
+    mine.link.Send({{"op", "subscribe"}, {"channel", kChannel}, {"after", 0}});
+    ASSERT_TRUE(AwaitReal([&] { return !mine.frames.empty(); }));
+    ASSERT_THAT(ann.Call(&C::SendChat, kChannel, Typed("heard once")), IsOk());
+    ASSERT_TRUE(AwaitReal([&] { return mine.frames.size() == 2; }));
+    EXPECT_FALSE(
+        AwaitReal([&] { return mine.frames.size() > 2 || mine.closed; }, std::chrono::milliseconds(500)));
+    EXPECT_THAT(mine.frames, ElementsAre("subscribed", "line"));
+
+    // An account holds four links; a fifth is let go at once, and a frame that is too large ends its link.
+    std::vector<std::unique_ptr<RawLink>> more;
+    for (int i = 0; i < 4; ++i) {
+        more.push_back(std::make_unique<RawLink>(port, ann.client.AccessToken()));
+    }
+    EXPECT_TRUE(AwaitReal(
+        [&] { return std::ranges::count_if(more, [](const auto& each) { return each->closed; }) == 1; }));
+    EXPECT_FALSE(mine.closed);
+    mine.link.Send({{"op", "subscribe"}, {"channel", std::string(2000, 'x')}});
+    EXPECT_TRUE(AwaitReal([&] { return mine.closed; }));
+}
+
 TEST_P(Chat, ARefusedLineIsToldToItsSender) {
     Player& ann = NewTalker("Ann");
     Pumped chat(ann);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/connect.hpp>
@@ -79,11 +80,16 @@ std::string NewGuest(int port) {
 // A live link of our own: it sends whatever it is told, and reads only when asked.
 class RawLink {
 public:
-    RawLink(int port, const std::string& token, const std::string& from = "127.0.0.1", int receiveBuffer = 0)
+    RawLink(int port, const std::string& token, const std::string& from = "127.0.0.1", int receiveBuffer = 0,
+            const std::string& forwardedFor = "")
         : ws_(From(io_, from, port, receiveBuffer)) {
-        ws_.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
-            request.set(http::field::authorization, "Bearer " + token);
-        }));
+        ws_.set_option(
+            websocket::stream_base::decorator([token, forwardedFor](websocket::request_type& request) {
+                request.set(http::field::authorization, "Bearer " + token);
+                if (!forwardedFor.empty()) {
+                    request.set("X-Forwarded-For", forwardedFor);
+                }
+            }));
         ws_.handshake("127.0.0.1", "/v1/live");
     }
 
@@ -166,6 +172,7 @@ private:
 class LiveLimits : public testing::Test {
 protected:
     void TearDown() override {
+        links_.clear();
         server_.reset();
         std::filesystem::remove_all(folder_);
     }
@@ -178,6 +185,17 @@ protected:
         port_ = server_->AwaitPort();
     }
     std::string Log() const { return ReadFile(folder_ / "log"); }
+    // Whether the server's log says it within the patience: a busy server writes what it did a moment later.
+    bool LogSays(std::string_view text, std::chrono::milliseconds patience = 20s) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (Log().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
 
     // Two honest players who meet by a code and hear each other.
     void PlayTogether() {
@@ -199,6 +217,7 @@ protected:
     std::optional<ServerProcess> server_;
     int port_ = 0;
     int games_ = 0;
+    std::vector<std::unique_ptr<RawLink>> links_;
 };
 
 // Guests made by the dozen behind one address hold that address's share of the links, and an honest player
@@ -237,6 +256,57 @@ TEST_F(LiveLimits, ACrowdOfGuestsHoldsItsShareOfTheLinksAndHonestPlayersAreServe
     PlayTogether();
     EXPECT_THAT(Log(), testing::HasSubstr("live: turned away a link"));
     EXPECT_LT(std::ranges::count(Log(), '\n'), 10) << "a line at the first, and a summary a minute";
+}
+
+// The attack as it was measured: 1260 guests made in seconds behind one address, trying four idle links each.
+// With the server's own limits they hold the address's 256, and the honest players play on.
+TEST_F(LiveLimits, TwelveHundredGuestsOfOneAddressCannotShutOutTheOthers) {
+    Start();
+    std::vector<std::unique_ptr<RawLink>> held;
+    int turnedAway = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int guest = 0; guest < 1260; ++guest) {
+        const std::string token = NewGuest(port_);
+        for (int link = 0; link < 4; ++link) {
+            auto raw = std::make_unique<RawLink>(port_, token, "127.0.0.9");
+            raw->Send({{"op", "ping"}, {"t", 1}});
+            const auto answer = raw->Next(5s);
+            ASSERT_TRUE(answer);
+            if ((*answer)["op"] == "closed") {
+                ++turnedAway;
+            } else {
+                held.push_back(std::move(raw));
+            }
+        }
+    }
+    // A link may answer its first ping before the rooms turn it away, so those still open are counted last.
+    const auto alive = std::ranges::count_if(held, [](const auto& raw) {
+        raw->Send({{"op", "ping"}, {"t", 2}});
+        return raw->NextOf("pong", 2s).has_value();
+    });
+    std::printf(
+        "co-op links: 1260 guests of one address tried 5040 links in %.1f s, %d turned away at once, and "
+        "hold %zu\n",
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), turnedAway,
+        static_cast<std::size_t>(alive));
+    EXPECT_EQ(alive, 256);
+    PlayTogether();
+}
+
+// Behind a proxy, the address that the proxy names is the one that the limits count.
+TEST_F(LiveLimits, BehindAProxyTheAddressThatItNamesIsCounted) {
+    Start({"--address-header", "X-Forwarded-For", "--live-links-per-address", "2"});
+    const auto answer = [&](const std::string& forwardedFor) {
+        auto raw = std::make_unique<RawLink>(port_, NewGuest(port_), "127.0.0.1", 0, forwardedFor);
+        raw->Send({{"op", "ping"}, {"t", 1}});
+        const std::string op = raw->Next(5s).value_or(json())["op"];
+        links_.push_back(std::move(raw));
+        return op;
+    };
+    EXPECT_EQ(answer("203.0.113.5, 198.51.100.7"), "pong");
+    EXPECT_EQ(answer("198.51.100.7"), "pong");
+    EXPECT_EQ(answer("198.51.100.7"), "closed");
+    EXPECT_EQ(answer("198.51.100.8"), "pong") << "another household behind the same proxy";
 }
 
 // All 9000 codes tried as fast as the link takes them, by a dozen guests of one address: the private room
@@ -372,7 +442,7 @@ TEST_F(LiveLimits, PartnersThatStopReadingHoldNoMoreThanTheRelaysShare) {
         "co-op relay memory: %.0f MiB before forty partners that stop reading, at most %.0f MiB after\n",
         baseline, highest);
     EXPECT_LT(highest - baseline, 48) << "the share of sixteen, with room for the allocator";
-    EXPECT_THAT(Log(), testing::HasSubstr("read too slowly"));
+    EXPECT_TRUE(LogSays("read too slowly")) << Log();
     PlayTogether();
 }
 

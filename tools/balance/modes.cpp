@@ -30,7 +30,7 @@
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_deck.h"
 #include "game/towers/tower_manager.h"
 
 namespace balance {
@@ -68,7 +68,7 @@ std::vector<Mode> AllModes() {
 Loading::Guild2Data OwnLoadout() {
     const UnitType hero = LocalSaving::GetInventory().e_hero;
     Loading::Guild2Data loadout{hero, {}, {}};
-    for (const std::optional<TowerData::Tower>& tower : TowerHelper::GetEquipTowerDatum(hero)) {
+    for (const std::optional<TowerData::Tower>& tower : TowerDeck::GetEquipTowerDatum(hero)) {
         if (tower) {
             loadout.l_towers.push_back(tower->t);
         }

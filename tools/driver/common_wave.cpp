@@ -9,11 +9,11 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/towers/tower.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace driver {

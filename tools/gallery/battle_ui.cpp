@@ -6,11 +6,11 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/battle_ui/popups/popup_card_select.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace {

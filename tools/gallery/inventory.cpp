@@ -1,4 +1,5 @@
 #include "driver/gallery.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/collection/heroes/hero_screens.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/items/item_storage.h"
@@ -6,7 +7,6 @@
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"

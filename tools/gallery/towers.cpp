@@ -5,11 +5,11 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/obstruction.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace {

@@ -163,8 +163,11 @@ public:
         });
     }
 
-    // Never blocks, and may be called from any thread. Answers false when the link is too far behind.
+    // Never blocks, and may be called from any thread. A link too far behind is let go.
     void Send(std::string frame, std::size_t most) {
+        if (ended_) {
+            return;
+        }
         asio::post(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame), most]() mutable {
             if (self->ended_) {
                 return;
@@ -181,6 +184,9 @@ public:
     }
 
     void Close() {
+        if (ended_) {
+            return;
+        }
         asio::post(ws_.get_executor(), [self = shared_from_this()] { self->End(); });
     }
 
@@ -215,7 +221,7 @@ private:
     }
 
     void End() {
-        if (std::exchange(ended_, true)) {
+        if (ended_.exchange(true)) {
             return;
         }
         outbox_.clear();
@@ -231,7 +237,8 @@ private:
     beast::http::request<beast::http::string_body> request_;
     beast::flat_buffer buffer_;
     std::deque<std::string> outbox_;
-    bool ended_ = false;
+    // Once ended, nothing more is posted: the server's connections may be gone.
+    std::atomic<bool> ended_ = false;
 };
 
 void ChatFeed::State::Join(const std::shared_ptr<ChatLink>& link, std::string account, std::string token) {
@@ -261,9 +268,10 @@ void ChatFeed::State::Receive(ChatLink& link, std::string_view text) {
         }
         Entry& entry = found->second;
         account = entry.account;
+        const auto op = frame.is_object() ? frame.find("op") : frame.end();
         const auto channel = frame.is_object() ? frame.find("channel") : frame.end();
         const auto after = frame.is_object() ? frame.find("after") : frame.end();
-        if (!frame.is_object() || frame.value("op", "") != "subscribe") {
+        if (op == frame.end() || *op != "subscribe") {
             reason = "not a subscription";
         } else if (entry.asked) {
             reason = "subscribed already";
@@ -330,7 +338,9 @@ void ChatFeed::State::Answer() {
             asking.push_back(ask);
             continue;
         }
-        std::int64_t last = ask.after.value_or(page->at("Last").get<std::int64_t>());
+        // A channel that was started afresh goes on from its new end.
+        const std::int64_t newest = page->at("Last").get<std::int64_t>();
+        std::int64_t last = std::min(ask.after.value_or(newest), newest);
         while (ask.after) {
             const Json& items = page->at("Items");
             for (const Json& item : items) {
@@ -518,6 +528,7 @@ void ChatFeed::CloseAll() {
     {
         const std::scoped_lock lock(state_->mutex);
         state_->stopping = true;
+        state_->thread.request_stop();
         for (const auto& [link, entry] : state_->links) {
             all.push_back(entry.link);
         }
@@ -525,6 +536,7 @@ void ChatFeed::CloseAll() {
     for (const auto& link : all) {
         link->Close();
     }
+    state_->Wake();
 }
 
 std::size_t ChatFeed::LinkCount() const {

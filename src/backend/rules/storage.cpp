@@ -42,6 +42,20 @@ Values Write(Context& context) {
     return Values::object();
 }
 
+bool Copy(Sql& sql, std::string_view from, std::string_view to) {
+    for (const std::string_view userId : {from, to}) {
+        if (!sql.Cell<int>("SELECT 1 FROM accounts WHERE user_id = ?", userId)) {
+            return false;
+        }
+    }
+    sql.Execute("DELETE FROM storage WHERE user_id = ?", to);
+    for (const auto& [name, value] :
+         sql.Rows<std::string, std::string>("SELECT name, value FROM storage WHERE user_id = ?", from)) {
+        sql.Execute("INSERT INTO storage VALUES (?, ?, ?, '', 0)", to, name, value);
+    }
+    return true;
+}
+
 Values RegisterPush(Context& context) {
     const std::string token = context.arguments.Text("device_token", kMaxDeviceTokenBytes);
     context.sql.Execute("DELETE FROM push_devices WHERE user_id = ?", context.userId);

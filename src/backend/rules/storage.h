@@ -14,4 +14,8 @@ Values RegisterPush(Context& context);
 Values SwitchPush(Context& context);
 Values Log(Context& context);
 
+// The operator's: gives one player a copy of everything that another has stored. The copy belongs to no
+// session, so the receiver's next write replaces it. Returns false when either account does not exist.
+bool Copy(Sql& sql, std::string_view from, std::string_view to);
+
 }  // namespace backend::storage

@@ -16,6 +16,8 @@
 #include "game/coop/match_making.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -25,7 +27,6 @@
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/etc.h"
 #include "game/player/fields.h"
 #include "game/player/local_saving.h"
@@ -33,7 +34,6 @@
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -92,13 +92,13 @@ void UiSelectionMenu::SetUi(PickPhase shown, std::function<void(int)> callback) 
         const auto at = static_cast<std::size_t>(k);
         switch (phase) {
         case PickPhase::Hero:
-            l_data[0][at]->SetUi(HeroHelper::GetHeroName(card.h[at].t),
-                                 HeroHelper::GetHeroSelectIcon(card.h[at].t));
+            l_data[0][at]->SetUi(HeroDisplay::GetHeroName(card.h[at].t),
+                                 HeroDisplay::GetHeroSelectIcon(card.h[at].t));
             break;
         case PickPhase::Tower_1:
         case PickPhase::Tower_2: {
             const UnitType tower = card.GetTower(phase, k).t;
-            l_data[1][at]->SetUi(TowerHelper::GetTowerName(tower), TowerHelper::GetTowerIcon(tower));
+            l_data[1][at]->SetUi(TowerDisplay::GetTowerName(tower), TowerDisplay::GetTowerIcon(tower));
             break;
         }
         case PickPhase::Item_1:
@@ -158,7 +158,7 @@ void UiSelectionUser::SetUi(int playerId, const PickInfo& picks, const NetplayPl
         switch (pick.phase) {
         case PickPhase::Hero: {
             const UnitType hero = card.h.at(idx).t;
-            heroIcon->SetSprite(HeroHelper::GetHeroSelectIcon(hero));
+            heroIcon->SetSprite(HeroDisplay::GetHeroSelectIcon(hero));
             heroIcon->ShowImage(true);
             heroIcon->AddCallBack(
                 this, [hero] { ShowReward(Reward::GetReward(RewardType::Hero, 1, ToInt(hero))); });
@@ -168,7 +168,7 @@ void UiSelectionUser::SetUi(int playerId, const PickInfo& picks, const NetplayPl
         case PickPhase::Tower_2: {
             const UnitType tower = card.GetTower(pick.phase, pick.idx).t;
             const Handle<UiSimple>& slot = l_towerIcons[static_cast<std::size_t>(pick.phase) - 1];
-            slot->SetSprite(TowerHelper::GetTowerIcon(tower));
+            slot->SetSprite(TowerDisplay::GetTowerIcon(tower));
             slot->ShowImage(true);
             slot->AddCallBack(this,
                               [tower] { ShowReward(Reward::GetReward(RewardType::Tower, 1, ToInt(tower))); });

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "game/battle/units/unit_helper.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_types.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/catalogue/unit_helper.h"
 #include "game/foundation/item_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/fields.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,8 @@
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/objects/obstruction.h"
-#include "game/battle/units/unit_helper.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/catalogue/unit_helper.h"
 #include "game/coop/coop_popups.h"
 #include "game/coop/netplay_manager.h"
 #include "game/foundation/event_manager.h"
@@ -16,14 +17,14 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/fields.h"
 #include "game/player/hero_data.h"
+#include "game/player/hero_roster.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_deck.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
@@ -97,12 +98,12 @@ NetplayPlayerInfo NetplayNetwork::GetMyInfo() {
     info.n = ServerManager::GetNickName();
     info.l = static_cast<int>(ServerManager::Get().lan);
     info.a = HeroData::info().GetAccountLv();
-    for (const HeroData::Hero& hero : HeroHelper::PickRandHero(PickInfo::kChoices)) {
+    for (const HeroData::Hero& hero : HeroRoster::PickRandHero(PickInfo::kChoices)) {
         info.h.push_back({hero.t, hero.lv, LocalSaving::GetInventory().GetEquippedSkin(hero.t)});
     }
     for (const PickPhase round : {PickPhase::Tower_1, PickPhase::Tower_2}) {
         for (const TowerData::Tower& tower :
-             TowerHelper::PickRandTower(PickInfo::kChoices, UnitType::Tower_20)) {
+             TowerDeck::PickRandTower(PickInfo::kChoices, UnitType::Tower_20)) {
             info.t.push_back({tower.t, tower.lv, round});
         }
     }
@@ -348,7 +349,7 @@ void PartnerLeft() {
         return;
     }
     ToastManager::SetText(Lan::Get("Str_OtherPlayerLeft"));
-    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::PartnerLeft);
 }
 
 }  // namespace netplay

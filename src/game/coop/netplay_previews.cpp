@@ -6,14 +6,14 @@
 #include "engine/scene/node.h"
 #include "game/battle/monsters/monster.h"
 #include "game/battle/monsters/monster_manager.h"
-#include "game/battle/units/unit_helper.h"
+#include "game/catalogue/unit_helper.h"
 #include "game/coop/netplay_data.h"
 #include "game/foundation/chart.h"
 #include "game/heroes/hero.h"
-#include "game/heroes/hero_helper.h"
+#include "game/heroes/hero_units.h"
 #include "game/player/fields.h"
 #include "game/towers/tower.h"
-#include "game/towers/tower_helper.h"
+#include "game/towers/tower_units.h"
 
 namespace game {
 namespace {
@@ -166,7 +166,7 @@ NetplayHeroPreview::NetplayHeroPreview(int owner, int id) : NetplayPreview(kKind
 
 Node* NetplayHeroPreview::MakeFigure(Node* parent) {
     const auto hero = FromJson<NetplayPlayerInfo::Hero>(Text("t"));
-    return HeroHelper::InstantiateHero(hero.t, parent, hero.s)->SetLobby();
+    return HeroUnits::InstantiateHero(hero.t, parent, hero.s)->SetLobby();
 }
 
 NetplayMonPreview::NetplayMonPreview(int owner, int id) : NetplayPreview(kKind, owner, id, kMonsterAlpha) {}
@@ -192,7 +192,7 @@ void NetplayMonPreview::Follow() {
 NetplayTowerPreview::NetplayTowerPreview(int owner, int id) : NetplayPreview(kKind, owner, id, kTowerAlpha) {}
 
 Node* NetplayTowerPreview::MakeFigure(Node* parent) {
-    return TowerHelper::InstantiateTower(UnitType{Int("t")}, parent)->SetLobby();
+    return TowerUnits::InstantiateTower(UnitType{Int("t")}, parent)->SetLobby();
 }
 
 }  // namespace game

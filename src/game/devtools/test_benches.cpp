@@ -136,6 +136,8 @@ REGISTER_COMPONENT(ClientServer);
 void ClientServer::Load(const Element& element) {
     BaseComponent::Load(element);
     playerId = element.String("playerId", playerId);
+    uidSrc = element.String("uidSrc", uidSrc);
+    uidDst = element.String("uidDst", uidDst);
     msg = element.String("msg", msg);
     rewardType = element.Int("rewardType", rewardType);
     cnt = element.Int("cnt", cnt);
@@ -165,6 +167,19 @@ void ClientServer::OnClick_InboxSendItemPlayer() {
 }
 
 void ClientServer::Copy() {
+    if (!uidSrc.empty() && !uidDst.empty()) {
+        const std::string& key = services::Services::Get().settings.adminKey;
+        if (key.empty()) {
+            Report("Fail : copying another player's record needs the administrator's key");
+            return;
+        }
+        services::Services::Get().backend.CopyRecord(
+            this, key, uidSrc, uidDst, [this](const services::Status& status) {
+                Report(status.ok() ? Format("Copied {0} to {1}", uidSrc, uidDst)
+                                   : "Fail : " + status.errorCode);
+            });
+        return;
+    }
     services::Services::Get().backend.ReadStorage(this, kStorageKey,
                                                   [this](const services::Reply<std::string>& reply) {
                                                       if (!reply.ok()) {

@@ -48,8 +48,10 @@ private:
     Handle<Label> tState;
 };
 
-// A bench for the backend, as the signed-in player: mails an item to a player and reads back the player's own
-// stored record. The backend serves a stored record to its owner alone, so there is no reading another's.
+// A bench for the backend, as the signed-in player: mails an item to the player's own inbox, reads back the
+// player's own stored record, and copies one player's record to another. The backend serves a stored record
+// to its owner alone: copying between players needs the server's administrator's key (the setting
+// `adminKey`), which a player never has.
 class ClientServer : public BaseComponent {
 public:
     static constexpr const char* kStorageKey = "Data";
@@ -65,6 +67,9 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
 
     std::string playerId = "PLAYER_ID";
+    // With both set, Copy copies the record of the one to the other.
+    std::string uidSrc;
+    std::string uidDst;
     std::string msg;
     int rewardType = 0;
     int cnt = 0;

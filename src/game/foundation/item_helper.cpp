@@ -2,6 +2,7 @@
 
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -200,7 +201,7 @@ std::string ItemHelper::GetItemExplain(ItemType type) {
     const std::string& key = RowOf(type).Text("Explain");
     std::string text = key.empty() ? std::string() : Lan::Format(key);
     for (const auto& [stat, values] : GetItemExtraStats(type)) {
-        text += (text.empty() ? "" : "\n\n") + StatHelper::GetStatExplain(stat, values);
+        text += (text.empty() ? "" : "\n\n") + StatDisplay::GetStatExplain(stat, values);
     }
     return MainUiHelper::ConvertDigitToColor(text);
 }

@@ -2,17 +2,18 @@
 
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/hero_display.h"
+#include "game/display/stat_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
 #include "game/player/reward.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 constexpr int kFirstItemDungeon = 300;
 
 std::string SkinHeroName(int skinID) {
-    return HeroHelper::GetHeroName(UnitType{ChartManager::GetDataInt(Chart::Chart_Skin, skinID, "HeroID")});
+    return HeroDisplay::GetHeroName(UnitType{ChartManager::GetDataInt(Chart::Chart_Skin, skinID, "HeroID")});
 }
 
 std::string SkinExplain(int skinID) {
@@ -34,7 +35,7 @@ std::string RelicsExplain(RelicsType type) {
     const RelicsHelper::SetValue bonus = RelicsHelper::GetSetValue(type);
     const auto line = [&](int worn) {
         return MainUiHelper::ConvertDigitToColor(
-            Lan::Format("Str_RelicsInfo", worn, StatHelper::GetStatExplain(bonus.stat, bonus.For(worn))));
+            Lan::Format("Str_RelicsInfo", worn, StatDisplay::GetStatExplain(bonus.stat, bonus.For(worn))));
     };
     return line(2) + "\n\n" + line(4);
 }
@@ -46,11 +47,11 @@ std::string ColoredGrade(int grade) {
 }
 
 std::string ColoredHeroGrade(HeroGrade grade) {
-    return Colored(HeroHelper::GetHeroGradeName(grade), HeroHelper::GetHeroGradeColorString(grade));
+    return Colored(HeroDisplay::GetHeroGradeName(grade), HeroDisplay::GetHeroGradeColorString(grade));
 }
 
 std::string ColoredTowerGrade(TowerGrade grade) {
-    return Colored(TowerHelper::GetTowerGradeName(grade), TowerHelper::GetGradeColorString(grade));
+    return Colored(TowerDisplay::GetTowerGradeName(grade), TowerDisplay::GetGradeColorString(grade));
 }
 
 // The sprite name of a box that comes in grades, with {0} for the grade counted from 1.
@@ -139,11 +140,11 @@ std::string Reward::GetIcon() const {
     case RandItemDungeon:
         return Format("RandomItem_R_R{0}_{1}", id2 - kFirstItemDungeon, id + 1);
     case Tower:
-        return TowerHelper::GetTowerRewardIcon(UnitType{id});
+        return TowerDisplay::GetTowerRewardIcon(UnitType{id});
     case Hero:
-        return HeroHelper::GetHeroRewardIcon(UnitType{id});
+        return HeroDisplay::GetHeroRewardIcon(UnitType{id});
     case Skin:
-        return HeroHelper::GetHeroIcon(UnitType{}, id);
+        return HeroDisplay::GetHeroIcon(UnitType{}, id);
     case Pet:
         return PetHelper::GetIcon(UnitType{id});
     case House:
@@ -168,9 +169,9 @@ std::string Reward::GetName() const {
     case RandItemSort:
         return Format(ShopHelper::GetRewardName(rewardType), ItemHelper::GetItemSortName(ItemSort{id2}));
     case Tower:
-        return TowerHelper::GetTowerName(UnitType{id});
+        return TowerDisplay::GetTowerName(UnitType{id});
     case Hero:
-        return HeroHelper::GetHeroName(UnitType{id});
+        return HeroDisplay::GetHeroName(UnitType{id});
     case Skin:
         return Lan::Format("Str_SkinName", SkinHeroName(id));
     case Pet:
@@ -223,9 +224,9 @@ std::string Reward::GetExplain() const {
     case ItemLv20:
         return ItemHelper::GetItemExplain(item().t);
     case Tower:
-        return TowerHelper::GetTowerExplain(UnitType{id});
+        return TowerDisplay::GetTowerExplain(UnitType{id});
     case Hero:
-        return HeroHelper::GetHeroExplain(UnitType{id});
+        return HeroDisplay::GetHeroExplain(UnitType{id});
     case Skin:
         return SkinExplain(id);
     case Pet:

@@ -1,15 +1,15 @@
 #include "game/foundation/shop_helper.h"
 
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

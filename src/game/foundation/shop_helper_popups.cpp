@@ -1,5 +1,7 @@
 // The side of ShopHelper that talks to the player: what follows a grant, and what is asked before one.
 
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -8,12 +10,10 @@
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {

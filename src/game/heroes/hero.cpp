@@ -14,7 +14,6 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/abilities.h"
-#include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
 #include "game/heroes/hp_bar_hero.h"
 #include "game/heroes/pets/pet.h"
@@ -53,13 +52,6 @@ float Percent(StatType type) {
 }
 
 }  // namespace
-
-// Kept here, so that the catalogue's rules do not depend on the units.
-Hero* HeroHelper::InstantiateHero(UnitType heroType, Node* trHero, int skin) {
-    return Instantiate<Hero>(skin != 0 ? ChartManager::GetData(Chart::Chart_Skin, skin, "Prefab")
-                                       : ChartManager::GetData(Chart::Chart_Hero, heroType, "Resource"),
-                             trHero);
-}
 
 void Hero::Load(const Element& element) {
     figure_.Load(*node());

@@ -13,7 +13,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/abilities.h"
-#include "game/heroes/hero_helper.h"
+#include "game/heroes/hero_units.h"
 
 namespace game {
 namespace {
@@ -148,7 +148,7 @@ void HeroManager::CreateHero() {
     for (const auto& [stat, entries] : StatManager::GetAllStats()) {
         setup.listStats.push_back(stat);
     }
-    _hero = HeroHelper::InstantiateHero(setup.unitType, trHero, loadout._skin);
+    _hero = HeroUnits::InstantiateHero(setup.unitType, trHero, loadout._skin);
     _hero->SetHero(setup);
     MainCamera::SetTarget(_hero->node());
 }

@@ -5,6 +5,7 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
 #include "game/catalogue/shop_types.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
@@ -14,8 +15,8 @@
 #include "game/player/relics_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
+#include "game/player/tower_deck.h"
 #include "game/player/unlocks.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -110,7 +111,7 @@ OutGameData MakeGuildDungeon2Input(int mapID, int stage, DateTime now, const Loa
 }
 
 void AddWornLoadout(OutGameData& data, UnitType heroType) {
-    data.l_eTowers = WithoutGaps(TowerHelper::GetEquipTowerDatum(heroType));
+    data.l_eTowers = WithoutGaps(TowerDeck::GetEquipTowerDatum(heroType));
     data.l_pets = WithoutGaps(PetHelper::GetEquipPets(heroType));
     data.l_house = WithoutGaps(HouseHelper::GetEquips(heroType));
     data.l_relics = WithoutGaps(RelicsHelper::GetEquips());

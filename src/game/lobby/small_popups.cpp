@@ -1,12 +1,13 @@
 #include "game/lobby/small_popups.h"
 
 #include "engine/scene/element.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/shell/page_manager.h"
@@ -14,7 +15,6 @@
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -148,12 +148,12 @@ void Popup_UnitSelect::Init() {
 
 void Popup_UnitSelect::SetHero(const std::vector<UnitType>& units, const Tracked* owner,
                                const OnPick& onClicked) {
-    Fill(listElements_hero, units, &HeroHelper::GetHeroSelectIcon, Owned(owner, onClicked));
+    Fill(listElements_hero, units, &HeroDisplay::GetHeroSelectIcon, Owned(owner, onClicked));
 }
 
 void Popup_UnitSelect::SetTower(const std::vector<UnitType>& units, const Tracked* owner,
                                 const OnPick& onClicked) {
-    Fill(listElements_tower, units, &TowerHelper::GetTowerIcon, Owned(owner, onClicked));
+    Fill(listElements_tower, units, &TowerDisplay::GetTowerIcon, Owned(owner, onClicked));
 }
 
 void Popup_UnitSelect::Fill(Cells& cells, const std::vector<UnitType>& units, std::string (*iconOf)(UnitType),

@@ -1,10 +1,10 @@
 #include "game/player/brand_new.h"
 
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
-#include "game/heroes/hero_helper.h"
-#include "game/player/lists.h"
-#include "game/towers/tower_helper.h"
+#include "game/foundation/lists.h"
 
 namespace game {
 

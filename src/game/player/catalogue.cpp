@@ -1,11 +1,11 @@
 #include "game/player/catalogue.h"
 
-#include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/stat_type.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/grade_rules.h"
-#include "game/towers/tower_helper.h"
 
 #include <cmath>
 
@@ -40,17 +40,6 @@ std::vector<StatValues> ReadExtraStats(const ChartRow& row, int columns) {
                            MainUiHelper::ConvertLStringToLFloat(Split(halves[1], '/')));
     }
     return stats;
-}
-
-std::string ExplainStats(const std::vector<StatValues>& stats, std::string_view separator) {
-    std::string text;
-    for (const auto& [stat, values] : stats) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += StatHelper::GetStatExplain(stat, values);
-    }
-    return text;
 }
 
 std::vector<float> ReadBoxWeights(ShopID box, int lv) {

@@ -3,8 +3,8 @@
 #include "game/catalogue/chart_rows.h"
 #include "game/catalogue/player_types.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/lists.h"
 
 #include <optional>
 #include <string>
@@ -18,8 +18,6 @@ std::vector<ItemAcquisition> ReadAcquisitions(const ChartRow& row);
 bool IsAcquiredBy(const ChartRow& row, ItemAcquisition source);
 // The filled cells of "ExtraStat_1" up to that number, each written "stat|value/value".
 std::vector<StatValues> ReadExtraStats(const ChartRow& row, int columns);
-// The stats' explanations with `separator` between them.
-std::string ExplainStats(const std::vector<StatValues>& stats, std::string_view separator);
 // A box's weights by grade at a level counted from 0.
 std::vector<float> ReadBoxWeights(ShopID box, int lv);
 

@@ -1,9 +1,9 @@
 #include "game/player/cost_data.h"
 
 #include "game/foundation/chart.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/fields.h"
-#include "game/player/lists.h"
 #include "game/player/stored_dates.h"
 
 namespace game {

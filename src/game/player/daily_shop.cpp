@@ -1,14 +1,15 @@
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/fields.h"
+#include "game/player/hero_data.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_data.h"
 #include "game/player/reward.h"
 #include "game/player/stored_dates.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 

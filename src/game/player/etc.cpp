@@ -3,8 +3,8 @@
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/lists.h"
 
 namespace game {
 

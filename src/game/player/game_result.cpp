@@ -1,10 +1,10 @@
 #include "game/player/game_result.h"
 
-#include "game/battle/units/unit_helper.h"
 #include "game/catalogue/battle_types.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/unit_helper.h"
 #include "game/foundation/asset_manager.h"
-#include "game/heroes/hero_helper.h"
-#include "game/player/lists.h"
+#include "game/foundation/lists.h"
 
 namespace game {
 

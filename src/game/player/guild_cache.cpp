@@ -1,6 +1,6 @@
 #include "game/player/guild_cache.h"
 
-#include "game/player/lists.h"
+#include "game/foundation/lists.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/player/guild_data.h"
 
+#include "game/foundation/lists.h"
 #include "game/player/fields.h"
-#include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/stored_dates.h"
 

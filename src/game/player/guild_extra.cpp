@@ -1,7 +1,7 @@
 #include "game/player/guild_extra.h"
 
+#include "game/catalogue/hero_helper.h"
 #include "game/foundation/system_language.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_life.h"
 #include "game/player/inventory.h"

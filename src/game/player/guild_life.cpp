@@ -1,11 +1,12 @@
 #include "game/player/guild_life.h"
 
 #include "game/foundation/chart.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
-#include "game/player/lists.h"
 #include "game/player/quest_data.h"
+#include "game/player/rank_data.h"
 #include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/stored_dates.h"

@@ -1,14 +1,14 @@
 #include "game/player/hero_data.h"
 
 #include "game/catalogue/ability_helper.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/reward_type.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/text_format.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/inventory.h"
-#include "game/player/lists.h"
 #include "game/player/local_saving.h"
 #include "game/player/stored_dates.h"
 

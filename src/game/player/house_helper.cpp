@@ -2,6 +2,7 @@
 
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/stat_type.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/brand_new.h"

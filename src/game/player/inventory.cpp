@@ -1,12 +1,12 @@
 #include "game/player/inventory.h"
 
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
-#include "game/heroes/hero_helper.h"
-#include "game/player/lists.h"
+#include "game/foundation/lists.h"
 #include "game/player/local_saving.h"
 #include "game/player/relics_data.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 

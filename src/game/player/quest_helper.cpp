@@ -1,11 +1,12 @@
 #include "game/player/quest_helper.h"
+#include "game/player/hero_data.h"
 
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/catalogue.h"
 #include "game/player/quest_data.h"
 #include "game/player/reward.h"

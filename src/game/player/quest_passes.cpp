@@ -1,6 +1,6 @@
 #include "game/foundation/chart.h"
+#include "game/foundation/lists.h"
 #include "game/player/fields.h"
-#include "game/player/lists.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/reward.h"

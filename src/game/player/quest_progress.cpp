@@ -1,6 +1,6 @@
 #include "game/catalogue/map_helper.h"
+#include "game/foundation/lists.h"
 #include "game/player/game_result.h"
-#include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/player/stored_dates.h"

@@ -2,13 +2,13 @@
 
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/stat_type.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/catalogue.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ std::string ExplainAbility(const Relics::Ab& ability, RelicsGrade grade) {
     if (ability.t != StatType::Tower_Distinct_AttPerUp) {
         return Lan::Format(key, value);
     }
-    const std::string tower = TowerHelper::GetTowerName(UnitType{ability.i});
+    const std::string tower = TowerDisplay::GetTowerName(UnitType{ability.i});
     return Lan::Format(key, value, Format("<<sprite name=\"{0}\">{1}>", ability.i, tower));
 }
 

@@ -1,11 +1,11 @@
 #include "game/player/server_data.h"
 
+#include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/system_language.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/version.h"
 #include "game/player/fields.h"
-#include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 

@@ -1,10 +1,10 @@
 #include "game/player/tower_data.h"
 
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/lists.h"
 #include "game/player/brand_new.h"
-#include "game/player/lists.h"
 #include "game/player/local_saving.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 

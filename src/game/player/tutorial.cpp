@@ -1,6 +1,6 @@
 #include "game/player/tutorial.h"
 
-#include "game/player/lists.h"
+#include "game/foundation/lists.h"
 
 namespace game {
 

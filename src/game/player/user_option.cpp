@@ -2,8 +2,8 @@
 
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/system_language.h"
-#include "game/player/lists.h"
 
 namespace game {
 

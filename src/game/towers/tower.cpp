@@ -16,7 +16,6 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/towers/tower_areas.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/tower_preview.h"
 
@@ -33,10 +32,6 @@ const std::vector<CrowdControl> kPowerUps{
     CrowdControl::AttUp_By_Tower35,  CrowdControl::AttUp_By_Item_70122, CrowdControl::AttUp_By_Tower32};
 
 }  // namespace
-
-Tower* TowerHelper::InstantiateTower(UnitType type, Node* parent) {
-    return Instantiate<Tower>(ChartManager::GetData(Chart::Chart_Tower, type, "Resource"), parent);
-}
 
 void Tower::Load(const Element& element) {
     BattleUnit::Load(element);

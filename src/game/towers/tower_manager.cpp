@@ -6,11 +6,11 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/card_action.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 

@@ -1,11 +1,12 @@
 // The pet, tower and item boxes, with their levels and guarantees.
 
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_data.h"
 #include "game/transactions/transaction.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 // Selling, merging, levelling and rerolling pets, relics and houses.
 
+#include "game/foundation/lists.h"
 #include "game/player/brand_new.h"
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"
-#include "game/player/lists.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"

@@ -1,7 +1,7 @@
 // The levels of heroes and towers, the ability grid and season growth.
 
 #include "game/catalogue/ability_helper.h"
-#include "game/heroes/hero_helper.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/player/hero_data.h"
 #include "game/player/tower_data.h"
 #include "game/transactions/transaction.h"

@@ -1,7 +1,7 @@
 // Levelling, rerolling, swapping and breaking items.
 
 #include "game/catalogue/item_types.h"
-#include "game/player/lists.h"
+#include "game/foundation/lists.h"
 #include "game/transactions/salvage.h"
 
 namespace game {

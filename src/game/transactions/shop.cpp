@@ -1,7 +1,7 @@
 // Store packages, the daily shop, rewards for ads, and use counters.
 
+#include "game/catalogue/hero_helper.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/house_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/unlocks.h"

@@ -1,10 +1,10 @@
 // The account's name and flag, invitations, and the player's own side of guild life.
 
 #include "game/catalogue/battle_types.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/guild_life.h"
-#include "game/player/lists.h"
 #include "game/player/server_data.h"
 #include "game/transactions/transaction.h"
 

@@ -271,6 +271,11 @@ void BackendClient::SendInvitation(Owner owner, Text userId, OnStatus done) {
     channel_.Call(Write, "inbox.invite", {{"user_id", userId}}, Answer(owner, std::move(done)));
 }
 
+void BackendClient::CopyRecord(Owner owner, Text adminKey, Text from, Text to, OnStatus done) {
+    channel_.Call(Write, "admin.copyRecord", {{"admin_key", adminKey}, {"from", from}, {"to", to}},
+                  Answer(owner, std::move(done)));
+}
+
 void BackendClient::SendChat(Owner owner, Text channel, Text message, OnReply<std::int64_t> done) {
     channel_.Call(Write, "chat.send", {{"channel", channel}, {"message", message}},
                   Answer(owner, std::move(done), "Id"));

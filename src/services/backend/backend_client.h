@@ -85,6 +85,10 @@ public:
     // The friend invitation, the one mail that a player sends to another; the service fills it in.
     void SendInvitation(Owner owner, Text userId, OnStatus done);
 
+    // The operator's: gives player `to` a copy of player `from`'s stored record. Only a server that was given
+    // the same administrator's key takes it.
+    void CopyRecord(Owner owner, Text adminKey, Text from, Text to, OnStatus done);
+
     // Answers the line's id. The line comes back to its sender through ReadChat, like everyone's.
     void SendChat(Owner owner, Text channel, Text message, OnReply<std::int64_t> done);
     // Without `after`, only the channel's newest id.

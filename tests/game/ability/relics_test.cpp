@@ -8,6 +8,7 @@
 #include "game/collection/relics/relics_screens.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/battle_input.h"
@@ -40,7 +41,7 @@ template <class Kind>
 std::string SetText(Kind kind, int worn) {
     const RelicsHelper::SetValue value = RelicsHelper::GetSetValue(kind);
     return RelicsHelper::GetNameOrigin(kind) + " : " +
-           StatHelper::GetStatExplain(value.stat, value.For(worn));
+           StatDisplay::GetStatExplain(value.stat, value.For(worn));
 }
 
 TEST_F(AbilityPage, WornRelicsGiveTheirSetBonusesTypesFirstAndAllFourTheSecondList) {

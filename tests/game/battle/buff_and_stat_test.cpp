@@ -1,6 +1,8 @@
 #include "engine/render/sprite.h"
+#include "game/battle/stats/buff_display.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/item_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/relics_helper.h"
 #include "game/towers/tower_manager.h"
 #include "support/combat_test.h"
@@ -93,8 +95,8 @@ TEST_F(BuffTest, EveryCardHasATextAndAPicture) {
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_Buff)) {
         const Buff_Select card{BuffType{row.id()}, ToInt(loadout.l_items.front().t)};
         if (BuffHelper::GetTowerType(card.buffType) != UnitType::Tower_Max) {
-            EXPECT_EQ(BuffHelper::GetExplain(card).find('{'), std::string::npos) << row.id();
-            EXPECT_TRUE(Sprite::Exists(BuffHelper::GetBuffElementIcon(card))) << row.id();
+            EXPECT_EQ(BuffDisplay::GetExplain(card).find('{'), std::string::npos) << row.id();
+            EXPECT_TRUE(Sprite::Exists(BuffDisplay::GetBuffElementIcon(card))) << row.id();
         }
     }
     for (const BuffType type : EnumValues<BuffType>()) {
@@ -189,9 +191,9 @@ TEST_F(StatTest, ARelicSetCountsFromTwoPiecesAndGrowsAtFour) {
 
 TEST_F(StatTest, EveryStatIsExplainedWhateverValuesItIsGiven) {
     for (const StatType type : EnumValues<StatType>()) {
-        EXPECT_EQ(StatHelper::GetStatExplain(type, 5).find('{'), std::string::npos) << EnumName(type);
+        EXPECT_EQ(StatDisplay::GetStatExplain(type, 5).find('{'), std::string::npos) << EnumName(type);
     }
-    const std::string text = StatHelper::GetStatExplain(StatType::CC_Hero_Slow, {11, 22, 33});
+    const std::string text = StatDisplay::GetStatExplain(StatType::CC_Hero_Slow, {11, 22, 33});
     EXPECT_TRUE(text.find("11") != std::string::npos && text.find("33") != std::string::npos) << text;
 }
 

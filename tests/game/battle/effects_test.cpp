@@ -9,6 +9,7 @@
 #include "game/battle/effects/floating_text.h"
 #include "game/battle/effects/gauges.h"
 #include "game/battle/effects/simple_effects.h"
+#include "game/battle/stats/buff_display.h"
 #include "support/combat_test.h"
 
 namespace game {
@@ -199,7 +200,7 @@ TEST_F(EffectsTest, TheBannerShowsItsBuffsInTurn) {
     }
     for (const Buff_Select& buff : buffs) {
         EXPECT_TRUE(banner->IsActive());
-        EXPECT_EQ(banner->node()->Find<WorldText>("tExplain")->text(), BuffHelper::GetExplain(buff));
+        EXPECT_EQ(banner->node()->Find<WorldText>("tExplain")->text(), BuffDisplay::GetExplain(buff));
         Wait(1.9f);
     }
     EXPECT_FALSE(banner->IsActive());

@@ -3,8 +3,9 @@
 #include "game/battle_ui/popups/popup_buff_select.h"
 #include "game/battle_ui/popups/popup_card_info.h"
 #include "game/battle_ui/popups/popup_card_select.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(Choices, DetailsShowACardsNumbersAndATowersLiveOnes) {
     InGameShop::AddTowerCard(UnitType::Tower_2, 1);
     InGameShop::AddShopCard(ShopGoodsType::Nerf_12);
     Play("wait-for card; tap card");
-    EXPECT_EQ(TextOf("Popup_CardInfo/title"), TowerHelper::GetTowerName(UnitType::Tower_2) + " Lv 2");
+    EXPECT_EQ(TextOf("Popup_CardInfo/title"), TowerDisplay::GetTowerName(UnitType::Tower_2) + " Lv 2");
     EXPECT_FALSE(IsVisible("tKill"));
     const std::string attack = TextOf("tTower_Att");
     Play("tap close; tap card#2");

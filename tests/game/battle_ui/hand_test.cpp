@@ -3,9 +3,9 @@
 #include "engine/platform/screen.h"
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle_ui/auto_chess/in_game_shop_auto_chess.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/types/tower_17.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include "game/camp/camp_fixture.h"
 #include "game/collection/houses/popup_house_info.h"
 #include "game/collection/houses/popup_mix_house.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -11,7 +12,6 @@
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/lobby_pages/camp/ui_camp_setting.h"
 #include "game/player/house_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -322,7 +322,7 @@ TEST_F(CampPage, TheDetailsNameWhoseKillsAQuestHouseCounts) {
     Furnish({{101, 1}, {102, 1}, {103, 2}});
     OpenCamp();
     for (const Case& row : {Case{101, Lan::Get("Str_MeleeItem")}, Case{102, Lan::Get("Str_RangeItem")},
-                            Case{103, TowerHelper::GetTowerName(UnitType{602})}}) {
+                            Case{103, TowerDisplay::GetTowerName(UnitType{602})}}) {
         SCOPED_TRACE(row.house);
         Play(fmt::format("tap {}; wait 0.5", CardOf(HousesOf(row.house).front())));
         const std::string explain = TextOf("Popup_HouseInfo/tExplain");

@@ -20,19 +20,45 @@ enum class Floor {
     Catalogue,     // read-only rows of the charts and the shared enumerations
     Player,        // the player's records and their rules, and the backend's session
     Transactions,  // the changes of the record that the backend confirms
-    Battle,        // the battle's logic: battle/, towers/, heroes/
-    Kit,           // the screens' kit: the popups, the widgets and the outside services of foundation/
+    Display,       // the catalogue's names, icons and colours, for the battle's field and the screens
+    Battle,        // the battle's logic and its units
+    Kit,           // the screens' kit: popups, widgets, and the outside services that show themselves
     BattleUi,      // what lies over the field
     Screens,  // the lobby, its pages, collections, progression, guild, chat, co-op, developer tools, the app
     None,     // not the game's: the engine, the services and the backend are targets of their own
 };
 
 std::string_view Name(Floor floor) {
-    static constexpr std::string_view names[] = {"foundation",       "catalogue", "player",
-                                                 "transactions",     "battle",    "screen kit",
-                                                 "battle interface", "screens",   "none"};
+    static constexpr std::string_view names[] = {"foundation", "catalogue", "player",     "transactions",
+                                                 "display",    "battle",    "screen kit", "battle interface",
+                                                 "screens",    "none"};
     return names[static_cast<int>(floor)];
 }
+
+// The folders of each floor below src/game; the longest that a path begins with decides.
+constexpr std::pair<std::string_view, Floor> kFolders[] = {
+    {"foundation/", Floor::Foundation},
+    {"foundation/popups/", Floor::Kit},
+    {"foundation/widgets/", Floor::Kit},
+    {"foundation/services/", Floor::Kit},
+    {"catalogue/", Floor::Catalogue},
+    {"player/", Floor::Player},
+    {"transactions/", Floor::Transactions},
+    {"display/", Floor::Display},
+    {"battle/", Floor::Battle},
+    {"towers/", Floor::Battle},
+    {"heroes/", Floor::Battle},
+    {"battle_ui/", Floor::BattleUi},
+    {"lobby/", Floor::Screens},
+    {"lobby_pages/", Floor::Screens},
+    {"collection/", Floor::Screens},
+    {"progression/", Floor::Screens},
+    {"guild/", Floor::Screens},
+    {"chat/", Floor::Screens},
+    {"coop/", Floor::Screens},
+    {"devtools/", Floor::Screens},
+    {"app/", Floor::Screens},
+};
 
 // The floor of a path below src/, such as "game/player/hero_data.h".
 Floor FloorOf(std::string_view path) {
@@ -40,38 +66,15 @@ Floor FloorOf(std::string_view path) {
         return Floor::None;
     }
     path.remove_prefix(5);
-    const std::string_view top = path.substr(0, path.find('/'));
-    if (top == "foundation") {
-        for (const std::string_view kit :
-             {"foundation/popups/", "foundation/widgets/", "foundation/services/"}) {
-            if (path.starts_with(kit)) {
-                return Floor::Kit;
-            }
-        }
-        return Floor::Foundation;
-    }
-    if (top == "catalogue") {
-        return Floor::Catalogue;
-    }
-    if (top == "player") {
-        return Floor::Player;
-    }
-    if (top == "transactions") {
-        return Floor::Transactions;
-    }
-    if (top == "battle" || top == "towers" || top == "heroes") {
-        return Floor::Battle;
-    }
-    if (top == "battle_ui") {
-        return Floor::BattleUi;
-    }
-    for (const std::string_view screen :
-         {"lobby", "lobby_pages", "collection", "progression", "guild", "chat", "coop", "devtools", "app"}) {
-        if (top == screen) {
-            return Floor::Screens;
+    Floor floor = Floor::None;
+    size_t matched = 0;
+    for (const auto& [folder, its] : kFolders) {
+        if (path.starts_with(folder) && folder.size() > matched) {
+            floor = its;
+            matched = folder.size();
         }
     }
-    return Floor::None;
+    return floor;
 }
 
 // The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
@@ -94,10 +97,9 @@ struct Exception {
 
 constexpr Exception kExceptions[] = {
     {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kSpeaks},
-    {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kSpeaks},
     {"src/game/battle/control/game_manager.cpp", "game/foundation/services/analytics_manager.h", kOther},
     {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kOther},
-    {"src/game/battle/maps/ranked_maps.cpp", "game/coop/netplay_manager.h", kOther},
+    {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kSpeaks},
     {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kOther},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kOther},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kOther},
@@ -109,8 +111,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
-    {"src/game/heroes/types/tower_heroes.cpp", "game/coop/match_making.h", kOther},
-    {"src/game/player/catalogue.cpp", "game/battle/stats/stat_manager.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},
@@ -121,6 +121,7 @@ constexpr Exception kExceptions[] = {
     {"src/game/transactions/transaction.cpp", "game/foundation/services/analytics_manager.h", kOther},
     {"src/game/foundation/item_helper.cpp", "game/battle/stats/stat_manager.h", kHelper},
     {"src/game/foundation/item_helper.cpp", "game/catalogue/map_helper.h", kHelper},
+    {"src/game/foundation/item_helper.cpp", "game/display/stat_display.h", kHelper},
     {"src/game/foundation/item_helper.cpp", "game/player/hero_data.h", kHelper},
     {"src/game/foundation/item_helper.cpp", "game/player/inventory.h", kHelper},
     {"src/game/foundation/item_helper.cpp", "game/player/local_saving.h", kHelper},
@@ -130,64 +131,47 @@ constexpr Exception kExceptions[] = {
     {"src/game/foundation/main_ui_helper_app.cpp", "game/player/reward.h", kHelper},
     {"src/game/foundation/reward_display.cpp", "game/battle/stats/stat_manager.h", kOther},
     {"src/game/foundation/reward_display.cpp", "game/catalogue/map_helper.h", kHelper},
-    {"src/game/foundation/reward_display.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/foundation/reward_display.cpp", "game/display/hero_display.h", kOther},
+    {"src/game/foundation/reward_display.cpp", "game/display/stat_display.h", kOther},
+    {"src/game/foundation/reward_display.cpp", "game/display/tower_display.h", kOther},
     {"src/game/foundation/reward_display.cpp", "game/player/house_helper.h", kHelper},
     {"src/game/foundation/reward_display.cpp", "game/player/pet_helper.h", kHelper},
     {"src/game/foundation/reward_display.cpp", "game/player/relics_helper.h", kHelper},
     {"src/game/foundation/reward_display.cpp", "game/player/reward.h", kOther},
-    {"src/game/foundation/reward_display.cpp", "game/towers/tower_helper.h", kHelper},
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
-    {"src/game/foundation/shop_helper.cpp", "game/heroes/hero_helper.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/catalogue/hero_helper.h", kHelper},
+    {"src/game/foundation/shop_helper.cpp", "game/catalogue/tower_helper.h", kHelper},
     {"src/game/foundation/shop_helper.cpp", "game/player/cost_data.h", kHelper},
     {"src/game/foundation/shop_helper.cpp", "game/player/hero_data.h", kHelper},
     {"src/game/foundation/shop_helper.cpp", "game/player/house_helper.h", kHelper},
     {"src/game/foundation/shop_helper.cpp", "game/player/pet_helper.h", kHelper},
     {"src/game/foundation/shop_helper.cpp", "game/player/server/server_manager.h", kHelper},
-    {"src/game/foundation/shop_helper.cpp", "game/towers/tower_helper.h", kHelper},
     {"src/game/foundation/shop_helper.h", "game/catalogue/shop_types.h", kHelper},
     {"src/game/foundation/shop_helper.h", "game/player/reward.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/catalogue/hero_helper.h", kHelper},
+    {"src/game/foundation/shop_helper_popups.cpp", "game/catalogue/tower_helper.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/collection_screens.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/common_dialogs.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/reward_popups.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/foundation/popups/toast_manager.h", kHelper},
-    {"src/game/foundation/shop_helper_popups.cpp", "game/heroes/hero_helper.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/player/brand_new.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/player/etc.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/player/local_saving.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/player/server/server_manager.h", kHelper},
-    {"src/game/foundation/shop_helper_popups.cpp", "game/towers/tower_helper.h", kHelper},
     {"src/game/foundation/shop_helper_popups.cpp", "game/transactions/api.h", kHelper},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
-    {"src/game/heroes/types/tower_heroes.cpp", "game/coop/match_making.h", kOther},
-    {"src/game/player/brand_new.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/player/brand_new.cpp", "game/towers/tower_helper.h", kHelper},
-    {"src/game/player/catalogue.cpp", "game/battle/stats/stat_manager.h", kOther},
-    {"src/game/player/catalogue.cpp", "game/towers/tower_helper.h", kHelper},
-    {"src/game/player/daily_shop.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/player/daily_shop.cpp", "game/towers/tower_helper.h", kHelper},
-    {"src/game/player/game_result.cpp", "game/battle/units/unit_helper.h", kHelper},
-    {"src/game/player/game_result.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/player/guild_extra.cpp", "game/heroes/hero_helper.h", kHelper},
     {"src/game/player/guild_life.cpp", "game/foundation/widgets/ui_ticker.h", kRedDots},
-    {"src/game/player/hero_data.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/player/inventory.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/player/inventory.cpp", "game/towers/tower_helper.h", kHelper},
-    {"src/game/player/quest_helper.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/player/relics_helper.cpp", "game/towers/tower_helper.h", kHelper},
+    {"src/game/player/house_helper.cpp", "game/display/stat_display.h", kHelper},
+    {"src/game/player/pet_helper.cpp", "game/display/stat_display.h", kHelper},
+    {"src/game/player/relics_helper.cpp", "game/display/tower_display.h", kHelper},
     {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},
     {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
     {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kOther},
     {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/player/tower_data.cpp", "game/towers/tower_helper.h", kHelper},
-    {"src/game/transactions/boxes.cpp", "game/towers/tower_helper.h", kHelper},
     {"src/game/transactions/granting.cpp", "game/foundation/services/analytics_manager.h", kOther},
-    {"src/game/transactions/granting.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/transactions/granting.cpp", "game/towers/tower_helper.h", kHelper},
-    {"src/game/transactions/growth.cpp", "game/heroes/hero_helper.h", kHelper},
-    {"src/game/transactions/shop.cpp", "game/heroes/hero_helper.h", kHelper},
     {"src/game/transactions/transaction.cpp", "game/foundation/services/analytics_manager.h", kOther},
 };
 
@@ -269,6 +253,8 @@ TEST(Layering, KnowsTheFloorsByFolder) {
     EXPECT_EQ(FloorOf("game/towers/tower.h"), Floor::Battle);
     EXPECT_EQ(FloorOf("game/heroes/hero.h"), Floor::Battle);
     EXPECT_EQ(FloorOf("game/foundation/popups/popup_manager.h"), Floor::Kit);
+    EXPECT_EQ(FloorOf("game/display/hero_display.h"), Floor::Display);
+    EXPECT_EQ(FloorOf("game/foundation/chart.h"), Floor::Foundation);
     EXPECT_EQ(FloorOf("game/battle_ui/hud/hero_panel.h"), Floor::BattleUi);
     for (const std::string_view screen : {"game/lobby/lobby.h", "game/guild/screens/guild_lobby.h",
                                           "game/coop/netplay_manager.h", "game/app/game_app.h"}) {
@@ -276,6 +262,8 @@ TEST(Layering, KnowsTheFloorsByFolder) {
     }
     EXPECT_EQ(FloorOf("engine/scene/node.h"), Floor::None);
     EXPECT_LT(Floor::Catalogue, Floor::Player);
+    EXPECT_LT(Floor::Transactions, Floor::Display);
+    EXPECT_LT(Floor::Display, Floor::Battle);
     EXPECT_LT(Floor::Battle, Floor::Kit);
 }
 

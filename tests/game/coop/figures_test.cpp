@@ -3,9 +3,9 @@
 #include "engine/core/handle.h"
 #include "engine/render/visual.h"
 #include "game/battle/cards/in_game_shop.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/coop/coop_test.h"
 #include "game/coop/netplay_previews.h"
-#include "game/heroes/hero_helper.h"
 
 namespace game {
 namespace {

@@ -1,5 +1,6 @@
 #include "driver/targets.h"
 #include "engine/render/sprite.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -9,7 +10,6 @@
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
-#include "game/towers/tower_helper.h"
 #include "support/record_test.h"
 #include "support/reward_checks.h"
 

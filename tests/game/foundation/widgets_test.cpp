@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "engine/text/markup.h"
 #include "engine/ui/label.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
@@ -14,7 +15,6 @@
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
 #include "support/game_test.h"
 
 namespace game {
@@ -49,7 +49,7 @@ TEST_F(Widgets, NewLabelsUseTheNewLanguage) {
 TEST_F(Widgets, AnInlinePictureByNumberIsATowersOrElseACurrencys) {
     for (const auto& [name, sprite] :
          {std::pair<std::string, std::string>{"2", ShopHelper::GetRewardIcon(RewardType::Dia)},
-          {"601", TowerHelper::GetTowerIcon(UnitType{601})},
+          {"601", TowerDisplay::GetTowerIcon(UnitType{601})},
           {"Icon_Gift", "Icon_Gift"}}) {
         EXPECT_EQ(MarkedText::resolveSprite(name), sprite);
     }

@@ -4,7 +4,7 @@
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/projectiles/hero_projectiles.h"
 #include "game/battle/units/unit.h"
-#include "game/heroes/hero_helper.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/heroes/types/hero_20.h"
 #include "game/heroes/types/hero_6.h"
 #include "game/towers/types/tower_hero_19.h"

@@ -3,8 +3,10 @@
 #include "game/battle/objects/map_obj.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/objects/nexus.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/trigger_2d.h"
-#include "game/heroes/hero_helper.h"
+#include "game/heroes/hero_units.h"
 #include "game/heroes/pets/pet.h"
 #include "game/heroes/weapons/hero_weapon.h"
 #include "game/player/pet_helper.h"
@@ -154,7 +156,7 @@ TEST_F(HeroTest, EveryHeroSkinAndPetCanPoseInAMenu) {
         std::vector<int> skins = HeroHelper::GetHeroSkins(type);
         skins.push_back(0);
         for (const int skin : skins) {
-            Hero* figure = HeroHelper::InstantiateHero(type, nullptr, skin);
+            Hero* figure = HeroUnits::InstantiateHero(type, nullptr, skin);
             figure->EquipItem(loadout.l_items);
             const Node* posed = figure->SetLobby();
             Step();
@@ -173,9 +175,9 @@ TEST_F(HeroTest, EveryHeroSkinAndPetCanPoseInAMenu) {
 
 TEST_F(HeroTest, EveryExplanationIsFilledIn) {
     for (const UnitType type : HeroHelper::GetAllHeroes()) {
-        EXPECT_THAT(HeroHelper::GetHeroExplain(type), testing::Not(testing::ContainsRegex("[{}]| %|  ")));
+        EXPECT_THAT(HeroDisplay::GetHeroExplain(type), testing::Not(testing::ContainsRegex("[{}]| %|  ")));
         for (int slot = 0; slot < 4; ++slot) {
-            const std::string text = HeroHelper::GetHeroAbilityExplain(type, slot);
+            const std::string text = HeroDisplay::GetHeroAbilityExplain(type, slot);
             EXPECT_FALSE(text.empty());
             EXPECT_THAT(text, testing::Not(testing::ContainsRegex("[{}]| %|  ")));
         }

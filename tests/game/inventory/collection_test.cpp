@@ -1,7 +1,9 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/time.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/stat_type.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/collection/heroes/hero_screens.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/items/item_storage.h"
@@ -10,6 +12,7 @@
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/collection/towers/popup_tower_info.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -19,7 +22,6 @@
 #include "game/player/brand_new.h"
 #include "game/player/pet_data.h"
 #include "game/player/relics_data.h"
-#include "game/towers/tower_helper.h"
 #include "gear.h"
 #include "services/services.h"
 #include "support/battle_test.h"
@@ -213,7 +215,7 @@ TEST_F(HeroPortrait, OpensTheStatSheetOfTheHeroInBattleAndHoldsTheBattle) {
     StartBattle();
     Play("tap portrait; wait 0.3");
     ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_HeroDetailInfo));
-    EXPECT_EQ(TextOf("Popup_HeroDetailInfo/title"), HeroHelper::GetHeroName(hero()->unitType));
+    EXPECT_EQ(TextOf("Popup_HeroDetailInfo/title"), HeroDisplay::GetHeroName(hero()->unitType));
     EXPECT_EQ(TextOf("tHp/value"), MainUiHelper::SimplifyNumber(hero()->GetFullHp()));
     EXPECT_EQ(Time::scale(), 0);
 }

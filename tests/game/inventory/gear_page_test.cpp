@@ -1,4 +1,6 @@
 #include "game/battle/effects/simple_effects.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/foundation/lan.h"
@@ -9,7 +11,6 @@
 #include "game/lobby_pages/inventory/page_inventory.h"
 #include "game/player/brand_new.h"
 #include "game/player/pet_data.h"
-#include "game/towers/tower_helper.h"
 #include "gear.h"
 
 namespace game {

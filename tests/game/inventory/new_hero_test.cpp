@@ -2,9 +2,10 @@
 #include <vector>
 
 #include "driver/targets.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/collection/heroes/popup_new_hero.h"
-#include "game/heroes/hero_helper.h"
+#include "game/display/hero_display.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
@@ -47,7 +48,7 @@ TEST_F(NewHero, OpensOnTheFirstPackageNotBoughtAndMarksTheBoughtOnes) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->packages(),
               (std::vector{ShopID::New_Hero_1, ShopID::New_Hero_2, ShopID::New_Hero_3, ShopID::New_Hero_4}));
-    EXPECT_EQ(TextOf("Popup_NewHero/tHeroName"), HeroHelper::GetHeroName(HeroHelper::NEW_HERO));
+    EXPECT_EQ(TextOf("Popup_NewHero/tHeroName"), HeroDisplay::GetHeroName(HeroHelper::NEW_HERO));
     EXPECT_EQ(popup->page(), 1);
     EXPECT_TRUE(Marked(popup, 0));
     EXPECT_FALSE(Marked(popup, 1));

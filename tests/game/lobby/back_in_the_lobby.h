@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/battle/control/game_manager.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/scene_manager.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/signed_in.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"

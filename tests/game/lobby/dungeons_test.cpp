@@ -12,7 +12,6 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/lobby.h"

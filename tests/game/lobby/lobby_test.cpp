@@ -6,14 +6,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/widgets/ui_ticker.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
@@ -30,7 +31,6 @@
 #include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -170,7 +170,7 @@ TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
         LocalSaving::GetInventory().EquipHouse(hero, house.id, house.t == kAutumn ? 6 : 0);
     }
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
-    EXPECT_EQ(spriteOf("Page_Game/heroIcon"), HeroHelper::GetHeroLobby(hero, 0));
+    EXPECT_EQ(spriteOf("Page_Game/heroIcon"), HeroDisplay::GetHeroLobby(hero, 0));
     EXPECT_EQ(spriteOf("Page_Game/pet1"), PetHelper::GetLobbyIcon(kPet));
     EXPECT_EQ(spriteOf("Page_Game/pet2"), "");
     EXPECT_EQ(spriteOf("Page_Game/house1"), HouseHelper::GetLobbyIcon(kHouse));

@@ -11,7 +11,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/small_popups.h"
@@ -27,7 +26,6 @@
 #include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {

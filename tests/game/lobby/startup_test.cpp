@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/battle/control/game_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "services/services.h"
@@ -60,6 +61,15 @@ TEST_F(StartUp, AStoppedBackendGivesADialogThatRepeatsOnlyTheFailedStep) {
         Play("tap btYes; wait-gone Popup_Common");
         WaitUntil([] { return World::SceneName() != SceneManager::kTitle; }, 15);
     }
+}
+
+TEST_F(StartUp, TooManyAccountsFromOneNetworkIsToldAndRetried) {
+    faults().Refuse("account.guestSignIn", backend::errors::kTooManySignUps, 1);
+    Play(fmt::format("scene {}", SceneManager::kTitle));
+    Play("wait-for Popup_Common/btYes 10");
+    EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_TooManySignUps"));
+    Play("tap btYes; wait-gone Popup_Common");
+    WaitUntil([] { return World::SceneName() != SceneManager::kTitle; }, 15);
 }
 
 TEST_F(StartUp, ABackendThatNeverAnswersEndsInTheSameDialog) {

@@ -1,11 +1,12 @@
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_types.h"
 #include "game/catalogue/stat_type.h"
-#include "game/heroes/hero_helper.h"
+#include "game/foundation/lists.h"
+#include "game/player/hero_roster.h"
 #include "game/player/house_helper.h"
-#include "game/player/lists.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_deck.h"
 #include "support/record_test.h"
 
 namespace game {
@@ -244,13 +245,13 @@ TEST_F(Collection, TwoOrFourMatchingRelicsMakeASet) {
 
 TEST_F(Collection, CoOpPicksAreMadeUpWithLoans) {
     record().tower.l_t = {{UnitType{620}, 1, 1}, {UnitType{607}, 1, 9}};
-    const auto towers = TowerHelper::PickRandTower(3, UnitType{620});
+    const auto towers = TowerDeck::PickRandTower(3, UnitType{620});
     EXPECT_THAT(KeysOf(towers, &TowerData::Tower::t),
                 ElementsAre(UnitType{607}, UnitType{606}, UnitType{608}));
     EXPECT_EQ(towers[0].lv, 9);
 
     record().hero.l_h = {{UnitType{199}, 1}, {UnitType{102}, 1}};
-    EXPECT_THAT(KeysOf(HeroHelper::PickRandHero(3), &HeroData::Hero::t),
+    EXPECT_THAT(KeysOf(HeroRoster::PickRandHero(3), &HeroData::Hero::t),
                 ElementsAre(UnitType{102}, UnitType{101}, UnitType{103}));
 }
 

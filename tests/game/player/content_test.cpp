@@ -1,7 +1,7 @@
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/guild_life.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"

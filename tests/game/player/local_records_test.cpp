@@ -1,13 +1,13 @@
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "game/catalogue/item_types.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/system_language.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
-#include "game/player/lists.h"
 #include "game/player/tutorial.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "support/record_test.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/catalogue/battle_types.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/foundation/asset_manager.h"
-#include "game/heroes/hero_helper.h"
+#include "game/foundation/lists.h"
 #include "game/player/game_result.h"
-#include "game/player/lists.h"
 #include "game/player/quest_helper.h"
 #include "support/record_test.h"
 

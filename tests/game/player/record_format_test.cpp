@@ -1,9 +1,9 @@
 #include "engine/platform/device.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/item_helper.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/system_language.h"
-#include "game/heroes/hero_helper.h"
-#include "game/player/lists.h"
-#include "game/towers/tower_helper.h"
 #include "support/record_test.h"
 
 namespace game {

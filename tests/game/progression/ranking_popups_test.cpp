@@ -4,6 +4,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"

@@ -1,11 +1,11 @@
 #include "driver/targets.h"
 #include "game/catalogue/shop_types.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/box_odds.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/shop/shop_test.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

@@ -1,17 +1,17 @@
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/shop_types.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/ui_ticker.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
 #include "game/shop/shop_test.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

@@ -2,9 +2,12 @@
 #include "engine/render/sprite.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/objects/map_obj_manager.h"
+#include "game/battle/stats/buff_display.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
 #include "game/heroes/hero.h"
-#include "game/towers/tower_helper.h"
+#include "game/towers/tower_units.h"
 #include "game/towers/types/tower_hero_19.h"
 #include "game/towers/types/utility_towers.h"
 #include "tower_test.h"
@@ -172,14 +175,14 @@ TEST_F(TowerTest, EveryTowerHasItsTextsAndPicturesAndCanBeShownInAMenu) {
     Node* stage = Node::Create("stage");
     for (const UnitType type : AllTowerTypes()) {
         SCOPED_TRACE(EnumName(type));
-        EXPECT_FALSE(TowerHelper::GetTowerName(type).empty());
-        EXPECT_FALSE(TowerHelper::GetTowerExplain(type).empty());
-        EXPECT_TRUE(Sprite::Exists(TowerHelper::GetTowerIcon(type)));
-        EXPECT_TRUE(Sprite::Exists(TowerHelper::GetTowerRewardIcon(type)));
+        EXPECT_FALSE(TowerDisplay::GetTowerName(type).empty());
+        EXPECT_FALSE(TowerDisplay::GetTowerExplain(type).empty());
+        EXPECT_TRUE(Sprite::Exists(TowerDisplay::GetTowerIcon(type)));
+        EXPECT_TRUE(Sprite::Exists(TowerDisplay::GetTowerRewardIcon(type)));
         for (const BuffType buff : TowerHelper::GetTowerBuffs(type)) {
-            EXPECT_FALSE(BuffHelper::GetExplain({buff}).empty());
+            EXPECT_FALSE(BuffDisplay::GetExplain({buff}).empty());
         }
-        EXPECT_TRUE(TowerHelper::InstantiateTower(type, stage)->SetLobby()->IsActive());
+        EXPECT_TRUE(TowerUnits::InstantiateTower(type, stage)->SetLobby()->IsActive());
     }
     Wait(1);
     EXPECT_EQ(stage->children().size(), AllTowerTypes().size());

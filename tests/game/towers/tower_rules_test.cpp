@@ -1,4 +1,4 @@
-#include "game/towers/tower_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "tower_test.h"
 
 namespace game {

@@ -1,12 +1,11 @@
 #include <unistd.h>
 
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/game_result.h"
 #include "game/player/guild_life.h"
 #include "game/player/quest_helper.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/transaction_test.h"
 
 namespace game {

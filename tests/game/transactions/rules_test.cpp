@@ -1,11 +1,11 @@
 #include "game/catalogue/ability_helper.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/house_helper.h"
-#include "game/player/lists.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/transaction_test.h"
 
 namespace game {

@@ -5,11 +5,11 @@
 #include "engine/scene/time.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/tower_17.h"
 
@@ -234,7 +234,7 @@ void InGameShop::BuffChanged(const Buff& buff) {
 
 std::string InGameShop::GetCardSprite(const StructShopCard& card) {
     if (card.type == ShopGoodsType::Tower) {
-        return TowerHelper::GetTowerIcon(static_cast<UnitType>(card.etc));
+        return TowerDisplay::GetTowerIcon(static_cast<UnitType>(card.etc));
     }
     return ChartManager::GetData(Chart::Chart_InShop, card.type, "Image");
 }

@@ -7,6 +7,7 @@
 #include "game/battle/cards/in_game_shop.h"
 #include "game/battle/cards/shop_card.h"
 #include "game/battle/effects/gauges.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/hero_manager.h"
@@ -58,8 +59,8 @@ void Ef_BonusSkill::StartAnimation() {
     listBonus.pop_front();
     isPlaying = true;
     animator->Play("Show");
-    tExplain->SetText(BuffHelper::GetExplain(buff));
-    icon->SetSprite(BuffHelper::GetBuffElementIcon(buff));
+    tExplain->SetText(BuffDisplay::GetExplain(buff));
+    icon->SetSprite(BuffDisplay::GetBuffElementIcon(buff));
     Sound_Manager::Play_Sound("SelectSkillBox");
 }
 

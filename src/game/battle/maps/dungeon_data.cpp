@@ -1,10 +1,10 @@
 #include "game/battle/maps/dungeon_data.h"
 
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/stat_type.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/heroes/hero_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

@@ -7,11 +7,11 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {

@@ -12,11 +12,10 @@
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
+#include "game/heroes/hero_units.h"
 #include "game/heroes/types/hero_20.h"
 #include "game/heroes/types/hero_6.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
@@ -100,7 +99,7 @@ float WeightOf(const ChartRow& row, const std::vector<UnitType>& equips) {
 Buff_Select MakeCard(BuffType type) {
     Buff_Select card{.buffType = type};
     if (type == BuffType::Hero_20_Weapon_Add) {
-        card.etc = ToInt(HeroHelper::GetRandWeaponType());
+        card.etc = ToInt(HeroUnits::GetRandWeaponType());
         card.etc2 = Hero_20::GetRandGrade();
     }
     return card;
@@ -315,35 +314,6 @@ UnitType BuffHelper::GetTowerType(BuffType buffType) {
 bool BuffHelper::IsWeapon(const Buff_Select& card) {
     return card.buffType == BuffType::WeaponProjectTileUp || card.buffType == BuffType::ClawProjectTileUp ||
            card.buffType == BuffType::Hero_20_Weapon_Add;
-}
-
-std::string BuffHelper::GetBuffElementIcon(const Buff_Select& card) {
-    if (const UnitType tower = GetTowerType(card.buffType); tower != UnitType::None) {
-        return TowerHelper::GetTowerIcon(tower);
-    }
-    if (card.buffType == BuffType::Hero_20_Weapon_Add) {
-        return ItemHelper::GetItemIcon(ItemType{card.etc});
-    }
-    return IsWeapon(card) ? ItemHelper::GetItemIcon(HeroManager::GetEquipWeapon())
-                          : RowOf(card.buffType).Text("Resource");
-}
-
-std::string BuffHelper::GetBuffExplain(const Buff_Select& card) {
-    const std::string& key = RowOf(card.buffType).Text("Explain");
-    if (card.buffType == BuffType::Hero_20_Weapon_Add) {
-        const Hero_20::Data& weapon = Hero_20::GetData(card.etc2);
-        return Lan::Format(key, weapon.att * 100, weapon.aspd * 100);
-    }
-    const std::vector<float>& values = BuffManager::GetData(card.buffType).values();
-    return Lan::Format(key, values.at(0), values.at(1), values.at(2));
-}
-
-std::string BuffHelper::GetExplain(const Buff_Select& card) {
-    if (!BuffManager::IsNewTowerBuff(card.buffType)) {
-        return MainUiHelper::ConvertDigitToColor(GetBuffExplain(card));
-    }
-    const std::string tower = TowerHelper::GetTowerName(GetTowerType(card.buffType));
-    return MainUiHelper::ConvertDigitToColor(Lan::Format(RowOf(card.buffType).Text("Explain"), tower));
 }
 
 }  // namespace game

@@ -131,10 +131,6 @@ public:
     // None for a card without a tower; Tower_Max for one of a slot that nothing is equipped in.
     static UnitType GetTowerType(BuffType buffType);
     static bool IsWeapon(const Buff_Select& card);
-    static std::string GetBuffElementIcon(const Buff_Select& card);
-    static std::string GetBuffExplain(const Buff_Select& card);
-    // With the numbers highlighted.
-    static std::string GetExplain(const Buff_Select& card);
 };
 
 }  // namespace game

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "engine/core/strings.h"
 #include "game/battle/control/game_manager.h"
-#include "game/foundation/lan.h"
 
 namespace game {
 namespace {
@@ -15,22 +13,6 @@ Handle<StatManager> current;
 float ValueAt(const Stat& stat, int idx) {
     const auto position = static_cast<size_t>(idx);
     return position < stat.values.size() ? stat.values[position] : 0;
-}
-
-// One more than the highest placeholder of a text.
-size_t ArgumentCount(std::string_view text) {
-    int count = 0;
-    for (size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-        const size_t end = text.find_first_of(":}", open);
-        count = std::max(count, ParseInt(text.substr(open + 1, end - open - 1)).value_or(-1) + 1);
-    }
-    return static_cast<size_t>(count);
-}
-
-std::string Explain(StatType statType, std::vector<FormatArgument> arguments) {
-    const std::string text = Lan::Get(Format("Stat_Explain_{0}", statType));
-    arguments.resize(ArgumentCount(text), "");
-    return FormatList(text, arguments.data(), arguments.size());
 }
 
 }  // namespace
@@ -119,18 +101,6 @@ void StatManager::OnCreate() {
 
 void StatManager::OnRemove() {
     registry() = {};
-}
-
-std::string StatHelper::GetStatExplain(StatType statType, float value) {
-    return Explain(statType, {value});
-}
-
-std::string StatHelper::GetStatExplain(StatType statType, std::string_view value) {
-    return Explain(statType, {value});
-}
-
-std::string StatHelper::GetStatExplain(StatType statType, const std::vector<float>& values) {
-    return Explain(statType, std::vector<FormatArgument>(values.begin(), values.end()));
 }
 
 }  // namespace game

@@ -84,13 +84,4 @@ private:
     static StatTable& registry();
 };
 
-// Puts a modifier into the player's words.
-class StatHelper {
-public:
-    static std::string GetStatExplain(StatType statType, float value);
-    static std::string GetStatExplain(StatType statType, std::string_view value);
-    // Placeholders for which there is no value stay empty.
-    static std::string GetStatExplain(StatType statType, const std::vector<float>& values);
-};
-
 }  // namespace game

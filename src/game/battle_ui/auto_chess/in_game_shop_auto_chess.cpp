@@ -5,10 +5,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/maps/map_auto_chess.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {

@@ -4,11 +4,11 @@
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle_ui/auto_chess/in_game_shop_auto_chess.h"
 #include "game/battle_ui/hand/card_face.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

@@ -9,11 +9,12 @@
 #include "game/battle/maps/map_auto_chess.h"
 #include "game/battle_ui/auto_play.h"
 #include "game/battle_ui/hand/card_face.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -125,7 +126,7 @@ void InGameShop_Parent::OnPointerCard(const Card& card, bool down) {
     }
     _canvasGroup->SetOpacity(down ? 0.0f : 1.0f);
     const std::string text = card->type == ShopGoodsType::Tower
-                                 ? TowerHelper::GetTowerExplain(static_cast<UnitType>(card->etc))
+                                 ? TowerDisplay::GetTowerExplain(static_cast<UnitType>(card->etc))
                                  : InGameShopHelper::GetColoredExplain(*card, "#8B0000");
     EventManager::Invoke_Event<UEventType::InTowerExplain>(text, down, TowerToSell(card));
 }

@@ -1,10 +1,11 @@
 #include "game/battle_ui/hand/card_face.h"
 
 #include "engine/scene/templates.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 
@@ -15,14 +16,14 @@ std::string InGameShopHelper::GetCardName(ShopGoodsType type) {
 std::string InGameShopHelper::GetCardExplain(const StructShopCard& card) {
     const ChartRow& row = ChartManager::GetRow(Chart::Chart_InShop, card.type);
     if (card.type == ShopGoodsType::Tower) {
-        return Lan::Format(row.Text("Explain"), TowerHelper::GetTowerName(static_cast<UnitType>(card.etc)));
+        return Lan::Format(row.Text("Explain"), TowerDisplay::GetTowerName(static_cast<UnitType>(card.etc)));
     }
     return Lan::Format(row.Text("Explain"), row.Float("Value_1"), row.Float("Value_2"), row.Float("Value_3"),
                        row.Float("Value_4"));
 }
 
 std::string InGameShopHelper::GetTitle(const StructShopCard& card) {
-    return card.type == ShopGoodsType::Tower ? TowerHelper::GetTowerName(static_cast<UnitType>(card.etc))
+    return card.type == ShopGoodsType::Tower ? TowerDisplay::GetTowerName(static_cast<UnitType>(card.etc))
                                              : GetCardName(card.type);
 }
 

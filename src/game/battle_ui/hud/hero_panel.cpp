@@ -5,10 +5,10 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/collection/heroes/hero_screens.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
-#include "game/heroes/hero_helper.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ public:
     }
 
     void OnCreate() override {
-        heroIcon->SetSprite(HeroHelper::GetHeroIcon(GameManager::_outGameData()._hero.t));
+        heroIcon->SetSprite(HeroDisplay::GetHeroIcon(GameManager::_outGameData()._hero.t));
         tLv->SetText("1");
         gauge->SetFill(0);
         ShowDead(false);

@@ -2,11 +2,12 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/stats/buff_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/heroes/hero_manager.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,7 @@ std::optional<UnitType> TowerImprovedBy(const Buff_Select& buff) {
 std::string ExplainHidden(const Buff_Select& buff) {
     const std::optional<UnitType> tower = TowerImprovedBy(buff);
     return (tower ? Format("<sprite name=\"{0}\">", static_cast<int>(*tower)) : "") +
-           BuffHelper::GetExplain(buff);
+           BuffDisplay::GetExplain(buff);
 }
 
 }  // namespace
@@ -51,12 +52,12 @@ void UiInGameBuffSelectElement::SetUi(const Buff_Select& offer, BuffTraps traps)
     const bool newWeapon = offer.buffType == BuffType::Hero_20_Weapon_Add;
     const int taken = BuffManager::GetBuffCnt(offer.buffType);
     const std::optional<UnitType> tower = TowerImprovedBy(offer);
-    tTower->SetText(tower ? TowerHelper::GetTowerName(*tower) : "");
-    tExplain->SetText(BuffHelper::GetExplain(offer));
+    tTower->SetText(tower ? TowerDisplay::GetTowerName(*tower) : "");
+    tExplain->SetText(BuffDisplay::GetExplain(offer));
     tCount->SetText(Lan::Format("Str_SelectCount", taken));
     tCount->node()->SetActive(taken > 0 && !newWeapon);
 
-    const std::string picture = BuffHelper::GetBuffElementIcon(offer);
+    const std::string picture = BuffDisplay::GetBuffElementIcon(offer);
     icon->SetSprite(picture);
     icon_item->SetSprite(picture);
     onOff->Set(!BuffHelper::IsWeapon(offer));

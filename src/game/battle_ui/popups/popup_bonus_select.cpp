@@ -3,6 +3,7 @@
 #include "game/battle/cards/in_game_shop.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/battle_ui/hand/card_face.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/ui_popup.h"
@@ -51,7 +52,7 @@ public:
     void ShowUI() override {
         UIPopUp::ShowUI();
         handicap = MainUiHelper::PickOne(Nerfs);
-        _nerf->SetText(StatHelper::GetStatExplain(handicap.stat, handicap.value));
+        _nerf->SetText(StatDisplay::GetStatExplain(handicap.stat, handicap.value));
         listShopData = DrawBonus();
         for (size_t i = 0; i < rows.size(); ++i) {
             rows[i]->SetActive(i < listShopData.size());

@@ -5,6 +5,7 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/event_manager.h"
@@ -218,8 +219,8 @@ public:
         for (const Buff& buff : BuffManager::GetBuff()) {
             const Buff_Select card{buff.buffType, buff.etc, buff.etc2};
             ShowCell(listElements, rows++)
-                ->SetUi(BuffHelper::GetExplain(card), buff.count > 0 ? Format("X{0}", buff.count) : "",
-                        BuffHelper::GetBuffElementIcon(card));
+                ->SetUi(BuffDisplay::GetExplain(card), buff.count > 0 ? Format("X{0}", buff.count) : "",
+                        BuffDisplay::GetBuffElementIcon(card));
         }
         oEmpty->SetActive(rows == 0);
     }

@@ -6,10 +6,11 @@
 #include "game/battle/cards/in_game_shop.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle_ui/hand/card_face.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
+#include "game/towers/tower_units.h"
 
 namespace game {
 
@@ -71,17 +72,17 @@ void Popup_CardInfo::ShowTowerHeading(UnitType type, int lv) {
     if (ChartManager::GetDataInt(Chart::Chart_Tower, type, "Available") == 1) {
         ShowTower(type, lv);
     } else {
-        ShowImage(TowerHelper::GetTowerIcon(type));
+        ShowImage(TowerDisplay::GetTowerIcon(type));
     }
     tile->SetBackground(InGameShopHelper::GetCardColor({.etc = static_cast<int>(type)}));
-    tCardName->SetText(TowerHelper::GetTowerName(type) + " " + Lan::Format("Str_Lv", lv + 1));
-    tCardExplain->SetText(TowerHelper::GetTowerExplain(type));
+    tCardName->SetText(TowerDisplay::GetTowerName(type) + " " + Lan::Format("Str_Lv", lv + 1));
+    tCardExplain->SetText(TowerDisplay::GetTowerExplain(type));
 }
 
 void Popup_CardInfo::ShowTower(UnitType type, int lv) {
     ShowImage("");
     oRawImage->node()->SetActive(true);
-    Node* model = TowerHelper::InstantiateTower(type, oRawImage->stage())->SetLobby(lv);
+    Node* model = TowerUnits::InstantiateTower(type, oRawImage->stage())->SetLobby(lv);
     if (Animator* animator = model->FindInChildren<Animator>()) {
         animator->Play(Format("{0}_{1}", lv + 1, EnumName(UnitState::Idle)));
     }
@@ -98,7 +99,7 @@ void Popup_CardInfo::ShowStats(const Stats& stats) {
         oTowerStat->Find(row)->Find<Label>("value")->SetText(text);
     };
     show("tTower_Att", Format("{0:N0}", stats.attack));
-    show("tTower_Aspd", TowerHelper::GetTowerAspdString(stats.interval));
+    show("tTower_Aspd", TowerDisplay::GetTowerAspdString(stats.interval));
     show("tTower_Range", Format("{0}", stats.range));
     show("tTower_Cri", Format("{0:F0}%", stats.critical));
     show("tTower_CriDmg", Format("{0:F0}%", stats.criticalDamage));

@@ -3,11 +3,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/buff_type.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 
@@ -17,8 +17,8 @@ public:
     void SetUi(UnitType tower) {
         const std::string key = ChartManager::GetData(Chart::Chart_Buff, BuffType::Tower_1, "Explain");
         tExplain->SetText(
-            MainUiHelper::ConvertDigitToColor(Lan::Format(key, TowerHelper::GetTowerName(tower))));
-        icon->SetSprite(TowerHelper::GetTowerIcon(tower));
+            MainUiHelper::ConvertDigitToColor(Lan::Format(key, TowerDisplay::GetTowerName(tower))));
+        icon->SetSprite(TowerDisplay::GetTowerIcon(tower));
     }
 
     void Load(const Element& element) override {

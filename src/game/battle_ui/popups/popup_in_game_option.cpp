@@ -10,7 +10,10 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle/units/unit_helper.h"
+#include "game/catalogue/unit_helper.h"
+#include "game/display/hero_display.h"
+#include "game/display/stat_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -19,11 +22,9 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_helper.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
@@ -32,10 +33,10 @@ namespace {
 // Empty for what gets no row, such as a summoned unit.
 std::string IconOf(UnitType type) {
     if (UnitHelper::IsHero(type)) {
-        return HeroHelper::GetHeroIcon(type);
+        return HeroDisplay::GetHeroIcon(type);
     }
     if (UnitHelper::IsTower(type)) {
-        return TowerHelper::GetTowerIcon(type);
+        return TowerDisplay::GetTowerIcon(type);
     }
     return UnitHelper::IsPet(type) ? PetHelper::GetIcon(type) : "";
 }
@@ -146,7 +147,7 @@ void Popup_InGameOption::ShowStats() {
     size_t lines = 0;
     for (const auto& [type, entries] : StatManager::GetAllStats()) {
         for (const Stat& entry : entries) {
-            ShowCell(l_stats, lines++)->SetText(StatHelper::GetStatExplain(type, entry.values));
+            ShowCell(l_stats, lines++)->SetText(StatDisplay::GetStatExplain(type, entry.values));
         }
     }
 }
@@ -163,8 +164,8 @@ void Popup_InGameOption::OnSfxChanged() {
 }
 
 void Popup_InGameOption::OnClick_Exit() {
-    Popup_Common::Show(Lan::Get("Str_ExitConfirm"))->SetCallBack(this, [] {
-        EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    Popup_Common::Show(Lan::Get("Str_GiveUpConfirm"))->SetCallBack(this, [] {
+        EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::GiveUp);
     });
 }
 

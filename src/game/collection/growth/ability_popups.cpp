@@ -5,6 +5,7 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/ability_helper.h"
 #include "game/catalogue/reward_type.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
@@ -42,7 +43,7 @@ void Popup_AbilityInfo::SetUi(const UiAbility& shown, const Tracked* owner, std:
         static_cast<StatType>(ChartManager::GetDataInt(Chart::Chart_AbilityPage, shown.type, "StatType"));
     const float value = ChartManager::GetDataFloat(Chart::Chart_AbilityPage, shown.type,
                                                    Format("Value_{0}", shown.level + 1));
-    tExplain->SetText(StatHelper::GetStatExplain(stat, value));
+    tExplain->SetText(StatDisplay::GetStatExplain(stat, value));
     tPoint->SetText(Format("{0}", AbilityHelper::GetPrice(shown.id)));
     const int need = AbilityHelper::GetNeedGold(shown.id);
     tGold->SetText(Format("{0}", need));

@@ -5,9 +5,11 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/stat_type.h"
 #include "game/collection/heroes/ui_hero_preview.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
@@ -18,7 +20,6 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero.h"
-#include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
 #include "game/lobby/lobby.h"
@@ -91,7 +92,7 @@ void UiHeroSelectElement::Load(const Element& /*element*/) {
 void UiHeroSelectElement::SetUi(UnitType type, const Tracked* owner, Clicked clicked) {
     heroType = type;
     onClicked = Owned(owner, std::move(clicked));
-    icon->SetSprite(HeroHelper::GetHeroSelectIcon(type));
+    icon->SetSprite(HeroDisplay::GetHeroSelectIcon(type));
 }
 
 void UiHeroSelectElement::SetUi(const HeroData::Hero* record) {
@@ -184,7 +185,7 @@ void UiHeroAbilityElement::Load(const Element& /*element*/) {
 }
 
 void UiHeroAbilityElement::SetUi(UnitType heroType, int level, int idx) {
-    tExplain->SetText(MainUiHelper::ConvertDigitToColor(HeroHelper::GetHeroAbilityExplain(heroType, idx)));
+    tExplain->SetText(MainUiHelper::ConvertDigitToColor(HeroDisplay::GetHeroAbilityExplain(heroType, idx)));
     const int need = HeroHelper::HERO_ABILITY_OPEN.at(idx);
     tNeedLv->SetText(Format("{0}", need));
     oLock->SetActive(level < need);
@@ -235,11 +236,11 @@ void Popup_HeroInfo::SetUi(UnitType type) {
     heroType = type;
     _heroPreview->SetUi(type, LocalSaving::GetInventory().GetEquippedSkin(type),
                         ItemHelper::GetEquipItemDatum(type));
-    tName->SetText(HeroHelper::GetHeroName(type));
-    tExplain->SetText(HeroHelper::GetHeroExplain(type));
+    tName->SetText(HeroDisplay::GetHeroName(type));
+    tExplain->SetText(HeroDisplay::GetHeroExplain(type));
     const HeroGrade grade = HeroHelper::GetGrade(type);
-    tRarity->SetText(HeroHelper::GetHeroGradeName(grade));
-    tRarity->SetColor(HeroHelper::GetHeroGradeColor(grade));
+    tRarity->SetText(HeroDisplay::GetHeroGradeName(grade));
+    tRarity->SetColor(HeroDisplay::GetHeroGradeColor(grade));
     SetUi(HeroData::info().GetHero(type));
 }
 
@@ -378,7 +379,7 @@ void Popup_HeroDetailInfo::Load(const Element& element) {
 void Popup_HeroDetailInfo::SetUi(UnitType heroType) {
     const std::vector<ItemData::Item> items = WornItems(heroType);
     _heroPreview->SetUi(heroType, LocalSaving::GetInventory().GetEquippedSkin(heroType), items);
-    tName->SetText(HeroHelper::GetHeroName(heroType));
+    tName->SetText(HeroDisplay::GetHeroName(heroType));
     const Numbers numbers = Compute(heroType);
     tHp->SetText(Format("{0:F0}", numbers.hp));
     tAtt->SetText(Format("{0:F0}", numbers.att));
@@ -392,7 +393,7 @@ void Popup_HeroDetailInfo::SetInGame() {
     const Hero* hero = HeroManager::GetHero();
     const OutGameData& battle = GameManager::_outGameData();
     _heroPreview->SetUi(hero->unitType, battle._skin, battle.l_items);
-    tName->SetText(HeroHelper::GetHeroName(hero->unitType));
+    tName->SetText(HeroDisplay::GetHeroName(hero->unitType));
     tHp->SetText(MainUiHelper::SimplifyNumber(hero->GetFullHp()));
     tAtt->SetText(MainUiHelper::SimplifyNumber(hero->GetAtt(0)));
     tAspd->SetText(Format("{0:F2}", 1 / hero->GetAspd(0)));

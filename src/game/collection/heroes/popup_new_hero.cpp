@@ -3,10 +3,11 @@
 #include "engine/core/strings.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby_pages/shop/ui_shop_package.h"
 #include "game/player/cost_data.h"
 
@@ -31,7 +32,7 @@ void Popup_NewHero::Load(const Element& element) {
 
 void Popup_NewHero::OnCreate() {
     UIPopUp::OnCreate();
-    tHeroName->SetText(HeroHelper::GetHeroName(HeroHelper::NEW_HERO));
+    tHeroName->SetText(HeroDisplay::GetHeroName(HeroHelper::NEW_HERO));
     for (const ShopID id : shopIDs) {
         ShopHelper::InstantiatePack(id, snap->node());
     }

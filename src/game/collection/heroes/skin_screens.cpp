@@ -5,7 +5,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/collection/heroes/ui_hero_preview.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
@@ -15,7 +17,6 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_type.h"
 #include "game/lobby/tuto_hand.h"
@@ -57,7 +58,7 @@ void UiSkinElement::SetUi(UnitType hero, int skin, bool owned, bool worn) {
     skinID = skin;
     owned_ = owned;
     worn_ = worn;
-    icon->SetSprite(HeroHelper::GetHeroLobby(hero, skin));
+    icon->SetSprite(HeroDisplay::GetHeroLobby(hero, skin));
     oNowEquip->SetActive(worn);
     tEquip->SetText(Lan::Get(worn ? "Str_UnEquip" : "Str_Equip"));
     tExplain->SetText(

@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "game/heroes/hero.h"
-#include "game/heroes/hero_helper.h"
+#include "game/heroes/hero_units.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void UiHeroPreview::Load(const Element& /*element*/) {
 
 void UiHeroPreview::SetUi(UnitType heroType, int skinID, const std::vector<ItemData::Item>& items) {
     Init();
-    Hero* hero = HeroHelper::InstantiateHero(heroType, trHero->stage(), skinID);
+    Hero* hero = HeroUnits::InstantiateHero(heroType, trHero->stage(), skinID);
     hero->EquipItem(items);
     _hero = hero->SetLobby();
 }

@@ -5,9 +5,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/battle/units/unit_helper.h"
+#include "game/catalogue/unit_helper.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/display/stat_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -28,7 +30,6 @@
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/reward.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 #include <cmath>
@@ -53,7 +54,7 @@ float Tidy(float value) {
 
 std::string QuestTargetName(int target) {
     if (UnitHelper::IsTower(UnitType{target})) {
-        return TowerHelper::GetTowerName(UnitType{target});
+        return TowerDisplay::GetTowerName(UnitType{target});
     }
     if (target == kRangedKills) {
         return Lan::Get("Str_RangeItem");
@@ -123,7 +124,7 @@ void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
                  HouseHelper::GetUpgradeGold(g, l, l + 3), HouseHelper::GetSellGold(g, l), placed);
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
-        StatHelper::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
+        StatDisplay::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
     _uiAddAbility->SetUi(house);
     LocalSaving::GetBrandNew().RemoveHouse(id_, HouseHelper::GetSort(house.t));
 }

@@ -5,8 +5,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -15,7 +17,6 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
@@ -79,7 +80,7 @@ std::string UiPetAbElement::ValueText(const PetData::Pet::Ab& ability) {
 void UiPetAbElement::SetUi(const PetData::Pet::Ab& ability) {
     tLv->SetText(Lan::Format("Str_Lv", ability.lv()));
     tExplain->SetText(
-        MainUiHelper::ConvertDigitToColor(StatHelper::GetStatExplain(ability.t, ValueText(ability))));
+        MainUiHelper::ConvertDigitToColor(StatDisplay::GetStatExplain(ability.t, ValueText(ability))));
 }
 
 void Popup_PetInfo::Load(const Element& element) {
@@ -134,7 +135,7 @@ void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {
                  PetHelper::GetUpgradeGold(g, L, L + 3), PetHelper::GetSellGold(g, L), worn);
 
     tBasic->SetText(MainUiHelper::ConvertDigitToColor(
-        StatHelper::GetStatExplain(pet.b, Tidy(PetHelper::GetStat(pet.b, g, L)))));
+        StatDisplay::GetStatExplain(pet.b, Tidy(PetHelper::GetStat(pet.b, g, L)))));
     for (size_t i = 0; i < l_ab.size(); ++i) {
         if (i < pet.a.size()) {
             l_ab[i]->Show();

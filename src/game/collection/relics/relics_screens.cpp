@@ -5,6 +5,7 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -35,7 +36,7 @@ template <class Kind>
 std::string SetLine(Kind kind, int worn, bool coloured) {
     const RelicsHelper::SetValue value = RelicsHelper::GetSetValue(kind);
     const std::string line =
-        Lan::Format("Str_RelicsInfo", worn, StatHelper::GetStatExplain(value.stat, value.For(worn)));
+        Lan::Format("Str_RelicsInfo", worn, StatDisplay::GetStatExplain(value.stat, value.For(worn)));
     return coloured ? MainUiHelper::ConvertDigitToColor(line) : line;
 }
 

@@ -4,13 +4,14 @@
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/stat_type.h"
+#include "game/display/stat_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/player/relics_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 
@@ -67,7 +68,7 @@ void UiAddAbility::SetUi(const ItemData::Item& item) {
         std::string text;
         if (stat == StatType::Tower_Distinct_AttPerUp) {
             const auto tower = static_cast<UnitType>(item.l_ab[i].i);
-            text = Lan::Format(key, value, TowerHelper::GetTowerName(tower));
+            text = Lan::Format(key, value, TowerDisplay::GetTowerName(tower));
         } else {
             text = Lan::Format(key, value);
         }
@@ -92,7 +93,7 @@ void UiAddAbility::SetUi(const PetData::Pet& pet) {
             }
             value = Format("{0:F0} [{1}]", sum, fmt::format("{}", fmt::join(parts, " + ")));
         }
-        ShowRow(i, MainUiHelper::ConvertDigitToColor(StatHelper::GetStatExplain(ability.t, value)),
+        ShowRow(i, MainUiHelper::ConvertDigitToColor(StatDisplay::GetStatExplain(ability.t, value)),
                 Format("{0}", ability.lv()));
     }
     HideRows(pet.a.size());

@@ -1,7 +1,11 @@
 #include "game/collection/shop/popup_box_per.h"
 
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/box_odds.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -9,10 +13,8 @@
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -115,7 +117,7 @@ void Popup_BoxTowerPer::Refill() {
             }
             UiSimple* shown = ShowCell(listSimples, index++);
             const float share = cell.tower[grade] / static_cast<float>(ofGrade[grade]) * 100 / total;
-            shown->SetUi(fmt::format("{:.3f}%", share), TowerHelper::GetTowerRewardIcon(tower));
+            shown->SetUi(fmt::format("{:.3f}%", share), TowerDisplay::GetTowerRewardIcon(tower));
             ShowInfoOnTap(*shown, this, Reward::GetReward(RewardType::Tower, 1, ToInt(tower)));
         }
     }
@@ -125,7 +127,7 @@ void Popup_BoxTowerPer::Refill() {
         for (const UnitType hero : heroes) {
             UiSimple* shown = ShowCell(listSimples, index++);
             const float share = chance * cell.hero * 100 / static_cast<float>(heroes.size()) / total;
-            shown->SetUi(fmt::format("{:.3f}%", share), HeroHelper::GetHeroRewardIcon(hero));
+            shown->SetUi(fmt::format("{:.3f}%", share), HeroDisplay::GetHeroRewardIcon(hero));
             ShowInfoOnTap(*shown, this, Reward::GetReward(RewardType::Hero, 1, ToInt(hero)));
         }
     }

@@ -1,19 +1,19 @@
 #include "game/collection/shop/popup_item_list.h"
 
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {

@@ -2,6 +2,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -9,9 +11,7 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/relics_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 

@@ -4,8 +4,11 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/battle/stats/buff_display.h"
 #include "game/catalogue/shop_types.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/catalogue/unit_type.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -18,8 +21,9 @@
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/player/server/server_manager.h"
+#include "game/player/tower_deck.h"
 #include "game/towers/tower.h"
-#include "game/towers/tower_helper.h"
+#include "game/towers/tower_units.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -62,7 +66,7 @@ void UiTowerAbilityElement::Load(const Element& /*element*/) {
 }
 
 void UiTowerAbilityElement::SetUi(UnitType towerType, BuffType buffType, int level, int idx) {
-    tExplain->SetText(MainUiHelper::ConvertDigitToColor(TowerHelper::GetTowerAbilityExplain(towerType, idx)));
+    tExplain->SetText(MainUiHelper::ConvertDigitToColor(BuffDisplay::GetTowerAbilityExplain(towerType, idx)));
     const int need = ChartManager::GetDataInt(Chart::Chart_Buff, buffType, "TowerLv");
     tNeedLv->SetText(Format("{0}", need));
     oLock->SetActive(level < need);
@@ -126,10 +130,10 @@ void Popup_TowerInfo::SetUi(const TowerData::Tower& record) {
     const UnitType t = record.t;
     const TowerGrade g = TowerHelper::GetTowerGrade(t);
     constexpr int kMax = TowerHelper::TOWER_MAX_LV;
-    tName->SetText(TowerHelper::GetTowerName(t));
-    tExplain->SetText(TowerHelper::GetTowerExplain(t));
-    tRarity->SetText(TowerHelper::GetTowerGradeName(g));
-    tRarity->SetColor(TowerHelper::GetGradeColor(g));
+    tName->SetText(TowerDisplay::GetTowerName(t));
+    tExplain->SetText(TowerDisplay::GetTowerExplain(t));
+    tRarity->SetText(TowerDisplay::GetTowerGradeName(g));
+    tRarity->SetColor(TowerDisplay::GetGradeColor(g));
     tAtk->SetText(Format("{0}", TowerHelper::GetTowerAtk(t)));
     tApsd->SetText(Format("{0:F2}", 1 / TowerHelper::GetTowerAspd(t)));
     tRange->SetText(Format("{0}", TowerHelper::GetTowerRange(t)));
@@ -151,7 +155,7 @@ void Popup_TowerInfo::SetUi(const TowerData::Tower& record) {
     tLvAtt->SetText(line);
 
     trTower->Clear();
-    Node* model = TowerHelper::InstantiateTower(t, trTower->stage())->SetLobby();
+    Node* model = TowerUnits::InstantiateTower(t, trTower->stage())->SetLobby();
     if (auto* animator = model->FindInChildren<Animator>()) {
         animator->Play(Format("1_{0}", EnumName(UnitState::Idle)));
     }
@@ -237,11 +241,11 @@ void Popup_TowerSelect::ShowUI() {
 
 void Popup_TowerSelect::SetEquips(UnitType heroType, const Tracked* owner, Chosen chosen) {
     onClicked = chosen ? Chosen(Owned(owner, std::move(chosen))) : Chosen();
-    const std::vector<UnitType> types = TowerHelper::GetEquipTowers(heroType);
-    const std::vector<std::optional<TowerData::Tower>> deck = TowerHelper::GetEquipTowerDatum(heroType);
+    const std::vector<UnitType> types = TowerDeck::GetEquipTowers(heroType);
+    const std::vector<std::optional<TowerData::Tower>> deck = TowerDeck::GetEquipTowerDatum(heroType);
     for (size_t i = 0; i < l_slots.size(); ++i) {
         const bool filled = i < types.size();
-        l_towerIcons[i]->SetSprite(filled ? TowerHelper::GetTowerIcon(types[i]) : "");
+        l_towerIcons[i]->SetSprite(filled ? TowerDisplay::GetTowerIcon(types[i]) : "");
         const bool owned = i < deck.size() && deck[i].has_value();
         l_towerLvs[i]->SetText(owned ? Format("{0}", deck[i]->lv) : "");
     }

@@ -24,6 +24,9 @@ const char* ExplanationKey(const services::Status& status) {
     if (status.Is(errors::kTooManyAttempts)) {
         return "Str_SignInLocked";
     }
+    if (status.Is(errors::kTooManySignUps)) {
+        return "Str_TooManySignUps";
+    }
     return "Network_Error";
 }
 

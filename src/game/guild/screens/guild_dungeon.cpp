@@ -7,12 +7,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/maps/dungeon_data.h"
-#include "game/battle/units/unit_helper.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
+#include "game/display/unit_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -22,7 +27,6 @@
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
@@ -32,13 +36,12 @@
 #include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
-#include "game/player/lists.h"
 #include "game/player/map_progress.h"
 #include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
+#include "game/player/tower_deck.h"
 #include "game/player/user_option.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -192,16 +195,16 @@ void UiGuildDungeon_1::SetBan() {
     randTower = towers.at(MainUiHelper::GetRandom(0, static_cast<int>(towers.size())));
     const std::vector<UnitType> heroes = HeroHelper::GetAllHeroes();
     randHero = heroes.at(MainUiHelper::GetRandom(0, static_cast<int>(heroes.size())));
-    imgBanTower->SetSprite(TowerHelper::GetTowerIcon(randTower));
-    imgBanHero->SetSprite(HeroHelper::GetHeroIcon(randHero));
+    imgBanTower->SetSprite(TowerDisplay::GetTowerIcon(randTower));
+    imgBanHero->SetSprite(HeroDisplay::GetHeroIcon(randHero));
 }
 
 void UiGuildDungeon_1::OnClick_GameStart() {
     const UnitType hero = PageManager::heroType();
-    if (hero == randHero || TowerHelper::IsTowerEquipped(hero, randTower)) {
+    if (hero == randHero || TowerDeck::IsTowerEquipped(hero, randTower)) {
         Popup_Common::Show(
             Lan::Get("Str_GuildBanEx") + "\n" +
-            Lan::Format("Str_GuildBanEx2", UnitHelper::GetName(randHero), UnitHelper::GetName(randTower)))
+            Lan::Format("Str_GuildBanEx2", UnitDisplay::GetName(randHero), UnitDisplay::GetName(randTower)))
             ->SetBtn(true, false);
         return;
     }
@@ -346,7 +349,7 @@ void UiGuildDungeonRankElement::SetUi(int rank, const MemberExtra& member, const
     tRecord->SetText(record);
     tEtc->node()->SetActive(!etc.empty());
     tEtc->SetText(etc);
-    imgHero->SetSprite(HeroHelper::GetHeroIcon(member.h));
+    imgHero->SetSprite(HeroDisplay::GetHeroIcon(member.h));
     imgFlag->node()->SetActive(member.la != SystemLanguage::Unknown);
     if (member.la != SystemLanguage::Unknown) {
         imgFlag->SetSprite(UserOption::GetCountryResource(member.la));
@@ -525,7 +528,7 @@ std::vector<Popup_GuildDungeonSelect::Offer> Popup_GuildDungeonSelect::HeroOffer
     std::vector<Offer> offers;
     offers.reserve(types.size());
     for (const UnitType type : types) {
-        offers.push_back({HeroHelper::GetHeroName(type), HeroHelper::GetHeroSelectIcon(type), [this, type] {
+        offers.push_back({HeroDisplay::GetHeroName(type), HeroDisplay::GetHeroSelectIcon(type), [this, type] {
                               hero = type;
                               chosenHero->SetReward(Reward::GetReward(RewardType::Hero, 1, ToInt(type)));
                               chosenHero->node()->SetActive(true);
@@ -577,7 +580,7 @@ std::vector<Popup_GuildDungeonSelect::Offer> Popup_GuildDungeonSelect::TowerOffe
         if (Contains(l_towers, type)) {
             continue;
         }
-        offers.push_back({TowerHelper::GetTowerName(type), TowerHelper::GetTowerIcon(type), [this, type] {
+        offers.push_back({TowerDisplay::GetTowerName(type), TowerDisplay::GetTowerIcon(type), [this, type] {
                               UiRewardElement* cell = towerCells.at(l_towers.size());
                               cell->SetReward(Reward::GetReward(RewardType::Tower, 1, ToInt(type)));
                               cell->node()->SetActive(true);

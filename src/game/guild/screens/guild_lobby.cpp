@@ -9,8 +9,10 @@
 #include "engine/ui/label.h"
 #include "game/catalogue/guild_helper.h"
 #include "game/collection/shop/popup_reward_buy.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -20,12 +22,10 @@
 #include "game/guild/guild_display.h"
 #include "game/guild/screens/guild_entry.h"
 #include "game/guild/screens/guild_pending.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_life.h"
-#include "game/player/lists.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/transactions/api.h"
@@ -70,7 +70,7 @@ void UiGuildMemberElement::SetUi(const services::GuildMember& row, MemberActions
     isMe = GuildLife::IsMe(uid);
     actions_ = std::move(actions);
     const MemberExtra member = GuildLife::ReadMember(row);
-    imgHero->SetSprite(HeroHelper::GetHeroIcon(member.h));
+    imgHero->SetSprite(HeroDisplay::GetHeroIcon(member.h));
     imgFlag->node()->SetActive(member.la != SystemLanguage::Unknown);
     if (member.la != SystemLanguage::Unknown) {
         imgFlag->SetSprite(UserOption::GetCountryResource(member.la));

@@ -7,8 +7,8 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/abilities.h"
-#include "game/heroes/hero_helper.h"
 #include "game/heroes/hero_manager.h"
+#include "game/heroes/hero_units.h"
 #include "game/heroes/weapons/hero_weapon.h"
 
 namespace game {
@@ -77,7 +77,7 @@ void Hero_20::ShowWeaponBuff() {
     offers.reserve(HeroManager::kOffers);
     for (int i = 0; i < HeroManager::kOffers; ++i) {
         offers.push_back(
-            {BuffType::Hero_20_Weapon_Add, ToInt(HeroHelper::GetRandWeaponType()), GetRandGrade()});
+            {BuffType::Hero_20_Weapon_Add, ToInt(HeroUnits::GetRandWeaponType()), GetRandGrade()});
     }
     if (StatManager::IsStat(StatType::SkipBuff)) {
         return HeroManager::GetRandBuff(HeroManager::kOffers, std::move(offers));

@@ -3,9 +3,10 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/battle/units/unit_helper.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/unit_helper.h"
 #include "game/coop/match_making.h"
+#include "game/display/unit_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -17,7 +18,7 @@
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/quest_data.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_deck.h"
 
 namespace game {
 
@@ -96,7 +97,7 @@ public:
         ReadBans();
         HideCells(listImgBans);
         for (size_t i = 0; i < l_bans.size(); ++i) {
-            ShowCell(listImgBans, i)->SetSprite(UnitHelper::GetRewardIcon(l_bans[i]));
+            ShowCell(listImgBans, i)->SetSprite(UnitDisplay::GetRewardIcon(l_bans[i]));
         }
         oBans->SetActive(!l_bans.empty());
     }
@@ -124,20 +125,20 @@ private:
     bool BringsBannedUnit() const {
         const UnitType hero = PageManager::heroType();
         return std::ranges::any_of(l_bans, [hero](UnitType banned) {
-            return banned == hero || TowerHelper::IsTowerEquipped(hero, banned);
+            return banned == hero || TowerDeck::IsTowerEquipped(hero, banned);
         });
     }
 
     // The text has room for two names, so any further ones join the first.
     std::string NameBans() const {
-        std::string leading = UnitHelper::GetName(l_bans.front());
+        std::string leading = UnitDisplay::GetName(l_bans.front());
         if (l_bans.size() == 1) {
             return Lan::Format("Str_MedusaBanOne", leading);
         }
         for (size_t i = 1; i + 1 < l_bans.size(); ++i) {
-            leading += ", " + UnitHelper::GetName(l_bans[i]);
+            leading += ", " + UnitDisplay::GetName(l_bans[i]);
         }
-        return Lan::Format("Str_MedusaBanEx2", leading, UnitHelper::GetName(l_bans.back()));
+        return Lan::Format("Str_MedusaBanEx2", leading, UnitDisplay::GetName(l_bans.back()));
     }
 
     Handle<Node> oBans;

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/widgets/ui_ticker.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
@@ -144,7 +144,7 @@ void Page_Game::UpdateUi() {
     _uiGuideQuest->UpdateUi();
 
     const UnitType hero = PageManager::heroType();
-    heroIcon->SetSprite(HeroHelper::GetHeroLobby(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
+    heroIcon->SetSprite(HeroDisplay::GetHeroLobby(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
     ShowPets(hero);
     ShowCamp(hero);
 

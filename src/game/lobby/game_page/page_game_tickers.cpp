@@ -1,6 +1,6 @@
+#include "game/catalogue/hero_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/widgets/ui_ticker.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/lobby.h"
 #include "game/player/cost_data.h"

@@ -1,8 +1,8 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/event_manager.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
@@ -91,7 +91,7 @@ private:
     void ShowPortrait() {
         const UnitType hero = PageManager::heroType();
         portrait_->SetSprite(
-            HeroHelper::GetHeroLobby(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
+            HeroDisplay::GetHeroLobby(hero, LocalSaving::GetInventory().GetEquippedSkin(hero)));
     }
 
     // Each popup's template says what the bar shows while it is in front; the scene alone has the default.

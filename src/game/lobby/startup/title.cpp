@@ -1,5 +1,6 @@
 #include "game/lobby/startup/title.h"
 
+#include "backend/protocol.h"
 #include "engine/platform/device.h"
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
@@ -13,6 +14,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/services/brevanto.h"
@@ -199,6 +201,10 @@ void Title::LoginFailed(LoginType kind, const std::string& errorCode) {
     if (kind == LoginType::Google) {
         LoginManager::GoogleLogout();
         LoginManager::ResetGoogle();
+    }
+    // The server makes no more accounts from this network for now: the player is told so, and may retry.
+    if (errorCode == backend::errors::kTooManySignUps.code) {
+        ToastManager::SetText(Lan::Get("Str_TooManySignUps"));
     }
     Fail(&Title::Login, fmt::format("Error\nLogin : {} {}", EnumName(kind), errorCode));
 }

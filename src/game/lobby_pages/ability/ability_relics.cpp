@@ -8,6 +8,7 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/collection/relics/relics_order.h"
 #include "game/collection/relics/relics_screens.h"
+#include "game/display/stat_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -159,7 +160,7 @@ void Ability_Relics::ShowSetBonuses() {
     const auto show = [&](std::string_view sprite, const std::string& name,
                           const RelicsHelper::SetValue& value, int count) {
         const std::string explain = MainUiHelper::ConvertDigitToColor(
-            name + " : " + StatHelper::GetStatExplain(value.stat, value.For(count)));
+            name + " : " + StatDisplay::GetStatExplain(value.stat, value.For(count)));
         UiSimple* entry = ShowCell(_listAbilityOn, next++);
         entry->SetUi(explain, sprite);
         entry->AddCallBack(this, [sprite = std::string(sprite), explain] {

@@ -6,13 +6,13 @@
 #include "engine/ui/label.h"
 #include "game/collection/houses/popup_house_info.h"
 #include "game/collection/houses/popup_mix_house.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/tuto_hand.h"
@@ -166,7 +166,7 @@ void UiCampSetting::SetUi(UnitType heroType, HouseSort now, int accountLv) {
         l_pets[i]->SetEnabled(shown);
         l_pets[i]->SetSprite(shown ? PetHelper::GetLobbyIcon(pets[i]->t) : "");
     }
-    _heroIcon->SetSprite(HeroHelper::GetHeroLobby(heroType, inventory.GetEquippedSkin(heroType)));
+    _heroIcon->SetSprite(HeroDisplay::GetHeroLobby(heroType, inventory.GetEquippedSkin(heroType)));
 }
 
 void UiCampSetting::SetEquipMode(HouseSort houseSort, const UiHouse::Action& onClicked) {

@@ -3,7 +3,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/collection/towers/popup_tower_info.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
@@ -12,7 +14,7 @@
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_deck.h"
 
 namespace game {
 
@@ -34,7 +36,7 @@ void UiTowerCardElement::Load(const Element& /*element*/) {
 void UiTowerCardElement::SetUi(UnitType towerType, const Tracked* owner, EquipAction onEquipped) {
     onClickEquip = Owned(owner, std::move(onEquipped));
     _towerType = towerType;
-    icon->SetSprite(TowerHelper::GetTowerIcon(towerType));
+    icon->SetSprite(TowerDisplay::GetTowerIcon(towerType));
 }
 
 void UiTowerCardElement::SetUi(const TowerData::Tower* tower) {
@@ -51,7 +53,7 @@ void UiTowerCardElement::SetUi(const TowerData::Tower* tower) {
             tExp->SetText(Format("{0}/{1}", tower->c, need));
             expGauge->SetFill(static_cast<float>(tower->c) / static_cast<float>(need));
         }
-        oEquip->SetActive(TowerHelper::IsTowerEquipped(PageManager::heroType(), _towerType));
+        oEquip->SetActive(TowerDeck::IsTowerEquipped(PageManager::heroType(), _towerType));
     } else {
         _data.reset();
         oLv->SetActive(false);

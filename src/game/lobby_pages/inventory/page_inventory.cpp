@@ -10,6 +10,8 @@
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/towers/popup_tower_info.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -19,7 +21,6 @@
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_ticker.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
@@ -31,7 +32,7 @@
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/pet_helper.h"
-#include "game/towers/tower_helper.h"
+#include "game/player/tower_deck.h"
 
 namespace game {
 namespace {
@@ -98,7 +99,7 @@ void UiTowerSetElement::Load(const Element& /*element*/) {
 
 void UiTowerSetElement::SetUi(UnitType type) {
     towerType = type;
-    icon->SetSprite(TowerHelper::GetTowerIcon(type));
+    icon->SetSprite(TowerDisplay::GetTowerIcon(type));
 }
 
 void UiTowerSetElement::SetUi(const std::optional<TowerData::Tower>& tower) {
@@ -270,7 +271,7 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
         }
     }
     // 2. The deck.
-    const std::vector<UnitType> deck = TowerHelper::GetEquipTowers(heroType);
+    const std::vector<UnitType> deck = TowerDeck::GetEquipTowers(heroType);
     for (size_t i = 0; i < listTowerSetElements.size(); ++i) {
         UiTowerSetElement* slot = listTowerSetElements[i];
         slot->node()->SetActive(i < deck.size());
@@ -299,7 +300,7 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
     // 6, 7. The hero in its skin.
     const int skin = inventory.GetEquippedSkin(heroType);
     _heroPreview->SetUi(heroType, skin, items);
-    _skin->SetSprite(HeroHelper::GetHeroIcon(heroType, skin));
+    _skin->SetSprite(HeroDisplay::GetHeroIcon(heroType, skin));
     _skin->node()->parent()->SetActive(skin != 0);
     oBtnSkin->SetActive(Lobby::IsOpen(TutoType::Skin) || !HeroData::info().l_s.empty());
     // 8. Tabs.

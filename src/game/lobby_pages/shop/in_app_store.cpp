@@ -3,12 +3,12 @@
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_helper.h"
-#include "game/heroes/hero_helper.h"
-#include "game/towers/tower_helper.h"
 
 namespace game {
 namespace {
@@ -92,16 +92,16 @@ services::StoreProduct InAppStore::ProductOf(ShopID shopID) {
     }
     product.title = Lan::Get(key);
     if (prefab == "UiShopPack_Hero" || kind == PackageType::HeroSelect || kind == PackageType::HeroPass) {
-        NameAfter(product, HeroHelper::GetHeroName(unit), key, row.Int("Etc2"));
-        product.picture = HeroHelper::GetHeroLobby(unit, 0);
+        NameAfter(product, HeroDisplay::GetHeroName(unit), key, row.Int("Etc2"));
+        product.picture = HeroDisplay::GetHeroLobby(unit, 0);
     } else if (prefab == "UiShopPack_Tower" || kind == PackageType::TowerSelect) {
-        NameAfter(product, TowerHelper::GetTowerName(unit), key, row.Int("Etc2"));
-        product.picture = TowerHelper::GetTowerIcon(unit);
+        NameAfter(product, TowerDisplay::GetTowerName(unit), key, row.Int("Etc2"));
+        product.picture = TowerDisplay::GetTowerIcon(unit);
     } else if (prefab == "UiShopPack_Map") {
         product.title = Lan::Format(key, engine::FormatValue(row.Int("Etc"), "N0"));
     } else if (kind == PackageType::Skin) {
-        product.description = HeroHelper::GetHeroName(unit);
-        product.picture = HeroHelper::GetHeroLobby(unit, row.Int("Etc2"));
+        product.description = HeroDisplay::GetHeroName(unit);
+        product.picture = HeroDisplay::GetHeroLobby(unit, row.Int("Etc2"));
     } else if (const char* pass = PassOf(shopID)) {
         product.description = Lan::Get(pass);
         product.picture = "Pass_Image_2";

@@ -2,10 +2,12 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/popup_box_per.h"
 #include "game/collection/shop/popup_ef_box_open.h"
 #include "game/collection/shop/popup_item_list.h"
 #include "game/collection/shop/popup_reward_buy.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
@@ -29,7 +31,6 @@
 #include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -328,7 +329,7 @@ public:
     void UpdateUi() override {
         ShowButtons();
         tCeil_Legend->SetText(Lan::Format("Str_Ceil_Tower", UntilCeiling(TowerHelper::TOWER_CEIL),
-                                          TowerHelper::GetTowerGradeName(TowerGrade::Legend), "#ff5759"));
+                                          TowerDisplay::GetTowerGradeName(TowerGrade::Legend), "#ff5759"));
         ShowAd(QuestData::info().p > 4);
     }
 

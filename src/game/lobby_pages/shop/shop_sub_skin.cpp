@@ -3,11 +3,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/collection/heroes/skin_screens.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/hero_data.h"
 
@@ -27,8 +27,8 @@ public:
         shopID = id;
         const UnitType hero{ChartManager::GetDataInt(Chart::Chart_Shop, id, "Etc")};
         const int skin = ChartManager::GetDataInt(Chart::Chart_Shop, id, "Etc2");
-        heroIcon->SetSprite(HeroHelper::GetHeroIcon(hero));
-        heroLobbyIcon->SetSprite(HeroHelper::GetHeroLobby(hero, skin));
+        heroIcon->SetSprite(HeroDisplay::GetHeroIcon(hero));
+        heroLobbyIcon->SetSprite(HeroDisplay::GetHeroLobby(hero, skin));
         tPrice->SetText(ShopHelper::GetInAppPrice(id));
         oComplete->SetActive(HeroData::info().IsSkin(skin));
     }

@@ -2,6 +2,10 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/tower_helper.h"
+#include "game/display/hero_display.h"
+#include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -10,7 +14,6 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/small_popups.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/shop/ui_shop_ad.h"
@@ -19,7 +22,6 @@
 #include "game/player/local_saving.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
-#include "game/towers/tower_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -304,8 +306,8 @@ public:
 private:
     PackageType Kind() const override { return PackageType::HeroSelect; }
     void ShowUnit() override {
-        icon->SetSprite(HeroHelper::GetHeroIcon(t));
-        heroImage->SetSprite(HeroHelper::GetHeroLobby(t, 0));
+        icon->SetSprite(HeroDisplay::GetHeroIcon(t));
+        heroImage->SetSprite(HeroDisplay::GetHeroLobby(t, 0));
     }
     void OnClick_Change() override {
         std::vector<UnitType> heroes = HeroHelper::GetGradeHeroes(HeroGrade);
@@ -333,7 +335,7 @@ public:
 
 private:
     PackageType Kind() const override { return PackageType::TowerSelect; }
-    void ShowUnit() override { image->SetSprite(TowerHelper::GetTowerIcon(t)); }
+    void ShowUnit() override { image->SetSprite(TowerDisplay::GetTowerIcon(t)); }
     void OnClick_Change() override {
         PopUpManager::Show<Popup_UnitSelect>()->SetTower(TowerHelper::GetGradeTowers(Grade), this,
                                                          [this](UnitType tower) { SetUnit(tower); });
@@ -353,13 +355,13 @@ public:
     }
     void SetUi(ShopID id) override {
         UiShopPackage::SetUi(id);
-        icon->SetSprite(HeroHelper::GetHeroLobby(Hero(), 0));
+        icon->SetSprite(HeroDisplay::GetHeroLobby(Hero(), 0));
     }
     void SetName() override {
         const UnitType hero = Hero();
         const std::string named =
-            "<color=" + HeroHelper::GetHeroGradeColorString(HeroHelper::GetGrade(hero)) + ">" +
-            HeroHelper::GetHeroName(hero) + "</color>";
+            "<color=" + HeroDisplay::GetHeroGradeColorString(HeroHelper::GetGrade(hero)) + ">" +
+            HeroDisplay::GetHeroName(hero) + "</color>";
         tName->SetText(Lan::Format(ChartManager::GetData(Chart::Chart_Shop, shopID, "Name"), named,
                                    ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Etc2")));
     }
@@ -385,13 +387,13 @@ public:
     }
     void SetUi(ShopID id) override {
         UiShopPackage::SetUi(id);
-        icon->SetSprite(TowerHelper::GetTowerIcon(Tower()));
+        icon->SetSprite(TowerDisplay::GetTowerIcon(Tower()));
     }
     void SetName() override {
         const UnitType tower = Tower();
         const std::string named =
-            "<color=" + TowerHelper::GetGradeColorString(TowerHelper::GetTowerGrade(tower)) + ">" +
-            TowerHelper::GetTowerName(tower) + "</color>";
+            "<color=" + TowerDisplay::GetGradeColorString(TowerHelper::GetTowerGrade(tower)) + ">" +
+            TowerDisplay::GetTowerName(tower) + "</color>";
         tName->SetText(Lan::Format(ChartManager::GetData(Chart::Chart_Shop, shopID, "Name"), named,
                                    ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Etc2")));
     }

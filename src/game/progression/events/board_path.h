@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "game/catalogue/unit_type.h"
+
 namespace game {
 
 // What the dice board's cells are, and the way its token walks. The board is 7 cells wide: one cell right
 // is +1, one cell down is +7.
 enum class BoardCellType { Reward, Start, GoTo_Bottom, GoTo_Right };
-enum class Dir { Left, Up, Right, Down };
 
 struct BoardStep {
     BoardCellType type = BoardCellType::Reward;

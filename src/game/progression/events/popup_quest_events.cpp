@@ -1,13 +1,14 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/ui_popup.h"
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
@@ -124,7 +125,7 @@ public:
                 this, [this](UiMissionElement* claimed) { OnClick_GetReward(claimed); },
                 &UiMissionElement::CloseAllAndGo);
         }
-        tName->SetText(Lan::Format("Str_HeroGrowthMission", HeroHelper::GetHeroName(HeroHelper::NEW_HERO)));
+        tName->SetText(Lan::Format("Str_HeroGrowthMission", HeroDisplay::GetHeroName(HeroHelper::NEW_HERO)));
         for (UiScoreRewardElement* cell : node()->AllInChildren<UiScoreRewardElement>()) {
             _listRewardElements.emplace_back(cell);
         }

@@ -2,6 +2,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -11,7 +13,6 @@
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/player/hero_data.h"
@@ -92,7 +93,7 @@ public:
                 continue;
             }
             Node* button = ShowCell(listButtons, shown++);
-            button->Find<Image>("icon")->SetSprite(HeroHelper::GetHeroIcon(hero));
+            button->Find<Image>("icon")->SetSprite(HeroDisplay::GetHeroIcon(hero));
             button->Get<Button>()->SetEvent(this, [this, hero] { OnClick_Hero(hero); });
             button->Find<UiTicker>("badge")->SetTickerByCode(TickerType{1000 + ToInt(hero)});
             first = first ? first : std::optional(hero);

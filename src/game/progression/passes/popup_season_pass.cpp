@@ -5,6 +5,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -16,7 +18,6 @@
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby_pages/shop/page_shop.h"
@@ -97,8 +98,8 @@ public:
         }
         trSpecialReward->SetAsFirstSibling();
         trSpecialReward->SetActive(true);
-        extraReward->SetSprite(HeroHelper::GetHeroRewardIcon(HeroHelper::NEW_HERO));
-        extraReward2->SetSprite(HeroHelper::GetHeroRewardIcon(HeroHelper::SUB_HERO));
+        extraReward->SetSprite(HeroDisplay::GetHeroRewardIcon(HeroHelper::NEW_HERO));
+        extraReward2->SetSprite(HeroDisplay::GetHeroRewardIcon(HeroHelper::SUB_HERO));
         trExtra->SetAsLastSibling();
     }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/heroes/hero_helper.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
@@ -278,8 +278,8 @@ void Pass_Hero::SetUi(UnitType heroType, ShopID shop, PassKind kind) {
     _unitType = heroType;
     _shopID = shop;
     _passKind = kind;
-    tName->SetText(Lan::Format("Str_HeroPassName", HeroHelper::GetHeroName(heroType)));
-    hero->SetSprite(HeroHelper::GetHeroLobby(heroType, 0));
+    tName->SetText(Lan::Format("Str_HeroPassName", HeroDisplay::GetHeroName(heroType)));
+    hero->SetSprite(HeroDisplay::GetHeroLobby(heroType, 0));
     Setting();
 }
 

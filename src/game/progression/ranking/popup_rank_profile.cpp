@@ -6,10 +6,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/rank_data.h"
@@ -67,7 +67,7 @@ void Popup_RankProfile::Load(const Element& element) {
 }
 
 void Popup_RankProfile::SetUi(const RankData& rankData) {
-    hero->SetSprite(HeroHelper::GetHeroLobby(rankData.h, rankData.sk));
+    hero->SetSprite(HeroDisplay::GetHeroLobby(rankData.h, rankData.sk));
     Disable(l_pets);
     for (size_t i = 0; i < rankData.l_p.size() && i < l_pets.size(); ++i) {
         l_pets[i]->SetSprite(PetHelper::GetLobbyIcon(rankData.l_p[i]));

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/hero_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -17,7 +18,6 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/heroes/hero_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/rank_data.h"
 #include "game/player/user_option.h"
@@ -86,7 +86,7 @@ void UiRankingElement::SetUi(int rank, const RankData* data) {
     tLevel->SetText(Lan::Format("Str_Lv", data->l));
     tScore->SetText(MapHelper::GetRankRecord(data->t, static_cast<double>(data->r)));
     tEtc->SetText("");
-    hero->SetSprite(HeroHelper::GetHeroIcon(data->h));
+    hero->SetSprite(HeroDisplay::GetHeroIcon(data->h));
     hero->SetEnabled(true);
     ShowFlag(flag, data->la);
 }

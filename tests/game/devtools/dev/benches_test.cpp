@@ -62,6 +62,24 @@ TEST_F(RecordInspector, ARefusedReadEndsAsAFailure) {
     EXPECT_THAT(TextOf("tLog"), testing::Not(testing::HasSubstr("StorageValue")));
 }
 
+TEST_F(RecordInspector, CopiesAnotherPlayersRecordOnlyWithTheAdministratorsKey) {
+    ASSERT_TRUE(Await<CallBack_Save>([&](auto done) {
+                    server().StorageSave(&owner, done, /*server=*/true);
+                }).success);
+    auto* bench = driver().Find("ClientServer")->Get<ClientServer>();
+    bench->uidSrc = "someone";
+    bench->uidDst = ServerManager::UserUniqueID();
+    const std::int64_t sent = faults().Sent();
+    Play("tap copy; wait 1");
+    EXPECT_THAT(TextOf("tLog"), testing::HasSubstr("Fail : copying another player's record needs the"));
+    EXPECT_EQ(faults().Sent(), sent);
+    // The game's own backend has no administrator, whatever key the bench is given.
+    services::Services::Get().settings.adminKey = "a key of the developer's";
+    Play("tap copy; wait 1");
+    EXPECT_THAT(TextOf("tLog"), testing::HasSubstr("Fail : 10004"));
+    services::Services::Get().settings.adminKey.clear();
+}
+
 TEST_F(RecordInspector, MailsTheItemOfTheSceneToThePlayerItNames) {
     auto* bench = driver().Find("ClientServer")->Get<ClientServer>();
     bench->playerId = ServerManager::UserUniqueID();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "game/catalogue/unit_type.h"
 
 namespace game {
@@ -12,10 +10,6 @@ public:
     static bool IsHero(UnitType t);
     static bool IsTower(UnitType t);
     static bool IsPet(UnitType t);
-
-    // Both are empty for what is neither a hero nor a tower.
-    static std::string GetName(UnitType unitType);
-    static std::string GetRewardIcon(UnitType unitType);
 };
 
 }  // namespace game
