@@ -579,6 +579,7 @@ std::vector<std::string> Gather(const std::vector<std::string>& commands, int pa
         }
         if (pclose(child.output) != 0) {
             std::cerr << "failed: " << child.command << '\n';
+            lines.push_back("failed " + child.command + '\n');
         }
     }
     return lines;
@@ -719,7 +720,11 @@ int Summarise(const std::vector<std::string>& lines) {
             stageMinutes[stageMinutes.size() / 2], stageMinutes.front(), stageMinutes.back());
     }
     SummariseModes(lines);
-    return 0;
+    // A run that stopped leaves its figures out, so the figures above do not stand for every seed.
+    const auto failed =
+        std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("failed "); });
+    std::cout << fmt::format("\nfailed_runs {}\n", failed);
+    return failed == 0 ? 0 : 1;
 }
 
 int Run(int count, char** arguments) {

@@ -111,6 +111,9 @@ GALLERY(ranking) {
     PopUpManager::Show<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby)
         ->SetUi(RankType::Rank_BossDeal, RankTier::Iridium, 7, 3);
     Show(gallery, "", "ranking_season_reward");
+    PopUpManager::HideAll();
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Stage_Normal_1);
+    Show(gallery, "wait 1", "ranking_campaign");
 }
 
 GALLERY(quests) {

@@ -417,7 +417,7 @@ public:
         : service_(service),
           options_(options),
           rooms_(options.log, options.live),
-          chat_(service, service.database(), options.log),
+          chat_(service, service.database(), options.log, {.checkEvery = options.chatSessionCheck}),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {

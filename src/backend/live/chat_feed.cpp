@@ -41,8 +41,6 @@ constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // News may be missed while the database's connection is mended, and a notice of the operator's comes from a
 // process that pushes nothing: the channels are looked at this often all the same, a read for each server.
 constexpr auto kLookEvery = std::chrono::seconds(2);
-// Tokens are checked again this often, so that a link of a session that ended is let go.
-constexpr auto kCheckEvery = std::chrono::seconds(60);
 constexpr auto kReconnectEvery = std::chrono::seconds(3);
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -454,12 +452,12 @@ void ChatFeed::State::Connect() {
 
 void ChatFeed::State::Run(const std::stop_token& stop) {
     auto nextLook = SteadyClock::now();
-    auto nextCheck = SteadyClock::now() + kCheckEvery;
+    auto nextCheck = SteadyClock::now() + limits.checkEvery;
     while (!stop.stop_requested()) {
         Connect();
         std::array<pollfd, 2> ready{{{wake, POLLIN, 0}, {news != nullptr ? PQsocket(news) : -1, POLLIN, 0}}};
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextLook - SteadyClock::now());
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min(nextLook, nextCheck) - SteadyClock::now());
         poll(ready.data(), ready.size(), static_cast<int>(std::max<std::int64_t>(0, wait.count())));
         std::uint64_t count = 0;
         [[maybe_unused]] const auto drained = read(wake, &count, sizeof count);
@@ -492,7 +490,7 @@ void ChatFeed::State::Run(const std::stop_token& stop) {
         Push();
         if (SteadyClock::now() >= nextCheck) {
             Check();
-            nextCheck = SteadyClock::now() + kCheckEvery;
+            nextCheck = SteadyClock::now() + limits.checkEvery;
         }
         nextLook = SteadyClock::now() + kLookEvery;
     }

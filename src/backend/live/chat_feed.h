@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ struct ChatFeedLimits {
     // Lines waiting for a slow device; past this it is let go, and reads on from its last line when it
     // comes back.
     std::size_t outbox = 2000;
+    // How often each link's token is checked again, so that the link of a session that ended is let go.
+    std::chrono::milliseconds checkEvery = std::chrono::seconds(60);
 };
 
 class ChatFeed {

@@ -101,6 +101,16 @@ TEST_F(Hud, OnlyLateStagesTimeTheirFinalWave) {
     }
 }
 
+TEST_F(Hud, TheBackKeyAndAReturnToTheGameOpenTheBattlesMenu) {
+    StartBattle();
+    Play("key Escape; wait 0.1");
+    EXPECT_TRUE(IsOpen(PopUpState::Popup_InGameOption));
+    Play("key Escape; wait 0.1");
+    EXPECT_FALSE(IsOpen(PopUpState::Popup_InGameOption)) << "the back key closes the menu it opened";
+    Play("pause 5; wait 0.1");
+    EXPECT_TRUE(IsOpen(PopUpState::Popup_InGameOption));
+}
+
 class Speed : public BattleUiTest {
 protected:
     // The time scale after each of so many taps.

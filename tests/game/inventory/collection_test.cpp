@@ -1,3 +1,4 @@
+#include "driver/targets.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/time.h"
 #include "game/battle/stats/stat_manager.h"
@@ -293,6 +294,11 @@ TEST_F(Storage, TheLampStepsThroughEveryStoredItemAndComparesItWithTheOneInUse) 
     for (int step = 0; step < 3; ++step) {
         auto* lamp = Shown<Popup_Lamp>(PopUpState::Popup_Lamp);
         ASSERT_NE(lamp, nullptr) << step;
+        // Two items with four abilities each still leave the buttons inside the frame.
+        const Rect frame = driver::ScreenRectOf(*lamp->node()->Find("frame"));
+        for (const char* button : {"btnDiscard", "btnChange"}) {
+            EXPECT_GE(driver::ScreenRectOf(*lamp->node()->Find(button)).min.y, frame.min.y) << button;
+        }
         const auto [arrow, up] = lamp->node()->Find<UiItemInfo_Lamp>("dst")->Arrow();
         const ItemData::Item waiting = ItemData::info().l_lamp.front();
         const int in_use = UiItemInfo::StatValue(Owned(kSword));

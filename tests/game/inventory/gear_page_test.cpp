@@ -1,3 +1,4 @@
+#include "driver/targets.h"
 #include "game/battle/effects/simple_effects.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/tower_helper.h"
@@ -88,6 +89,34 @@ TEST_F(Gear, APetNoLongerHeldLeavesItsSlotEmptyAndTheLoadoutsAlone) {
     EXPECT_FALSE(IsVisible("pet2"));
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common));
     EXPECT_EQ(ToInt(inventory().GetEquipTowers(HeroHelper::First_Hero).at(4)), 606);
+    // An empty slot offers a pet, and leads to them.
+    EXPECT_FALSE(IsVisible("petPlus1"));
+    EXPECT_TRUE(IsVisible("petPlus2"));
+    EXPECT_FALSE(IsVisible("petLock2"));
+    Play("tap petPlus3; wait 0.5");
+    EXPECT_TRUE(IsVisible("petTab"));
+}
+
+TEST_F(Gear, TheBadgeOfTheFirstTowerCardIsNotCutOff) {
+    // Enough pieces for the first card to offer a level up.
+    Give({Pieces(RewardType::Tower, ToInt(TowerHelper::First_Towers().front()), 3)});
+    OpenGear();
+    Play("tap tabTower; wait 0.5");
+    const Rect box = driver::ScreenRectOf(*driver().Find("tabBodies"));
+    const Node* badge = driver().Find("towerTab/TowerCard/oNew");
+    ASSERT_TRUE(badge->IsActive()) << "the first card offers a level up";
+    EXPECT_LE(driver::ScreenRectOf(*badge).max.y, box.max.y) << "the badge sticks out above the list";
+}
+
+TEST_F(Gear, PetSlotsAreLockedUntilPetsOpen) {
+    OpenGear();
+    for (const char* slot : {"1", "2", "3"}) {
+        SCOPED_TRACE(slot);
+        EXPECT_TRUE(IsVisible(std::string("petLock") + slot));
+        EXPECT_FALSE(IsVisible(std::string("petPlus") + slot));
+    }
+    Play("tap petLock1; wait 0.5");
+    EXPECT_FALSE(IsVisible("petTab"));
 }
 
 TEST_F(Gear, LeavingThePageClearsThePetBadgesAndKeepsTheLoadouts) {

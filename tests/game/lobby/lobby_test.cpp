@@ -1,4 +1,6 @@
 #include "game/lobby/lobby.h"
+#include <tuple>
+
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -51,11 +53,14 @@ TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBatt
             Played(kFirstStage, 0, /*won=*/true);
         }
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
-        for (const auto& [button, open] :
-             {std::pair{"btnShop", row.shop}, std::pair{"btnAbility", row.ability},
-              std::pair{"btnCamp", row.camp}}) {
+        for (const auto& [button, open, opensAt] :
+             {std::tuple{"btnShop", row.shop, 3}, std::tuple{"btnAbility", row.ability, 5},
+              std::tuple{"btnCamp", row.camp, 12}}) {
             SCOPED_TRACE(button);
-            EXPECT_EQ(TextOf(fmt::format("{}/tName", button)) == Lan::Get("Str_Lock"), !open);
+            // A locked button says how many battles are left before it opens.
+            EXPECT_EQ(TextOf(fmt::format("{}/tName", button)) ==
+                          Lan::Format("Str_LockedPlays", opensAt - row.battles),
+                      !open);
             // A locked page stays where it is; an open one slides in.
             Play(fmt::format("tap {}; wait 1", button));
             const std::string page = fmt::format("Page_{}", std::string_view(button).substr(3));

@@ -37,6 +37,7 @@ void UiItemInfo::Load(const Element& /*element*/) {
     tName = node()->Find<Label>("tName");
     tLv = node()->Find<Label>("tLv");
     tTag = node()->Find<Label>("tTag");
+    tGrade = node()->Find<Label>("tGrade");
     tStat = node()->Find<Label>("tStat");
     _uiAddAbility = node()->Find<UiAddAbility>("abilities");
 }
@@ -62,7 +63,10 @@ void UiItemInfo::SetUi(const ItemData::Item& item) {
     _itemType = item.t;
     icon->SetSprite(ItemHelper::GetItemIcon(item.t));
     grade->SetSprite(ItemHelper::GetItemGradeSprite(item.g));
-    tName->SetText(ItemHelper::GetName(item.t, item.g));
+    tName->SetText(ItemHelper::GetName(item.t));
+    // Several grades' colours are too light for text on the cream card, so the grade is a tag of its colour.
+    tGrade->SetText(ItemHelper::GetItemGradeName(item.g));
+    tGrade->SetBackground(ItemHelper::GetGradeColor(item.g));
     tExplain->SetText(ItemHelper::GetItemExplain(item.t));
     const ItemSort sort = ItemHelper::GetItemSort(item.t);
     tTag->SetText(sort == ItemSort::MainWeapon

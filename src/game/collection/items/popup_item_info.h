@@ -37,6 +37,7 @@ private:
     Handle<Label> tName;
     Handle<Label> tLv;
     Handle<Label> tTag;
+    Handle<Label> tGrade;  // the grade's name, on its colour
     Handle<UiAddAbility> _uiAddAbility;
     std::int64_t _id = 0;
     ItemType _itemType{};

@@ -302,6 +302,7 @@ void Popup_GuildLobby::OnClick_Donate() {
     const Reward point = Reward::GetReward(RewardType::GuildPoint, std::int64_t{0});
     if (auto* dialog = OpenPopup<Popup_RewardBuy>(PopUpState::Popup_RewardBuy)) {
         dialog->SetUi(point.GetName(), point.GetExplain(), point.GetIcon())
+            ->SetAction(Lan::Get("Str_Donate"))
             ->SetUi(held, 1, 10, RewardType::GuildPoint, [this](int n) { Donate(n); });
     }
 }

@@ -37,6 +37,9 @@
 namespace game {
 namespace {
 
+// The pet tab, third of the tab buttons.
+constexpr int kPetTab = 2;
+
 Handle<Page_Inventory> current;
 
 // Presets are for players past this account level.
@@ -148,6 +151,8 @@ void Page_Inventory::Load(const Element& element) {
     _skin = node()->Find<Image>("skinIcon");
     for (int i = 1; Image* pet = node()->TryFind<Image>(Format("pet{0}", i)); ++i) {
         l_pets.emplace_back(pet);
+        l_petPlus.emplace_back(node()->Find(Format("petPlus{0}", i)));
+        l_petLocks.emplace_back(node()->Find(Format("petLock{0}", i)));
     }
     oPreset = node()->Find("oPreset");
     for (OnOff* toggle : oPreset->AllInChildren<OnOff>()) {
@@ -163,6 +168,17 @@ void Page_Inventory::Load(const Element& element) {
     Expose("OnClick_Skin", &Page_Inventory::OnClick_Skin);
     Expose("OnClick_Cost", [] { OpenPopup(PopUpState::Popup_Cost); });
     Expose("OnClick_Filter", [] { PopUpManager::Show<Popup_ItemFilter>(); });
+    Expose("OnClick_PetSlot", &Page_Inventory::OnClick_PetSlot);
+}
+
+bool Page_Inventory::PetsOpen() {
+    return Lobby::IsOpen(TutoType::Inventory_Pet) || !PetData::info().l_p.empty();
+}
+
+void Page_Inventory::OnClick_PetSlot() {
+    if (PetsOpen() && oBtnPet) {
+        tabView_->Select(kPetTab);
+    }
 }
 
 void Page_Inventory::OnCreate() {
@@ -283,16 +299,19 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
     }
     // 3. Pets, each drawn from the id in its own slot; a pet no longer held leaves its slot empty.
     const Inventory::Slots pets = inventory.GetEquipPets(heroType);
+    const bool petsOpen = PetsOpen();
     for (size_t i = 0; i < l_pets.size(); ++i) {
         const PetData::Pet* pet = i < pets.size() ? PetData::info().GetPet(pets[i]) : nullptr;
         l_pets[i]->node()->SetActive(pet != nullptr);
+        l_petPlus[i]->SetActive(!pet && petsOpen);
+        l_petLocks[i]->SetActive(!pet && !petsOpen);
         if (pet) {
             l_pets[i]->SetSprite(PetHelper::GetLobbyIcon(pet->t));
         }
     }
     // 4, 5. The pet tab.
     if (oBtnPet) {
-        oBtnPet->SetActive(Lobby::IsOpen(TutoType::Inventory_Pet) || !PetData::info().l_p.empty());
+        oBtnPet->SetActive(petsOpen);
     }
     for (const Handle<InventoryTab>& body : tabs_) {
         body->SetHero(heroType, heroLv);
