@@ -247,7 +247,8 @@ TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
     constexpr int kSkin = 10101;
     EnterLobby();
     PopUpManager::Show<Popup_SkinBuyView>()->SetUi(kPackage);
-    Play("wait 0.3; tap oBtnBuy; wait 1");
+    Play("wait 0.3; tap oBtnBuy");
+    BuyOnSheet();
     EXPECT_TRUE(HeroData::info().IsSkin(kSkin));
     EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), kSkin);
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_SkinBuyView));
