@@ -46,6 +46,28 @@ TEST_F(Gear, EquippingAnItemFliesItsIconToTheSlotAndRedressesTheHero) {
     EXPECT_THAT(worn, testing::Not(testing::Contains(ItemType::Axe)));
 }
 
+TEST_F(Gear, AnItemNotYetOwnedSaysHowItIsGot) {
+    OpenGear();
+    int position = 0;
+    const UiItemCardElement* locked = nullptr;
+    for (const Node* card : driver::FindVisible("itemTab/ItemCard")) {
+        ++position;
+        if (!card->Get<UiItemCardElement>()->IsOwned()) {
+            locked = card->Get<UiItemCardElement>();
+            break;
+        }
+    }
+    ASSERT_NE(locked, nullptr);
+    Play(fmt::format("tap itemTab/ItemCard#{}; wait 0.5", position));
+    ASSERT_TRUE(IsVisible("Popup_ItemInfo/tHowToGet"));
+    EXPECT_THAT(TextOf("Popup_ItemInfo/tHowToGet"), testing::HasSubstr(Lan::Get("Str_FoundInBoxes")));
+    PopUpManager::HideAll();
+
+    // An owned one needs no such line.
+    Play("tap itemTab/ItemCard#1; wait 0.5");
+    EXPECT_FALSE(IsVisible("Popup_ItemInfo/tHowToGet"));
+}
+
 TEST_F(Gear, TheHeroAndTheChestInTheCampOpenTheHeroesAndTheStorage) {
     Give({AnItem(kSword), AnItem(kSword, ItemGrade::Rare)});
     EnterLobby();
