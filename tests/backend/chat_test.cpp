@@ -461,17 +461,14 @@ TEST_P(Chat, AChatLinkEndsWithItsSession) {
         GTEST_SKIP() << "the game's own backend has no links";
     }
     const std::uint16_t port = servers_[0]->port();
-    servers_[0].reset();
-    servers_[0] = std::make_unique<HttpServer>(
-        service(0), HttpServer::Options{.port = port, .chatSessionCheck = std::chrono::milliseconds(200)});
     Player& ann = NewTalker("Ann");
     RawLink link(port, ann.client.AccessToken());
     link.link.Send({{"op", "subscribe"}, {"channel", kChannel}});
     ASSERT_TRUE(AwaitReal([&] { return !link.frames.empty(); }));
     EXPECT_FALSE(AwaitReal([&] { return link.closed; }, std::chrono::milliseconds(600))) << "while it lasts";
-    // Signing out ends it, as would a sign-in elsewhere.
+    // Signing out ends it within a second, as would a sign-in elsewhere.
     ASSERT_THAT(ann.Call(&C::EndSession), IsOk());
-    EXPECT_TRUE(AwaitReal([&] { return link.closed; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(AwaitReal([&] { return link.closed; }, std::chrono::milliseconds(1500)));
 }
 
 TEST_P(Chat, ARefusedLineIsToldToItsSender) {

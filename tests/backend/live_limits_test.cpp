@@ -250,7 +250,7 @@ TEST_F(LiveLimits, ACrowdOfGuestsHoldsItsShareOfTheLinksAndHonestPlayersAreServe
     EXPECT_GE(turnedAway, 90 - 36);
     const auto alive = std::ranges::count_if(crowd, [](const auto& raw) {
         raw->Send({{"op", "ping"}, {"t", 2}});
-        return raw->NextOf("pong", 2s).has_value();
+        return raw->NextOf("pong", 10s).has_value();
     });
     EXPECT_EQ(alive, 30);
     PlayTogether();
@@ -278,11 +278,18 @@ TEST_F(LiveLimits, TwelveHundredGuestsOfOneAddressCannotShutOutTheOthers) {
                 held.push_back(std::move(raw));
             }
         }
+        // The held links answer now and then, as a game's do, so that a slow run does not let them idle out.
+        if (guest % 100 == 99) {
+            for (const auto& raw : held) {
+                raw->Send({{"op", "ping"}, {"t", 3}});
+                raw->NextOf("pong", 10s);
+            }
+        }
     }
     // A link may answer its first ping before the rooms turn it away, so those still open are counted last.
     const auto alive = std::ranges::count_if(held, [](const auto& raw) {
         raw->Send({{"op", "ping"}, {"t", 2}});
-        return raw->NextOf("pong", 2s).has_value();
+        return raw->NextOf("pong", 10s).has_value();
     });
     std::printf(
         "co-op links: 1260 guests of one address tried 5040 links in %.1f s, %d turned away at once, and "

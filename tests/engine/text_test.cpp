@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/c_pointer.h"
 #include "engine/platform/screen.h"
@@ -210,6 +212,27 @@ TEST(TextLayout, FindsEachCaretAgainFromItsPlace) {
         EXPECT_EQ(layout.OffsetAt(place, box, TextAnchor::Top), offset);
     }
     EXPECT_EQ(layout.OffsetAt({900, -900}, box, TextAnchor::Top), text.size());
+}
+
+// A machine without the colour font: emoji take the other fonts' forms, or their boxes, and the game goes on.
+TEST(TextLayout, DrawsEmojiPlainWithoutTheColourFont) {
+    if (fonts::ColourFontLoaded()) {
+        GTEST_SKIP() << "the colour font was loaded before, in this process";
+    }
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "no_colour_fonts.conf";
+    std::ofstream(file) << R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>
+        <include>/etc/fonts/fonts.conf</include>
+        <selectfont><rejectfont><pattern><patelt name="color"><bool>true</bool></patelt></pattern></rejectfont>
+        </selectfont></fontconfig>)";
+    FcConfig* config = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(config));
+    ASSERT_TRUE(FcConfigSetCurrent(config));
+    FcConfigDestroy(config);
+
+    EXPECT_EQ(RunsOf("ok 👍"), (std::vector<FontRun>{{"ok ", false, 3}, {"👍", false, 1}}));
+    EXPECT_FALSE(TextLayout("ok 👍", kStyle).lacksGlyphs());
+    EXPECT_TRUE(TextLayout("🇯🇵", kStyle).lacksGlyphs());
 }
 
 // Draws with the software renderer, as the device does, and reads the pixels back.

@@ -101,12 +101,23 @@ const Font& GetFont(int number) {
     const auto index = static_cast<std::size_t>(number);
     if (!loaded.at(index)) {
         loaded[index].emplace(kPatterns[index]);
-        // Another font that fontconfig offers in its place would draw emoji as plain shapes, or not at all.
-        if (number == kEmoji && !FT_HAS_COLOR(loaded[index]->face())) {
-            Fail("no colour font is installed for \"{}\"", kPatterns[index]);
-        }
     }
     return *loaded[index];
+}
+
+// Whether the colour font is installed. Another font that fontconfig offers in its place would draw emoji as
+// plain shapes, or not at all: without it, emoji take the other fonts' forms, or their boxes, rather than
+// stop the game at a player's chat line.
+bool HasColourFont() {
+    static const bool installed = [] {
+        const bool colour = FT_HAS_COLOR(GetFont(kEmoji).face());
+        if (!colour) {
+            Log::Warning("no colour font is installed for \"{}\": emoji show as the other fonts draw them",
+                         kPatterns[kEmoji]);
+        }
+        return colour;
+    }();
+    return installed;
 }
 
 bool ClingsToPrevious(char32_t character) {
@@ -461,7 +472,7 @@ int fonts::ForCharacter(std::string_view text, std::size_t& offset, int previous
         return previous;
     }
     // The emoji font loads only once a text has an emoji, or a character that no other font has.
-    const auto emojiHas = [character] { return GetFont(kEmoji).Has(character); };
+    const auto emojiHas = [character] { return HasColourFont() && GetFont(kEmoji).Has(character); };
     const bool joined =
         previous == kEmoji && (emoji::IsModifier(character) || emoji::FollowsJoiner(text, start));
     const bool looksEmoji = startsEmoji || (emoji::HasEmojiPresentation(character) &&
