@@ -186,6 +186,8 @@ GALLERY(passes) {
     HeroData::info().AddHero(UnitType{110}, 0);
     HeroData::info().AddHero(UnitType{106}, 0);
     Show(gallery, "popup Popup_HeroPass; wait 0.5", "passes_hero");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonPass; wait 0.5; tap oBtnBuyDark", "passes_purchase_sheet");
 }
 
 GALLERY(quest_events) {

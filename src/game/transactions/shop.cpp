@@ -3,6 +3,7 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/foundation/shop_helper.h"
 #include "game/player/house_data.h"
+#include "game/player/quest_helper.h"
 #include "game/player/unlocks.h"
 #include "game/transactions/transaction.h"
 
@@ -55,7 +56,7 @@ void API::InApp(ShopID shopID, Listener callBack) {
         } else if (shopID == ShopID::ConsumableInventory) {
             HouseData::info().l_s.at(ToInt(HouseSort::Consumable)) += product.Int("Etc");
         } else {
-            lines = GetRewards(ShopHelper::GetPackageRewards(shopID));
+            lines = GetRewards(QuestHelper::GetPackageRewards(shopID));
         }
         Report({{MissionType::_82, 1}});
         if (product.Int("Date") > 0) {

@@ -181,6 +181,7 @@ TEST_F(Gear, ChoosingAnotherHeroClosesTheSelectionAndRedressesThePage) {
 
     Play("tap Popup_HeroInfo/prev; wait 0.3; tap Popup_HeroInfo/prev; wait 0.3");
     EXPECT_EQ(info->shown(), HeroHelper::NEW_HERO);
+    EXPECT_EQ(TextOf("tLvAtt"), Lan::Get("Str_HeroHowToGet")) << "a hero not yet owned says how it is got";
     EXPECT_FALSE(IsVisible("oBtSet"));
     EXPECT_FALSE(IsVisible("oBtnDetail"));
     Play("tap Popup_HeroInfo/next; wait 0.3; tap Popup_HeroInfo/next; wait 0.3; tap oBtSet; wait 0.5");
@@ -247,7 +248,8 @@ TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
     constexpr int kSkin = 10101;
     EnterLobby();
     PopUpManager::Show<Popup_SkinBuyView>()->SetUi(kPackage);
-    Play("wait 0.3; tap oBtnBuy; wait 1");
+    Play("wait 0.3; tap oBtnBuy");
+    BuyOnSheet();
     EXPECT_TRUE(HeroData::info().IsSkin(kSkin));
     EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), kSkin);
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_SkinBuyView));

@@ -246,6 +246,8 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
         {Popup_ItemPreview, {.keep = true}},
         // The chat window floats over whatever is open, and leaves the bar to it.
         {Popup_Chatting, {.keep = true}},
+        // The store's purchase sheet stands over whatever sells.
+        {Popup_Purchase, {.keep = true}},
         {Popup_ItemInfo, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilitySelect, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilityChange, {.over = true, .currencies = {Cube_Select, Cube_Random}}},

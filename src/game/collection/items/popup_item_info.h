@@ -69,6 +69,7 @@ private:
     void Redraw();
 
     Handle<UiItemInfo> _uiItemInfo;
+    Handle<Label> tHowToGet;  // for an item the player does not have yet
     Handle<Node> oLock;
     Handle<OnOff> lockToggle;
     Handle<Node> oBtn;

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
@@ -299,12 +300,15 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
     }
     // 3. Pets, each drawn from the id in its own slot; a pet no longer held leaves its slot empty.
     const Inventory::Slots pets = inventory.GetEquipPets(heroType);
+    // A slot is locked while pets are closed, and until the hero reaches its level.
     const bool petsOpen = PetsOpen();
+    const auto& required = PetHelper::PET_LV_REQUIRED.at(ToInt(HeroHelper::GetGrade(heroType)));
     for (size_t i = 0; i < l_pets.size(); ++i) {
         const PetData::Pet* pet = i < pets.size() ? PetData::info().GetPet(pets[i]) : nullptr;
+        const bool open = petsOpen && heroLv >= required.at(i);
         l_pets[i]->node()->SetActive(pet != nullptr);
-        l_petPlus[i]->SetActive(!pet && petsOpen);
-        l_petLocks[i]->SetActive(!pet && !petsOpen);
+        l_petPlus[i]->SetActive(!pet && open);
+        l_petLocks[i]->SetActive(!pet && !open);
         if (pet) {
             l_pets[i]->SetSprite(PetHelper::GetLobbyIcon(pet->t));
         }

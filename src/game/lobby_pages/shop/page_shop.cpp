@@ -13,6 +13,7 @@
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/lobby.h"
+#include "game/lobby_pages/shop/in_app_store.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
@@ -56,7 +57,11 @@ void Page_Shop::Load(const Element& element) {
         listSubs.emplace_back(sub);
     }
     tabs = node()->Get<TabView>();
-    tabs->changed.Add(this, [this](int tab) { GoSort(tab, -1); });
+    // Another tab is another list, read from its top.
+    tabs->changed.Add(this, [this](int tab) {
+        GoSort(tab, -1);
+        _scrollRect->ScrollTo(0);
+    });
     _scrollRect = node()->Find<ScrollView>("_scrollRect");
     sort = ToInt(ShopSub::Box);
 }
@@ -90,6 +95,23 @@ void Page_Shop::DataSaved() {
 
 void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner,
                          std::function<void(const ApiCallBack&)> callBack) {
+    if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
+        ShopHelper::NetworkError();
+        return;
+    }
+    const ApiListener buyer = callBack ? ApiListener(owner, std::move(callBack)) : ApiListener();
+    InAppStore::Get().Purchase(InAppStore::ProductOf(shopID),
+                               [shopID, buyer](const services::StorePurchase& purchase) {
+                                   if (purchase.paid()) {
+                                       Grant(shopID, buyer);
+                                   } else {
+                                       FinishPurchase(ApiCallBack{}, shopID, buyer);
+                                   }
+                               });
+}
+
+void Page_Shop::GrantPackage(ShopID shopID, const Tracked* owner,
+                             std::function<void(const ApiCallBack&)> callBack) {
     if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
         ShopHelper::NetworkError();
         return;

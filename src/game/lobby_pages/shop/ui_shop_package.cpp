@@ -20,6 +20,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
+#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -53,7 +54,7 @@ void UiShopPackage::SetEtc(bool b) {
 
 void UiShopPackage::SetUi(ShopID id) {
     shopID = id;
-    listRewards = ShopHelper::GetPackageRewards(shopID);
+    listRewards = QuestHelper::GetPackageRewards(shopID);
     if (!_listElements.empty()) {
         HideCells(_listElements);
         for (size_t i = 0; i < listRewards.size(); ++i) {

@@ -67,6 +67,9 @@ public:
         _scrollRect = node()->Find<ScrollView>("list");
         oBtnBuyBattle = node()->Find<Widget>("oBtnBuyBattle");
         oBtnBuyDark = node()->Find<Widget>("oBtnBuyDark");
+        oBtnBuyBattle->node()->Find<Label>("tPrice")->SetText(
+            ShopHelper::GetInAppPrice(ShopID::SeasonPass_1));
+        oBtnBuyDark->node()->Find<Label>("tPrice")->SetText(ShopHelper::GetInAppPrice(ShopID::SeasonPass_2));
         oBtnGetAll = node()->Find("oBtnGetAll");
         extraReward = node()->Find<Image>("extraReward");
         extraReward2 = node()->Find<Image>("extraReward2");
