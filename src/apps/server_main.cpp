@@ -25,6 +25,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                of one PostgreSQL database send them here; default the address listened on
   --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
                one that has waited longest for a request (default 900)
+  --body-budget-mib N  MiB of request bodies arriving or waiting for a worker at once (default 64)
+  --request-seconds N  for a whole request to arrive, and for its answer to be taken (default 15)
   --sign-ups-per-hour N  new accounts and sign-in names that one address may make in an hour (default 200)
   --address-header NAME  behind a proxy, the header that names the client's address, as X-Forwarded-For
   --chat-lines-per-minute N  chat lines that one account may send in a minute, in bursts of as many
@@ -69,6 +71,9 @@ struct CommandLine {
     std::string liveAddress;
     backend::live::Limits live;
     int maxConnections = backend::HttpServer::Options{}.maxConnections;
+    int bodyBudgetMiB = static_cast<int>(backend::HttpServer::Options{}.maxBodyBytesInFlight >> 20);
+    int requestSeconds = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(backend::HttpServer::Options{}.timeout).count());
     int signUpsPerHour = kSignUpsPerHour;
     std::string addressHeader;
     backend::chat::Limits chat;
@@ -172,6 +177,12 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
         } else if (arguments[i] == "--max-connections" && hasValue) {
             line.maxConnections = Number(arguments[i], arguments[i + 1], 1);
             ++i;
+        } else if (arguments[i] == "--body-budget-mib" && hasValue) {
+            line.bodyBudgetMiB = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--request-seconds" && hasValue) {
+            line.requestSeconds = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
         } else if (arguments[i] == "--sign-ups-per-hour" && hasValue) {
             line.signUpsPerHour = Number(arguments[i], arguments[i + 1], 1);
             ++i;
@@ -226,6 +237,8 @@ int Serve(const CommandLine& line) {
     options.liveAddress = line.liveAddress;
     options.live = line.live;
     options.maxConnections = line.maxConnections;
+    options.maxBodyBytesInFlight = static_cast<std::size_t>(line.bodyBudgetMiB) << 20;
+    options.timeout = std::chrono::seconds(line.requestSeconds);
     options.addressHeader = line.addressHeader;
     backend::Service service({.database = line.database,
                               .reportFault = LogLine,

@@ -432,7 +432,7 @@ TEST_P(Chat, TheChatLinkTakesOnlyOneSubscriptionFromALiveSession) {
     for (const Json& frame : {Json{{"op", "line"}, {"channel", kChannel}, {"Message", "forged"}},
                               Json{{"op", "subscribe"}, {"channel", "CH99"}},
                               Json{{"op", "subscribe"}, {"channel", kChannel}, {"after", -1}},
-                              Json{{"op", "subscribe"}, {"channel", 4}}}) {
+                              Json{{"op", "subscribe"}, {"channel", 4}}, Json{{"op", 7}}, Json::object()}) {
         mine.link.Send(frame);
     }
     mine.link.Send({{"op", "subscribe"}, {"channel", kChannel}});
@@ -454,6 +454,21 @@ TEST_P(Chat, TheChatLinkTakesOnlyOneSubscriptionFromALiveSession) {
     EXPECT_FALSE(mine.closed);
     mine.link.Send({{"op", "subscribe"}, {"channel", std::string(2000, 'x')}});
     EXPECT_TRUE(AwaitReal([&] { return mine.closed; }));
+}
+
+TEST_P(Chat, AChatLinkEndsWithItsSession) {
+    if (servers_.empty()) {
+        GTEST_SKIP() << "the game's own backend has no links";
+    }
+    const std::uint16_t port = servers_[0]->port();
+    Player& ann = NewTalker("Ann");
+    RawLink link(port, ann.client.AccessToken());
+    link.link.Send({{"op", "subscribe"}, {"channel", kChannel}});
+    ASSERT_TRUE(AwaitReal([&] { return !link.frames.empty(); }));
+    EXPECT_FALSE(AwaitReal([&] { return link.closed; }, std::chrono::milliseconds(600))) << "while it lasts";
+    // Signing out ends it within a second, as would a sign-in elsewhere.
+    ASSERT_THAT(ann.Call(&C::EndSession), IsOk());
+    EXPECT_TRUE(AwaitReal([&] { return link.closed; }, std::chrono::milliseconds(1500)));
 }
 
 TEST_P(Chat, ARefusedLineIsToldToItsSender) {

@@ -89,7 +89,7 @@ const std::pair<const char*, Error> kLookAlikes[] = {
 
 const std::vector<services::MailItem> kGiftOfGold{{"1", 10}};
 
-TEST_P(RealServer, NoNicknameOrGuildNameCanPassForAnother) {
+TEST_P(RealServers, NoNicknameOrGuildNameCanPassForAnother) {
     Player& first = Guest();
     ASSERT_THAT(first.Call(&C::SetNickname, "Old Oak"), IsOk());
     ASSERT_THAT(first.Call(&C::CreateGuild, "Old Oak", 10, "{}"), IsOk());
@@ -156,10 +156,8 @@ TEST_P(RealServers, NamesStoredUnderEarlierKeysKeepWorking) {
         name(thai, "\u0E01\u0E34\u0E19", "\u0E01\u0E19");
         name(latin, "Alice", "alice");
         name(cyrillic, "\u0430lice", "\u0430lice");
-        sql.Execute("DELETE FROM migrations WHERE version >= 4");
-        sql.Execute("ALTER TABLE answers DROP COLUMN request_digest");
-        sql.Execute("DROP TABLE sign_ups");
-        sql.Execute("DROP TABLE chat_senders");
+        // The migrations that make the keys run again.
+        sql.Execute("DELETE FROM migrations WHERE version IN (4, 6)");
     });
     Start();
     Player& device = Device();
@@ -273,6 +271,14 @@ TEST_P(RealServers, PlayerTextHoldsNoControlsOrTurningCharacters) {
     EXPECT_EQ(nlohmann::json::parse(read.Items[0].Message).at("c"), "one two three four five");
     ASSERT_THAT(player.Call(&C::SendMail, player.id, kGiftOfGold, "two\nlines", 10), IsOk());
     EXPECT_EQ(player.Call(&C::ListMail).value.at(0).Messages.at(0).title, "two lines");
+    // So do the guild's notice and the guest-book posts in its extra data, which its members read.
+    ASSERT_THAT(player.Call(&C::CreateGuild, "Rowans", 10, R"({"ex":"line\none"})"), IsOk());
+    EXPECT_EQ(player.Call(&C::OwnGuild).value.GuildExtraData, R"({"ex":"line one"})");
+    EXPECT_THAT(player.Call(&C::EditGuildMember, R"({"l_b":[{"s":"hi \u202Eop","d":""}]})"),
+                FailsWith(kBadRequest));
+    EXPECT_THAT(player.Call(&C::EditGuildMember, std::string(40, '[') + std::string(40, ']')),
+                FailsWith(kBadRequest));
+    EXPECT_THAT(player.Call(&C::EditGuildMember, R"({"l_b":[{"s":"hi","d":"3/5"}]})"), IsOk());
 
     // A line nests no deeper than the game writes one, and the item inside it likewise.
     const std::string deep = std::string(1900, '[') + std::string(1900, ']');

@@ -32,9 +32,12 @@ std::string NewPostgresDatabase(const std::string& cluster) {
 
 }  // namespace
 
+// Gives up after two minutes of the game's time and half a minute of the wall clock, whichever ends later:
+// what a server's thread does takes real time, which a busy machine stretches far beyond the game's frames.
 void StepUntil(const std::function<bool()>& condition) {
+    const auto patience = std::chrono::steady_clock::now() + 30s;
     for (float waited = 0; !condition(); waited += kFrame) {
-        if (waited > 120) {
+        if (waited > 120 && std::chrono::steady_clock::now() > patience) {
             throw std::runtime_error("waited in vain");
         }
         engine::World::Step(kFrame);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/connect.hpp>
@@ -79,11 +80,16 @@ std::string NewGuest(int port) {
 // A live link of our own: it sends whatever it is told, and reads only when asked.
 class RawLink {
 public:
-    RawLink(int port, const std::string& token, const std::string& from = "127.0.0.1", int receiveBuffer = 0)
+    RawLink(int port, const std::string& token, const std::string& from = "127.0.0.1", int receiveBuffer = 0,
+            const std::string& forwardedFor = "")
         : ws_(From(io_, from, port, receiveBuffer)) {
-        ws_.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
-            request.set(http::field::authorization, "Bearer " + token);
-        }));
+        ws_.set_option(
+            websocket::stream_base::decorator([token, forwardedFor](websocket::request_type& request) {
+                request.set(http::field::authorization, "Bearer " + token);
+                if (!forwardedFor.empty()) {
+                    request.set("X-Forwarded-For", forwardedFor);
+                }
+            }));
         ws_.handshake("127.0.0.1", "/v1/live");
     }
 
@@ -166,6 +172,7 @@ private:
 class LiveLimits : public testing::Test {
 protected:
     void TearDown() override {
+        links_.clear();
         server_.reset();
         std::filesystem::remove_all(folder_);
     }
@@ -178,6 +185,17 @@ protected:
         port_ = server_->AwaitPort();
     }
     std::string Log() const { return ReadFile(folder_ / "log"); }
+    // Whether the server's log says it within the patience: a busy server writes what it did a moment later.
+    bool LogSays(std::string_view text, std::chrono::milliseconds patience = 20s) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (Log().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
 
     // Two honest players who meet by a code and hear each other.
     void PlayTogether() {
@@ -199,6 +217,7 @@ protected:
     std::optional<ServerProcess> server_;
     int port_ = 0;
     int games_ = 0;
+    std::vector<std::unique_ptr<RawLink>> links_;
 };
 
 // Guests made by the dozen behind one address hold that address's share of the links, and an honest player
@@ -231,7 +250,7 @@ TEST_F(LiveLimits, ACrowdOfGuestsHoldsItsShareOfTheLinksAndHonestPlayersAreServe
     EXPECT_GE(turnedAway, 90 - 36);
     const auto alive = std::ranges::count_if(crowd, [](const auto& raw) {
         raw->Send({{"op", "ping"}, {"t", 2}});
-        return raw->NextOf("pong", 2s).has_value();
+        return raw->NextOf("pong", 10s).has_value();
     });
     EXPECT_EQ(alive, 30);
     PlayTogether();
@@ -259,13 +278,42 @@ TEST_F(LiveLimits, TwelveHundredGuestsOfOneAddressCannotShutOutTheOthers) {
                 held.push_back(std::move(raw));
             }
         }
+        // The held links answer now and then, as a game's do, so that a slow run does not let them idle out.
+        if (guest % 100 == 99) {
+            for (const auto& raw : held) {
+                raw->Send({{"op", "ping"}, {"t", 3}});
+                raw->NextOf("pong", 10s);
+            }
+        }
     }
-    std::printf("co-op links: 1260 guests of one address tried 5040 links in %.1f s and hold %zu\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-                held.size());
-    EXPECT_THAT(held, SizeIs(256));
-    EXPECT_EQ(turnedAway, 5040 - 256);
+    // A link may answer its first ping before the rooms turn it away, so those still open are counted last.
+    const auto alive = std::ranges::count_if(held, [](const auto& raw) {
+        raw->Send({{"op", "ping"}, {"t", 2}});
+        return raw->NextOf("pong", 10s).has_value();
+    });
+    std::printf(
+        "co-op links: 1260 guests of one address tried 5040 links in %.1f s, %d turned away at once, and "
+        "hold %zu\n",
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), turnedAway,
+        static_cast<std::size_t>(alive));
+    EXPECT_EQ(alive, 256);
     PlayTogether();
+}
+
+// Behind a proxy, the address that the proxy names is the one that the limits count.
+TEST_F(LiveLimits, BehindAProxyTheAddressThatItNamesIsCounted) {
+    Start({"--address-header", "X-Forwarded-For", "--live-links-per-address", "2"});
+    const auto answer = [&](const std::string& forwardedFor) {
+        auto raw = std::make_unique<RawLink>(port_, NewGuest(port_), "127.0.0.1", 0, forwardedFor);
+        raw->Send({{"op", "ping"}, {"t", 1}});
+        const std::string op = raw->Next(5s).value_or(json())["op"];
+        links_.push_back(std::move(raw));
+        return op;
+    };
+    EXPECT_EQ(answer("203.0.113.5, 198.51.100.7"), "pong");
+    EXPECT_EQ(answer("198.51.100.7"), "pong");
+    EXPECT_EQ(answer("198.51.100.7"), "closed");
+    EXPECT_EQ(answer("198.51.100.8"), "pong") << "another household behind the same proxy";
 }
 
 // All 9000 codes tried as fast as the link takes them, by a dozen guests of one address: the private room
@@ -401,7 +449,7 @@ TEST_F(LiveLimits, PartnersThatStopReadingHoldNoMoreThanTheRelaysShare) {
         "co-op relay memory: %.0f MiB before forty partners that stop reading, at most %.0f MiB after\n",
         baseline, highest);
     EXPECT_LT(highest - baseline, 48) << "the share of sixteen, with room for the allocator";
-    EXPECT_THAT(Log(), testing::HasSubstr("read too slowly"));
+    EXPECT_TRUE(LogSays("read too slowly")) << Log();
     PlayTogether();
 }
 

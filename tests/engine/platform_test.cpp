@@ -112,17 +112,18 @@ TEST(Input, AutoRepeatTypesButDoesNotPressAgain) {
     }
 }
 
-// A frame takes as many steps as fit in one at 60 Hz beside the rest of its work, a part of one where not
-// even one fits, and follows a change of cost over a few frames rather than at one.
+// A frame takes as many steps as fit in one at 60 Hz and the time it waits for the device, beside the rest of
+// its work, a part of one where not even one fits, and follows a change of cost over a few frames rather than
+// at one.
 TEST(StepBudget, AFrameTakesTheStepsItCanAfford) {
     constexpr double kFrame = 1.0 / 60;
     StepBudget budget;
     EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps);
-    budget.Note(0, 0, 0.004, kFrame);
+    budget.Note(0, 0, 0.004, 0, kFrame);
     EXPECT_EQ(budget.mostSteps(), StepBudget::kMostSteps) << "no step has been timed yet";
-    const auto play = [&](int frames, int steps, double stepSeconds, double restSeconds) {
+    const auto play = [&](int frames, int steps, double stepSeconds, double restSeconds, double wait = 0) {
         for (int frame = 0; frame < frames; ++frame) {
-            budget.Note(steps, stepSeconds, restSeconds, kFrame);
+            budget.Note(steps, stepSeconds, restSeconds, wait, kFrame);
         }
         return budget.mostSteps();
     };
@@ -132,6 +133,10 @@ TEST(StepBudget, AFrameTakesTheStepsItCanAfford) {
     EXPECT_NEAR(play(30, 1, 0.016, 0.008), (kFrame - 0.008) / 0.016, 0.01) << "a step every other frame";
     EXPECT_EQ(play(30, 1, 0.040, 0.008), StepBudget::kLeastSteps);
     EXPECT_NEAR(play(30, 2, 0.008, 0.004), (kFrame - 0.004) / 0.004, 0.01);
+    // A large window, whose frames wait 20 ms for the device to draw the one before: the steps may take that
+    // time.
+    EXPECT_NEAR(play(30, 2, 0.008, 0.004, 0.02), (kFrame + 0.02 - 0.004) / 0.004, 0.01);
+    play(30, 2, 0.008, 0.004);
     // A frame that waited long, as the first of a scene does, costs a few frames of fewer steps at most.
     play(1, 1, 0.004, 2.0);
     EXPECT_GT(play(12, 1, 0.004, 0.004), 3);

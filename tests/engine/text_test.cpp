@@ -1,5 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/c_pointer.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/graphics.h"
+#include "engine/text/fonts.h"
 #include "engine/text/format.h"
 #include "engine/text/markup.h"
 #include "engine/text/text_layout.h"
@@ -60,10 +74,77 @@ TEST(Markup, WhatPlayersWriteStaysAsWritten) {
 
 TEST(TextLayout, HasGlyphsForEveryLanguage) {
     for (const char* text : {"Zażółć Größe façon ¿año?", "Защита башни", "타워 방어", "タワーを守れ",
-                             "防禦塔", "मीनार की रक्षा।", "★ × → ∞"}) {
+                             "防禦塔", "मीनार की रक्षा।", "★ × → ∞ ❤ ⌚︎ #1"}) {
         EXPECT_FALSE(TextLayout(text, kStyle).lacksGlyphs()) << text;
     }
+    // Which keeps the start quick.
+    EXPECT_FALSE(fonts::ColourFontLoaded());
     EXPECT_TRUE(TextLayout("\U000F0000", kStyle).lacksGlyphs());
+}
+
+// The text's runs of one font, each with whether that font is in colour and the glyphs it is shaped into.
+struct FontRun {
+    std::string text;
+    bool colour = false;
+    std::size_t glyphs = 0;
+
+    bool operator==(const FontRun&) const = default;
+    friend void PrintTo(const FontRun& run, std::ostream* out) {
+        *out << '"' << run.text << '"' << (run.colour ? " in colour, " : ", ") << run.glyphs << " glyphs";
+    }
+};
+
+std::vector<FontRun> RunsOf(std::string_view text) {
+    std::vector<FontRun> runs;
+    int font = -1;
+    std::size_t begin = 0;
+    const auto end = [&](std::size_t offset) {
+        if (offset > begin) {
+            runs.push_back({std::string(text.substr(begin, offset - begin)), fonts::IsColour(font),
+                            fonts::Shape(font, text, begin, offset).size()});
+        }
+        begin = offset;
+    };
+    for (std::size_t next = 0; next < text.size();) {
+        const std::size_t offset = next;
+        const int needed = fonts::ForCharacter(text, next, font);
+        if (needed != font) {
+            end(offset);
+        }
+        font = needed;
+    }
+    end(text.size());
+    return runs;
+}
+
+// Emoji as players type them, each shaped in the colour font as one picture: with a skin tone, a flag, the
+// emoji selector, keycaps, families joined by the zero width joiner, a flag of tags. What only looks like an
+// emoji, or asks for the text form, stays with the letters' fonts.
+TEST(TextLayout, ShapesEmojiInTheColourFontAsTheyWereTyped) {
+    struct Case {
+        std::string_view text;
+        std::vector<FontRun> runs;
+    };
+    const Case cases[] = {
+        {"ok 👍🏽 🇯🇵 ❤️",
+         {{"ok ", false, 3},
+          {"👍🏽", true, 1},
+          {" ", false, 1},
+          {"🇯🇵", true, 1},
+          {" ", false, 1},
+          {"❤️", true, 1}}},
+        {"1️⃣#⃣ 1#", {{"1️⃣#⃣", true, 2}, {" 1#", false, 3}}},
+        {"👩‍👩‍👧🏳️‍🌈🏴󠁧󠁢󠁳󠁣󠁴󠁿",
+         {{"👩‍👩‍👧🏳️‍🌈🏴󠁧󠁢󠁳󠁣󠁴󠁿", true, 3}}},
+        // Shown as emoji by default, though the symbols' font has a plain star.
+        {"a😀⭐b", {{"a", false, 1}, {"😀⭐", true, 2}, {"b", false, 1}}},
+        {"❤ ⌚︎ 防",
+         {{"❤", false, 1}, {" ", false, 1}, {"⌚︎", false, 2}, {" ", false, 1}, {"防", false, 1}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunsOf(c.text), c.runs) << c.text;
+    }
+    EXPECT_FALSE(TextLayout("ok 👍🏽 🇯🇵 ❤️ 1️⃣", kStyle).lacksGlyphs());
 }
 
 TEST(TextLayout, BreaksWhereTheLanguageAllows) {
@@ -131,6 +212,111 @@ TEST(TextLayout, FindsEachCaretAgainFromItsPlace) {
         EXPECT_EQ(layout.OffsetAt(place, box, TextAnchor::Top), offset);
     }
     EXPECT_EQ(layout.OffsetAt({900, -900}, box, TextAnchor::Top), text.size());
+}
+
+// A machine without the colour font: emoji take the other fonts' forms, or their boxes, and the game goes on.
+TEST(TextLayout, DrawsEmojiPlainWithoutTheColourFont) {
+    if (fonts::ColourFontLoaded()) {
+        GTEST_SKIP() << "the colour font was loaded before, in this process";
+    }
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "no_colour_fonts.conf";
+    std::ofstream(file) << R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>
+        <include>/etc/fonts/fonts.conf</include>
+        <selectfont><rejectfont><pattern><patelt name="color"><bool>true</bool></patelt></pattern></rejectfont>
+        </selectfont></fontconfig>)";
+    FcConfig* config = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(config));
+    ASSERT_TRUE(FcConfigSetCurrent(config));
+    FcConfigDestroy(config);
+
+    EXPECT_EQ(RunsOf("ok 👍"), (std::vector<FontRun>{{"ok ", false, 3}, {"👍", false, 1}}));
+    EXPECT_FALSE(TextLayout("ok 👍", kStyle).lacksGlyphs());
+    EXPECT_TRUE(TextLayout("🇯🇵", kStyle).lacksGlyphs());
+}
+
+// Draws with the software renderer, as the device does, and reads the pixels back.
+class TextPicture : public testing::Test {
+protected:
+    static constexpr Vec2 kSize{720, 160};
+
+    TextPicture() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        Screen::SetSize(static_cast<int>(kSize.x), static_cast<int>(kSize.y));
+        window_.emplace("", static_cast<int>(kSize.x), static_cast<int>(kSize.y), true);
+        graphics_.emplace(window_->handle(), atlas_);
+    }
+
+    ~TextPicture() override {
+        graphics_.reset();
+        window_.reset();
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+
+    struct Colourful {
+        int pixels = 0;
+        // Of the rows with colourful pixels.
+        int top = std::numeric_limits<int>::max();
+        int bottom = -1;
+    };
+
+    // The text on grey, in blue with a black outline: each pixel of its letters has as much red as green.
+    // Where it has not, the pixel shows something of another colour.
+    Colourful Draw(std::string_view text, float size, bool asOne) {
+        const TextLayout layout(text, {.size = size, .align = TextAlign::Left, .literal = true});
+        DrawList list(atlas_);
+        list.Begin(Screen::size());
+        const TextPaint paint{.color = {0, 0, 1, 1},
+                              .outlineColor = Color::Black(),
+                              .outline = 0.13f,
+                              .anchor = TextAnchor::Top};
+        const Rect box{{10, 10}, kSize - Vec2{10, 10}};
+        if (asOne) {
+            layout.DrawAsOne(list, box, paint);
+        } else {
+            layout.Draw(list, box, paint);
+        }
+        const std::filesystem::path png =
+            std::filesystem::path(testing::TempDir()) /
+            (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".png"));
+        graphics_->SavePng(list, {0.5f, 0.5f, 0.5f, 1}, png);
+        const CPointer<SDL_Surface, SDL_FreeSurface> loaded(IMG_Load(png.c_str()));
+        EXPECT_NE(loaded, nullptr) << SDL_GetError();
+        const CPointer<SDL_Surface, SDL_FreeSurface> picture(
+            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+        Colourful found;
+        for (int y = 0; y < picture->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * picture->pitch;
+            for (const std::uint8_t* pixel = row; pixel < row + std::ptrdiff_t{3} * picture->w; pixel += 3) {
+                if (std::abs(pixel[0] - pixel[1]) > 40) {
+                    ++found.pixels;
+                    found.top = std::min(found.top, y);
+                    found.bottom = std::max(found.bottom, y);
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    Atlas atlas_;
+    std::optional<Window> window_;
+    std::optional<Graphics> graphics_;
+};
+
+// Emoji keep their colours, neither tinted by the text's colour nor outlined, drawn glyph by glyph or as one
+// picture, and stand in the line's height at any size, though the font has them in one size only.
+TEST_F(TextPicture, EmojiKeepTheirColoursAtTheLinesHeight) {
+    EXPECT_EQ(Draw("ok OK", 40, false).pixels, 0);
+    for (const bool asOne : {false, true}) {
+        for (const float size : {16.0f, 40.0f, 100.0f}) {
+            const Colourful drawn = Draw("ok 👍🏽 🇯🇵 ❤️", size, asOne);
+            EXPECT_GT(drawn.pixels, size * size * 0.8f) << size;
+            EXPECT_LE(drawn.bottom - drawn.top + 1, std::lround(size * 1.2f) + 1) << size;
+            EXPECT_GE(drawn.bottom - drawn.top + 1, std::lround(size * 0.9f)) << size;
+        }
+    }
 }
 
 TEST(TextLayout, SurvivesBrokenUtf8) {

@@ -39,6 +39,10 @@ protected:
     // built.
     int FightByTouch(const std::function<void()>& eachSecond = {});
 
+    // Answers the store's purchase sheet, which a tap on a priced package opens, and waits for the grant.
+    void BuyOnSheet() { Play("wait-for Popup_Purchase/buy; tap Popup_Purchase/buy; wait 1"); }
+    void CancelOnSheet() { Play("wait-for Popup_Purchase/cancel; tap Popup_Purchase/cancel; wait 1"); }
+
     bool IsVisible(std::string_view target) const;
     // What a player reads on and below the target, without markup.
     std::string TextOf(std::string_view target) const;

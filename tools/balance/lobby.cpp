@@ -24,11 +24,12 @@ namespace {
 using namespace game;
 namespace fs = std::filesystem;
 
-// Longer than any chain of notices, offers and hints that the lobby brings at once.
+// Longer than any chain of notices, offers and hints that the lobby brings at once, in seconds of play.
 constexpr float kPatience = 90;
 // After each touch, for the screen to answer it.
 constexpr float kAnswer = 0.5f;
 constexpr float kLook = 0.25f;
+constexpr float kSettle = 1;
 
 fs::path& PictureFolder() {
     static fs::path folder = fs::temp_directory_path();
@@ -67,7 +68,7 @@ std::vector<Node*> ButtonsOf(const Node& root) {
 // A button that takes what the screen gives or says that the player has read it: it says just one of the
 // game's words for that. A price on a button makes its text more than the word, so that nothing is bought.
 bool Acknowledges(const Node& button) {
-    static constexpr std::array kWords{"Str_Ok", "Str_Confirm", "Str_MissionClaim"};
+    static constexpr std::array kWords{"Str_Ok", "Str_Confirm", "Str_MissionClaim", "Str_AttendClaim"};
     const std::string text = driver::TextOf(button);
     return std::ranges::any_of(kWords, [&text](const char* word) { return Lan::Get(word) == text; });
 }
@@ -111,15 +112,26 @@ std::vector<std::pair<Node*, Node*>> HandsBelow(const Node& root) {
     return hands;
 }
 
+bool BattleIsFree() {
+    const std::vector<Node*> battle = driver::FindVisible("battle");
+    return World::SceneName() == SceneManager::kLobby && !battle.empty() && Reachable(*battle.front());
+}
+
 class Answerer {
 public:
     explicit Answerer(driver::Driver& driver) : driver_(driver) {}
 
     void Run() {
         for (float waited = 0; waited < kPatience;) {
-            const std::vector<Node*> battle = driver::FindVisible("battle");
-            if (World::SceneName() == SceneManager::kLobby && !battle.empty() && Reachable(*battle.front())) {
-                return;
+            // The lobby's answers from the backend may still bring a popup: the button must stay free a
+            // moment.
+            if (BattleIsFree()) {
+                driver_.Wait(kSettle);
+                waited += kSettle;
+                if (BattleIsFree()) {
+                    return;
+                }
+                continue;
             }
             if (PopUpManager::IsPopupShowing(PopUpState::Popup_Network)) {
                 driver_.Step();
@@ -148,16 +160,12 @@ private:
         return EnumName(popup.state()) + ' ' + driver::TextOf(*popup.node());
     }
 
-    // One touch on the popup in front: the tutorial's hand on it first, then a word that takes or
-    // acknowledges, then its close button, then the back key. What left it as it was is not tried again
-    // while it looks the same. Returns whether it touched anything.
+    // One touch on the popup in front: a word that takes or acknowledges, then its close button, then the
+    // back key, and only when none of them gets the player anywhere, the tutorial's hand on it (a hand on a
+    // screen that the player wants out of leads deeper: to another tab, to a mode's start). What left the
+    // popup as it was is not tried again while it looks the same. Returns whether it touched anything.
     bool Answer(UIPopUp& popup) {
         const std::string looks = Looks(popup);
-        for (const auto& [hand, button] : HandsBelow(*popup.node())) {
-            if (Follow(*hand)) {
-                return Touch(*button, popup, looks, "the tutorial's hand on");
-            }
-        }
         const std::vector<Node*> buttons = ButtonsOf(*popup.node());
         for (const auto& [choose, kind] :
              {std::pair{&Acknowledges, "a word on"}, std::pair{&Closes, "the close of"},
@@ -175,6 +183,11 @@ private:
             driver_.Wait(kAnswer);
             Judge(popup, looks, "back");
             return true;
+        }
+        for (const auto& [hand, button] : HandsBelow(*popup.node())) {
+            if (Follow(*hand)) {
+                return Touch(*button, popup, looks, "the tutorial's hand on");
+            }
         }
         return false;
     }
@@ -210,7 +223,8 @@ private:
     }
 
     bool Touch(Node& button, UIPopUp& popup, const std::string& looks, const char* kind) {
-        const std::string name = button.name();
+        // Copies: the tap may destroy the button.
+        std::string name = button.name();
         const std::string text = driver::TextOf(button);
         Note("{} {}: {} \"{}\"", kind, EnumName(popup.state()), name, text);
         tried_.insert(fmt::format("{} {}", EnumName(popup.state()), name));
@@ -246,9 +260,7 @@ private:
             popups.push_back(EnumName(popup));
         }
         const UIPopUp* front = Front();
-        const fs::path picture = PictureFolder() / fmt::format("gladeward-balance-held-{}.png", getpid());
-        fs::create_directories(picture.parent_path());
-        driver_.Shot(picture);
+        const fs::path picture = Picture(driver_);
         Fail(
             "the lobby does not let go of the player: in {}{}, the battle button out of reach after {:.0f} "
             "s; "
@@ -275,6 +287,14 @@ private:
 
 void GetToTheBattleButton(driver::Driver& driver) {
     Answerer(driver).Run();
+}
+
+fs::path Picture(driver::Driver& driver) {
+    static int pictures = 0;
+    fs::path picture = PictureFolder() / fmt::format("gladeward-balance-{}-{}.png", getpid(), ++pictures);
+    fs::create_directories(picture.parent_path());
+    driver.Shot(picture);
+    return picture;
 }
 
 void SetPictureFolder(fs::path folder) {

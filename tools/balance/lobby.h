@@ -15,6 +15,8 @@ namespace balance {
 // player and where a picture of the screen went.
 void GetToTheBattleButton(driver::Driver& driver);
 
+// Writes a picture of the screen as it is now, and returns its path.
+std::filesystem::path Picture(driver::Driver& driver);
 // Where those pictures go: the temporary folder unless set.
 void SetPictureFolder(std::filesystem::path folder);
 

@@ -389,21 +389,38 @@ void Spend(driver::Driver& driver) {
     }
 }
 
-// Starts the stage that the lobby offers. Without tickets the player comes back a few hours later.
+// Starts the stage that the lobby offers, from its battle button and the stages' tab of the battle popup. A
+// popup that comes up as the finger goes down is answered first; without tickets the player closes what is
+// open and comes back a few hours later.
 void EnterTheNextStage(driver::Driver& driver) {
     constexpr double kComeBackSeconds = 4 * 3600;
-    for (int tries = 0; tries < 3; ++tries) {
+    constexpr int kTries = 5;
+    std::string last = "no tickets";
+    for (int tries = 0; tries < kTries; ++tries) {
         GetToTheBattleButton(driver);
-        driver.Run("tap battle; wait-for oBtnStart; tap oBtnStart; wait 3");
+        bool interrupted = false;
+        try {
+            driver.Run(
+                "tap battle; wait-for Popup_Dungeon/tabNormal; tap Popup_Dungeon/tabNormal; "
+                "wait-for Popup_Dungeon/oBtnStart; tap Popup_Dungeon/oBtnStart; wait 3");
+        } catch (const std::exception& error) {
+            last = error.what();
+            interrupted = last.find("a finger cannot reach") != std::string::npos ||
+                          last.find("in vain for") != std::string::npos;
+            if (!interrupted) {
+                throw;
+            }
+        }
         if (!driver::FindVisible("BattleHud").empty()) {
             return;
         }
-        // The player closes what the lobby shows instead and waits.
         GetToTheBattleButton(driver);
-        Time::SkipWallClock(kComeBackSeconds);
-        driver.Wait(2);
+        if (!interrupted) {
+            Time::SkipWallClock(kComeBackSeconds);
+            driver.Wait(2);
+        }
     }
-    Fail("the next stage does not start");
+    Fail("the next stage does not start: {}", last);
 }
 
 }  // namespace
@@ -464,15 +481,37 @@ int MeasureTowers(driver::Driver& driver, std::int64_t seed) {
     return 0;
 }
 
+// Whatever stops a run, the screen of that moment goes to a picture that the failure names.
+int Pictured(driver::Driver& driver, const std::function<int()>& play) {
+    try {
+        return play();
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        if (message.find("pictured in") != std::string::npos) {
+            throw;
+        }
+        std::string picture;
+        try {
+            picture = Picture(driver).string();
+        } catch (const std::exception& shot) {
+            Fail("{} (no picture: {})", message, shot.what());
+        }
+        Fail("{}; pictured in {}", message, picture);
+    }
+}
+
 // A new player's first campaign battles, as CI plays them: past every notice, offer, unlock and hint that the
 // first levels bring. Fails, with a picture of the screen, where the lobby holds the player.
 int PlayShortCampaign(const driver::Driver::Options& options, int battles) {
     const Clock::time_point start = Clock::now();
     driver::Driver driver(options);
-    StartAsANewPlayer(driver);
-    for (int played = 0; played < battles; ++played) {
-        PlayTheNextStage(driver, "campaign");
-    }
+    Pictured(driver, [&] {
+        StartAsANewPlayer(driver);
+        for (int played = 0; played < battles; ++played) {
+            PlayTheNextStage(driver, "campaign");
+        }
+        return 0;
+    });
     std::cout
         << fmt::format(
                "short_campaign_battles {}\nshort_campaign_highest_stage {}\nshort_campaign_account_level "
@@ -489,16 +528,16 @@ int Play(const std::string& what, driver::Driver::Options options, int battles) 
     }
     driver::Driver driver(options);
     if (what == "fresh") {
-        return PlayFresh(driver);
+        return Pictured(driver, [&] { return PlayFresh(driver); });
     }
     if (what == "campaign") {
-        return PlayCampaign(driver, battles);
+        return Pictured(driver, [&] { return PlayCampaign(driver, battles); });
     }
     if (what == "towers") {
         return MeasureTowers(driver, options.seed);
     }
     if (what == "modes") {
-        return PlayModes(driver, battles);
+        return Pictured(driver, [&] { return PlayModes(driver, battles); });
     }
     Fail("--play takes fresh, campaign, towers or modes");
 }
@@ -540,6 +579,7 @@ std::vector<std::string> Gather(const std::vector<std::string>& commands, int pa
         }
         if (pclose(child.output) != 0) {
             std::cerr << "failed: " << child.command << '\n';
+            lines.push_back("failed " + child.command + '\n');
         }
     }
     return lines;
@@ -680,7 +720,11 @@ int Summarise(const std::vector<std::string>& lines) {
             stageMinutes[stageMinutes.size() / 2], stageMinutes.front(), stageMinutes.back());
     }
     SummariseModes(lines);
-    return 0;
+    // A run that stopped leaves its figures out, so the figures above do not stand for every seed.
+    const auto failed =
+        std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("failed "); });
+    std::cout << fmt::format("\nfailed_runs {}\n", failed);
+    return failed == 0 ? 0 : 1;
 }
 
 int Run(int count, char** arguments) {

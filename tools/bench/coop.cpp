@@ -49,13 +49,19 @@ std::string ReadFile(const fs::path& path) {
     return (std::ostringstream() << std::ifstream(path).rdbuf()).str();
 }
 
-// The real server, on a throw-away database.
+// The real server, on a throw-away database. Its players all come from this machine's one address, as many
+// players behind one network would, so it lets that address make as many accounts as they need.
 class ServerProcess {
 public:
     explicit ServerProcess(const fs::path& folder) : log_(folder / "server.log") {
         std::vector<std::string> arguments{
-            (fs::canonical("/proc/self/exe").parent_path() / "gladeward-server").string(), "--listen",
-            "127.0.0.1:0", "--database", (folder / "server.sqlite").string()};
+            (fs::canonical("/proc/self/exe").parent_path() / "gladeward-server").string(),
+            "--listen",
+            "127.0.0.1:0",
+            "--database",
+            (folder / "server.sqlite").string(),
+            "--sign-ups-per-hour",
+            "100000"};
         const int failure = driver::SpawnLogged(arguments, log_, false, pid_);
         if (failure != 0) {
             throw std::runtime_error("cannot start " + arguments[0]);

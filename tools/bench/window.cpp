@@ -195,20 +195,21 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         engine::Ui::Draw(list_);
         list_.End();
         const Clock::time_point listed = Clock::now();
-        const engine::World::Steps& steps = engine::World::LastSteps();
-        const std::chrono::nanoseconds period =
-            std::chrono::nanoseconds(std::chrono::seconds(1)) / engine::Screen::targetFrameRate();
-        budget_.Note(steps.count, steps.seconds,
-                     std::chrono::duration<double>(listed - frame).count() - steps.seconds,
-                     std::chrono::duration<double>(period).count());
-        run.gameSeconds += engine::Time::Delta();
-        run.steps += steps.count;
         const engine::Camera* camera = engine::Camera::Main();
         graphics_.Show();
         graphics_.Submit(list_,
                          list_.background().value_or(camera ? camera->background() : engine::Color::Black()),
                          window_.corner());
         const Clock::time_point shown = Clock::now();
+        const engine::World::Steps& steps = engine::World::LastSteps();
+        const std::chrono::nanoseconds period =
+            std::chrono::nanoseconds(std::chrono::seconds(1)) / engine::Screen::targetFrameRate();
+        budget_.Note(steps.count, steps.seconds,
+                     std::chrono::duration<double>(listed - frame).count() - steps.seconds,
+                     std::chrono::duration<double>(shown - listed).count(),
+                     std::chrono::duration<double>(period).count());
+        run.gameSeconds += engine::Time::Delta();
+        run.steps += steps.count;
         run.workMs.push_back(milliseconds(shown - frame));
         run.stepMs.push_back(milliseconds(stepped - frame));
         run.listMs.push_back(milliseconds(listed - stepped));

@@ -9,6 +9,8 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/services/brevanto.h"
+#include "game/heroes/hero_manager.h"
 #include "game/player/local_saving.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
@@ -137,6 +139,9 @@ GALLERY(battle_auto_chess) {
 
 GALLERY(battle_tutorial) {
     gallery.StartBattle("Tuto:0");
+    // Long after its picture has panned, the first page still waits for a tap.
+    gallery.Wait(12);
+    Save(gallery, "comic_waiting");
     for (int page = 1; page <= 4; ++page) {
         Save(gallery, fmt::format("comic_{}", page));
         gallery.Tap("next");
@@ -145,4 +150,49 @@ GALLERY(battle_tutorial) {
     Save(gallery, "hint_move");
     gallery.Run("drag world:0,-3 world:0,2 1.5; wait-for buffCard 60; tap buffCard; wait-for Popup_Tuto");
     Save(gallery, "hint_build");
+}
+
+// The second training, where towers are not yet merged: a card held over its like, and the card of tips that
+// a reroll's video shows.
+GALLERY(battle_training_merge) {
+    gallery.StartBattle("Tuto:1");
+    Brevanto::instance().Init();
+    gallery.Run("wait-for buffCard 10; wait 1; tap oReroll; wait 0.5");
+    Save(gallery, "training_video");
+    gallery.Run("tap close; wait 0.5");
+    while (PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect)) {
+        gallery.Run("wait-for buffCard; tap buffCard; wait 1");
+    }
+    TowerManager::BuildTower(UnitType::Tower_1, {2, -2}, 0);
+    InGameShop::AddTowerCard(UnitType::Tower_1, 0);
+    gallery.Run("wait 0.5; press card; move world:2,-3 0.3; move world:2,-4 0.3");
+    Save(gallery, "training_merge");
+    gallery.Run("move ShopArea 0.2; release; wait 0.5; tap world:2,-2.5");
+    Save(gallery, "training_tower");
+}
+
+// A level gained while a card is carried: the card is still in the finger, and the choice comes after the
+// drop.
+GALLERY(battle_level_in_drag) {
+    gallery.StartBattle("Stage_1:0");
+    while (!GameManager::_gameStart || PopUpManager::IsPopupShowing(PopUpState::Popup_BuffSelect)) {
+        Fight(gallery, 1);
+    }
+    InGameShop::AddTowerCard(UnitType::Tower_2, 0);
+    gallery.Run("wait 0.5; press card; move world:2,-1 0.3");
+    EventManager::Invoke_Event<UEventType::LvUp>();
+    gallery.Run("move world:2,-2 0.3");
+    Save(gallery, "level_in_drag");
+    gallery.Run("release; wait-for buffCard 5");
+    Save(gallery, "level_after_drop");
+}
+
+// The gold mine's hero, pressed through the fence on the left, walks on to the left: he stays on the ground,
+// and so does the view.
+GALLERY(battle_gold_mine_edge) {
+    gallery.StartBattle("Gold_1");
+    Fight(gallery, 2);
+    HeroManager::GetHero()->SetPos({-12.5f, 0});
+    gallery.Run("key A 2");
+    Save(gallery, "gold_mine_edge");
 }

@@ -108,3 +108,13 @@ GALLERY(camp_pets) {
          "camp_pet_merge");
     PopUpManager::HideAll();
 }
+
+// A player whose camp and pet list are still empty: each list says where its things come from.
+GALLERY(camp_empty) {
+    gallery.SignIn();
+    gallery.Run("scene 00.Lobby; wait 1");
+    QuestData::info().p = 20;
+    HeroData::info().AddExp(60'000);
+    Show(gallery, "scene 00.Lobby; wait 2; tap btnCamp", "camp_empty");
+    Show(gallery, "tap btnInventory; wait 1; tap oBtnPet", "camp_pet_tab_empty");
+}

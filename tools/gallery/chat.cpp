@@ -33,14 +33,19 @@ void FillChannel(ChatListener& chat) {
     line("Bramble", {.t = ChatType::Stage_Fail_10, .l = 20, .i = 1020, .lv = 22});
 }
 
-}  // namespace
-
-GALLERY(chat) {
+// The lobby without its popups.
+void OpenLobby(driver::Gallery& gallery) {
     gallery.SignIn();
     gallery.Run("scene 00.Lobby; wait 2");
     for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
         gallery.Run("key Escape; wait 0.5");
     }
+}
+
+}  // namespace
+
+GALLERY(chat) {
+    OpenLobby(gallery);
     FillChannel(*UiChat::listener());
     gallery.Run("wait 0.5");
     gallery.Save("chat_bar");
@@ -49,4 +54,25 @@ GALLERY(chat) {
     // Pulled by its upper right corner as small as it goes, then moved by its title bar.
     gallery.Run("drag gripRight 60,700 0.5; wait 0.3; drag header 200,400 0.5; wait 0.5");
     gallery.Save("chat_window_small");
+}
+
+// Emoji as players type them, in their own colours: in words, with skin tones, flags, keycaps and families,
+// in a name, and beside a tag that shows as it was typed.
+GALLERY(chat_emoji) {
+    OpenLobby(gallery);
+    ChatListener& chat = *UiChat::listener();
+    const auto line = [&](const std::string& nickname, const std::string& words) {
+        chat.OnPublicMessage(ChatListener::CH,
+                             {.Id = 1,
+                              .UserId = nickname,
+                              .Nickname = nickname,
+                              .Message = Chat::ToJson({.t = ChatType::Chat, .c = words, .l = 12, .lv = 12})});
+    };
+    line("Marigold", "ok 👍🏽 🇯🇵 ❤️ see you at wave 1️⃣0️⃣");
+    line("Thorn🌵", "we cleared it 🎉🎉 👨‍👩‍👧 <b>gg</b> 😄");
+    line(ServerManager::GetNickName(), "on my way! 🏃‍♀️💨");
+    gallery.Run("wait 0.5");
+    gallery.Save("chat_emoji_bar");
+    gallery.Run("tap oImage; wait 1");
+    gallery.Save("chat_emoji_window");
 }

@@ -57,4 +57,6 @@ GALLERY(guild) {
          "tap Popup_GuildDungeonSelect/heroOptions/DraftOption; wait 0.5; tap "
          "Popup_GuildDungeonSelect/itemOptions/DraftOption; wait 0.5",
          "guild_draft_item");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_GuildLobby; wait 1; tap Popup_GuildLobby/donate; wait 0.5", "guild_donate");
 }

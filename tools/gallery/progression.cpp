@@ -111,6 +111,9 @@ GALLERY(ranking) {
     PopUpManager::Show<SeasonRewardScreen>(PopUpState::Popup_RankingRewardLobby)
         ->SetUi(RankType::Rank_BossDeal, RankTier::Iridium, 7, 3);
     Show(gallery, "", "ranking_season_reward");
+    PopUpManager::HideAll();
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Stage_Normal_1);
+    Show(gallery, "wait 1", "ranking_campaign");
 }
 
 GALLERY(quests) {
@@ -183,6 +186,8 @@ GALLERY(passes) {
     HeroData::info().AddHero(UnitType{110}, 0);
     HeroData::info().AddHero(UnitType{106}, 0);
     Show(gallery, "popup Popup_HeroPass; wait 0.5", "passes_hero");
+    PopUpManager::HideAll();
+    Show(gallery, "popup Popup_SeasonPass; wait 0.5; tap oBtnBuyDark", "passes_purchase_sheet");
 }
 
 GALLERY(quest_events) {

@@ -89,4 +89,9 @@ GALLERY(shop) {
         ->SetUi(150, 1, 1, RewardType::ItemKeyA, [](int) {});
     Show(gallery, "tap Popup_RewardBuy/minus; tap Popup_RewardBuy/minus", "shop_quantity");
     PopUpManager::HideAll();
+    // The store's sheet, which every package priced in money opens.
+    Show(gallery, "tap tabEtc; wait 1; tap dia/ShopEntry#2/buy", "shop_purchase_sheet");
+    PopUpManager::HideAll();
+    Show(gallery, "wait 2; tap tabPack; wait 1; tap HeroSelectCard#2/oBtnBuy", "shop_purchase_sheet_hero");
+    PopUpManager::HideAll();
 }

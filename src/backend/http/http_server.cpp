@@ -299,19 +299,19 @@ private:
     template <class Home>
     void UpgradeToChat(Home home) {
         asio::post(workers_, [self = shared_from_this(), home = std::move(home)]() mutable {
-            std::string token = After("Bearer ", self->parser_->get()[http::field::authorization]);
-            std::optional<std::string> account = self->service_.AccountOf(token);
-            asio::post(
-                home, [self = std::move(self), account = std::move(account), token = std::move(token)] {
-                    if (!account || self->stopping_) {
-                        self->Write(
-                            FailureResponse(errors::kNoSession, "the chat link needs a valid access token"),
-                            false);
-                        return;
-                    }
-                    self->stream_.expires_never();
-                    self->chat_.Serve(self->stream_.release_socket(), self->Release(), *account, token);
-                });
+            std::optional<Service::LiveCaller> caller = self->service_.LiveCallerOf(
+                After("Bearer ", self->parser_->get()[http::field::authorization]));
+            asio::post(home, [self = std::move(self), caller = std::move(caller)] {
+                if (!caller || self->stopping_) {
+                    self->Write(
+                        FailureResponse(errors::kNoSession, "the chat link needs a valid access token"),
+                        false);
+                    return;
+                }
+                self->stream_.expires_never();
+                self->chat_.Serve(self->stream_.release_socket(), self->Release(), caller->account,
+                                  caller->session);
+            });
         });
     }
 
@@ -417,7 +417,7 @@ public:
         : service_(service),
           options_(options),
           rooms_(options.log, options.live),
-          chat_(service, service.database(), options.log),
+          chat_(service, service.database(), options.log, {.checkEvery = options.chatSessionCheck}),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {

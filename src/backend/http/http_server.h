@@ -39,6 +39,8 @@ public:
         // and send the others' live links there: to `liveAddress`, or else to the address listened on.
         std::string roomsDatabase = {};
         std::string liveAddress = {};
+        // How often the chat links' sessions are checked again, so that those of ended sessions are let go.
+        std::chrono::milliseconds chatSessionCheck = std::chrono::milliseconds(500);
         // What the co-op rooms allow each player, each address and all of them.
         live::Limits live = {};
         // Behind a proxy: the header in which it names the client's address, such as "X-Forwarded-For".

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,8 +43,6 @@ constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // News may be missed while the database's connection is mended, and a notice of the operator's comes from a
 // process that pushes nothing: the channels are looked at this often all the same, a read for each server.
 constexpr auto kLookEvery = std::chrono::seconds(2);
-// Tokens are checked again this often, so that a link of a session that ended is let go.
-constexpr auto kCheckEvery = std::chrono::seconds(60);
 constexpr auto kReconnectEvery = std::chrono::seconds(3);
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -64,7 +64,7 @@ struct ChatFeed::State : std::enable_shared_from_this<State> {
     struct Entry {
         std::shared_ptr<ChatLink> link;
         std::string account;
-        std::string token;
+        std::string session;
         std::string channel;
         // The last line that the link was sent; none until it is subscribed.
         std::optional<std::int64_t> last;
@@ -114,7 +114,7 @@ struct ChatFeed::State : std::enable_shared_from_this<State> {
         [[maybe_unused]] const auto written = write(wake, &one, sizeof one);
     }
 
-    void Join(const std::shared_ptr<ChatLink>& link, std::string account, std::string token);
+    void Join(const std::shared_ptr<ChatLink>& link, std::string account, std::string session);
     void Receive(ChatLink& link, std::string_view text);
     void Leave(ChatLink& link);
     void Run(const std::stop_token& stop);
@@ -241,14 +241,14 @@ private:
     std::atomic<bool> ended_ = false;
 };
 
-void ChatFeed::State::Join(const std::shared_ptr<ChatLink>& link, std::string account, std::string token) {
+void ChatFeed::State::Join(const std::shared_ptr<ChatLink>& link, std::string account, std::string session) {
     {
         const std::scoped_lock lock(mutex);
         const auto own =
             std::ranges::count_if(links, [&](const auto& entry) { return entry.second.account == account; });
         if (!stopping && links.size() < limits.links &&
             static_cast<std::size_t>(own) < limits.linksPerAccount) {
-            links[link.get()] = {.link = link, .account = account, .token = std::move(token)};
+            links[link.get()] = {.link = link, .account = account, .session = std::move(session)};
             return;
         }
     }
@@ -268,9 +268,10 @@ void ChatFeed::State::Receive(ChatLink& link, std::string_view text) {
         }
         Entry& entry = found->second;
         account = entry.account;
+        const auto op = frame.is_object() ? frame.find("op") : frame.end();
         const auto channel = frame.is_object() ? frame.find("channel") : frame.end();
         const auto after = frame.is_object() ? frame.find("after") : frame.end();
-        if (!frame.is_object() || frame.value("op", "") != "subscribe") {
+        if (op == frame.end() || *op != "subscribe") {
             reason = "not a subscription";
         } else if (entry.asked) {
             reason = "subscribed already";
@@ -406,14 +407,27 @@ void ChatFeed::State::Push() {
 // Lets go of the links whose sessions have ended.
 void ChatFeed::State::Check() {
     std::vector<std::pair<std::shared_ptr<ChatLink>, std::pair<std::string, std::string>>> held;
+    std::vector<std::string> sessions;
     {
         const std::scoped_lock lock(mutex);
         for (const auto& [link, entry] : links) {
-            held.push_back({entry.link, {entry.account, entry.token}});
+            held.push_back({entry.link, {entry.account, entry.session}});
+            sessions.push_back(entry.session);
         }
     }
+    if (held.empty()) {
+        return;
+    }
+    std::set<std::string> active;
+    try {
+        std::ranges::move(service.StillActive(sessions), std::inserter(active, active.end()));
+    } catch (const std::exception& failure) {
+        // A database out of reach ends nobody's link; the next look asks again.
+        Fault(fmt::format("the chat could not check its links' sessions: {}", OneLine(failure.what())));
+        return;
+    }
     for (const auto& [link, who] : held) {
-        if (service.AccountOf(who.second) != who.first) {
+        if (!active.contains(who.second)) {
             Say(fmt::format("let go of a link of account {}: its session has ended", who.first));
             link->Close();
         }
@@ -453,12 +467,12 @@ void ChatFeed::State::Connect() {
 
 void ChatFeed::State::Run(const std::stop_token& stop) {
     auto nextLook = SteadyClock::now();
-    auto nextCheck = SteadyClock::now() + kCheckEvery;
+    auto nextCheck = SteadyClock::now() + limits.checkEvery;
     while (!stop.stop_requested()) {
         Connect();
         std::array<pollfd, 2> ready{{{wake, POLLIN, 0}, {news != nullptr ? PQsocket(news) : -1, POLLIN, 0}}};
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextLook - SteadyClock::now());
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min(nextLook, nextCheck) - SteadyClock::now());
         poll(ready.data(), ready.size(), static_cast<int>(std::max<std::int64_t>(0, wait.count())));
         std::uint64_t count = 0;
         [[maybe_unused]] const auto drained = read(wake, &count, sizeof count);
@@ -491,7 +505,7 @@ void ChatFeed::State::Run(const std::stop_token& stop) {
         Push();
         if (SteadyClock::now() >= nextCheck) {
             Check();
-            nextCheck = SteadyClock::now() + kCheckEvery;
+            nextCheck = SteadyClock::now() + limits.checkEvery;
         }
         nextLook = SteadyClock::now() + kLookEvery;
     }
@@ -516,9 +530,9 @@ ChatFeed::~ChatFeed() {
 }
 
 void ChatFeed::Serve(asio::ip::tcp::socket socket, beast::http::request<beast::http::string_body> request,
-                     std::string account, std::string token) {
+                     std::string account, std::string session) {
     const auto link = std::make_shared<ChatLink>(std::move(socket), state_);
-    state_->Join(link, std::move(account), std::move(token));
+    state_->Join(link, std::move(account), std::move(session));
     link->Start(std::move(request));
 }
 

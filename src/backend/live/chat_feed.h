@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ struct ChatFeedLimits {
     // Lines waiting for a slow device; past this it is let go, and reads on from its last line when it
     // comes back.
     std::size_t outbox = 2000;
+    // How often the links' sessions are checked again, all in one look, so that the link of a session that
+    // ended is let go within about this long.
+    std::chrono::milliseconds checkEvery = std::chrono::milliseconds(500);
 };
 
 class ChatFeed {
@@ -41,10 +45,11 @@ public:
     ChatFeed(const ChatFeed&) = delete;
     ChatFeed& operator=(const ChatFeed&) = delete;
 
-    // Takes over a connection whose request asks to upgrade, for the account whose access token it carries.
+    // Takes over a connection whose request asks to upgrade, for the account and session whose access token
+    // it carries.
     void Serve(boost::asio::ip::tcp::socket socket,
                boost::beast::http::request<boost::beast::http::string_body> request, std::string account,
-               std::string token);
+               std::string session);
     // Ends every link, as the server stops.
     void CloseAll();
 

@@ -67,6 +67,9 @@ std::string RequireFreeName(Context& context, std::string_view guildId) {
     return name;
 }
 
+// As deep as the game nests a guild's or a member's extra data, and a little more.
+constexpr int kMaxExtraDepth = 6;
+
 int RequireMemberLimit(Sql& sql, std::string_view guildId) {
     const auto limit = sql.Cell<int>("SELECT member_limit FROM guilds WHERE guild_id = ?", guildId);
     if (!limit) {
@@ -75,9 +78,35 @@ int RequireMemberLimit(Sql& sql, std::string_view guildId) {
     return *limit;
 }
 
+// What the game keeps there, such as a guild's notice and its members' guest-book posts, is read by everyone
+// in the guild: its texts are held to the rule of what players write for each other.
 std::string Extra(const Context& context) {
     const std::string extra = context.arguments.Text("extra", kMaxExtraBytes);
-    return extra.empty() ? std::string(kUnset) : extra;
+    if (extra.empty()) {
+        return std::string(kUnset);
+    }
+    RequireDepth(extra, kMaxExtraDepth, "extra");
+    using Ordered = nlohmann::ordered_json;
+    Ordered parsed = Ordered::parse(extra, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        return PlayerText(extra, "extra");
+    }
+    bool changed = false;
+    std::vector<Ordered*> open{&parsed};
+    while (!open.empty()) {
+        Ordered& value = *open.back();
+        open.pop_back();
+        if (value.is_string()) {
+            std::string shown = PlayerText(value.get_ref<const std::string&>(), "extra");
+            changed = changed || shown != value.get_ref<const std::string&>();
+            value = std::move(shown);
+        } else if (value.is_structured()) {
+            for (Ordered& inner : value) {
+                open.push_back(&inner);
+            }
+        }
+    }
+    return changed ? parsed.dump(-1, ' ', false, Ordered::error_handler_t::replace) : extra;
 }
 
 int CountMembers(Sql& sql, std::string_view guildId) {

@@ -232,7 +232,12 @@ void ApplyMigrations(Sql& sql) {
     if (applied > std::ssize(kMigrations)) {
         throw std::runtime_error("the database was written by a newer version of Gladeward");
     }
-    for (int version = applied + 1; version <= std::ssize(kMigrations); ++version) {
+    // Each that is missing, in order: a database has them all up to its newest, but for those that were taken
+    // back by hand so that they run again, as when keys are to be made afresh.
+    for (int version = 1; version <= std::ssize(kMigrations); ++version) {
+        if (sql.Cell<int>("SELECT 1 FROM migrations WHERE version = ?", std::int64_t{version})) {
+            continue;
+        }
         const Migration& migration = kMigrations[version - 1];
         for (const Statement statement : migration.statements) {
             sql.Execute(statement);

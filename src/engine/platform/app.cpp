@@ -116,11 +116,13 @@ void App::Run() {
             parts_->graphics->Show();
             parts_->graphics->Submit(list, Background(list), window.corner());
         });
+        const SteadyClock::time_point shown = SteadyClock::now();
         const World::Steps& steps = World::LastSteps();
         const std::chrono::nanoseconds frame =
             std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate();
         budget.Note(steps.count, steps.seconds,
                     std::chrono::duration<double>(listed - now).count() - steps.seconds,
+                    std::chrono::duration<double>(shown - listed).count(),
                     std::chrono::duration<double>(frame).count());
 
         due = std::max(due + frame, SteadyClock::now());

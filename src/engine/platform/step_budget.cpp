@@ -14,9 +14,11 @@ double Blend(double average, double newest) {
 
 }  // namespace
 
-void StepBudget::Note(int steps, double stepSeconds, double restSeconds, double frameSeconds) {
+void StepBudget::Note(int steps, double stepSeconds, double restSeconds, double waitSeconds,
+                      double frameSeconds) {
     // A frame that waited for something else, such as the first of a scene, counts as two at most.
     restSeconds_ = Blend(restSeconds_, std::min(restSeconds, 2 * frameSeconds));
+    waitSeconds_ = Blend(waitSeconds_, std::min(waitSeconds, 2 * frameSeconds));
     if (steps > 0) {
         const double each = stepSeconds / steps;
         stepSeconds_ = stepSeconds_ > 0 ? Blend(stepSeconds_, each) : each;
@@ -24,7 +26,7 @@ void StepBudget::Note(int steps, double stepSeconds, double restSeconds, double 
     if (stepSeconds_ <= 0) {
         return;
     }
-    const double fit = (frameSeconds - restSeconds_) / stepSeconds_;
+    const double fit = (frameSeconds + waitSeconds_ - restSeconds_) / stepSeconds_;
     mostSteps_ = static_cast<float>(std::clamp(fit, double{kLeastSteps}, double{kMostSteps}));
 }
 

@@ -25,14 +25,22 @@ struct ShapedGlyph {
     Vec2 shift;
 };
 
-// The first font that has the character. Accents and joiners stay in `previous`, the font of their base.
-int ForCharacter(char32_t character, int previous);
+// The font for the character at `offset`, which it moves past: the first font that has it, but the emoji font
+// for emoji, those shown as emoji by default and those that what follows makes emoji (the emoji selector, a
+// skin tone, a keycap's frame), and what joins them. Accents and joiners stay in `previous`, the font of
+// their base.
+int ForCharacter(std::string_view text, std::size_t& offset, int previous);
+// Whether the font's glyphs are pictures in their own colours, drawn neither tinted nor outlined.
+bool IsColour(int font);
+// Whether a text has needed the colour font yet: text without emoji never loads it.
+bool ColourFontLoaded();
 // Shapes the bytes from `begin` to `end`.
 std::vector<ShapedGlyph> Shape(int font, std::string_view text, std::size_t begin, std::size_t end);
 
 // The nearest size, in pixels to the em, at which glyphs are rasterised.
 float RasterSize(float pixels);
-// A white glyph, or with `outline` (in ems) the stroke round it. Its bounds are in ems from the pen.
+// A white glyph, or with `outline` (in ems) the stroke round it; a colour glyph in its colours, never
+// outlined or bold. Its bounds are in ems from the pen.
 const AtlasRegion& GlyphRegion(Atlas& atlas, int font, std::uint32_t index, float rasterSize, float outline,
                                bool bold);
 

@@ -101,7 +101,7 @@ void TextLayout::Shape(const MarkedText& marked) {
         std::size_t begin = span.begin;
         for (std::size_t next = begin; next < span.end;) {
             const std::size_t offset = next;
-            const int needed = fonts::ForCharacter(utf8::Decode(text, next), font);
+            const int needed = fonts::ForCharacter(text, next, font);
             if (needed != font && offset > begin) {
                 shapeRun(font, std::exchange(begin, offset), offset);
             }
@@ -264,10 +264,14 @@ void TextLayout::DrawPass(DrawList& list, const Rect& box, const TextPaint& pain
                 list.Image(glyph.sprite, Rect::Around(centre, {glyph.advance, em * kSpriteHeight}),
                            Color::White().WithAlpha(paint.color.a));
             }
-            if (glyph.sprite || glyph.font < 0) {
+            // Emoji keep their own colours, and no outline.
+            const bool colourGlyph = glyph.font >= 0 && fonts::IsColour(glyph.font);
+            if (glyph.sprite || glyph.font < 0 || (colourGlyph && outline)) {
                 continue;
             }
-            Color color = outline ? paint.outlineColor : glyph.color.value_or(paint.color.WithAlpha(1));
+            Color color = colourGlyph ? Color::White()
+                          : outline   ? paint.outlineColor
+                                      : glyph.color.value_or(paint.color.WithAlpha(1));
             color.a *= paint.color.a;
             const AtlasRegion& region = fonts::GlyphRegion(list.atlas(), glyph.font, glyph.index, rasterSize,
                                                            outline ? paint.outline : 0, glyph.bold);

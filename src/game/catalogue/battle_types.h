@@ -11,8 +11,15 @@ ENGINE_ENUM(MapType, None, Tuto, Stage_1, Rank_4Way = 10, Rank_BossDeal, AutoChe
 
 ENGINE_ENUM(GameState, Start, TowerBuild, CardAction, BuffSelect, End);
 
-// Everything but Win is a loss.
-ENGINE_ENUM(EndResult, Win, Defeat, DefeatByOther, DefeatByBossTimer, MonNumExceed);
+// Everything but Win is a loss. Defeat is the crystal's fall; GiveUp and PartnerLeft end a battle that the
+// player left, or that the co-op partner left them alone in.
+ENGINE_ENUM(EndResult, Win, Defeat, DefeatByOther, DefeatByBossTimer, MonNumExceed, GiveUp, PartnerLeft);
+
+// A loss of this player's own, whatever its cause: a co-op partner is told of it, and it ranks below a battle
+// that held as long.
+constexpr bool IsOwnDefeat(EndResult result) {
+    return result == EndResult::Defeat || result == EndResult::GiveUp || result == EndResult::PartnerLeft;
+}
 
 // What lies on the field without being a unit. Each name is also the name of its template.
 ENGINE_ENUM(MapObjType, Coin, Exp, Tombstone, DropItem, Obstruction, HpPortion, DropPet, Ob_GoldStone, Gold,

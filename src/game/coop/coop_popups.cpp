@@ -209,7 +209,7 @@ void Popup_MultiGameWaitUser::HideUI() {
 void Popup_MultiGameWaitUser::OnClick_Exit() {
     countdown.Cancel();
     HideUI();
-    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::PartnerLeft);
 }
 
 }  // namespace game

@@ -349,7 +349,7 @@ void PartnerLeft() {
         return;
     }
     ToastManager::SetText(Lan::Get("Str_OtherPlayerLeft"));
-    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::PartnerLeft);
 }
 
 }  // namespace netplay

@@ -7,6 +7,7 @@
 #include "engine/scene/timers.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/battle/maps/shared_seed.h"
 #include "game/battle/monsters/monster.h"
 #include "game/coop/netplay_data.h"
 #include "game/coop/netplay_manager.h"
@@ -58,10 +59,15 @@ bool PvPManager::IsMultiMode() {
 }
 
 void PvPManager::OnCreate() {
+    // Both fields are laid out from the seed that the two players share.
+    SharedSeed::SetSource([] { return NetplayManager::GetSeed(); });
     EventManager::Add_Event<UEventType::GameStateChanged>(this, &PvPManager::GameStateChanged);
     EventManager::Add_Event<UEventType::PlayerBuildTower>(this, &PvPManager::PlayerBuildTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &PvPManager::LvUpTower);
     EventManager::Add_Event<UEventType::Break>(this, &PvPManager::Break);
+    // The partner's field has the same tiles, and they are blessed there too.
+    EventManager::Add_Event<UEventType::TileBlessed>(
+        this, [](int tile) { Send(RPCType::Ef_TileUp, ToJson(RpcTileUp{tile})); });
     EventManager::Add_Event<UEventType::OnTowerPreview>(this, &PvPManager::OnTowerPreview);
     EventManager::Add_Event<UEventType::InstantiateMon>(this, &PvPManager::InstantiateMon);
     EventManager::Add_Event<UEventType::DestroyMon>(this, &PvPManager::DestroyMon);
@@ -94,6 +100,8 @@ void PvPManager::OnBegin() {
 
 // A scene change empties the bus, but the session's objects outlive the battle: they stop listening here.
 void PvPManager::OnRemove() {
+    SharedSeed::SetSource(nullptr);
+    EventManager::Remove_Event<UEventType::TileBlessed>(this);
     EventManager::Remove_Event<UEventType::GameStateChanged>(this);
     EventManager::Remove_Event<UEventType::PlayerBuildTower>(this);
     EventManager::Remove_Event<UEventType::LvUpTower>(this);
@@ -199,7 +207,7 @@ void PvPManager::GameStateChanged(GameState state, GameStateDetail detail) {
         return;
     }
     session->SetBattleEnded();
-    if (detail.result == EndResult::Defeat) {
+    if (IsOwnDefeat(detail.result)) {
         Send(RPCType::GameResult, "");
     }
 }

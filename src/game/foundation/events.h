@@ -67,7 +67,7 @@ ENGINE_ENUM(UEventType, None = 0, AddExp = 1, LvUp = 2, HeroDead = 3, HeroDeadUI
             ShowHouse = 85, OnChatReceived = 86, OnChatPreview = 87, GuildCreated = 88, GuildJoined = 89,
             GuildCacheChanged = 90, EventType = 91,
             // What the battle asks of its interface, which alone opens popups and toasts over it.
-            OfferBuffs = 92, OfferTowerCards = 93, OfferBonus = 94, BattleMenuAsked = 95, BattleOver = 96,
+            OfferBuffs = 92, OfferTowerCards = 93, OfferBonus = 94, TileBlessed = 95, BattleOver = 96,
             AutoC_ShopDue = 97, TowerRefused = 98, OnClickTower = 99);
 
 // What goes with a change of the battle's state: End has a result, TowerBuild and CardAction begin or end.
@@ -195,6 +195,7 @@ EVENT_PAYLOAD(OfferTowerCards, const std::vector<UnitType>& /*up to three*/,
 EVENT_PAYLOAD(BattleOver, EndResult);
 EVENT_PAYLOAD(TowerRefused, TowerRefusal);
 EVENT_PAYLOAD(OnClickTower, Tower&);
+EVENT_PAYLOAD(TileBlessed, int /*tile*/);
 
 #undef EVENT_PAYLOAD
 

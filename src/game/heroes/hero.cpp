@@ -8,6 +8,7 @@
 #include "game/battle/curses/curse_manager.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/grid/tile_walk.h"
+#include "game/battle/maps/field_pieces.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
 #include "game/foundation/chart.h"
@@ -343,7 +344,12 @@ void Hero::PadEndDrag() {
 void Hero::FixedTick() {
     // Heading for its own place keeps a stunned hero from drifting with whatever bumps into it.
     const Vec2 heading = IsCC(CrowdControl::Stun) ? Vec2{} : vDir;
-    rg->MovePosition(rg->position() + heading * GetMoveSpeed() * Time::kFixedDelta);
+    // The fence keeps him in as a rule, but a crowd that squeezes him against it, or a shove, can press him
+    // into it or through it, where the fence then holds him out; he is put back on the ground at once.
+    if (const Vec2 onGround = OntoWalkableGround(rg->position()); onGround != rg->position()) {
+        SetPos(onGround);
+    }
+    rg->MovePosition(OntoWalkableGround(rg->position() + heading * GetMoveSpeed() * Time::kFixedDelta));
 }
 
 void Hero::SetState(UnitState state) {

@@ -183,7 +183,7 @@ void HeroManager::AddExp(float amount) {
     if (after > before) {
         if (SkipsBuffChoice()) {
             GetRandBuff(kOffers);
-        } else if (cardHeld_) {
+        } else if (cardHeld_ || cardTouched_) {
             picksAfterDrop_ += after - before;
         } else {
             OpenBuffChoice(after - before);
@@ -192,14 +192,25 @@ void HeroManager::AddExp(float amount) {
     lv = after;
 }
 
-// A level gained while a card is held waits for the card to be dropped, so that the choice does not snatch it
-// out of the player's fingers.
+// A level gained while a card is touched or held waits for the card to be dropped, so that the choice does
+// not snatch it out of the player's fingers.
 void HeroManager::CardHeld(GameState state, GameStateDetail detail) {
     if (state != GameState::TowerBuild && state != GameState::CardAction) {
         return;
     }
     cardHeld_ = detail.begins;
-    if (!cardHeld_ && picksAfterDrop_ > 0 && GameManager::_gameStart) {
+    OfferHeldBackChoices();
+}
+
+void HeroManager::SetCardTouched(bool touched) {
+    if (current) {
+        current->cardTouched_ = touched;
+        current->OfferHeldBackChoices();
+    }
+}
+
+void HeroManager::OfferHeldBackChoices() {
+    if (!cardHeld_ && !cardTouched_ && picksAfterDrop_ > 0 && GameManager::_gameStart) {
         OpenBuffChoice(std::exchange(picksAfterDrop_, 0));
     }
 }

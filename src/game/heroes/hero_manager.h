@@ -45,6 +45,9 @@ public:
     static void ShowBonus(const Buff_Select& buff);
     // None for a loadout without a main weapon.
     static ItemType GetEquipWeapon();
+    // A finger rests on a card of the hand, which it may be about to drag: a level gained meanwhile waits for
+    // it to lift, as it does while a card is dragged.
+    static void SetCardTouched(bool touched);
 
     void Load(const Element& element) override;
     void OnCreate() override;
@@ -63,6 +66,8 @@ private:
     void BuffChanged() { HeroStatChanged(); }
     void HeroStatChanged();
     void CardHeld(GameState state, GameStateDetail detail);
+    // Opens the choices owed for levels gained while a card was in the player's fingers, once none is.
+    void OfferHeldBackChoices();
     void EatMapObj(const MapObj& object);
     void HeroDead();
     void ReviveHero();
@@ -75,6 +80,7 @@ private:
     float exp = 0;
     int lv = 0;
     bool cardHeld_ = false;
+    bool cardTouched_ = false;
     int picksAfterDrop_ = 0;  // buff choices owed for levels gained while a card was held
     Timer _heroRevive;
     std::map<UnitType, Data> _dictData;

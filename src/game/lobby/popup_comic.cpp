@@ -5,7 +5,9 @@
 
 namespace game {
 
-// The story comic. Each page pans for a few seconds and then turns by itself; the last one closes the comic.
+// The story comic. Each page pans slowly and waits for the player: a tap on the page or on the next arrow
+// turns it, and the last one closes the comic. A page that turned by itself was missed by a player still
+// reading.
 class Popup_Comic : public UIPopUp {
 public:
     void Load(const Element& element) override {
@@ -28,7 +30,7 @@ public:
 
 private:
     static constexpr float kPan = 105;
-    static constexpr float kPageSeconds = 3;
+    static constexpr float kPanSeconds = 3;
 
     void ShowPage(size_t page) {
         if (page >= listPages.size()) {
@@ -46,8 +48,7 @@ private:
         Node* picture = listPages[page]->Find("picture");
         picture->SetLocalPosition({-kPan, 0});
         _tween.Kill();
-        _tween =
-            Tween::LocalMoveX(picture, kPan, kPageSeconds).Unscaled().OnComplete([this] { OnClick_Next(); });
+        _tween = Tween::LocalMoveX(picture, kPan, kPanSeconds).Unscaled();
     }
 
     void OnClick_Next() { ShowPage(_page + 1); }

@@ -82,6 +82,8 @@ MemberExtra& MemberExtra::Create() {
     h = LocalSaving::GetInventory().e_hero;
     const HeroData::Hero* hero = HeroData::info().GetHero(h);
     h_l = hero ? hero->lv : 1;
+    // Written at founding and joining too, so that a member who has not played since shows a level.
+    l = HeroData::info().GetAccountLv();
     return *this;
 }
 

@@ -1,10 +1,12 @@
 #include "game/player/quest_helper.h"
+#include "game/player/reward_tables.h"
 #include "game/catalogue/chart_rows.h"
 #include "game/player/hero_data.h"
 
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/catalogue.h"
 #include "game/player/quest_data.h"
@@ -31,6 +33,34 @@ int NormalStagesWon(const QuestData::Map* map) {
 }
 
 }  // namespace
+
+RewardType QuestHelper::EventTicket() {
+    switch (eType) {
+    case EventType::Bingo:
+        return RewardType::BingoTicket;
+    case EventType::Roulette:
+        return RewardType::RouletteTicket;
+    case EventType::Board:
+        return RewardType::BoardDice;
+    }
+    return RewardType::BingoTicket;
+}
+
+bool QuestHelper::IsEventTicket(RewardType type) {
+    return type == RewardType::BingoTicket || type == RewardType::RouletteTicket ||
+           type == RewardType::BoardDice;
+}
+
+std::vector<Reward> QuestHelper::GetPackageRewards(ShopID shopID) {
+    std::vector<Reward> rewards = RewardTables::GetPackageRewards(shopID);
+    const ChartRow& row = ChartManager::GetRow(Chart::Chart_Shop, shopID);
+    if (row.Has("Pack_Type") && row.Int("Pack_Type") == ToInt(PackageType::Event)) {
+        std::erase_if(rewards, [](const Reward& reward) {
+            return IsEventTicket(reward.rewardType) && reward.rewardType != EventTicket();
+        });
+    }
+    return rewards;
+}
 
 DateTime QuestHelper::EventTime() {
     return MainUiHelper::StringToDateTime(AssetManager::GetConfig().ev_bingo_end);

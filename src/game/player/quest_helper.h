@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/catalogue/player_types.h"
+#include "game/catalogue/reward_type.h"
+#include "game/catalogue/shop_types.h"
 #include "game/foundation/date_time.h"
 
 #include <vector>
@@ -14,6 +16,14 @@ class QuestHelper {
 public:
     enum class EventType { Bingo, Roulette, Board };
     static constexpr EventType eType = EventType::Bingo;
+
+    // What the running event is played with: the bingo's tickets, the roulette's, or the board's dice.
+    static RewardType EventTicket();
+    // Whether the reward is some event's tickets or dice.
+    static bool IsEventTicket(RewardType type);
+    // What a package gives, as it is sold. An event's package holds the tickets of every event, and only
+    // those of the running event are sold.
+    static std::vector<Reward> GetPackageRewards(ShopID shopID);
 
     // When the event ends, as the remote configuration has it.
     static DateTime EventTime();

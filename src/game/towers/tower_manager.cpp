@@ -250,6 +250,10 @@ Tower* TowerManager::BuildTower(UnitType type, Vec2 position, int lv) {
     return tower;
 }
 
+bool TowerManager::IsMergingHeldBack() {
+    return GameManager::instance() && GameManager::_outGameData().IsTuto({0, 1});
+}
+
 void TowerManager::ShowTowerUpgrade(bool show, UnitType type) {
     for (const auto& [listed, towers] : Registry()._dictTowers) {
         for (Tower* tower : towers) {

@@ -65,6 +65,8 @@ public:
     static Tower* FindTower(UnitType type, Vec2 position);
 
     static int GetTowerMax();
+    // The first trainings teach building alone: no tower is merged or raised by a card there.
+    static bool IsMergingHeldBack();
     static void SetTowerMax(int max);
     static int GetBuiltCnt();
 

@@ -98,22 +98,29 @@ void ChatClient::LinkLost() {
 }
 
 void ChatClient::Pushed(const nlohmann::json& frame) {
-    const std::string op = frame.value("op", "");
+    const auto op = frame.find("op");
     const auto named = frame.find("channel");
     Channel* channel = named != frame.end() && named->is_string() ? Find(named->get<std::string>()) : nullptr;
     if (!channel) {
         return;
     }
-    if (op == "subscribed") {
+    if (op == frame.end()) {
+        return;
+    }
+    if (*op == "subscribed") {
+        const auto newest = frame.find("Last");
+        if (newest == frame.end() || !newest->is_number_integer()) {
+            return;
+        }
         channel->pushed = true;
         linkFailures_ = 0;
         if (!channel->last) {
-            channel->last = frame.value("Last", std::int64_t{0});
+            channel->last = newest->get<std::int64_t>();
             Later([this, name = channel->name] { listener_.OnSubscribed(name); });
         }
         return;
     }
-    if (op == "line" && channel->last) {
+    if (*op == "line" && channel->last) {
         try {
             Heard(*channel, {.Id = frame.at("Id").get<std::int64_t>(),
                              .UserId = frame.at("UserId").get<std::string>(),

@@ -184,6 +184,27 @@ TEST_F(ControlTest, JoystickAndKeysSteerAndTheCameraFollowsOnlyOnLargeFields) {
     }
 }
 
+// The gold mine's ground is 22 x 22 round the middle. A hero squeezed into its fence, or through it, walks
+// back onto the ground and no farther off, and the view stays over the ground with him.
+TEST_F(ControlTest, TheHeroNeverLeavesTheGroundAndTheCameraStaysOverIt) {
+    benchHero = false;
+    StartBattle(MapType::Gold_1);
+    constexpr float kEdge = 11;
+    for (const float squeezedTo : {-11.5f, -12.5f, -13.9f}) {
+        SCOPED_TRACE(squeezedTo);
+        PlaceHero({squeezedTo, 0});
+        Play("key A 1.5");
+        EXPECT_GE(hero()->GetPos().x, -kEdge - 0.01f);
+        EXPECT_LT(hero()->GetPos().x, -kEdge + 1);
+        EXPECT_GE(MainCamera::GetPosition(Dir::Up).x, -kEdge - 0.01f);
+        Play("key W 4");
+        EXPECT_LE(hero()->GetPos().y, kEdge + 0.01f);
+        EXPECT_GE(hero()->GetPos().x, -kEdge - 0.01f);
+        PlaceHero({0, 0});
+        Play("wait 0.2");
+    }
+}
+
 TEST_F(ControlTest, TakingACardEndsTheSteering) {
     StartBattle();
     Play("press 200,500; move 300,500 0.1");

@@ -138,6 +138,9 @@ TEST_F(ModeTest, TheCoopMapFollowsTheSharedClockAndSendsEachMinutesBossOnce) {
     ASSERT_EQ(MonsterManager::GetMonsters().size(), 1u);
     EXPECT_EQ(map().GetRecord(EndResult::DefeatByOther), 1440);
     EXPECT_EQ(map().GetRecord(EndResult::Defeat), 1439);
+    // Giving up, or being left alone by the partner, ranks as the fall of one's own crystal.
+    EXPECT_EQ(map().GetRecord(EndResult::GiveUp), 1439);
+    EXPECT_EQ(map().GetRecord(EndResult::PartnerLeft), 1439);
 }
 
 TEST_F(ModeTest, AutoChessLevelsAndIncome) {

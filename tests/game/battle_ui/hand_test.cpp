@@ -113,6 +113,38 @@ TEST_F(Hand, AHeldCardExplainsItselfAndIsBuiltOrPutBack) {
     EXPECT_FLOAT_EQ(Time::scale(), 1);
 }
 
+// A level gained while a finger holds a card waits for the finger to lift: the choice would otherwise take
+// the touch and the card out of the player's hand. Whether the level comes just as the card is touched, or
+// while it is carried over the field, the card is built where it is dropped and the choice opens after.
+TEST_F(Hand, ALevelGainedWhileACardIsHeldWaitsForTheDrop) {
+    StartBattle();
+    const auto levelUp = [] { EventManager::Invoke_Event<UEventType::LvUp>(); };
+    struct Case {
+        const char* when;
+        std::string before;  // what the finger does before the level comes
+        std::string after;
+    };
+    const Case cases[] = {
+        {"as it is touched", "press card", "move world:2,0; wait 0.2; move world:4,0; wait 0.2; release"},
+        {"while it is carried", "press card; move world:-2,0; wait 0.2",
+         "move world:-4,0; wait 0.2; release"},
+    };
+    int built = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        InGameShop::AddTowerCard(UnitType::Tower_2);
+        Play("wait-for card; " + c.before);
+        levelUp();
+        Play("wait 0.1");
+        EXPECT_FALSE(IsOpen(PopUpState::Popup_BuffSelect)) << "the choice snatched the card";
+        Play(c.after + "; wait 0.2");
+        EXPECT_EQ(TowerManager::GetTowerCnt(), ++built);
+        EXPECT_TRUE(IsOpen(PopUpState::Popup_BuffSelect)) << "the level was lost";
+        Play("wait 0.7; tap buffCard; wait 0.5");
+        ASSERT_FALSE(IsOpen(PopUpState::Popup_BuffSelect));
+    }
+}
+
 // However many kinds of card the hand holds, each stays wide enough to be read, whole on the screen, and
 // can be dragged out.
 TEST_F(Hand, ALargeHandTakesASecondRowAndEveryCardStaysReadable) {

@@ -101,6 +101,16 @@ TEST_F(Hud, OnlyLateStagesTimeTheirFinalWave) {
     }
 }
 
+TEST_F(Hud, TheBackKeyAndAReturnToTheGameOpenTheBattlesMenu) {
+    StartBattle();
+    Play("key Escape; wait 0.1");
+    EXPECT_TRUE(IsOpen(PopUpState::Popup_InGameOption));
+    Play("key Escape; wait 0.1");
+    EXPECT_FALSE(IsOpen(PopUpState::Popup_InGameOption)) << "the back key closes the menu it opened";
+    Play("pause 5; wait 0.1");
+    EXPECT_TRUE(IsOpen(PopUpState::Popup_InGameOption));
+}
+
 class Speed : public BattleUiTest {
 protected:
     // The time scale after each of so many taps.
@@ -156,14 +166,43 @@ TEST_F(Speed, PopupsSlowOrStopTimeExceptInCoop) {
     EXPECT_EQ(Time::scale(), 0);
 }
 
-TEST_F(Hud, TheComicTurnsItsOwnPagesAndOnlyInTheFirstBattle) {
+TEST_F(Hud, TheComicWaitsForATapOnEachPageAndOpensOnlyInTheFirstBattle) {
     StartBattle(MapType::Tuto, 1);
     EXPECT_FALSE(TutoManager::IsTuto() || IsOpen(PopUpState::Popup_Comic));
     StartBattle(MapType::Tuto, 0);
-    Play("tap prev; expect tPage 1 / 4; tap next; tap prev; wait 3.1; expect tPage 2 / 4; wait 8.5");
+    Play("tap prev; expect tPage 1 / 4; wait 12; expect tPage 1 / 4; tap next; tap prev; tap next; wait 12");
+    Play("expect tPage 2 / 4; tap next; tap next; wait 12; expect tPage 4 / 4");
     EXPECT_TRUE(IsOpen(PopUpState::Popup_Comic));
-    Wait(0.6f);
+    Play("tap next; wait 0.6");
     EXPECT_FALSE(IsOpen(PopUpState::Popup_Comic));
+    Play("wait-for trTutoMove");
+}
+
+// The card of tips that a video shows goes round its tips, but in the trainings that refuse merging it never
+// teaches merging.
+TEST_F(Hud, TheVideosOfTheTrainingsTeachNoMerging) {
+    Brevanto::instance().Init();
+    const std::string merging = "text:" + Lan::Get("Str_AdTip_1");
+    struct Case {
+        MapType map;
+        int stage;
+        bool teachesMerging;
+    };
+    for (const Case c :
+         {Case{MapType::Tuto, 1, false}, Case{MapType::Tuto, 2, true}, Case{MapType::Stage_1, 0, true}}) {
+        SCOPED_TRACE(fmt::format("{} {}", EnumName(c.map), c.stage));
+        StartBattle(c.map, c.stage);
+        bool taught = false;
+        for (int video = 0; video < 3; ++video) {
+            Wait(3);
+            const Tracked owner;
+            Brevanto::instance().ShowRewarded(AdType::Speed, &owner, [](bool) {});
+            Play("wait-for claim 10");
+            taught = taught || IsVisible(merging);
+            Play("tap claim; wait 0.5");
+        }
+        EXPECT_EQ(taught, c.teachesMerging);
+    }
 }
 
 TEST_F(Hud, TheTutorialSkipsHintsThatAreNeedlessOrCouldNotBeClosed) {

@@ -59,8 +59,10 @@ TEST_F(Result, ThePauseScreenSwitchesOptionsListsDamageAndGivesUp) {
 
     Play("tap exit; tap btNo");
     EXPECT_EQ(result(), nullptr);
-    Play("tap exit; tap btYes");
-    EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_NexusHPZero"));
+    Play("tap exit");
+    EXPECT_EQ(TextOf("Popup_Common/tMessage"), Lan::Get("Str_GiveUpConfirm"));
+    Play("tap btYes");
+    EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_GaveUp"));
     EXPECT_FALSE(IsVisible("oBts"));
     Play("key Escape; wait 0.7; tap oBtn_x1");
     EXPECT_TRUE(InLobby());

@@ -143,6 +143,21 @@ TEST_F(CampPage, ABackgroundPlacedFromItsDetailsGoesToTheSceneryAndItsCardTakesI
     EXPECT_EQ(Camp()[Inventory::BG_SLOT], autumn);
 }
 
+TEST_F(CampPage, AnEmptyListSaysWhereItsFurnishingsComeFrom) {
+    Furnish({{kAutumn, 2}});
+    OpenCamp();
+    EXPECT_TRUE(IsVisible("Page_Camp/tEmpty")) << "no structure";
+    EXPECT_EQ(TextOf("Page_Camp/tEmpty"), Lan::Get("Str_CampEmpty"));
+    Play("tap tabOrnament; wait 0.5");
+    EXPECT_TRUE(IsVisible("Page_Camp/tEmpty")) << "no ornament";
+    Play("tap tabScenery; wait 0.5");
+    EXPECT_FALSE(IsVisible("Page_Camp/tEmpty")) << "the scenery holds the background";
+
+    Furnish({{kTent, 0}});
+    OpenCamp();
+    EXPECT_FALSE(IsVisible("Page_Camp/tEmpty"));
+}
+
 TEST_F(CampPage, ASlotWhoseHouseIsGoneIsDrawnEmptyAndOpensNothing) {
     Furnish({{kTent, 0}});
     constexpr std::int64_t kGone = 9'999;

@@ -62,6 +62,18 @@ protected:
     }
 };
 
+TEST_F(PetTab, AnEmptyListSaysWherePetsComeFrom) {
+    Furnish({}, {});
+    OpenTab(1);
+    ASSERT_TRUE(IsVisible("petTab"));
+    EXPECT_TRUE(IsVisible("petTab/tEmpty"));
+    EXPECT_EQ(TextOf("petTab/tEmpty"), Lan::Get("Str_PetEmpty"));
+
+    Furnish({}, {{kCat, 2, 1}});
+    OpenTab(1);
+    EXPECT_FALSE(IsVisible("petTab/tEmpty"));
+}
+
 TEST_F(PetTab, TheSortButtonOrdersByGradeThenByLevelAndThenAsTheRecordHasThem) {
     Furnish({}, {{kCat, 2, 1}, {kTurtle, 2, 5}, {kBunny, 4, 0}, {kBiscuit, 2, 5}});
     OpenTab(1);

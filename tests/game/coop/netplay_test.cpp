@@ -215,7 +215,7 @@ TEST_F(CoopBattle, AWinSendsNothing) {
 TEST_F(CoopBattle, APartnerWhoLeavesEndsTheBattleAsADefeat) {
     partner.Leave();
     Step(2);
-    EXPECT_THAT(ends, ElementsAre(EndResult::Defeat));
+    EXPECT_THAT(ends, ElementsAre(EndResult::PartnerLeft));
     EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_OtherPlayerLeft"));
 }
 
@@ -231,7 +231,7 @@ TEST_F(CoopBattle, ThePausedPartnerIsWaitedForAndComesBackInTime) {
 
     partner.Rpc(RPCType::OnApplicationPause, RpcOnApplicationPause{true});
     Wait(31);
-    EXPECT_THAT(ends, ElementsAre(EndResult::Defeat));
+    EXPECT_THAT(ends, ElementsAre(EndResult::PartnerLeft));
     const std::vector<json> sent = partner.Take("rpc");
     ASSERT_THAT(sent, SizeIs(1)) << "the partner is told of the defeat";
     EXPECT_EQ(sent[0]["kind"], static_cast<int>(RPCType::GameResult));
@@ -315,6 +315,15 @@ TEST_F(CoopBattle, ATileThatThePartnersHeroBlessesIsBlessedHereTooAndNoOtherIs) 
     Step(2);
     EXPECT_TRUE(TileManager::GetTile(5)->IsEf(Ef_Type::Ef_TileUp));
     EXPECT_FALSE(TileManager::GetTile(6)->IsEf(Ef_Type::Ef_TileUp));
+}
+
+TEST_F(CoopBattle, ATileThatMyHeroBlessesIsSentToThePartner) {
+    EventManager::Invoke_Event<UEventType::TileBlessed>(7);
+    Step(2);
+    const std::vector<json> sent = partner.Take("rpc");
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0]["kind"], static_cast<int>(RPCType::Ef_TileUp));
+    EXPECT_EQ(FromJson<RpcTileUp>(sent[0]["json"].get<std::string>()).i, 7);
 }
 
 }  // namespace

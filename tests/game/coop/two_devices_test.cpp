@@ -417,8 +417,9 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
     const int played = ServerManager::Get().quest.p;
     partner_->Kill();
     WaitReal([] { return PopUpManager::IsPopupShowing(PopUpState::Popup_GameResult); }, 20s, "the result");
-    EXPECT_EQ(ends, std::vector{EndResult::Defeat});
+    EXPECT_EQ(ends, std::vector{EndResult::PartnerLeft});
     EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_OtherPlayerLeft"));
+    EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_OtherPlayerLeft"));
 
     // The result reaches the backend, once, on the way back to the lobby, which ends the session.
     Play("wait 1; tap oBtn_x1");

@@ -242,6 +242,17 @@ TEST_F(Popups, AToastLastsItsTimeFromTheLatestMessage) {
     EXPECT_EQ(ToastManager::CurrentText(), "");
 }
 
+// Popups stand in the middle with their titles on top; a toast must leave those readable.
+TEST_F(Popups, AToastLeavesThePopupsTitleInSight) {
+    Popup_Common::Show("A question that needs a few words to ask.");
+    ToastManager::SetText("Something happened");
+    Wait(0.5f);
+    const Rect title = driver::ScreenRectOf(*driver().Find("Popup_Common/title"));
+    const Rect toast = driver::ScreenRectOf(*driver().Find("ToastManager/bubble"));
+    EXPECT_FALSE(toast.Overlaps(title));
+    EXPECT_LT(toast.max.y, title.min.y) << "below the title (y grows upwards)";
+}
+
 TEST_F(Popups, AnUnknownLanguageKeyIsAnError) {
     ExpectError("Str_Nonsense");
     EXPECT_EQ(Lan::Get("Str_Nonsense"), "Str_Nonsense");

@@ -2,6 +2,7 @@
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/text/markup.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_button.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -150,6 +152,32 @@ TEST_F(Widgets, ACountdownThatRestartsFromItsOwnEndDoesNotRecurse) {
     EXPECT_EQ(starts, 1);
     Step(10);
     EXPECT_NEAR(starts, 10, 1);
+}
+
+TEST_F(Widgets, ATabShowsItsBodyTellsTheScreenAndAllTabsMayBeLeftOff) {
+    Node* stage = Show(
+        R"(<Column with="TabView" bodies="one two"><Tabs name="tabs"><Tab name="first" text="Str_Ok" on="true"/>)"
+        R"(<Tab name="second" text="Str_Ok"/></Tabs><Node name="one"/><Node name="two"/></Column>)");
+    auto* tabs = stage->FindInChildren<TabView>();
+    std::vector<int> told;
+    tabs->changed.Add(&owner, [&told](int tab) { told.push_back(tab); });
+    EXPECT_EQ(tabs->Current(), 0);
+
+    Play("tap second; wait 0.1");
+    EXPECT_THAT(told, ElementsAre(1));
+    EXPECT_EQ(tabs->Current(), 1);
+    EXPECT_TRUE(tabs->Body(1)->IsActiveSelf());
+    EXPECT_FALSE(tabs->Body(0)->IsActiveSelf());
+
+    tabs->SelectWithoutNotify(0);
+    EXPECT_THAT(told, ElementsAre(1)) << "a screen that chooses a tab itself is not told";
+    EXPECT_TRUE(tabs->Body(0)->IsActiveSelf());
+    tabs->SelectNone();
+    for (int tab = 0; tab < tabs->Count(); ++tab) {
+        EXPECT_FALSE(tabs->Tab(tab)->Get<Toggle>()->IsOn()) << tab;
+    }
+    Play("tap first; wait 0.1");
+    EXPECT_THAT(told, ElementsAre(1, 0)) << "a tab left off is chosen again by a tap";
 }
 
 // A row to claim: "g" claimable, "c" claimed, "-" neither.

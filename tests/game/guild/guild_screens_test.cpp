@@ -1,5 +1,6 @@
 #include "backend/http/http_server.h"
 #include "backend/secrets.h"
+#include "driver/targets.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/guild_helper.h"
@@ -18,6 +19,7 @@
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
 #include "game/player/guild_life.h"
+#include "game/player/hero_data.h"
 #include "game/player/quest_helper.h"
 
 namespace game {
@@ -112,6 +114,20 @@ TEST_F(Guilds, OnePlayerFoundsAGuildAnotherJoinsAndTheMasterRenamesHandsOverAndE
     // The player's own row comes first, marked as such.
     EXPECT_THAT(TextOf("Popup_GuildLobby/member/tName"), testing::HasSubstr(Lan::Get("Str_Me")));
     EXPECT_TRUE(driver().Find("Popup_GuildLobby/member")->Get<UiGuildMemberElement>()->isMe);
+    // Neither has played since founding or joining, and both show their level all the same.
+    EXPECT_EQ(GuildCache::info()->GetMyExtraData().l, HeroData::info().GetAccountLv());
+    Play("popup Popup_GuildDungeonRanking; wait 0.5");
+    PopUpManager::GetPopup(PopUpState::Popup_GuildDungeonRanking)
+        ->node()
+        ->Get<Popup_GuildDungeonRanking>()
+        ->Show(MapType::Guild_1);
+    Play("wait 0.2");
+    const auto levels = driver::FindVisible("Popup_GuildDungeonRanking/list1/member/tLv");
+    ASSERT_EQ(levels.size(), 2u);
+    for (const Node* level : levels) {
+        EXPECT_NE(level->Get<Label>()->text(), Lan::Format("Str_Lv", 0));
+    }
+    PopUpManager::ClosePopUp(PopUpState::Popup_GuildDungeonRanking);
 
     // Back on the founder's device: the master renames the guild and hands it over.
     const std::filesystem::path bobs = Profile::folder();
@@ -197,6 +213,7 @@ TEST_F(Guilds, DonationsSpendOnlyWhatTheGuildGets) {
     // Through the quantity dialog, which starts at all that is held and steps by ten.
     const auto donate = [&](int n) {
         Play("tap Popup_GuildLobby/donate; wait 0.5");
+        EXPECT_EQ(TextOf("Popup_RewardBuy/buy/text"), Lan::Get("Str_Donate")) << "a donation buys nothing";
         for (std::int64_t amount = Held(RewardType::GuildPoint); amount > n; amount -= 10) {
             Play("tap Popup_RewardBuy/minus");
         }
@@ -402,6 +419,7 @@ TEST_F(Guilds, TheDraftCannotBeClosedAndOnlyAFullOneStartsTheSecondDungeon) {
     Play("tap Popup_GuildDungeon/dungeon2/start; wait 1");
     ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_GuildDungeonSelect));
     EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(TextOf("Popup_GuildDungeon/dungeon2/tEntries"), "1 / 2") << "the tab under the draft counts it";
     // A scene change hides every popup; a draft hidden so starts nothing.
     PopUpManager::HideAll();
     Play("wait 1");

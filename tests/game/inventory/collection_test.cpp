@@ -1,3 +1,4 @@
+#include "driver/targets.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/time.h"
 #include "game/battle/stats/stat_manager.h"
@@ -181,6 +182,7 @@ TEST_F(Gear, ChoosingAnotherHeroClosesTheSelectionAndRedressesThePage) {
 
     Play("tap Popup_HeroInfo/prev; wait 0.3; tap Popup_HeroInfo/prev; wait 0.3");
     EXPECT_EQ(info->shown(), HeroHelper::NEW_HERO);
+    EXPECT_EQ(TextOf("tLvAtt"), Lan::Get("Str_HeroHowToGet")) << "a hero not yet owned says how it is got";
     EXPECT_FALSE(IsVisible("oBtSet"));
     EXPECT_FALSE(IsVisible("oBtnDetail"));
     Play("tap Popup_HeroInfo/next; wait 0.3; tap Popup_HeroInfo/next; wait 0.3; tap oBtSet; wait 0.5");
@@ -247,7 +249,8 @@ TEST_F(Gear, ABoughtSkinIsWornAtOnceAndAnOwnedOneOffersNoPurchase) {
     constexpr int kSkin = 10101;
     EnterLobby();
     PopUpManager::Show<Popup_SkinBuyView>()->SetUi(kPackage);
-    Play("wait 0.3; tap oBtnBuy; wait 1");
+    Play("wait 0.3; tap oBtnBuy");
+    BuyOnSheet();
     EXPECT_TRUE(HeroData::info().IsSkin(kSkin));
     EXPECT_EQ(inventory().GetEquippedSkin(HeroHelper::First_Hero), kSkin);
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_SkinBuyView));
@@ -293,6 +296,11 @@ TEST_F(Storage, TheLampStepsThroughEveryStoredItemAndComparesItWithTheOneInUse) 
     for (int step = 0; step < 3; ++step) {
         auto* lamp = Shown<Popup_Lamp>(PopUpState::Popup_Lamp);
         ASSERT_NE(lamp, nullptr) << step;
+        // Two items with four abilities each still leave the buttons inside the frame.
+        const Rect frame = driver::ScreenRectOf(*lamp->node()->Find("frame"));
+        for (const char* button : {"btnDiscard", "btnChange"}) {
+            EXPECT_GE(driver::ScreenRectOf(*lamp->node()->Find(button)).min.y, frame.min.y) << button;
+        }
         const auto [arrow, up] = lamp->node()->Find<UiItemInfo_Lamp>("dst")->Arrow();
         const ItemData::Item waiting = ItemData::info().l_lamp.front();
         const int in_use = UiItemInfo::StatValue(Owned(kSword));

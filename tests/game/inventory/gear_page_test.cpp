@@ -1,3 +1,5 @@
+#include "driver/targets.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/battle/effects/simple_effects.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/tower_helper.h"
@@ -10,6 +12,7 @@
 #include "game/lobby_pages/inventory/inventory_sub_item.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
 #include "game/player/brand_new.h"
+#include "game/player/hero_data.h"
 #include "game/player/pet_data.h"
 #include "gear.h"
 
@@ -41,6 +44,28 @@ TEST_F(Gear, EquippingAnItemFliesItsIconToTheSlotAndRedressesTheHero) {
     }
     EXPECT_THAT(worn, testing::Contains(ItemType::Sword));
     EXPECT_THAT(worn, testing::Not(testing::Contains(ItemType::Axe)));
+}
+
+TEST_F(Gear, AnItemNotYetOwnedSaysHowItIsGot) {
+    OpenGear();
+    int position = 0;
+    const UiItemCardElement* locked = nullptr;
+    for (const Node* card : driver::FindVisible("itemTab/ItemCard")) {
+        ++position;
+        if (!card->Get<UiItemCardElement>()->IsOwned()) {
+            locked = card->Get<UiItemCardElement>();
+            break;
+        }
+    }
+    ASSERT_NE(locked, nullptr);
+    Play(fmt::format("tap itemTab/ItemCard#{}; wait 0.5", position));
+    ASSERT_TRUE(IsVisible("Popup_ItemInfo/tHowToGet"));
+    EXPECT_THAT(TextOf("Popup_ItemInfo/tHowToGet"), testing::HasSubstr(Lan::Get("Str_FoundInBoxes")));
+    PopUpManager::HideAll();
+
+    // An owned one needs no such line.
+    Play("tap itemTab/ItemCard#1; wait 0.5");
+    EXPECT_FALSE(IsVisible("Popup_ItemInfo/tHowToGet"));
 }
 
 TEST_F(Gear, TheHeroAndTheChestInTheCampOpenTheHeroesAndTheStorage) {
@@ -88,6 +113,41 @@ TEST_F(Gear, APetNoLongerHeldLeavesItsSlotEmptyAndTheLoadoutsAlone) {
     EXPECT_FALSE(IsVisible("pet2"));
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Common));
     EXPECT_EQ(ToInt(inventory().GetEquipTowers(HeroHelper::First_Hero).at(4)), 606);
+    // An empty slot offers a pet once the hero has its level, else shows a lock; either leads to the pets.
+    EXPECT_FALSE(IsVisible("petPlus1"));
+    EXPECT_FALSE(IsVisible("petLock1"));
+    const int heroLv = HeroData::info().GetHero(HeroHelper::First_Hero)->lv;
+    const auto& required = PetHelper::PET_LV_REQUIRED.at(ToInt(HeroHelper::GetGrade(HeroHelper::First_Hero)));
+    for (const int slot : {2, 3}) {
+        SCOPED_TRACE(slot);
+        const bool open = heroLv >= required.at(slot - 1);
+        EXPECT_EQ(IsVisible(fmt::format("petPlus{}", slot)), open);
+        EXPECT_EQ(IsVisible(fmt::format("petLock{}", slot)), !open);
+    }
+    Play(fmt::format("tap {}; wait 0.5", IsVisible("petPlus3") ? "petPlus3" : "petLock3"));
+    EXPECT_TRUE(IsVisible("petTab"));
+}
+
+TEST_F(Gear, TheBadgeOfTheFirstTowerCardIsNotCutOff) {
+    // Enough pieces for the first card to offer a level up.
+    Give({Pieces(RewardType::Tower, ToInt(TowerHelper::First_Towers().front()), 3)});
+    OpenGear();
+    Play("tap tabTower; wait 0.5");
+    const Rect box = driver::ScreenRectOf(*driver().Find("tabBodies"));
+    const Node* badge = driver().Find("towerTab/TowerCard/oNew");
+    ASSERT_TRUE(badge->IsActive()) << "the first card offers a level up";
+    EXPECT_LE(driver::ScreenRectOf(*badge).max.y, box.max.y) << "the badge sticks out above the list";
+}
+
+TEST_F(Gear, PetSlotsAreLockedUntilPetsOpen) {
+    OpenGear();
+    for (const char* slot : {"1", "2", "3"}) {
+        SCOPED_TRACE(slot);
+        EXPECT_TRUE(IsVisible(std::string("petLock") + slot));
+        EXPECT_FALSE(IsVisible(std::string("petPlus") + slot));
+    }
+    Play("tap petLock1; wait 0.5");
+    EXPECT_FALSE(IsVisible("petTab"));
 }
 
 TEST_F(Gear, LeavingThePageClearsThePetBadgesAndKeepsTheLoadouts) {

@@ -54,7 +54,8 @@ TEST_F(NewHero, OpensOnTheFirstPackageNotBoughtAndMarksTheBoughtOnes) {
     EXPECT_FALSE(Marked(popup, 1));
 
     // The card in the middle sells its own package, and is marked at once.
-    Play("tap Popup_NewHero/snap/UiShopPack_Hero#2/oBtnBuy; wait 1");
+    Play("tap Popup_NewHero/snap/UiShopPack_Hero#2/oBtnBuy");
+    BuyOnSheet();
     EXPECT_EQ(CostData::info().GetShopBuyCount(ShopID::New_Hero_2), 1);
     EXPECT_EQ(CostData::info().GetShopBuyCount(ShopID::New_Hero_3), 0);
     EXPECT_TRUE(Marked(popup, 1));

@@ -1,4 +1,6 @@
 #include "game/lobby/lobby.h"
+#include <tuple>
+
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -52,11 +54,14 @@ TEST_F(BackInTheLobby, TheShopAbilityAndCampPagesOpenAfterThreeFiveAndTwelveBatt
             Played(kFirstStage, 0, /*won=*/true);
         }
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
-        for (const auto& [button, open] :
-             {std::pair{"btnShop", row.shop}, std::pair{"btnAbility", row.ability},
-              std::pair{"btnCamp", row.camp}}) {
+        for (const auto& [button, open, opensAt] :
+             {std::tuple{"btnShop", row.shop, 3}, std::tuple{"btnAbility", row.ability, 5},
+              std::tuple{"btnCamp", row.camp, 12}}) {
             SCOPED_TRACE(button);
-            EXPECT_EQ(TextOf(fmt::format("{}/tName", button)) == Lan::Get("Str_Lock"), !open);
+            // A locked button says how many battles are left before it opens.
+            EXPECT_EQ(TextOf(fmt::format("{}/tName", button)) ==
+                          Lan::Format("Str_LockedPlays", opensAt - row.battles),
+                      !open);
             // A locked page stays where it is; an open one slides in.
             Play(fmt::format("tap {}; wait 1", button));
             const std::string page = fmt::format("Page_{}", std::string_view(button).substr(3));
@@ -242,6 +247,8 @@ TEST_F(BackInTheLobby, EveryPopupTellsTheTopBarWhatItShows) {
         {Popup_ItemPreview, {.keep = true}},
         // The chat window floats over whatever is open, and leaves the bar to it.
         {Popup_Chatting, {.keep = true}},
+        // The store's purchase sheet stands over whatever sells.
+        {Popup_Purchase, {.keep = true}},
         {Popup_ItemInfo, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilitySelect, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
         {Popup_AbilityChange, {.over = true, .currencies = {Cube_Select, Cube_Random}}},
@@ -345,7 +352,7 @@ TEST_F(BackInTheLobby, AHandStaysUntilItsOwnButtonIsPressedAndCountsEveryBinding
     EXPECT_FALSE(Ef_TouchHand::IsTutoActivated(Dungeon_Tuto));
 }
 
-TEST_F(BackInTheLobby, TheStoryTurnsItsPagesByItselfAndClosesAfterTheLast) {
+TEST_F(BackInTheLobby, TheStoryWaitsForATapOnEachPageAndTheLastTapCloses) {
     Play(fmt::format("scene {}; popup Popup_OptionCategory; tap text:Story; wait 0.5", SceneManager::kLobby));
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
     const auto backArrowWorks = [&] {
@@ -354,12 +361,18 @@ TEST_F(BackInTheLobby, TheStoryTurnsItsPagesByItselfAndClosesAfterTheLast) {
     EXPECT_FALSE(backArrowWorks()) << "nothing comes before the first page";
     Play("tap Popup_Comic/prev; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
-    Play("wait 3");
+    // A slow reader is waited for, long after the page's picture has stopped panning.
+    Play("wait 20");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "1 / 4");
+    Play("tap Popup_Comic/next; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
     EXPECT_TRUE(backArrowWorks());
     Play("tap Popup_Comic/next; tap Popup_Comic/prev; wait 0.1");
     EXPECT_EQ(TextOf("Popup_Comic/tPage"), "2 / 4");
-    Play("wait 9");
+    Play("tap Popup_Comic/next; tap Popup_Comic/next; wait 20");
+    EXPECT_EQ(TextOf("Popup_Comic/tPage"), "4 / 4");
+    EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Comic));
+    Play("tap Popup_Comic/next; wait 0.1");
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Comic));
 }
 

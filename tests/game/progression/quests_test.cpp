@@ -1,5 +1,6 @@
 #include "driver/targets.h"
 #include "engine/scene/time.h"
+#include "engine/ui/label.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -13,14 +14,14 @@ namespace {
 
 class Quests : public BackInTheLobby {
 protected:
-    // Reports enough of the quest's mission to finish it.
-    void Finish(QuestType quest) {
+    // Reports enough of the quest's mission to finish it, or that many times as much.
+    void Finish(QuestType quest, int times = 1) {
         const MissionType mission{ChartManager::GetDataInt(Chart::Chart_Quest, ToInt(quest), "Mission")};
         const int target = QuestData::info().GetQuest(QuestSort::Daily)->GetTargetValue(quest);
-        ASSERT_TRUE(
-            Await<ApiCallBack>([&](auto done) {
-                API::AchieveMission({{mission, target}}, ServerManager::GetServerTime(), {&owner, done});
-            }).success);
+        ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {
+                        API::AchieveMission({{mission, target * times}}, ServerManager::GetServerTime(),
+                                            {&owner, done});
+                    }).success);
     }
     void OpenQuests() {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
@@ -90,6 +91,28 @@ TEST_F(Quests, FinishedQuestsRiseClaimedOnesSinkAndClaimsOutliveARestartUntilMid
     Play("tap tabAchievement; wait 0.5");
     EXPECT_FALSE(IsVisible("Popup_Quest/tLeftTime"));
     EXPECT_EQ(ShownRows().size(), QuestHelper::GetChartQuests(QuestSort::Achievement).size());
+}
+
+TEST_F(Quests, ACountStopsAtItsGoal) {
+    const std::vector<QuestType> daily = QuestHelper::GetChartQuests(QuestSort::Daily);
+    ASSERT_GE(daily.size(), 2u);
+    const QuestType quest = daily[1];
+    for (int battle = 0; battle < 4; ++battle) {
+        Played(kFirstStage, 0, /*won=*/true);
+    }
+    Finish(quest, 3);
+    OpenQuests();
+    const int target = QuestData::info().GetQuest(QuestSort::Daily)->GetTargetValue(quest);
+    const std::string goal = MainUiHelper::SimplifyNumber(target);
+    for (const Node* text : driver::FindVisible("Popup_Quest/list/tExp")) {
+        const UiMissionElement* row = text->FindInParents<UiMissionElement>();
+        if (row->questType == quest) {
+            EXPECT_EQ(text->Get<Label>()->text(), goal + "/" + goal);
+            EXPECT_TRUE(row->IsGetAble());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row for the quest";
 }
 
 }  // namespace

@@ -100,6 +100,28 @@ TEST_F(Leaderboards, TheBoardShowsEveryPlayerByTheNameTheyWroteAndThePlayersOwnR
     EXPECT_EQ(Clipboard::Get(), "<sprite name=Nowhere>");
 }
 
+TEST_F(Leaderboards, ABoardWithoutThePlayersScoreSaysHowToGetOntoItAndTheCampaignsHasNoClock) {
+    RecordAs("Rival", 500);
+    OpenBoard(kLastStand);
+    EXPECT_FALSE(IsVisible("Popup_Ranking/uiElement_me"));
+    ASSERT_TRUE(IsVisible("Popup_Ranking/tEmpty"));
+    EXPECT_EQ(TextOf("Popup_Ranking/tEmpty"), Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_4Way")));
+    EXPECT_TRUE(IsVisible("Popup_Ranking/oLeftTime"));
+
+    // The campaign's board has no season, so no clock, and a line of its own.
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Stage_Normal_1);
+    Wait(1);
+    EXPECT_FALSE(IsVisible("Popup_Ranking/oLeftTime"));
+    EXPECT_EQ(TextOf("Popup_Ranking/tEmpty"), Lan::Get("Str_RankJoin_Stage"));
+
+    // Once the player has a score, the own row stands in the line's place.
+    Record("Me", 40, RankType::Medusa);
+    PopUpManager::Show<RankingScreen>(PopUpState::Popup_Ranking)->ShowRank(RankType::Medusa);
+    Wait(1);
+    EXPECT_TRUE(IsVisible("Popup_Ranking/uiElement_me"));
+    EXPECT_FALSE(IsVisible("Popup_Ranking/tEmpty"));
+}
+
 TEST_F(Leaderboards, ABoardReadInTheLastMinuteIsShownWithoutAskingAgain) {
     RecordAs("Rival", 500);
     OpenBoard(kLastStand);

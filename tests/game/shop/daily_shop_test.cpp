@@ -60,7 +60,8 @@ TEST_F(DailyShop, TheLastSlotsUnlockInOrderAndRerollsStopAtTheirLimit) {
     EXPECT_TRUE(IsVisible("DailySlot#7/oLock"));
     EXPECT_TRUE(IsVisible("DailySlot#7/oBtnUnLock"));
     EXPECT_FALSE(IsVisible("DailySlot#8/oBtnUnLock"));
-    Play("tap DailySlot#7/oBtnUnLock; wait 1");
+    Play("tap DailySlot#7/oBtnUnLock");
+    BuyOnSheet();
     EXPECT_TRUE(CostData::info().IsPackage(ShopID::DailyShop_UnLock_1));
     EXPECT_FALSE(IsVisible("DailySlot#7/oLock"));
     EXPECT_TRUE(IsVisible("DailySlot#8/oBtnUnLock"));
@@ -97,6 +98,23 @@ TEST_F(DailyShop, AFailedPurchaseSaysSoAndLeavesTheSlotForSale) {
     Play("tap DailySlot#2/oBuy; wait 1");
     EXPECT_EQ(Shop().l_p[1].b, 1);
     EXPECT_EQ(Held(second.GetPriceType()), before - second.GetPrice());
+}
+
+// The unlock button stands where the price of an open slot stands; the slots that wait behind it keep their
+// prices, dimmed under the lock.
+TEST_F(DailyShop, ALockedSlotsUnlockButtonCoversNoPrice) {
+    OpenShop("tabDaily");
+    for (int slot = 7; slot <= 9; ++slot) {
+        SCOPED_TRACE(slot);
+        const std::string name = fmt::format("DailySlot#{}", slot);
+        for (const Node* button : driver::FindVisible(name + "/oBtnUnLock")) {
+            for (const Node* price : driver::FindVisible(name + "/tPrice")) {
+                EXPECT_FALSE(driver::ScreenRectOf(*button).Overlaps(driver::ScreenRectOf(*price)));
+            }
+        }
+    }
+    EXPECT_TRUE(IsVisible("DailySlot#7/oBtnUnLock"));
+    EXPECT_TRUE(IsVisible("DailySlot#8/tPrice"));
 }
 
 }  // namespace

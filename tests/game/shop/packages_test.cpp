@@ -34,7 +34,8 @@ TEST_F(Packages, ACompleteGoblinPackRefusesItsButtonEvenWhenNothingCoversIt) {
     OpenShop();
     Play("popup Popup_GoblinShop; wait 0.5");
     EXPECT_EQ(TextOf("_uiShopPackage#2/tLeftCnt"), Lan::Format("Str_LeftCount_Num", 1));
-    Play("tap _uiShopPackage#2/oBtnBuy; wait 1");
+    Play("tap _uiShopPackage#2/oBtnBuy");
+    BuyOnSheet();
     ASSERT_EQ(Bought(kDailyGoblin), 3);
     PopUpManager::HideAll();
     Play("popup Popup_GoblinShop; wait 0.5");
@@ -42,6 +43,7 @@ TEST_F(Packages, ACompleteGoblinPackRefusesItsButtonEvenWhenNothingCoversIt) {
     // Were the cover lost, the button would still give nothing more.
     driver().Find("_uiShopPackage#2/oComplete")->SetActive(false);
     Play("tap _uiShopPackage#2/oBtnBuy; wait 1");
+    EXPECT_FALSE(IsVisible("Popup_Purchase"));
     EXPECT_EQ(Bought(kDailyGoblin), 3);
 }
 
@@ -58,7 +60,8 @@ TEST_F(Packages, TimedOffersShowInTheirGroupUntilTheyEndOrAreBought) {
     EXPECT_EQ(driver::FindVisible("Page_Shop/UiShopPack_Tower").size(), 1u);
     EXPECT_TRUE(IsVisible("Page_Shop/HeroSelectCard"));
 
-    Play("wheel _scrollRect 10; wait 0.3; tap UiShopPack_Tower/oBtnBuy; wait 1");
+    Play("wheel _scrollRect 10; wait 0.3; tap UiShopPack_Tower/oBtnBuy");
+    BuyOnSheet();
     EXPECT_EQ(Bought(kTowerOffer), 1);
     PopUpManager::HideAll();
     Play("tap groups/Tab#1; wait 0.3");
@@ -73,7 +76,8 @@ TEST_F(Packages, AChosenHeroIsBoughtOnceAPeriodAndTheOthersOfItsGradeStayForSale
     OpenShop("tabPack");
     const auto rare = [] { return "HeroSelectCard#2"; };
     const ShopID first = ShopHelper::GetShopID(PackageType::HeroSelect, 107);
-    Play(fmt::format("tap {}/oBtnBuy; wait 1", rare()));
+    Play(fmt::format("tap {}/oBtnBuy", rare()));
+    BuyOnSheet();
     EXPECT_EQ(Bought(first), 1);
     PopUpManager::HideAll();
     Play("wait 0.3");
@@ -130,7 +134,8 @@ TEST_F(Packages, AFullPetStorageOffersMoreRoom) {
     Play("wait 0.5");
     ASSERT_TRUE(IsVisible("Popup_BuyInApp"));
     EXPECT_EQ(TextOf("Popup_BuyInApp/tPrice"), ShopHelper::GetInAppPrice(ShopID::PetInventory));
-    Play("tap Popup_BuyInApp/confirm; wait 1");
+    Play("tap Popup_BuyInApp/confirm");
+    BuyOnSheet();
     EXPECT_EQ(PetData::info().s, room + 50);
 }
 

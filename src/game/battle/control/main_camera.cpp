@@ -6,6 +6,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/maps/field_pieces.h"
 #include "game/catalogue/map_helper.h"
 
 namespace game {
@@ -61,7 +62,8 @@ void MainCamera::OnBegin() {
 
 void MainCamera::LateTick() {
     if (following && trTarget) {
-        node()->SetPosition(trTarget->DrawTransform().origin + vOffset);
+        // What is followed off the ground, on its way back, does not take the view onto the scenery.
+        node()->SetPosition(OntoWalkableGround(trTarget->DrawTransform().origin) + vOffset);
     }
 }
 

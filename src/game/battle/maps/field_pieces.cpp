@@ -41,17 +41,13 @@ class Arena : public Component {
 public:
     void Load(const Element& element) override { size = element.Vector("size"); }
 
-    void OnCreate() override {
-        node()->Add<NavSurface>()->SetArea(Rect::Around(node()->position(), size));
-        for (const float side : {-0.5f, 0.5f}) {
-            AddFence({side * (size.x + kThickness), 0}, {kThickness, size.y + 2 * kThickness});
-            AddFence({0, side * (size.y + kThickness)}, {size.x, kThickness});
-        }
-    }
-
-private:
     static constexpr float kThickness = 2;
 
+    Rect Area() const { return Rect::Around(node()->position(), size); }
+
+    void OnCreate() override;
+
+private:
     // The second layer keeps a jostling crowd from squeezing round the outside of a tower.
     void AddFence(Vec2 centre, Vec2 extent) {
         for (const char* layer : {"Tile_Wall", "NavObstacle"}) {
@@ -64,6 +60,17 @@ private:
 
     Vec2 size;
 };
+
+Handle<Arena> ground;
+
+void Arena::OnCreate() {
+    ground = this;
+    node()->Add<NavSurface>()->SetArea(Area());
+    for (const float side : {-0.5f, 0.5f}) {
+        AddFence({side * (size.x + kThickness), 0}, {kThickness, size.y + 2 * kThickness});
+        AddFence({0, side * (size.y + kThickness)}, {size.x, kThickness});
+    }
+}
 
 // Dresses a clearing, centred on its node: small marks on its floor, a close hedge of scenery round it, and
 // thinner scenery beyond that as far as any screen can see. It always looks the same.
@@ -146,6 +153,27 @@ private:
 };
 
 }  // namespace
+
+std::optional<Rect> WalkableGround() {
+    if (ground) {
+        return ground->Area();
+    }
+    return std::nullopt;
+}
+
+Vec2 OntoWalkableGround(Vec2 point) {
+    if (!ground) {
+        return point;
+    }
+    const Rect area = ground->Area();
+    // The fence, and as far again beyond it, where whatever was pressed through it is pushed out to.
+    const Vec2 reach{2 * Arena::kThickness, 2 * Arena::kThickness};
+    const Rect fenced{area.min - reach, area.max + reach};
+    if (!fenced.Contains(point)) {
+        return point;
+    }
+    return {std::clamp(point.x, area.min.x, area.max.x), std::clamp(point.y, area.min.y, area.max.y)};
+}
 
 REGISTER_COMPONENT(ObstructionLayout);
 REGISTER_COMPONENT(Copies);

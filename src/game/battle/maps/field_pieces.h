@@ -3,6 +3,7 @@
 #include "engine/scene/component.h"
 #include "game/catalogue/battle_types.h"
 
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -15,5 +16,12 @@ public:
     std::vector<Vec2> points;
     MapObjType kind = MapObjType::Obstruction;
 };
+
+// The ground of this battle that can be walked on, in the world; none before the field is made. The hero
+// never leaves it, whatever pushes him, and the camera follows only within it.
+std::optional<Rect> WalkableGround();
+// The nearest point of that ground; the point itself before the field is made, and for a point farther off
+// than the fence reaches, where nothing walks or is pushed but only put on purpose.
+Vec2 OntoWalkableGround(Vec2 point);
 
 }  // namespace game

@@ -3,10 +3,10 @@
 #include "game/battle/cards/in_game_shop.h"
 #include "game/battle/grid/tile_manager.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/battle/maps/shared_seed.h"
 #include "game/battle/maps/survival_map.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/objects/nexus.h"
-#include "game/coop/netplay_manager.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
@@ -177,7 +177,7 @@ public:
 
     void OnBegin() override {
         TowerManager::SetTowerMax(kTowerMax);
-        const int seed = NetplayManager::GetSeed();
+        const int seed = SharedSeed::Get();
         rng = Random(seed);
         Create_Obstruction(ObstructionCnt, area, seed, CentrePoints());
     }
@@ -186,7 +186,7 @@ public:
 
     // Of two players, the one whose nexus fell has the lesser record.
     int64_t GetRecord(EndResult endResult) const override {
-        return endResult == EndResult::Defeat ? second - 1 : second;
+        return IsOwnDefeat(endResult) ? second - 1 : second;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/heroes/hero_manager.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
@@ -76,6 +77,12 @@ void UiShopCard::SlideFrom(Vec2 offset) {
 void UiShopCard::Tick() {
     if (data && gauge->node()->IsActiveSelf()) {
         gauge->SetFill(data->GetRatio());
+    }
+}
+
+void UiShopCard::Touch(bool on) {
+    if (std::exchange(touched, on) != on) {
+        HeroManager::SetCardTouched(on);
     }
 }
 

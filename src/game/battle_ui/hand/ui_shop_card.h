@@ -34,12 +34,19 @@ public:
     void OnCreate() override;
     void Tick() override;
 
+    void OnRemove() override { Touch(false); }
+
+    void OnPointerDown(const PointerEvent& event) override { Touch(true); }
+    void OnPointerUp(const PointerEvent& event) override { Touch(false); }
     void OnPointerClick(const PointerEvent& event) override;
     void OnBeginDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
 
 private:
     void ShowBuiltCount(int built);
+    // The level-up choice waits while a finger rests on the card, so that it does not take the touch that
+    // is about to become a drag.
+    void Touch(bool on);
 
     Handle<Widget> face;
     Handle<Image> icon;
@@ -55,6 +62,7 @@ private:
     // The card that the finger took up: the bar may give this view another in the middle of the drag.
     Card held;
     bool _isDragged = false;
+    bool touched = false;
     Tween slide;
 };
 

@@ -36,6 +36,10 @@ std::string_view DefeatReason(EndResult endResult) {
         return "Str_BossTimerEnd";
     case EndResult::MonNumExceed:
         return "Str_MonNumExceed";
+    case EndResult::GiveUp:
+        return "Str_GaveUp";
+    case EndResult::PartnerLeft:
+        return "Str_OtherPlayerLeft";
     default:
         return "Str_NexusHPZero";
     }

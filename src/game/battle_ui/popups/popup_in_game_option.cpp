@@ -164,8 +164,8 @@ void Popup_InGameOption::OnSfxChanged() {
 }
 
 void Popup_InGameOption::OnClick_Exit() {
-    Popup_Common::Show(Lan::Get("Str_ExitConfirm"))->SetCallBack(this, [] {
-        EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Defeat);
+    Popup_Common::Show(Lan::Get("Str_GiveUpConfirm"))->SetCallBack(this, [] {
+        EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::GiveUp);
     });
 }
 

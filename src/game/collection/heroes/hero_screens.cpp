@@ -269,6 +269,8 @@ void Popup_HeroInfo::SetUi(const HeroData::Hero* record) {
         expGauge->SetFill(0);
         oLvUp->SetActive(false);
         oBtSet->SetActive(false);
+        // A hero not yet owned says how it is got, in the place of a bonus it does not give yet.
+        line = Lan::Get("Str_HeroHowToGet");
     }
     tLvAtt->SetText(line);
     for (int i = 0; i < std::ssize(listAbilityElements); ++i) {

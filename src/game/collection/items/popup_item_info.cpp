@@ -1,17 +1,21 @@
 #include "game/collection/items/popup_item_info.h"
 
+#include "engine/core/enum.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/item_helper.h"
+#include "game/player/item_rules.h"
+#include "game/display/item_display.h"
+#include "game/foundation/popups/shop_popups.h"
+#include "game/catalogue/map_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/collection/shop/popup_reward_buy.h"
-#include "game/display/item_display.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
@@ -20,13 +24,50 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
+#include "game/player/hero_data.h"
 #include "game/player/inventory.h"
-#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
 namespace game {
+
+namespace {
+
+// How an item that the player does not have yet is got: the account level it needs, and where it is found.
+std::string HowToGet(ItemType type) {
+    std::vector<std::string> lines;
+    const int level = ChartManager::GetDataInt(Chart::Chart_Item, ToInt(type), "AccountLv");
+    if (HeroData::info().GetAccountLv() < level) {
+        lines.push_back(Lan::Format("UnLock_AccountLv", level));
+    }
+    std::vector<std::string> places;
+    for (const ItemAcquisition source : ItemHelper::GetItemAcquisitions(type)) {
+        if (source == ItemAcquisition::All) {
+            // Anything that gives items gives these; the two places the player meets first stand for it.
+            places.push_back(Lan::Get("Str_FoundInBoxes"));
+            places.push_back(Lan::Get("Str_RankTab_Stage"));
+        } else if (source == ItemAcquisition::Box) {
+            places.push_back(Lan::Get("Str_FoundInBoxes"));
+        } else if (source == ItemAcquisition::Map_2) {
+            places.push_back(Lan::Get("Str_RankTab_Stage"));
+        } else {
+            for (const MapType map : EnumValues<MapType>()) {
+                const std::vector<int> ids = MapHelper::GetMapIds(map);
+                if (!ids.empty() && MapHelper::GetItemAcquisition(ids.front()) == source) {
+                    places.push_back(MapHelper::GetName(ids.front()));
+                    break;
+                }
+            }
+        }
+    }
+    if (!places.empty()) {
+        lines.push_back(Lan::Format("Str_ItemFoundIn", fmt::format("{}", fmt::join(places, ", "))));
+    }
+    return fmt::format("{}", fmt::join(lines, "\n"));
+}
+
+}  // namespace
 
 REGISTER_COMPONENT(UiItemInfo);
 REGISTER_COMPONENT(Popup_ItemInfo);
@@ -39,6 +80,7 @@ void UiItemInfo::Load(const Element& /*element*/) {
     tName = node()->Find<Label>("tName");
     tLv = node()->Find<Label>("tLv");
     tTag = node()->Find<Label>("tTag");
+    tGrade = node()->Find<Label>("tGrade");
     tStat = node()->Find<Label>("tStat");
     _uiAddAbility = node()->Find<UiAddAbility>("abilities");
 }
@@ -64,7 +106,10 @@ void UiItemInfo::SetUi(const ItemData::Item& item) {
     _itemType = item.t;
     icon->SetSprite(ItemDisplay::GetItemIcon(item.t));
     grade->SetSprite(ItemDisplay::GetItemGradeSprite(item.g));
-    tName->SetText(ItemDisplay::GetName(item.t, item.g));
+    tName->SetText(ItemDisplay::GetName(item.t));
+    // Several grades' colours are too light for text on the cream card, so the grade is a tag of its colour.
+    tGrade->SetText(ItemDisplay::GetItemGradeName(item.g));
+    tGrade->SetBackground(ItemDisplay::GetGradeColor(item.g));
     tExplain->SetText(ItemDisplay::GetItemExplain(item.t));
     const ItemSort sort = ItemHelper::GetItemSort(item.t);
     tTag->SetText(sort == ItemSort::MainWeapon
@@ -83,6 +128,7 @@ std::string UiItemInfo::GetIcon() const {
 void Popup_ItemInfo::Load(const Element& element) {
     ItemInfoScreen::Load(element);
     _uiItemInfo = node()->Find<UiItemInfo>("item");
+    tHowToGet = node()->Find<Label>("tHowToGet");
     oLock = node()->Find("oLock");
     lockToggle = oLock->Get<OnOff>();
     oBtn = node()->Find("oBtn");
@@ -115,6 +161,11 @@ void Popup_ItemInfo::ShowUI() {
 void Popup_ItemInfo::SetUi(const ItemData::Item& item) {
     item_ = item;
     _uiItemInfo->SetUi(item);
+    const bool missing = ItemData::info().GetItem(item.t) == nullptr;
+    tHowToGet->node()->SetActive(missing);
+    if (missing) {
+        tHowToGet->SetText(HowToGet(item.t));
+    }
     const CostData& cost = CostData::info();
     // Every action below addresses the player's own item of this type, so none is offered for another one.
     const bool owned = !viewOnly_ && item.id > 0;
@@ -197,8 +248,7 @@ void Popup_ItemInfo::OnClick_LvUp() {
     const ItemType type = item_.t;
     PopUpManager::Show<Popup_RewardBuy>()
         ->SetUi(Lan::Get("Reward_ItemAbilityInheritance"),
-                Lan::Format("Str_ItemLvUp_Explain", ItemDisplay::GetName(type)),
-                ItemDisplay::GetItemIcon(type))
+                Lan::Format("Str_ItemLvUp_Explain", ItemDisplay::GetName(type)), ItemDisplay::GetItemIcon(type))
         ->SetUi(levels, 1, 1, RewardType::ItemLvUp, Owned(this, [this, type](int amount) {
                     PopUpManager::Network(true);
                     API::LevelUpItem(type, amount, {this, [this](const ApiCallBack& result) {

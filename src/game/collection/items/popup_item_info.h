@@ -37,6 +37,7 @@ private:
     Handle<Label> tName;
     Handle<Label> tLv;
     Handle<Label> tTag;
+    Handle<Label> tGrade;  // the grade's name, on its colour
     Handle<UiAddAbility> _uiAddAbility;
     std::int64_t _id = 0;
     ItemType _itemType{};
@@ -68,6 +69,7 @@ private:
     void Redraw();
 
     Handle<UiItemInfo> _uiItemInfo;
+    Handle<Label> tHowToGet;  // for an item the player does not have yet
     Handle<Node> oLock;
     Handle<OnOff> lockToggle;
     Handle<Node> oBtn;

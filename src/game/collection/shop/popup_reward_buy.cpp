@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "game/display/reward_display.h"
+#include "game/foundation/lan.h"
 #include "game/foundation/widgets/ui_button.h"
 
 namespace game {
@@ -22,6 +24,7 @@ void Popup_RewardBuy::Load(const Element& element) {
     _inputField = node()->Find<InputField>("_inputField");
     gauge = node()->Find<Image>("gauge");
     tCost = node()->Find<Label>("tCost");
+    buy = node()->Find<Button>("buy");
     node()->Find<FillAmountController>("gauge")->OnFillAmountChanged.Add(
         this, [this](float fill) { HandleFillAmountChanged(fill); });
     _inputField->editEnded.Add(this, [this](const std::string& text) { InputFieldEndEdit(text); });
@@ -32,9 +35,15 @@ void Popup_RewardBuy::Load(const Element& element) {
 
 Popup_RewardBuy* Popup_RewardBuy::SetUi(const std::string& title, const std::string& explain,
                                         std::string_view sprite) {
+    buy->SetText(Lan::Get("Str_Purchase"));
     tTitle->SetText(title);
     tExplain->SetText(explain);
     iconReward->SetSprite(sprite);
+    return this;
+}
+
+Popup_RewardBuy* Popup_RewardBuy::SetAction(std::string_view text) {
+    buy->SetText(text);
     return this;
 }
 

@@ -7,6 +7,7 @@
 #include "game/player/reward.h"
 
 namespace engine {
+class Button;
 class Image;
 class InputField;
 class Label;
@@ -26,6 +27,9 @@ public:
     Popup_RewardBuy* SetUi(int max, int price, int tick, RewardType priceType,
                            std::function<void(int)> onClicked);
 
+    // What the button does, for a dialog that spends without buying (a donation, say); "Str_Purchase" else.
+    Popup_RewardBuy* SetAction(std::string_view text);
+
     int Amount() const { return cur; }
     void Load(const Element& element) override;
 
@@ -44,6 +48,7 @@ private:
     Handle<InputField> _inputField;
     Handle<Image> gauge;
     Handle<Label> tCost;
+    Handle<Button> buy;
     int max = 0;
     int price = 0;
     int cur = 0;

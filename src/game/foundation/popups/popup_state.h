@@ -37,6 +37,6 @@ ENGINE_ENUM(PopUpState, None = 0, Popup_GameResult = 1, Popup_BuffSelect = 2, Po
             Popup_SeasonPass = 1000, Popup_SeasonPassQuest = 1001, Popup_SPassBuyScore = 1002,
             Popup_RewardBuy = 2000, Popup_EventShop = 2001, Popup_Bingo = 2002, Popup_Roulette = 2003,
             Popup_Board = 2004, Popup_DiceResult = 2005, Popup_SeasonShop = 2006, Popup_200Event = 2007,
-            Popup_SignIn = 3000, Popup_HouseAd = 3001);
+            Popup_SignIn = 3000, Popup_HouseAd = 3001, Popup_Purchase = 3002);
 
 }  // namespace game

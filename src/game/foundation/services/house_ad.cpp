@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/towers/tower_manager.h"
 
 namespace game {
 namespace {
@@ -56,8 +57,14 @@ void Popup_HouseAd::Load(const Element& element) {
 }
 
 void Popup_HouseAd::SetTip(int number) {
-    for (size_t i = 0; i < tips_.size(); ++i) {
-        tips_[i]->SetActive(i == static_cast<size_t>(number) % tips_.size());
+    // A tip about merging would teach, in the trainings, what they refuse.
+    std::vector<Handle<Node>> shown = tips_;
+    if (TowerManager::IsMergingHeldBack()) {
+        std::erase_if(shown, [](const Handle<Node>& tip) { return tip->name() == "merging"; });
+    }
+    const Node* tip = shown[static_cast<size_t>(number) % shown.size()].Get();
+    for (const Handle<Node>& each : tips_) {
+        each->SetActive(each.Get() == tip);
     }
 }
 

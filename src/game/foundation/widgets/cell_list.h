@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <ranges>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -61,9 +61,9 @@ void SortClaimRows(const Rows& rows, ClaimWalk walk) {
         }
     };
     if (walk == ClaimWalk::FromFirst) {
-        std::ranges::for_each(rows, place);
+        std::for_each(std::begin(rows), std::end(rows), place);
     } else {
-        std::ranges::for_each(rows | std::views::reverse, place);
+        std::for_each(std::rbegin(rows), std::rend(rows), place);
     }
 }
 

@@ -46,6 +46,12 @@ void TabView::SelectWithoutNotify(int tab) {
     Show(tab);
 }
 
+void TabView::SelectNone() {
+    for (const Handle<Toggle>& tab : tabs_) {
+        tab->SetOnWithoutNotify(false);
+    }
+}
+
 void TabView::Show(int tab) {
     current_ = Checked(tab);
     for (int other = 0; other < Count(); ++other) {

@@ -31,6 +31,8 @@ public:
     // Shows the tab and tells `changed`, also when it is the tab shown already, so that a screen can redraw.
     void Select(int tab);
     void SelectWithoutNotify(int tab);
+    // Leaves every tab off, for a screen that shows what none of them stands for.
+    void SelectNone();
     // The red dot of a tab: a node named "dot" inside its button.
     void SetDot(int tab, bool on);
     bool HasDot(int tab) const;

@@ -116,9 +116,13 @@ int UiGuildDungeon::UsedToday(DateTime now) const {
     return CostData::info().GetTimerCount(entries_, now);
 }
 
+void UiGuildDungeon::ShowEntries(DateTime now) {
+    tEntries->SetText(Format("{0} / {1}", Limit() - UsedToday(now), Limit()));
+}
+
 void UiGuildDungeon::Show() {
     const DateTime now = ServerManager::GetServerTime();
-    tEntries->SetText(Format("{0} / {1}", Limit() - UsedToday(now), Limit()));
+    ShowEntries(now);
     SetGuildInfo(now);
     node()->SetActive(true);
 }
@@ -266,12 +270,14 @@ void UiGuildDungeon_2::OnClick_GameStart() {
     }
     PopUpManager::Network(true);
     API::DoTimer(TimerType::Dungeon_Guild_2, now,
-                 {this, [this](const ApiCallBack& result) {
+                 {this, [this, now](const ApiCallBack& result) {
                       PopUpManager::Network(false);
                       if (!result.success) {
                           ToastManager::SetText(Lan::Get("Network_Error"));
                           return;
                       }
+                      // The entry is spent once the draft opens, whether a battle follows or not.
+                      ShowEntries(now);
                       auto* select =
                           OpenPopup<Popup_GuildDungeonSelect>(PopUpState::Popup_GuildDungeonSelect);
                       if (!select) {

@@ -45,6 +45,8 @@ protected:
 
     int MapID() const;
     int Limit() const;
+    // The entries left today, out of the day's limit.
+    void ShowEntries(DateTime now);
     int UsedToday(DateTime now) const;
     // The player's own record, as shown, and the guild's sum of the week, after the weekly checks.
     virtual std::string OwnRecord(MemberExtra& mine) const = 0;

@@ -9,7 +9,6 @@
 #include "game/battle/grid/tile_walk.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/projectiles/hero_projectiles.h"
-#include "game/coop/match_making.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
@@ -17,7 +16,6 @@
 #include "game/heroes/hero_manager.h"
 #include "game/heroes/hp_bar_hero.h"
 #include "game/heroes/types/hero_16.h"
-#include "game/player/fields.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/tower_hero_19.h"
 
@@ -159,9 +157,7 @@ private:
     // In co-op the partner's field has the same tiles, and they are blessed there too.
     static void ShowTileEf(TileWalk& tile) {
         tile.ShowEf(Ef_Type::Ef_TileUp);
-        if (MatchMaking* session = MatchMaking::Current(); session != nullptr && session->IsStarted()) {
-            session->SendRpc(RPCType::Ef_TileUp, ToJson(RpcTileUp{TileManager::GetIdx(&tile)}));
-        }
+        EventManager::Invoke_Event<UEventType::TileBlessed>(TileManager::GetIdx(&tile));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "game/lobby/game_page/ui_mission_element.h"
 
+#include <algorithm>
+
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -42,9 +44,11 @@ void UiMissionElement::SetUi(QuestData::Quest& quest, QuestData::QuestElement qu
     const int target = quest.GetTargetValue(questType);
 
     tExplain->SetText(Lan::Format(Format("Quest_Ex_{0}", row.Int("Mission")), target));
-    tExp->SetText(MainUiHelper::SimplifyNumber(questElement.c) + "/" + MainUiHelper::SimplifyNumber(target));
+    // Play past the goal still reads as the goal reached.
+    const int shown = std::min(questElement.c, target);
+    tExp->SetText(MainUiHelper::SimplifyNumber(shown) + "/" + MainUiHelper::SimplifyNumber(target));
     if (gauge) {
-        gauge->SetFill(static_cast<float>(questElement.c) / static_cast<float>(target));
+        gauge->SetFill(target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 1.0F);
     }
 
     isComplete_ = quest.IsComplete(questType);

@@ -37,7 +37,12 @@ public:
         _pageType = page;
         const bool isOpen = Lobby::IsOpen(page);
         _lock->Set(isOpen);
-        tName->SetKey(isOpen ? nameKey_ : "Str_Lock");
+        // A locked page opens by battles played, whatever the account's level, and says how many are left.
+        if (isOpen) {
+            tName->SetKey(nameKey_);
+        } else {
+            tName->SetText(Lan::Format("Str_LockedPlays", Lobby::GetNeedPlay(page)));
+        }
         dot_->SetActive(isOpen && PageManager::HasContent(page));
     }
 

@@ -138,6 +138,7 @@ void Page_Camp::Load(const Element& element) {
     tabs_ = node()->Find<TabView>("lists");
     tTag = node()->Find<Label>("tTag");
     tCount = node()->Find<Label>("tCount");
+    tEmpty = node()->Find("tEmpty");
     oBtnSellAll = node()->Find("oBtnSellAll");
     oBtnSort = node()->Find("oBtnSort");
     oBtnCombi = node()->Find("oBtnCombi");
@@ -243,6 +244,7 @@ void Page_Camp::Refresh() {
         return HouseHelper::GetSort(house.t) == shown;
     });
     tCount->SetText(fmt::format("{}/{}", held, houses.l_s.at(ToInt(shown))));
+    tEmpty->SetActive(held == 0 && shown != HouseSort::Bg);
     const bool furnishings = shown != HouseSort::Bg;
     for (const Handle<Node>& button : {oBtnSort, oBtnSellAll, oBtnCombi, oBtnList}) {
         button->SetActive(furnishings);

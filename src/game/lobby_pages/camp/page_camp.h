@@ -91,6 +91,7 @@ private:
     Handle<TabView> tabs_;
     Handle<Label> tTag;
     Handle<Label> tCount;
+    Handle<Node> tEmpty;  // the line of an empty list
     Handle<Node> oBtnSellAll;
     Handle<Node> oBtnSort;
     Handle<Node> oBtnCombi;

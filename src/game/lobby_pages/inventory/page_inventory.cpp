@@ -7,13 +7,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/item_helper.h"
+#include "game/player/item_rules.h"
+#include "game/display/item_display.h"
+#include "game/catalogue/pet_helper.h"
+#include "game/display/pet_display.h"
+#include "game/catalogue/hero_helper.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/display/hero_display.h"
-#include "game/display/item_display.h"
-#include "game/display/pet_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -31,13 +34,15 @@
 #include "game/player/brand_new.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
-#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/tower_deck.h"
 
 namespace game {
 namespace {
+
+// The pet tab, third of the tab buttons.
+constexpr int kPetTab = 2;
 
 Handle<Page_Inventory> current;
 
@@ -150,6 +155,8 @@ void Page_Inventory::Load(const Element& element) {
     _skin = node()->Find<Image>("skinIcon");
     for (int i = 1; Image* pet = node()->TryFind<Image>(Format("pet{0}", i)); ++i) {
         l_pets.emplace_back(pet);
+        l_petPlus.emplace_back(node()->Find(Format("petPlus{0}", i)));
+        l_petLocks.emplace_back(node()->Find(Format("petLock{0}", i)));
     }
     oPreset = node()->Find("oPreset");
     for (OnOff* toggle : oPreset->AllInChildren<OnOff>()) {
@@ -165,6 +172,17 @@ void Page_Inventory::Load(const Element& element) {
     Expose("OnClick_Skin", &Page_Inventory::OnClick_Skin);
     Expose("OnClick_Cost", [] { OpenPopup(PopUpState::Popup_Cost); });
     Expose("OnClick_Filter", [] { PopUpManager::Show<Popup_ItemFilter>(); });
+    Expose("OnClick_PetSlot", &Page_Inventory::OnClick_PetSlot);
+}
+
+bool Page_Inventory::PetsOpen() {
+    return Lobby::IsOpen(TutoType::Inventory_Pet) || !PetData::info().l_p.empty();
+}
+
+void Page_Inventory::OnClick_PetSlot() {
+    if (PetsOpen() && oBtnPet) {
+        tabView_->Select(kPetTab);
+    }
 }
 
 void Page_Inventory::OnCreate() {
@@ -285,16 +303,22 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
     }
     // 3. Pets, each drawn from the id in its own slot; a pet no longer held leaves its slot empty.
     const Inventory::Slots pets = inventory.GetEquipPets(heroType);
+    // A slot is locked while pets are closed, and until the hero reaches its level.
+    const bool petsOpen = PetsOpen();
+    const auto& required = PetHelper::PET_LV_REQUIRED.at(ToInt(HeroHelper::GetGrade(heroType)));
     for (size_t i = 0; i < l_pets.size(); ++i) {
         const PetData::Pet* pet = i < pets.size() ? PetData::info().GetPet(pets[i]) : nullptr;
+        const bool open = petsOpen && heroLv >= required.at(i);
         l_pets[i]->node()->SetActive(pet != nullptr);
+        l_petPlus[i]->SetActive(!pet && open);
+        l_petLocks[i]->SetActive(!pet && !open);
         if (pet) {
             l_pets[i]->SetSprite(PetDisplay::GetLobbyIcon(pet->t));
         }
     }
     // 4, 5. The pet tab.
     if (oBtnPet) {
-        oBtnPet->SetActive(Lobby::IsOpen(TutoType::Inventory_Pet) || !PetData::info().l_p.empty());
+        oBtnPet->SetActive(petsOpen);
     }
     for (const Handle<InventoryTab>& body : tabs_) {
         body->SetHero(heroType, heroLv);

@@ -85,12 +85,17 @@ private:
     void DrawLoadout(UnitType heroType);
     void Recover();
     InventoryTab* FindTab(int tab) const;
+    static bool PetsOpen();
+    void OnClick_PetSlot();
 
     std::vector<Handle<UiItemSetElement>> listItemSetElements;
     std::vector<Handle<UiTowerSetElement>> listTowerSetElements;
     Handle<UiHeroPreview> _heroPreview;
     Handle<Image> _skin;
     std::vector<Handle<Image>> l_pets;
+    // What an empty pet slot shows: a plus once pets are open, else a lock.
+    std::vector<Handle<Node>> l_petPlus;
+    std::vector<Handle<Node>> l_petLocks;
     Handle<TabView> tabView_;
     // In the order of the tab buttons.
     std::vector<Handle<InventoryTab>> tabs_;

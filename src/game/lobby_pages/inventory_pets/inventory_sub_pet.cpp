@@ -74,6 +74,7 @@ void InventorySub_Pet::Load(const Element& element) {
     uiElement = node()->Find<UiPetCardElement>("card");
     listElements = {uiElement};
     trPlus = node()->Find("trPlus");
+    tEmpty = node()->Find("tEmpty");
     Expose("OnClick_Add", &InventorySub_Pet::OnClick_Add);
 }
 
@@ -94,6 +95,7 @@ void InventorySub_Pet::UpdateUi(const EntryFilter& condition) {
     shown_ = pets.size();
     trPlus->SetAsLastSibling();
     trPlus->SetActive(IsPetStorageNearlyFull());
+    tEmpty->SetActive(pets.empty());
 }
 
 void InventorySub_Pet::OnClickEquip(UiPetCardElement* card) {

@@ -54,6 +54,7 @@ private:
     Handle<UiPetSetting> _uiPetSetting;
     Handle<UiPetCardElement> uiElement;
     Handle<Node> trPlus;
+    Handle<Node> tEmpty;  // how to get pets, while there are none
     size_t shown_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/lobby.h"
+#include "game/lobby_pages/shop/in_app_store.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
@@ -57,7 +58,11 @@ void Page_Shop::Load(const Element& element) {
         listSubs.emplace_back(sub);
     }
     tabs = node()->Get<TabView>();
-    tabs->changed.Add(this, [this](int tab) { GoSort(tab, -1); });
+    // Another tab is another list, read from its top.
+    tabs->changed.Add(this, [this](int tab) {
+        GoSort(tab, -1);
+        _scrollRect->ScrollTo(0);
+    });
     _scrollRect = node()->Find<ScrollView>("_scrollRect");
     sort = ToInt(ShopSub::Box);
 }
@@ -91,6 +96,23 @@ void Page_Shop::DataSaved() {
 
 void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner,
                          std::function<void(const ApiCallBack&)> callBack) {
+    if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
+        ShopPopups::NetworkError();
+        return;
+    }
+    const ApiListener buyer = callBack ? ApiListener(owner, std::move(callBack)) : ApiListener();
+    InAppStore::Get().Purchase(InAppStore::ProductOf(shopID),
+                               [shopID, buyer](const services::StorePurchase& purchase) {
+                                   if (purchase.paid()) {
+                                       Grant(shopID, buyer);
+                                   } else {
+                                       FinishPurchase(ApiCallBack{}, shopID, buyer);
+                                   }
+                               });
+}
+
+void Page_Shop::GrantPackage(ShopID shopID, const Tracked* owner,
+                             std::function<void(const ApiCallBack&)> callBack) {
     if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
         ShopPopups::NetworkError();
         return;

@@ -22,9 +22,14 @@ public:
     static constexpr int kEtcTab = 4;
     static constexpr int kSkinTab = 3;
 
-    // Grants the package and raises InAppCallBack. Without a network it says so, and does not call back.
+    // Sells a package priced in money: the store asks the player on its sheet, and once paid the package is
+    // granted. Either way InAppCallBack is raised and the caller told; a cancelled purchase is a failed one.
+    // Without a network it says so, and does not call back.
     static void BuyInApp(ShopID shopID, const Tracked* owner,
                          std::function<void(const ApiCallBack&)> callBack);
+    // Grants a package that is not bought here: one that came by mail. Otherwise as BuyInApp.
+    static void GrantPackage(ShopID shopID, const Tracked* owner,
+                             std::function<void(const ApiCallBack&)> callBack);
     // Answers whether the reward is earned: by watching, or at once by owning a no-ads package.
     static void ShowRewarded(AdType id, const Tracked* owner, std::function<void(bool)> callBack);
     static void CheckTicker();

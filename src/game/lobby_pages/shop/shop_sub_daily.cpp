@@ -100,6 +100,11 @@ public:
         tInAppPrice->SetText(ShopHelper::GetInAppPrice(unlock->second));
         // The slots unlock in order: each button waits for the slot before it.
         oBtnUnLock->SetActive(idx == 6 || wallet.IsPackage(unlocks.at(idx - 1)));
+        // The unlock button stands in the price's place; the slots after it show their prices, dimmed.
+        if (oLock->IsActiveSelf() && oBtnUnLock->IsActiveSelf()) {
+            oBuy->SetActive(false);
+            oAD->SetActive(false);
+        }
     }
 
     void OnClick_Buy() {

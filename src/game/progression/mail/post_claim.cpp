@@ -130,9 +130,10 @@ void PendingPost::Grant(const Tracked* owner, std::function<void(bool)> done) {
     const Tracked* server = &ServerManager::instance();
     const PostClaim pending = Get();
     if (!pending.packages.empty()) {
-        // A package goes through the shop, which grants it once, whatever the count.
+        // A package goes through the shop, which grants it once, whatever the count. It was paid for, or is
+        // a gift: it is not sold again.
         const ShopID package = pending.packages.front();
-        Page_Shop::BuyInApp(package, server, [owner, done, package](const ApiCallBack& bought) {
+        Page_Shop::GrantPackage(package, server, [owner, done, package](const ApiCallBack& bought) {
             if (!bought.success) {
                 done(false);
                 return;

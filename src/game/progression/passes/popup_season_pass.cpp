@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
@@ -67,6 +68,9 @@ public:
         _scrollRect = node()->Find<ScrollView>("list");
         oBtnBuyBattle = node()->Find<Widget>("oBtnBuyBattle");
         oBtnBuyDark = node()->Find<Widget>("oBtnBuyDark");
+        oBtnBuyBattle->node()->Find<Label>("tPrice")->SetText(
+            ShopHelper::GetInAppPrice(ShopID::SeasonPass_1));
+        oBtnBuyDark->node()->Find<Label>("tPrice")->SetText(ShopHelper::GetInAppPrice(ShopID::SeasonPass_2));
         oBtnGetAll = node()->Find("oBtnGetAll");
         extraReward = node()->Find<Image>("extraReward");
         extraReward2 = node()->Find<Image>("extraReward2");

@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -170,6 +171,7 @@ void UiPassParent::Load(const Element& element) {
     uiPassElement = node()->FindInChildren<UiPassElement>();
     listElements.emplace_back(uiPassElement);
     oBtnBuyBattle = node()->TryFind("oBtnBuyBattle");
+    tPrice = oBtnBuyBattle ? oBtnBuyBattle->Find<Label>("tPrice") : nullptr;
     oBtnGetAll = node()->Find("oBtnGetAll");
     Expose("OnClick_GetAllReward", &UiPassParent::OnClick_GetAllReward);
     Expose("OnClick_Super", &UiPassParent::OnClick_Super);
@@ -213,6 +215,7 @@ void UiPassParent::UpdateUi() {
     ShowRows({PassSort::Normal, PassSort::Battle});
     if (oBtnBuyBattle) {
         oBtnBuyBattle->SetActive(!QuestData::info().GetPass(passKind()).isB);
+        tPrice->SetText(shopID() == ShopID::None ? "" : ShopHelper::GetInAppPrice(shopID()));
     }
 }
 

@@ -104,6 +104,7 @@ protected:
     Handle<UiPassElement> uiPassElement;
     std::vector<Handle<UiPassElement>> listElements;
     Handle<Node> oBtnBuyBattle;
+    Handle<Label> tPrice;
     Handle<Node> oBtnGetAll;
 };
 

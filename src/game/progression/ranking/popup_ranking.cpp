@@ -16,6 +16,7 @@
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
+#include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/quest_data.h"
@@ -150,19 +151,20 @@ void Popup_Ranking::Load(const Element& element) {
     uiElement_me = node()->Find<UiRankingElement>("uiElement_me");
     uiElement_me_pvp = node()->TryFind<UiRankingElement>("uiElement_me_pvp");
     tabScroll = node()->TryFind<ScrollView>("tabScroll");
-    if (Node* tabs = node()->TryFind("tabs")) {
-        for (Toggle* tab : tabs->AllInChildren<Toggle>()) {
-            l_onOffs.emplace_back(tab);
-        }
+    // A board with tabs has one for each kind of ranked play, which says which in its OnOff.
+    if (TabView* tabs = node()->TryGet<TabView>()) {
+        tabs_ = tabs;
+        tabs->changed.Add(this, [this](int tab) { ShowRank(RankType{tabs_->Tab(tab)->Get<OnOff>()->etc}); });
     }
     dropDown = node()->Find<Dropdown>("dropDown");
     dropDown->changed.Add(this, [this](int entry) { DropDownChanged(entry); });
     uiTimeFlow = node()->Find<UiTimeFlow>("timeFlow");
     tLeftTime = node()->Find<Label>("tLeftTime");
+    oLeftTime = node()->Find("oLeftTime");
+    tEmpty = node()->Find<Label>("tEmpty");
     tLeague = node()->Find<Label>("tLeague");
     oReward = node()->Find("oReward");
     oLeague = node()->Find("oLeague");
-    Expose("OnClick_Sort", Action([this](const std::string& type) { ShowRank(RankType{RequireInt(type)}); }));
     Expose("OnClick_RankingReward", &Popup_Ranking::OnClick_RankingReward);
 }
 
@@ -179,6 +181,15 @@ void Popup_Ranking::ShowFirstBoard() {
             ShowRank(rankType);
         }
     });
+}
+
+std::optional<int> Popup_Ranking::TabOf(RankType type) const {
+    for (int tab = 0; tabs_ && tab < tabs_->Count(); ++tab) {
+        if (tabs_->Tab(tab)->Get<OnOff>()->etc == ToInt(type)) {
+            return tab;
+        }
+    }
+    return std::nullopt;
 }
 
 void Popup_Ranking::ShowRank(RankType type) {
@@ -199,14 +210,15 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
     boardNamed = true;
     rankType = type;
     rankTier = tier;
-    for (const Handle<Toggle>& tab : l_onOffs) {
-        const bool shown = tab->node()->Get<OnOff>()->etc == ToInt(type);
-        tab->SetOnWithoutNotify(shown);
-        if (shown && tabScroll) {
-            tabScroll->ScrollToShow(tab);
+    if (tabs_) {
+        const std::optional<int> tab = TabOf(type);
+        tab ? tabs_->SelectWithoutNotify(*tab) : tabs_->SelectNone();
+        if (tab && tabScroll) {
+            tabScroll->ScrollToShow(tabs_->Tab(*tab)->Get<Toggle>());
         }
     }
     uiElement_me->node()->SetActive(false);
+    tEmpty->node()->SetActive(false);
     if (uiElement_me_pvp) {
         uiElement_me_pvp->node()->SetActive(false);
     }
@@ -248,10 +260,8 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
         dropDown->SetValueWithoutNotify(
             static_cast<int>(shown == l_dropDowns.end() ? ToInt(own) - 1 : shown - l_dropDowns.begin()));
     }
-    for (const Handle<Toggle>& tab : l_onOffs) {
-        if (tab->node()->Get<OnOff>()->etc == ToInt(Stage_Normal_All)) {
-            tab->node()->SetActive(QuestData::info().GetTier(Stage_Normal_1) != RankTier::Iridium);
-        }
+    if (const std::optional<int> all = TabOf(Stage_Normal_All)) {
+        tabs_->Tab(*all)->SetActive(QuestData::info().GetTier(Stage_Normal_1) != RankTier::Iridium);
     }
 
     const auto cached = _dictCache.find({type, tier});
@@ -263,8 +273,9 @@ void Popup_Ranking::UpdateUi(RankType type, RankTier tier) {
 }
 
 void Popup_Ranking::StartCountdown(DateTime now) {
+    // The campaign's boards never close, so they have no clock at all.
     const bool seasonless = rankType == RankType::Stage_Normal_1 || rankType == RankType::Stage_Normal_All;
-    tLeftTime->node()->SetActive(!seasonless);
+    oLeftTime->SetActive(!seasonless);
     uiTimeFlow->Dispose();
     if (seasonless) {
         return;
@@ -349,6 +360,8 @@ void Popup_Ranking::ShowCache(const Cache& cache) {
         me->SetUi(myRank, data ? &*data : nullptr);
         me->SetUi(cache.me->RecordId);
     }
+    tEmpty->node()->SetActive(myRank <= 0);
+    tEmpty->SetText(RankingDisplay::GetJoinHint(rankType));
 }
 
 // The daily dungeon's board.

@@ -17,10 +17,11 @@ class Dropdown;
 class Image;
 class Label;
 class ScrollView;
-class Toggle;
 }  // namespace engine
 
 namespace game {
+
+class TabView;
 
 class UiTimeFlow;
 
@@ -106,12 +107,17 @@ private:
     Handle<UiRankingElement> uiElement_me_pvp;
     Handle<Node> normalList;
     Handle<Node> pvpList;
-    std::vector<Handle<Toggle>> l_onOffs;
+    // The tab of a kind of ranked play, on a board with tabs.
+    std::optional<int> TabOf(RankType type) const;
+
+    Handle<TabView> tabs_;  // on a board with tabs
     Handle<ScrollView> tabScroll;
     std::vector<RankTier> l_dropDowns;
     Handle<Dropdown> dropDown;
     Handle<UiTimeFlow> uiTimeFlow;
     Handle<Label> tLeftTime;
+    Handle<Node> oLeftTime;
+    Handle<Label> tEmpty;  // how to get onto a board that has no score of the player's
     Handle<Label> tLeague;
     Handle<Node> oReward;
     Handle<Node> oLeague;

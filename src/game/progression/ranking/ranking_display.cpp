@@ -21,4 +21,31 @@ std::string RankingDisplay::GetRankTierName(RankTier rankTier) {
     return Lan::Get(kTierNameKeys[ToInt(rankTier) - ToInt(RankTier::Challenger)]);
 }
 
+std::string RankingDisplay::GetJoinHint(RankType rankType) {
+    using enum RankType;
+    switch (rankType) {
+    case Stage_Normal_1:
+    case Stage_Normal_All:
+        return Lan::Get("Str_RankJoin_Stage");
+    case Rank_4Way:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_4Way"));
+    case Rank_BossDeal:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_BossDeal"));
+    case Multi_1:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_Multi"));
+    case AutoChess:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_Auto"));
+    case TopToBottom:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_TopToBottom"));
+    case Medusa:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_Medusa"));
+    case Ice:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_Ice"));
+    case Daily:
+        return Lan::Format("Str_RankJoin", Lan::Get("Str_RankTab_Daily"));
+    default:
+        return "";
+    }
+}
+
 }  // namespace game

@@ -9,6 +9,8 @@ namespace game {
 class RankingDisplay {
 public:
     static std::string GetRankTierName(RankTier rankTier);
+    // The line that tells a player without a score on a board how to get onto it.
+    static std::string GetJoinHint(RankType rankType);
 };
 
 }  // namespace game
