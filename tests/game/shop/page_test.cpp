@@ -1,7 +1,7 @@
 #include "driver/targets.h"
 #include "engine/ui/scroll_view.h"
-#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/shop/shop_test.h"
 
 namespace game {

@@ -5,17 +5,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/item_helper.h"
-#include "game/player/item_rules.h"
-#include "game/display/item_display.h"
-#include "game/foundation/popups/shop_popups.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/collection/shop/popup_reward_buy.h"
+#include "game/display/item_display.h"
+#include "game/display/map_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
@@ -26,6 +26,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -55,7 +56,7 @@ std::string HowToGet(ItemType type) {
             for (const MapType map : EnumValues<MapType>()) {
                 const std::vector<int> ids = MapHelper::GetMapIds(map);
                 if (!ids.empty() && MapHelper::GetItemAcquisition(ids.front()) == source) {
-                    places.push_back(MapHelper::GetName(ids.front()));
+                    places.push_back(MapDisplay::GetName(ids.front()));
                     break;
                 }
             }
@@ -248,7 +249,8 @@ void Popup_ItemInfo::OnClick_LvUp() {
     const ItemType type = item_.t;
     PopUpManager::Show<Popup_RewardBuy>()
         ->SetUi(Lan::Get("Reward_ItemAbilityInheritance"),
-                Lan::Format("Str_ItemLvUp_Explain", ItemDisplay::GetName(type)), ItemDisplay::GetItemIcon(type))
+                Lan::Format("Str_ItemLvUp_Explain", ItemDisplay::GetName(type)),
+                ItemDisplay::GetItemIcon(type))
         ->SetUi(levels, 1, 1, RewardType::ItemLvUp, Owned(this, [this, type](int amount) {
                     PopUpManager::Network(true);
                     API::LevelUpItem(type, amount, {this, [this](const ApiCallBack& result) {

@@ -3,13 +3,14 @@
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/player/reward_tables.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/player/reward_tables.h"
 
 namespace game {
 namespace {
@@ -56,7 +57,7 @@ void NameAfter(services::StoreProduct& product, const std::string& named, std::s
 services::StoreProduct WithPicture(services::StoreProduct product, ShopID shopID) {
     if (product.picture.empty()) {
         const std::vector<Reward> contents = RewardTables::GetPackageRewards(shopID);
-        product.picture = contents.empty() ? "Icon_Gift" : contents.front().GetIcon();
+        product.picture = contents.empty() ? "Icon_Gift" : RewardDisplay::GetIcon(contents.front());
     }
     return product;
 }

@@ -2,9 +2,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/catalogue/shop_helper.h"
-#include "game/foundation/popups/shop_popups.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/tower_display.h"
@@ -12,6 +11,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -21,7 +21,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -55,7 +55,7 @@ void UiShopPackage::SetEtc(bool b) {
 
 void UiShopPackage::SetUi(ShopID id) {
     shopID = id;
-    listRewards = QuestHelper::GetPackageRewards(shopID);
+    listRewards = QuestRules::GetPackageRewards(shopID);
     if (!_listElements.empty()) {
         HideCells(_listElements);
         for (size_t i = 0; i < listRewards.size(); ++i) {
