@@ -8,7 +8,6 @@ namespace game {
 class RankingHelper {
 public:
     static RankType GetRankType(int mapId);
-
     // The first map of that kind, or -1.
     static int GetMapID(RankType rankType);
 };

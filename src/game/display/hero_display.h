@@ -14,15 +14,12 @@ public:
     static std::string GetHeroExplain(UnitType heroType);
     static std::string GetHeroAbilityExplain(UnitType heroType, int idx);
     static std::string GetHeroGradeName(HeroGrade grade);
-
     // Empty, or white, for a number that is no grade.
     static std::string GetHeroGradeColorString(HeroGrade grade);
-
     static Color GetHeroGradeColor(HeroGrade grade);
 
     // Sprite names. Skin 0 is the hero's own look.
     static std::string GetHeroRewardIcon(UnitType unitType);
-
     static std::string GetHeroSelectIcon(UnitType heroType);
     static std::string GetHeroLobby(UnitType heroType, int skinID);
     static std::string GetHeroIcon(UnitType heroType);

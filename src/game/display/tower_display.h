@@ -15,12 +15,9 @@ public:
     static std::string GetTowerIcon(UnitType type);
     static std::string GetTowerRewardIcon(UnitType type);
     static std::string GetTowerGradeName(TowerGrade grade);
-
     // Empty, or white, for a number that is no grade.
     static std::string GetGradeColorString(TowerGrade grade);
-
     static Color GetGradeColor(TowerGrade grade);
-
     // Attacks per second, for display.
     static std::string GetTowerAspdString(float aspd);
 };

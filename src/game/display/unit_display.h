@@ -10,7 +10,6 @@ class UnitDisplay {
 public:
     // Both are empty for what is neither a hero nor a tower.
     static std::string GetName(UnitType unitType);
-
     static std::string GetRewardIcon(UnitType unitType);
 };
 

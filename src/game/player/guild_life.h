@@ -37,7 +37,6 @@ public:
     // A player may join one guild a day: how long is left until the next join, zero when it may join now.
     static TimeSpan TimeUntilAbleToJoin(DateTime now);
     static bool CheckAbleToJoin(DateTime now) { return TimeUntilAbleToJoin(now) <= TimeSpan::Zero(); }
-
     // Updates the red dot of the guild quests.
     static void CheckTicker();
 
@@ -48,14 +47,11 @@ public:
 
     // One member's record as the backend lists it; a damaged record reads as a fresh one.
     static MemberExtra ReadMember(const services::GuildMember& row);
-
     // Refills the cache's member list, and answers whether it could.
     static void ReadMembers(const Tracked* owner, std::function<void(bool)> callBack);
-
     // The same, handing on the rows as the backend listed them; none when the read failed.
     using MemberRows = std::optional<std::vector<services::GuildMember>>;
     static void ReadMemberRows(const Tracked* owner, std::function<void(const MemberRows&)> callBack);
-
     // Changes the player's own member record. The backend takes it whole, so it is read afresh first; when
     // that fails nothing is written, lest a blank one wipe the guest book and the dungeon records.
     static void EditMyExtraData(const Tracked* owner, std::function<void(MemberExtra&)> change,

@@ -16,7 +16,6 @@ public:
 
     // Answers -1 twice when the player is not on the board or it cannot be read.
     static void GetMyRank(const Tracked* owner, RankType rankType, RankTier rankTier, RankCallBack callback);
-
     // Answers only when last season left a placing whose reward is still to be claimed.
     static void CheckRankTier(const Tracked* owner, RankType rankType, const std::string& recordId,
                               RankCallBack callback);

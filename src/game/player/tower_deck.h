@@ -12,10 +12,8 @@ class TowerDeck {
 public:
     static std::vector<UnitType> GetEquipTowers(UnitType heroType);
     static bool IsTowerEquipped(UnitType heroType, UnitType towerType);
-
     // The records of the hero's deck; a tower not owned leaves a gap.
     static std::vector<std::optional<TowerData::Tower>> GetEquipTowerDatum(UnitType heroType);
-
     // Different towers of the player's, made up with loaned ones when there are too few.
     static std::vector<TowerData::Tower> PickRandTower(int count, UnitType except);
 };
