@@ -22,12 +22,12 @@
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/lobby/battle_input.h"
 #include "game/lobby/loading.h"
 #include "game/player/game_result.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_deck.h"
@@ -73,7 +73,7 @@ Loading::Guild2Data OwnLoadout() {
             loadout.l_towers.push_back(tower->t);
         }
     }
-    for (const ItemData::Item& item : ItemHelper::GetEquipItemDatum(hero)) {
+    for (const ItemData::Item& item : ItemRules::GetEquipItemDatum(hero)) {
         if (item.t != ItemType::None) {
             loadout.l_items.push_back(item.t);
         }

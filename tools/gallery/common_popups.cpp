@@ -1,10 +1,11 @@
 #include "driver/gallery.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 
 namespace game {
 namespace {
@@ -27,22 +28,22 @@ std::vector<Reward> SampleRewards() {
 }  // namespace
 
 GALLERY(dialogs) {
-    ShopHelper::NetworkError(&PopUpManager::instance(), {});
-    ShopHelper::NoCost();
+    ShopPopups::NetworkError(&PopUpManager::instance(), {});
+    ShopPopups::NoCost();
     SaveAndClose(gallery, "retry");
     gallery.Run("wait 2; popup Popup_Notice");
     SaveAndClose(gallery, "notice");
-    PopUpManager::Show<Popup_Info>()->SetUi(
-        Lan::Get("Str_Info"),
-        {ShopHelper::GetRewardExplain(RewardType::Ticket), ShopHelper::GetRewardExplain(RewardType::Sotang)});
+    PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Str_Info"),
+                                            {RewardDisplay::GetRewardExplain(RewardType::Ticket),
+                                             RewardDisplay::GetRewardExplain(RewardType::Sotang)});
     SaveAndClose(gallery, "tips");
     PopUpManager::Network(true);
     SaveAndClose(gallery, "waiting");
 
     auto* picker = PopUpManager::Show<Popup_StorageChuck>();
     const auto showGrade = [picker](int grade) {
-        picker->SetUi(ItemHelper::GetItemGradeName(ItemGrade{grade}),
-                      ItemHelper::GetGradeColor(ItemGrade{grade}));
+        picker->SetUi(ItemDisplay::GetItemGradeName(ItemGrade{grade}),
+                      ItemDisplay::GetGradeColor(ItemGrade{grade}));
     };
     picker->SetUi(Lan::Get("Str_DiscardConfirm"), ToInt(ItemGrade::Legendary), picker, showGrade, [](int) {});
     SaveAndClose(gallery, "discard");

@@ -3,7 +3,7 @@
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
@@ -72,14 +72,14 @@ GALLERY(shop) {
     Show(gallery, "tap tabSkin; wait 1", "shop_skins");
     Show(gallery, "popup Popup_FirstBuy", "shop_first_purchase_gift");
     PopUpManager::HideAll();
-    ShopHelper::AddHotDealAndShowPackagePopup(ShopID{20001}, ServerManager::GetServerTime());
+    ShopPopups::AddHotDealAndShowPackagePopup(ShopID{20001}, ServerManager::GetServerTime());
     Show(gallery, "", "shop_new_offer");
     PopUpManager::HideAll();
-    ShopHelper::AddHotDealAndShowPackagePopup(ShopID{10001}, ServerManager::GetServerTime(), true);
+    ShopPopups::AddHotDealAndShowPackagePopup(ShopID{10001}, ServerManager::GetServerTime(), true);
     Show(gallery, "popup Popup_HotDeal", "shop_offers");
     PopUpManager::HideAll();
     // A choose-one reward, as a package that holds one is taken.
-    ShopHelper::CheckSelectionPackage({Reward::GetReward(RewardType::SelectTower, 1, 2)}, &gallery, [] {});
+    ShopPopups::CheckSelectionPackage({Reward::GetReward(RewardType::SelectTower, 1, 2)}, &gallery, [] {});
     Show(gallery, "", "shop_choose_one");
     Show(gallery, "tap Popup_SelectReward/uiElement#2", "shop_choose_one_marked");
     PopUpManager::HideAll();

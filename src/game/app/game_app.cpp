@@ -9,11 +9,11 @@
 #include "engine/text/markup.h"
 #include "engine/ui/ui.h"
 #include "game/app/command_line.h"
+#include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "services/services.h"
 
 namespace game {
@@ -64,7 +64,7 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
         }
         if (!ChartManager::IsIDExist(Chart::Chart_Tower, *number) &&
             ChartManager::IsIDExist(Chart::Chart_Reward, *number)) {
-            return ShopHelper::GetRewardIcon(static_cast<RewardType>(*number));
+            return RewardDisplay::GetRewardIcon(static_cast<RewardType>(*number));
         }
         return TowerDisplay::GetTowerIcon(static_cast<UnitType>(*number));
     };

@@ -1,7 +1,8 @@
 #include "game/catalogue/map_helper.h"
 
+#include "game/catalogue/item_helper.h"
+#include "game/catalogue/player_types.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 

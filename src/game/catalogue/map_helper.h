@@ -38,7 +38,7 @@ public:
     // The map that follows it.
     static int GetNext(int mapID);
 
-    // Entries a day, before what the player's skins add (MapProgress::GetDungeonLimit).
+    // Entries a day, before what the player's skins add (MapRules::GetDungeonLimit).
     static int GetLimit(int mapID);
     // The counter of those entries.
     static TimerType GetTimerType(MapType type);

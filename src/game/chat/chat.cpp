@@ -2,7 +2,7 @@
 
 #include "engine/text/text_layout.h"
 #include "game/catalogue/map_helper.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/lan.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"
@@ -27,7 +27,7 @@ std::string ItemName(const std::string& json) {
         return {};
     }
     try {
-        return ItemHelper::GetName(item->t);
+        return ItemDisplay::GetName(item->t);
     } catch (const std::exception&) {
         return {};
     }

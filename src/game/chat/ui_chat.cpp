@@ -7,7 +7,7 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/lobby.h"
 #include "game/player/fields.h"
 #include "game/player/game_result.h"
@@ -61,7 +61,7 @@ void EnsureListener() {
     current.profile = engine::Profile::folder();
     static bool announcing = false;
     if (!std::exchange(announcing, true)) {
-        ShopHelper::RewardsShown().Add(
+        ShopPopups::RewardsShown().Add(
             &announcer(), [](const std::vector<Reward>& rewards) { UiChat::CheckChat(rewards); });
         Lobby::ResultApplied().Add(&announcer(), [](const GameResult& result) { UiChat::CheckChat(result); });
     }

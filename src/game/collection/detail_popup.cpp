@@ -5,9 +5,9 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 
 #include <fmt/format.h>
 
@@ -45,14 +45,14 @@ void Upgrade(UIPopUp* popup, const Buttons& buttons, int up, const std::function
         return;
     }
     if (!affordable()) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     PopUpManager::Network(true);
     send({popup, [done = std::move(done)](const ApiCallBack& result) {
               PopUpManager::Network(false);
               if (!result.success) {
-                  ShopHelper::NetworkError();
+                  ShopPopups::NetworkError();
                   return;
               }
               done();
@@ -62,7 +62,7 @@ void Upgrade(UIPopUp* popup, const Buttons& buttons, int up, const std::function
 namespace {
 
 void SendSale(UIPopUp* popup, const std::function<void(const ApiListener&)>& send) {
-    send(ShopHelper::WaitForRewards(popup, [popup] { popup->HideUI(); }));
+    send(ShopPopups::WaitForRewards(popup, [popup] { popup->HideUI(); }));
 }
 
 }  // namespace

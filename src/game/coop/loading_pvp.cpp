@@ -17,9 +17,9 @@
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
 #include "game/display/hero_display.h"
+#include "game/display/item_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/reward_popups.h"
@@ -29,6 +29,7 @@
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/player/etc.h"
 #include "game/player/fields.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
@@ -104,7 +105,7 @@ void UiSelectionMenu::SetUi(PickPhase shown, std::function<void(int)> callback) 
         case PickPhase::Item_1:
         case PickPhase::Item_2: {
             const ItemType item = (phase == PickPhase::Item_1 ? card.i : card.i2)[at];
-            l_data[2][at]->SetUi(ItemHelper::GetName(item), ItemHelper::GetItemIcon(item));
+            l_data[2][at]->SetUi(ItemDisplay::GetName(item), ItemDisplay::GetItemIcon(item));
             break;
         }
         case PickPhase::Max:
@@ -178,7 +179,7 @@ void UiSelectionUser::SetUi(int playerId, const PickInfo& picks, const NetplayPl
         case PickPhase::Item_2: {
             const ItemType item = (pick.phase == PickPhase::Item_1 ? card.i : card.i2).at(idx);
             const Handle<UiSimple>& slot = itemIcon[static_cast<std::size_t>(pick.phase) - 3];
-            slot->SetSprite(ItemHelper::GetItemIcon(item));
+            slot->SetSprite(ItemDisplay::GetItemIcon(item));
             slot->ShowImage(true);
             slot->AddCallBack(this, [item] {
                 ShowReward(Reward::GetReward(RewardType::Item, 1, item, ItemGrade::Normal, kItemLv));
@@ -332,7 +333,7 @@ OutGameData Loading_PvP::SettingInGame() {
     data._hero.lv = hero.l;
     data._skin = hero.s;
     data._accountLv = card.a;
-    data._dropItemLv = ItemHelper::GetItemLvByAccountLv();
+    data._dropItemLv = ItemRules::GetItemLvByAccountLv();
     // Both fight with the same four towers: two of each player's.
     for (const auto& [who, picks] : {std::pair{&card, &mine}, std::pair{&partner, &theirs}}) {
         for (const PickPhase round : {PickPhase::Tower_1, PickPhase::Tower_2}) {

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/item_types.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/catalogue/unit_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/player/fields.h"
 
 namespace game {

@@ -12,7 +12,6 @@
 #include "game/coop/coop_popups.h"
 #include "game/coop/netplay_manager.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -21,6 +20,7 @@
 #include "game/player/hero_data.h"
 #include "game/player/hero_roster.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
@@ -107,10 +107,10 @@ NetplayPlayerInfo NetplayNetwork::GetMyInfo() {
             info.t.push_back({tower.t, tower.lv, round});
         }
     }
-    for (const ItemData::Item& item : ItemHelper::PickRandItem(PickInfo::kChoices, ItemSort::MainWeapon)) {
+    for (const ItemData::Item& item : ItemRules::PickRandItem(PickInfo::kChoices, ItemSort::MainWeapon)) {
         info.i.push_back(item.t);
     }
-    for (const ItemData::Item& item : ItemHelper::PickRandItem(PickInfo::kChoices, ItemSort::SubWeapon)) {
+    for (const ItemData::Item& item : ItemRules::PickRandItem(PickInfo::kChoices, ItemSort::SubWeapon)) {
         info.i2.push_back(item.t);
     }
     return info;

@@ -10,9 +10,9 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/player/game_result.h"
@@ -75,9 +75,9 @@ std::string Popup_Cheat_OutGame::Text(std::string_view field) const {
 void Popup_Cheat_OutGame::Grant(const Reward& reward, bool show) {
     API::GetOnlyRewards({reward}, {this, [show](const ApiCallBack& result) {
                                        if (!result.success) {
-                                           ShopHelper::NetworkError();
+                                           ShopPopups::NetworkError();
                                        } else if (show) {
-                                           ShopHelper::ShowRewardPopup(result.listRewards);
+                                           ShopPopups::ShowRewardPopup(result.listRewards);
                                        }
                                    }});
 }
@@ -85,7 +85,7 @@ void Popup_Cheat_OutGame::Grant(const Reward& reward, bool show) {
 void Popup_Cheat_OutGame::OnClick_GuildCheat() {
     API::GuildCheat(ServerManager::GetServerTime(), {this, [](const ApiCallBack& result) {
                                                          if (!result.success) {
-                                                             ShopHelper::NetworkError();
+                                                             ShopPopups::NetworkError();
                                                          }
                                                      }});
 }
@@ -100,7 +100,7 @@ void Popup_Cheat_OutGame::OnClick_DailyDungeon() {
 
 void Popup_Cheat_OutGame::OnClick_ShowPackage(const std::string& field) {
     if (const std::optional<ShopID> shopID = ReadEnum<ShopID>(Text(field))) {
-        ShopHelper::AddHotDealAndShowPackagePopup(*shopID, ServerManager::GetServerTime());
+        ShopPopups::AddHotDealAndShowPackagePopup(*shopID, ServerManager::GetServerTime());
         HideUI();
     }
 }
@@ -109,7 +109,7 @@ void Popup_Cheat_OutGame::OnClick_ResetTimer(const std::string& field) {
     if (const std::optional<TimerType> type = ReadTimerType(Text(field))) {
         API::ResetTimer(*type, {this, [](const ApiCallBack& result) {
                                     if (!result.success) {
-                                        ShopHelper::NetworkError();
+                                        ShopPopups::NetworkError();
                                     }
                                 }});
     }
@@ -138,7 +138,7 @@ void Popup_Cheat_OutGame::OnClick_ClearAllMap() {
         this,
         [](const CallBack_Change& change) {
             if (!change.success) {
-                ShopHelper::NetworkError();
+                ShopPopups::NetworkError();
             }
         });
 }

@@ -5,9 +5,9 @@
 #include "game/battle/effects/effect_manager.h"
 #include "game/battle/effects/simple_effects.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/catalogue/item_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/hero.h"
 

@@ -2,14 +2,15 @@
 
 #include "engine/scene/time.h"
 #include "game/battle/maps/dungeon_data.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/player/etc.h"
 #include "game/player/house_helper.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
@@ -43,7 +44,7 @@ OutGameData DescribeAccount(int mapID, int stage, DateTime now) {
     data._time = now;
     data._nick = ServerManager::GetNickName();
     data._lan = ToInt(record.lan);
-    data._dropItemLv = ItemHelper::GetItemLvByAccountLv();
+    data._dropItemLv = ItemRules::GetItemLvByAccountLv();
     data._playCnt = record.quest.p;
     if (const QuestData::Map* progress = record.quest.GetMap(data.mapType)) {
         data._stagePlayCnt = progress->GetClearCount(mapID);
@@ -131,7 +132,7 @@ OutGameData MakeBattleInput(int mapID, int stage, DateTime now) {
     data._accountLv = record.hero.GetAccountLv();
     AddWornLoadout(data, heroType);
     data.l_AllTowers = record.tower.l_t;
-    data.l_items = ItemHelper::GetEquipItemDatum(heroType);
+    data.l_items = ItemRules::GetEquipItemDatum(heroType);
     std::erase_if(data.l_items, [](const ItemData::Item& item) { return item.t == ItemType::None; });
     data.l_AllItems = record.item.l_i;
     data.l_ab = record.hero.l_ab3;

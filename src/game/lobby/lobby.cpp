@@ -6,8 +6,8 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/game_page/page_game.h"
@@ -53,7 +53,7 @@ void SendSkinMails(size_t index) {
             UiTicker::SetTicker(TickerType::Post, true);
             SendSkinMails(index + 1);
         } else {
-            ShopHelper::NetworkError(server, [index] { SendSkinMails(index); });
+            ShopPopups::NetworkError(server, [index] { SendSkinMails(index); });
         }
     };
     server->InboxSendItemPlayer(ServerManager::UserUniqueID(), {reward}, {count}, "Str_SkinReward", server,
@@ -87,7 +87,7 @@ void Lobby::StartGame(int mapId, int stage) {
 bool Lobby::CheckTickets(int mapId) {
     const int price = ChartManager::GetDataInt(Chart::Chart_MapManager, mapId, "Ticket");
     if (CostData::info().GetTicket(ServerManager::GetServerTime()) < price) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return false;
     }
     return true;
@@ -195,7 +195,7 @@ void Lobby::CheckLogin(DateTime now) {
     }
     isUnderWay = true;
     const auto askToRetry =
-        Owned(this, [this, now] { ShopHelper::NetworkError(this, [this, now] { CheckLogin(now); }); });
+        Owned(this, [this, now] { ShopPopups::NetworkError(this, [this, now] { CheckLogin(now); }); });
     const auto answered = [askToRetry = askToRetry](const ApiCallBack& answer) mutable {
         isUnderWay = false;
         answer.success ? SendSkinMails(0) : askToRetry();

@@ -1,13 +1,14 @@
 #include "engine/scene/timers.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/services/analytics_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/pending_result.h"
@@ -89,7 +90,7 @@ void Lobby::ResultAnswered(const GameResult& result, const ApiCallBack& answer) 
             ToastManager::SetText(Lan::Get("Str_RetryExplain"));
             Timer::After(this, kAutoSeconds, [this] { SubmitResult(); });
         } else {
-            ShopHelper::NetworkError(this, [this] { SubmitResult(); });
+            ShopPopups::NetworkError(this, [this] { SubmitResult(); });
         }
         return;
     }
@@ -101,7 +102,7 @@ void Lobby::ResultAnswered(const GameResult& result, const ApiCallBack& answer) 
         next();
         return;
     }
-    const Handle<UIPopUp> popup = ShopHelper::ShowRewardPopup(answer.listRewards)->AddCallBack(this, next);
+    const Handle<UIPopUp> popup = ShopPopups::ShowRewardPopup(answer.listRewards)->AddCallBack(this, next);
     if (repeat) {
         Timer::After(this, kAutoSeconds, [popup] { PopUpManager::ClosePopUp(popup->state()); });
     }
@@ -141,7 +142,7 @@ void Lobby::CheckRankPackage(MapType mapType, Step next) {
 void Lobby::OfferPackage(ShopID package, Step next) {
     UIPopUp* offer = package == ShopID::None
                          ? nullptr
-                         : ShopHelper::AddHotDealAndShowPackagePopup(package, ServerManager::GetServerTime(),
+                         : ShopPopups::AddHotDealAndShowPackagePopup(package, ServerManager::GetServerTime(),
                                                                      /*noPopup=*/isLeaving_);
     if (offer) {
         offer->AddCallBack(this, std::move(next));

@@ -2,7 +2,7 @@
 
 #include "game/catalogue/battle_types.h"
 #include "game/foundation/asset_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/lobby.h"
 #include "game/player/game_result.h"
 #include "game/player/guild_extra.h"
@@ -38,7 +38,7 @@ void UpdateGuildRecord(const GameResult& result, const Tracked* screen) {
     };
     const auto written = [result, screen](bool success) {
         if (!success) {
-            ShopHelper::NetworkError(screen, [result, screen] { UpdateGuildRecord(result, screen); });
+            ShopPopups::NetworkError(screen, [result, screen] { UpdateGuildRecord(result, screen); });
         }
     };
     GuildLife::EditMyExtraData(&ServerManager::instance(), change, Owned(screen, written));

@@ -1,8 +1,9 @@
 #include "game/player/catalogue.h"
 
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/grade_rules.h"
@@ -90,22 +91,22 @@ std::string GradeRules<Grade, GradeChart>::GetGradeName(Grade g) {
     if (std::is_same_v<Grade, RelicsGrade> && g == Grade::Legendary) {
         return Lan::Get("ItemGrade_Legendary");
     }
-    return ItemHelper::GetItemGradeName(ItemGrade{ToInt(g)});
+    return ItemDisplay::GetItemGradeName(ItemGrade{ToInt(g)});
 }
 
 template <class Grade, Chart GradeChart>
 std::string GradeRules<Grade, GradeChart>::GetGradeColorString(Grade g) {
-    return ItemHelper::GetItemGradeColorString(ItemGrade{ToInt(g)});
+    return ItemDisplay::GetItemGradeColorString(ItemGrade{ToInt(g)});
 }
 
 template <class Grade, Chart GradeChart>
 Color GradeRules<Grade, GradeChart>::GetGradeColor(Grade g) {
-    return ItemHelper::GetGradeColor(ItemGrade{ToInt(g)});
+    return ItemDisplay::GetGradeColor(ItemGrade{ToInt(g)});
 }
 
 template <class Grade, Chart GradeChart>
 std::string GradeRules<Grade, GradeChart>::GetGradeSprite(Grade g) {
-    return ItemHelper::GetItemGradeSprite(ItemGrade{ToInt(g)});
+    return ItemDisplay::GetItemGradeSprite(ItemGrade{ToInt(g)});
 }
 
 template <class Grade, Chart GradeChart>

@@ -1,9 +1,11 @@
 #include "game/player/cost_data.h"
+#include "game/player/reward.h"
 
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lists.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/fields.h"
+#include "game/player/shop_rules.h"
 #include "game/player/stored_dates.h"
 
 namespace game {
@@ -67,7 +69,7 @@ TimeSpan CostData::ShopTimer::GetLeftTime(DateTime now) const {
 
 void CostData::Check() {
     if (!FindEntry(l_reward, &Cost::t, RewardType::Ticket)) {
-        l_reward.push_back({RewardType::Ticket, std::int64_t{2} * ShopHelper::TICKET_FULL()});
+        l_reward.push_back({RewardType::Ticket, std::int64_t{2} * ShopRules::TICKET_FULL()});
     }
     if (!FindEntry(l_reward, &Cost::t, RewardType::Sotang)) {
         l_reward.push_back({RewardType::Sotang, kStartingSweeps});
@@ -161,13 +163,13 @@ void CostData::ResetTimer(TimerType t) {
 }
 
 int CostData::GetTicket(DateTime serverTime) const {
-    return GetRefilled(RewardType::Ticket, TimerType::Ticket, ShopHelper::TICKET_FULL(),
+    return GetRefilled(RewardType::Ticket, TimerType::Ticket, ShopRules::TICKET_FULL(),
                        ShopHelper::TICKET_Min, serverTime);
 }
 
 int CostData::GetSotang(DateTime serverTime) const {
     return GetRefilled(RewardType::Sotang, TimerType::Sotang, ShopHelper::SOTANG_FULL,
-                       ShopHelper::SOTANG_Min(), serverTime);
+                       ShopRules::SOTANG_Min(), serverTime);
 }
 
 int CostData::GetRefilled(RewardType balance, TimerType clock, int cap, int minutes, DateTime now) const {

@@ -1,7 +1,7 @@
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/fields.h"
 #include "game/player/hero_data.h"

@@ -1,9 +1,9 @@
 #include "game/player/inventory.h"
 
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lists.h"
 #include "game/player/local_saving.h"
 #include "game/player/relics_data.h"

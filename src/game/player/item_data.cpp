@@ -1,7 +1,7 @@
 #include "game/player/item_data.h"
 
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/stat_type.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"

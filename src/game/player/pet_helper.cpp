@@ -1,10 +1,10 @@
 #include "game/player/pet_helper.h"
 
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/stat_type.h"
 #include "game/catalogue/unit_type.h"
 #include "game/display/stat_display.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/brand_new.h"

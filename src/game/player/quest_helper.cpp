@@ -6,10 +6,10 @@
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/catalogue.h"
 #include "game/player/quest_data.h"
 #include "game/player/reward.h"
+#include "game/player/reward_tables.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ bool QuestHelper::IsEventTicket(RewardType type) {
 }
 
 std::vector<Reward> QuestHelper::GetPackageRewards(ShopID shopID) {
-    std::vector<Reward> rewards = ShopHelper::GetPackageRewards(shopID);
+    std::vector<Reward> rewards = RewardTables::GetPackageRewards(shopID);
     const ChartRow& row = ChartManager::GetRow(Chart::Chart_Shop, shopID);
     if (row.Has("Pack_Type") && row.Int("Pack_Type") == ToInt(PackageType::Event)) {
         std::erase_if(rewards, [](const Reward& reward) {

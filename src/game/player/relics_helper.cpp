@@ -1,9 +1,9 @@
 #include "game/player/relics_helper.h"
 
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/display/tower_display.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/catalogue.h"

@@ -1,10 +1,10 @@
 #include "game/player/reward.h"
 
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/player/fields.h"
 #include "game/player/house_data.h"
+#include "game/player/item_rules.h"
 #include "game/player/pet_data.h"
 #include "game/player/relics_data.h"
 
@@ -64,9 +64,9 @@ Reward Reward::GetReward(RewardType type, int count, int id, int id2, int id3, i
     switch (type) {
     case RewardType::Item:
         return GetReward(type, count, ItemType{id}, ItemGrade{id2},
-                         id3 > 0 ? id3 : ItemHelper::GetItemLvByAccountLv());
+                         id3 > 0 ? id3 : ItemRules::GetItemLvByAccountLv());
     case RewardType::ItemLv20:
-        return GetReward(type, count, ItemType{id}, ItemGrade{id2}, id3 + ItemHelper::GetItemLvByAccountLv());
+        return GetReward(type, count, ItemType{id}, ItemGrade{id2}, id3 + ItemRules::GetItemLvByAccountLv());
     case RewardType::Pet:
         return GetReward(type, count, UnitType{id}, PetGrade{id2});
     case RewardType::House:

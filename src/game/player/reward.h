@@ -53,13 +53,6 @@ public:
     template <class Record = RelicsData>
     typename Record::Relics relics() const;
 
-    // The name of its sprite.
-    std::string GetIcon() const;
-    std::string GetName() const;
-    // The kind of thing that it is, in a word.
-    std::string GetTag() const;
-    std::string GetExplain() const;
-
     // Whether it is an item of a known type.
     bool IsItem() const { return rewardType == RewardType::Item || rewardType == RewardType::ItemLv20; }
 

@@ -1,11 +1,12 @@
 // Paying for a battle, recording its outcome, and sweeping a stage instead of playing it.
 
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/game_result.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"
+#include "game/player/item_rules.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
 #include "game/transactions/transaction.h"
@@ -32,7 +33,7 @@ public:
         const ItemGrade grade = ItemHelper::GetMapRandGrade(mapID_, stage_);
         if (const ItemType type = ItemHelper::GetMapRandDrop(mapID_, grade); type != ItemType::None) {
             lines_.push_back(
-                Reward::GetReward(RewardType::Item, 1, type, grade, ItemHelper::GetItemLvByAccountLv()));
+                Reward::GetReward(RewardType::Item, 1, type, grade, ItemRules::GetItemLvByAccountLv()));
         }
     }
 

@@ -1,11 +1,13 @@
 // The pet, tower and item boxes, with their levels and guarantees.
 
+#include "game/catalogue/item_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/house_helper.h"
+#include "game/player/item_rules.h"
 #include "game/player/pet_helper.h"
+#include "game/player/shop_rules.h"
 #include "game/player/tower_data.h"
 #include "game/transactions/transaction.h"
 
@@ -63,7 +65,7 @@ Rewards Open(const Order& order, const BoxRules& rules) {
 }
 
 std::int64_t Price(const Order& order) {
-    return std::int64_t{ShopHelper::GetPrice(order.box)} * order.count;
+    return std::int64_t{ShopRules::GetPrice(order.box)} * order.count;
 }
 
 std::int64_t PriceOrAllKeys(const Order& order, RewardType key) {
@@ -89,7 +91,7 @@ Reward DrawLegendTower(int /*level*/) {
 
 Reward DrawItem(ItemGrade grade) {
     return Reward::GetReward(RewardType::Item, 1, ItemHelper::GetRandItem(ItemAcquisition::Box, grade, false),
-                             grade, ItemHelper::GetItemLvByAccountLv());
+                             grade, ItemRules::GetItemLvByAccountLv());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The bingo, roulette and dice-board events.
 
 #include "game/catalogue/roulette_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/player/item_rules.h"
 #include "game/transactions/transaction.h"
 
 namespace game {
@@ -77,7 +77,7 @@ void API::BingoShopExchange(int id, Listener callBack) {
 void API::GetExtraBoxReward(ItemType t, ItemGrade g, Listener callBack) {
     Grant(callBack, [=] {
         QuestData::info().bingo13.l_r.push_back(ToInt(t));
-        return GetRewards({Reward::GetReward(RewardType::Item, 1, t, g, ItemHelper::GetItemLvByAccountLv())});
+        return GetRewards({Reward::GetReward(RewardType::Item, 1, t, g, ItemRules::GetItemLvByAccountLv())});
     });
 }
 

@@ -1,13 +1,14 @@
 // The one place where rewards become property.
 
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/player/etc.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_helper.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_helper.h"
 #include "game/player/tower_data.h"
@@ -222,7 +223,7 @@ void Granter::AddItem(const ItemData::Item& item) {
 void Granter::AddItem(ItemType type, const Reward& r) {
     const bool raised =
         r.rewardType == RewardType::RandItemLv20 || r.rewardType == RewardType::SelectItemLv20;
-    AddItem({type, ItemGrade{r.id}, ItemHelper::GetItemLvByAccountLv() + (raised ? kItemLevelBonus : 0)});
+    AddItem({type, ItemGrade{r.id}, ItemRules::GetItemLvByAccountLv() + (raised ? kItemLevelBonus : 0)});
 }
 
 void Granter::AddTower(UnitType t, int cd) {

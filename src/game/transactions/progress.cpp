@@ -2,7 +2,6 @@
 
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/quest_helper.h"
 #include "game/player/reward_tables.h"
 #include "game/transactions/attendance_gifts.h"
@@ -129,7 +128,7 @@ void API::GetQuestScoreReward(QuestSort sort, const std::vector<int>& l_idx, Lis
         for (const int idx : l_idx) {
             if (!quests.IsRewardGet(idx)) {
                 quests.GetReward(idx);
-                lines.push_back(ShopHelper::GetContentsReward(kHeroGrowthScoreRewards).at(idx));
+                lines.push_back(RewardTables::GetContentsReward(kHeroGrowthScoreRewards).at(idx));
             }
         }
         return GetRewards(lines);
@@ -154,7 +153,7 @@ void API::GetQuestElementReward(QuestSort sort, QuestType questType, Listener ca
 
 std::vector<Reward> GetAttendanceGifts(int calendar) {
     const bool normal = calendar == QuestData::Attendance::NORMAL;
-    return ShopHelper::GetContentsReward(normal ? kNormalAttendanceGifts : kContinuousAttendanceGifts);
+    return RewardTables::GetContentsReward(normal ? kNormalAttendanceGifts : kContinuousAttendanceGifts);
 }
 
 void API::Attend(int sort, DateTime serverTime, Listener callBack) {

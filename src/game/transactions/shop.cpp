@@ -1,9 +1,10 @@
 // Store packages, the daily shop, rewards for ads, and use counters.
 
 #include "game/catalogue/hero_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/house_data.h"
 #include "game/player/quest_helper.h"
+#include "game/player/reward_tables.h"
+#include "game/player/shop_rules.h"
 #include "game/player/unlocks.h"
 #include "game/transactions/transaction.h"
 
@@ -72,7 +73,7 @@ void API::InApp(ShopID shopID, Listener callBack) {
 
 // The first purchase of each diamond pack pays twice.
 Rewards API::Shop_Dia_InApp(ShopID shopID) {
-    Reward diamonds = ShopHelper::GetPackageRewards(shopID).at(0);
+    Reward diamonds = RewardTables::GetPackageRewards(shopID).at(0);
     if (CostData::info().GetShopBuyCount(shopID) < 2) {
         diamonds.count *= 2;
     }
@@ -84,7 +85,7 @@ void API::FirstBuyPackage(DateTime serverTime, Listener callBack) {
     Grant(callBack, [=] {
         CostData& wallet = CostData::info();
         Rewards gift = GetRewards(
-            {ShopHelper::GetPackageRewards(ShopID::FirstBuy).at(wallet.GetEtc(EtcType::FirstPurchase))});
+            {RewardTables::GetPackageRewards(ShopID::FirstBuy).at(wallet.GetEtc(EtcType::FirstPurchase))});
         wallet.DoEtc(EtcType::FirstPurchase, 1);
         wallet.DoTimer(TimerType::FirstBuy, serverTime);
         return gift;
@@ -124,7 +125,7 @@ void API::ShopAD(ShopID shopID, TimerType timerType, DateTime serverTime, bool i
         const int claims = isNoAds ? ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "AD") - used : 1;
         Rewards lines;
         for (int claim = 0; claim < claims; ++claim) {
-            Append(lines, ShopHelper::GetPackageRewards(shopID));
+            Append(lines, RewardTables::GetPackageRewards(shopID));
             CostData::info().DoTimer(timerType, serverTime);
             CountAds(1, isNoAds);
         }
@@ -145,8 +146,8 @@ void API::QuestAD(QuestSort sort, QuestType type, TimerType timerType, DateTime 
 
 void API::BuyTicket(ShopID shopID, Listener callBack) {
     Grant(callBack, [=]() -> Rewards {
-        const int price = ShopHelper::GetPrice(shopID);
-        const Reward tickets = ShopHelper::GetPackageRewards(shopID).at(0);
+        const int price = ShopRules::GetPrice(shopID);
+        const Reward tickets = RewardTables::GetPackageRewards(shopID).at(0);
         if (!TryPay(RewardType::Dia, price)) {
             return {};
         }
@@ -166,7 +167,7 @@ void API::GetRewardsWithTimer(ShopID shopID, TimerType t, const MissionCounts& m
                               DateTime serverTime, Listener callBack) {
     Grant(callBack, [=] {
         CostData::info().DoTimer(t, serverTime);
-        Rewards lines = GetRewards(ShopHelper::GetPackageRewards(shopID));
+        Rewards lines = GetRewards(RewardTables::GetPackageRewards(shopID));
         QuestData::info().AchieveMission(missionTypes, serverTime);
         return lines;
     });

@@ -3,8 +3,8 @@
 #include "game/catalogue/battle_types.h"
 #include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/guild_life.h"
+#include "game/player/reward_tables.h"
 #include "game/player/server_data.h"
 #include "game/transactions/transaction.h"
 
@@ -78,7 +78,8 @@ void API::GetGuildDungeonReward(MapType mapType, int idx, DateTime serverTime, L
         claimed.push_back(idx);
         claims.l2 = MainUiHelper::DateTimeToString(serverTime);
         return GetRewards(
-            {ShopHelper::GetContentsReward(isFirst ? kFirstDungeonRewards : kSecondDungeonRewards).at(idx)});
+            {RewardTables::GetContentsReward(isFirst ? kFirstDungeonRewards : kSecondDungeonRewards)
+                 .at(idx)});
     });
 }
 

@@ -1,10 +1,11 @@
 #include "game/transactions/transaction.h"
 
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/services/analytics_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
+#include "game/player/shop_rules.h"
 
 namespace game {
 
@@ -128,7 +129,7 @@ void AddTickets(std::int64_t count, DateTime serverTime) {
 
 void AddSweepCharges(int count, DateTime serverTime) {
     Refill(RewardType::Sotang, CostData::info().GetSotang(serverTime) + count, TimerType::Sotang,
-           ShopHelper::SOTANG_Min(), serverTime);
+           ShopRules::SOTANG_Min(), serverTime);
 }
 
 void CountAds(int count, bool isNoAds) {

@@ -12,7 +12,7 @@
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 #include "game/towers/tower_manager.h"
 #include "game/towers/types/utility_towers.h"
 #include "support/battle_test.h"
@@ -405,18 +405,18 @@ TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
     EXPECT_EQ(MapHelper::GetMapID(MapType::Gold_1, 77), 501);
     EXPECT_EQ(MapHelper::GetMapID(MapType::Stage_1, 9999), 0);
     EXPECT_EQ(MapHelper::GetMapID(RankType::Stage_Normal_1), 1001);
-    EXPECT_EQ(MapProgress::GetMaxStageID(MapType::Tuto), 1);
+    EXPECT_EQ(MapRules::GetMaxStageID(MapType::Tuto), 1);
     for (const int id : {1, 2, 3}) {
-        EXPECT_FALSE(MapProgress::IsTutoMapFinished());
+        EXPECT_FALSE(MapRules::IsTutoMapFinished());
         GameResult win;
         win.mapType = MapType::Tuto;
         win.mapID = id;
         win.stage = id - 1;
         win.clear = true;
         record().quest.PlayMap(win);
-        EXPECT_EQ(MapProgress::GetMaxStageID(MapType::Tuto), std::min(id + 1, 3));
+        EXPECT_EQ(MapRules::GetMaxStageID(MapType::Tuto), std::min(id + 1, 3));
     }
-    EXPECT_TRUE(MapProgress::IsTutoMapFinished());
+    EXPECT_TRUE(MapRules::IsTutoMapFinished());
 
     EXPECT_EQ(MapHelper::GetRankRecord(MapType::Stage_1, 120034), "Stage 12, wave 34");
     EXPECT_EQ(MapHelper::GetRankRecord(MapType::Ice, 754), "12:34");

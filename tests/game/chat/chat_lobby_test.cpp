@@ -14,13 +14,13 @@
 #include "game/chat/chat_listener.h"
 #include "game/chat/popup_chatting.h"
 #include "game/chat/ui_chat.h"
+#include "game/display/item_display.h"
 #include "game/foundation/asset_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"
@@ -266,10 +266,10 @@ TEST_F(ChatInTheLobby, FeatsAreAnnouncedOnceToOtherPlayers) {
     EXPECT_EQ(count(ChatType::Stage_Fail_10), 1);
 
     // A God-grade item shown among rewards.
-    ShopHelper::ShowRewardPopup({Reward::GetReward(RewardType::Item, 1, ItemType::Sword, ItemGrade::God, 1)});
-    EXPECT_EQ(
-        rival->AwaitHeard(ChatType::God_Item).GetMessage(),
-        Lan::Format("Str_Chat_God_Item", ServerManager::GetNickName(), ItemHelper::GetName(ItemType::Sword)));
+    ShopPopups::ShowRewardPopup({Reward::GetReward(RewardType::Item, 1, ItemType::Sword, ItemGrade::God, 1)});
+    EXPECT_EQ(rival->AwaitHeard(ChatType::God_Item).GetMessage(),
+              Lan::Format("Str_Chat_God_Item", ServerManager::GetNickName(),
+                          ItemDisplay::GetName(ItemType::Sword)));
 }
 
 TEST_F(ChatInTheLobby, FirstPlaceOnALeaderboardIsAnnouncedWhenItIsNew) {

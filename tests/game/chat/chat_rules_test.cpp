@@ -6,7 +6,7 @@
 #include "game/chat/chat.h"
 #include "game/chat/chat_checker.h"
 #include "game/chat/popup_chatting.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/lan.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"
@@ -26,7 +26,7 @@ TEST(ChatMessage, ReadsAsItsKindSaysAndKeepsPlayersWordsOutOfTheMarkup) {
          "Oak : " + engine::EscapeMarkup("hi <color=red>all</color>")},
         {{.t = ChatType::Notify, .c = "Back at noon"}, Lan::Format("Str_Chat_System", "Back at noon")},
         {{.t = ChatType::God_Item, .n = "Oak", .e = sword},
-         Lan::Format("Str_Chat_God_Item", "Oak", ItemHelper::GetName(ItemType::Sword))},
+         Lan::Format("Str_Chat_God_Item", "Oak", ItemDisplay::GetName(ItemType::Sword))},
         // An announcement about no item says nothing.
         {{.t = ChatType::God_Item, .n = "Oak", .e = R"({"nothing":1})"}, ""},
         {{.t = ChatType::God_Item, .n = "Oak", .e = "not json"}, ""},

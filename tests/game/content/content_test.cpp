@@ -10,14 +10,15 @@
 #include "engine/scene/templates.h"
 #include "game/catalogue/buff_type.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/player_types.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/catalogue/unit_type.h"
+#include "game/display/item_display.h"
 #include "game/foundation/csv_reader.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/player/relics_data.h"
 #include "game/player/relics_helper.h"
@@ -177,7 +178,7 @@ TEST_F(Content, EveryTableLoadsAndEveryEnumeratedIdHasItsRow) {
     }
     for (int grade = 0; grade < 8; ++grade) {
         EXPECT_TRUE(ChartManager::IsIDExist(Chart::Chart_Grade, grade)) << grade;
-        EXPECT_TRUE(Sprite::Exists(ItemHelper::GetItemGradeSprite(ItemGrade{grade}))) << grade;
+        EXPECT_TRUE(Sprite::Exists(ItemDisplay::GetItemGradeSprite(ItemGrade{grade}))) << grade;
     }
 }
 

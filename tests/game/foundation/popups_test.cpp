@@ -5,8 +5,8 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/transactions/api.h"
 #include "support/game_test.h"
 
@@ -80,7 +80,7 @@ TEST_F(Popups, ARetryThatFailsAgainAsksAgain) {
     bool gaveUp = false;
     std::function<void()> attempt = [&] {
         ++attempts;
-        ShopHelper::NetworkError(&owner, attempt, [&] { gaveUp = true; });
+        ShopPopups::NetworkError(&owner, attempt, [&] { gaveUp = true; });
     };
     attempt();
     Play("tap btYes; tap btYes; tap btNo");
@@ -90,13 +90,13 @@ TEST_F(Popups, ARetryThatFailsAgainAsksAgain) {
 }
 
 TEST_F(Popups, TheAnswerToAGrantShowsWhatCameOfItAndThenLetsTheScreenRedraw) {
-    using enum ShopHelper::IfNothing;
+    using enum ShopPopups::IfNothing;
     const Reward gold = Reward::GetReward(RewardType::Gold, std::int64_t{500});
     const Reward noDiamonds = Reward::GetReward(RewardType::Dia, std::int64_t{0});
     const struct {
         bool success;
         std::vector<Reward> granted;
-        ShopHelper::IfNothing ifNothing;
+        ShopPopups::IfNothing ifNothing;
         bool popup;
         size_t cells;
     } cases[] = {
@@ -111,7 +111,7 @@ TEST_F(Popups, TheAnswerToAGrantShowsWhatCameOfItAndThenLetsTheScreenRedraw) {
                                  ifNothing == ShowPopup ? "popup if nothing" : "no popup if nothing"));
         PopUpManager::HideAll();
         std::optional<bool> popupWhenRedrawn;
-        const ApiListener listener = ShopHelper::WaitForRewards(
+        const ApiListener listener = ShopPopups::WaitForRewards(
             &owner, [&] { popupWhenRedrawn = PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem); },
             ifNothing);
         EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
@@ -130,7 +130,7 @@ TEST_F(Popups, TheWaitForAGrantEndsAlsoWhenTheScreenThatAskedIsGone) {
     ApiListener listener;
     {
         const Tracked screen;
-        listener = ShopHelper::WaitForRewards(&screen, [&] { redrawn = true; });
+        listener = ShopPopups::WaitForRewards(&screen, [&] { redrawn = true; });
     }
     listener({.success = true, .listRewards = {Reward::GetReward(RewardType::Gold, std::int64_t{500})}});
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));

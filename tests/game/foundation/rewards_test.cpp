@@ -1,15 +1,20 @@
 #include "driver/targets.h"
 #include "engine/render/sprite.h"
+#include "game/catalogue/item_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
+#include "game/player/item_rules.h"
+#include "game/player/reward_tables.h"
+#include "game/player/shop_rules.h"
 #include "support/record_test.h"
 #include "support/reward_checks.h"
 
@@ -90,14 +95,14 @@ TEST_F(Rewards, TextsKeepOnlyTheIdsThatTheirTypeUses) {
     for (const char* broken : {"", "1", "1/1.5", "1/1/1/1/1/1/x"}) {
         EXPECT_THROW(Reward::GetReward(broken), Error) << broken;
     }
-    EXPECT_EQ(Reward::GetReward("26/1/2/305").GetIcon(), "RandomItem_R_R5_3");
-    EXPECT_EQ(Reward::GetReward("21/1/5/2").GetTag(), Lan::Get("Str_Etc"));
+    EXPECT_EQ(RewardDisplay::GetIcon(Reward::GetReward("26/1/2/305")), "RandomItem_R_R5_3");
+    EXPECT_EQ(RewardDisplay::GetTag(Reward::GetReward("21/1/5/2")), Lan::Get("Str_Etc"));
 }
 
 TEST_F(Rewards, AppearOneByOneAndExplainThemselves) {
     Templates::Replace("Popup_ItemList", R"(<Overlay class="FakeContents"/>)");
-    ShopHelper::ShowRewardPopup(Parse({"1/1", "1/2", "1/3", "1/4", "1/5"}));
-    ShopHelper::ShowRewardPopup(Parse({"1/300", "20/1/7011/3/15", "14/2/4"}));
+    ShopPopups::ShowRewardPopup(Parse({"1/1", "1/2", "1/3", "1/4", "1/5"}));
+    ShopPopups::ShowRewardPopup(Parse({"1/300", "20/1/7011/3/15", "14/2/4"}));
     const Node* popup = PopUpManager::GetFrontPopup()->node();
     EXPECT_EQ(popup->AllInChildren<UiRewardElement>(false).size(), 1u);
     Wait(1);
@@ -108,7 +113,7 @@ TEST_F(Rewards, AppearOneByOneAndExplainThemselves) {
     EXPECT_FALSE(IsVisible("oItemList"));
     Play("tap Popup_RewardInfo/close; tap cell#3; tap oItemList");
     EXPECT_THAT(asked, ElementsAre("RandPet"));
-    EXPECT_THAT(Reward::GetReward("14/2/4").GetExplain(), HasSubstr("<color=#00F5C2>"));
+    EXPECT_THAT(RewardDisplay::GetExplain(Reward::GetReward("14/2/4")), HasSubstr("<color=#00F5C2>"));
 }
 
 TEST_F(Rewards, ANewLegendOffersItsPackageOnceHeroesFirst) {
@@ -126,7 +131,7 @@ TEST_F(Rewards, ANewLegendOffersItsPackageOnceHeroesFirst) {
     granted.push_back(Reward::GetReward(RewardType::Hero, 1, 117));  // Not marked as new.
 
     for (int grant = 0; grant < 2; ++grant) {
-        ShopHelper::ShowRewardPopup(granted);
+        ShopPopups::ShowRewardPopup(granted);
         while (PopUpManager::ClosePopUp()) {
         }
         EXPECT_THAT(asked, ElementsAre("offer 3", "offer 2", "offer 1"));
@@ -137,7 +142,7 @@ TEST_F(Rewards, APackageAsksForEveryPickAndStoresThem) {
     Templates::Replace("Popup_SelectReward", R"(<Overlay class="FakeChoice"/>)");
     const Tracked owner;
     int finished = 0;
-    ShopHelper::CheckSelectionPackage(
+    ShopPopups::CheckSelectionPackage(
         Parse({"82/1/4", "32/2/1", "1/5", "24/2/3", "22/9/0", "32/1/2", "42/1/0"}), &owner,
         [&] { ++finished; });
     while (UIPopUp* popup = PopUpManager::GetFrontPopup()) {
@@ -159,10 +164,10 @@ TEST_F(Rewards, ABoxGetsDearerAndBetterWithPurchases) {
     ChartManager::UseText(Chart::Chart_BoxPer,
                           "ID,MaxLv,Exp,Lv_1,Lv_2,Lv_3\n110,3,10/30/60,1,0/1,0/0/1\n"
                           "120,2,5,1/0/0H0,0/0/0H1\n130,2,5,0/1,0/1\n131,2,5,,0/0/1");
-    EXPECT_EQ(ShopHelper::GetPackageRewards(ShopID::Box_Item).size(), 2u);
+    EXPECT_EQ(RewardTables::GetPackageRewards(ShopID::Box_Item).size(), 2u);
     for (const auto& [bought, level] : {std::pair{9, 0}, {1, 1}, {20, 2}, {100, 2}}) {
         CostData::info().AddShop(ShopID::Box_Item, bought);
-        EXPECT_EQ(ShopHelper::GetPrice(ShopID::Box_Item), 10 * (level + 1));
+        EXPECT_EQ(ShopRules::GetPrice(ShopID::Box_Item), 10 * (level + 1));
         EXPECT_EQ(ShopHelper::OpenItemBox(ShopID::Box_Item, level), ItemGrade{level});
     }
     std::set<std::pair<RewardType, int>> mixed;
@@ -182,20 +187,20 @@ TEST_F(Rewards, AnItemsValuesFollowGradeLevelAndRoll) {
     ChartManager::UseText(Chart::Chart_Grade,
                           "ID,Att_Basic,Att_LvUp,AbilityStat,AbilityValue\n0,15,10,8/13,1.5/4");
     ItemData::Item item(ItemType{1}, ItemGrade::Normal, 1);
-    EXPECT_EQ(ItemHelper::GetItemAtt(item), 12) << "11.5";
+    EXPECT_EQ(ItemRules::GetItemAtt(item), 12) << "11.5";
     item.lv = 2;
-    EXPECT_EQ(ItemHelper::GetItemAtt(item), 12) << "12.5";
+    EXPECT_EQ(ItemRules::GetItemAtt(item), 12) << "12.5";
     item.lv = 400;
     item.rand = 100;
-    EXPECT_FLOAT_EQ(ItemHelper::GetStatValue(item, StatType{4}), 1.1f * (15 + 3190));
+    EXPECT_FLOAT_EQ(ItemRules::GetStatValue(item, StatType{4}), 1.1f * (15 + 3190));
     item.l_ab = {{.t = StatType{13}}, {.t = StatType{9}}};
-    EXPECT_EQ(ItemHelper::GetItemAbility(item, 0).second, 4);
-    EXPECT_THROW(ItemHelper::GetItemAbility(item, 1), Error);
-    EXPECT_EQ(ItemHelper::GetItemAbility(item, 2).first, StatType{});
+    EXPECT_EQ(ItemRules::GetItemAbility(item, 0).second, 4);
+    EXPECT_THROW(ItemRules::GetItemAbility(item, 1), Error);
+    EXPECT_EQ(ItemRules::GetItemAbility(item, 2).first, StatType{});
 }
 
 TEST_F(Rewards, ItemsComeOnlyFromTheirSourcesAndGrades) {
-    const std::vector<ItemData::Item> picked = ItemHelper::PickRandItem(3, ItemSort::MainWeapon);
+    const std::vector<ItemData::Item> picked = ItemRules::PickRandItem(3, ItemSort::MainWeapon);
     ASSERT_EQ(picked.size(), 3u);
     EXPECT_THAT((std::array{picked[0].t, picked[1].t, picked[2].t}),
                 ElementsAre(ItemType::Axe, ItemType::Wand, ItemType::Spear));
@@ -218,15 +223,15 @@ TEST_F(Rewards, ItemsComeOnlyFromTheirSourcesAndGrades) {
 
 TEST_F(Rewards, EveryShippedRewardAndItemCanBeShown) {
     for (const RewardType type : EnumValues<RewardType>()) {
-        EXPECT_TRUE(Sprite::Exists(ShopHelper::GetRewardIcon(type))) << EnumName(type);
-        EXPECT_NE(ShopHelper::GetRewardName(type), ShopHelper::GetRewardExplain(type));
+        EXPECT_TRUE(Sprite::Exists(RewardDisplay::GetRewardIcon(type))) << EnumName(type);
+        EXPECT_NE(RewardDisplay::GetRewardName(type), RewardDisplay::GetRewardExplain(type));
     }
     for (const ItemType type : ItemHelper::GetAllItems()) {
         ExpectShowable(Reward::GetReward(RewardType::Item, 1, type, ItemGrade::God, 1));
     }
     for (const Chart chart : {Chart::Chart_Shop, Chart::Chart_ContentsReward}) {
         for (const ChartRow& row : ChartManager::GetChart(chart)) {
-            std::ranges::for_each(ShopHelper::GetRewards(row.id(), chart), ExpectShowable);
+            std::ranges::for_each(RewardTables::GetRewards(row.id(), chart), ExpectShowable);
         }
     }
 }

@@ -4,12 +4,12 @@
 #include "engine/text/markup.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_button.h"
@@ -50,7 +50,7 @@ TEST_F(Widgets, NewLabelsUseTheNewLanguage) {
 
 TEST_F(Widgets, AnInlinePictureByNumberIsATowersOrElseACurrencys) {
     for (const auto& [name, sprite] :
-         {std::pair<std::string, std::string>{"2", ShopHelper::GetRewardIcon(RewardType::Dia)},
+         {std::pair<std::string, std::string>{"2", RewardDisplay::GetRewardIcon(RewardType::Dia)},
           {"601", TowerDisplay::GetTowerIcon(UnitType{601})},
           {"Icon_Gift", "Icon_Gift"}}) {
         EXPECT_EQ(MarkedText::resolveSprite(name), sprite);

@@ -2,8 +2,8 @@
 
 #include "game/battle/cards/in_game_shop.h"
 #include "game/battle/projectiles/project_tile.h"
+#include "game/catalogue/item_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero_manager.h"
 #include "game/towers/tower_manager.h"

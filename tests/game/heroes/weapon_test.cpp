@@ -1,4 +1,5 @@
 #include "engine/scene/world.h"
+#include "game/catalogue/item_helper.h"
 #include "hero_test.h"
 
 namespace game {

@@ -14,13 +14,14 @@
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/display/hero_display.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
 #include "game/player/brand_new.h"
+#include "game/player/item_rules.h"
 #include "game/player/pet_data.h"
 #include "game/player/relics_data.h"
 #include "gear.h"
@@ -76,7 +77,7 @@ TEST_F(Gear, AnEquipActionThatNeverRanIsGoneAtTheNextShowing) {
 
 TEST_F(Gear, TicketsRaiseAnItemUpToTheLevelOfNewItems) {
     Grant(RewardType::Exp, 40'000);
-    const int newItems = ItemHelper::GetItemLvByAccountLv();
+    const int newItems = ItemRules::GetItemLvByAccountLv();
     ASSERT_GT(newItems, 3);
     Give({AnItem(kSword, ItemGrade::Rare, newItems - 2),
           Reward::GetReward(RewardType::ItemLvUp, std::int64_t{5})});
@@ -353,11 +354,11 @@ TEST_F(Storage, DiscardingByGradeTakesThatGradeAndTheOnesBelow) {
     OpenStorage();
     Play("tap oBtnDiscard; wait 0.5");
     // The picker remembers its grade; it is brought to Rare from wherever it stood.
-    for (int step = 0; step < 8 && TextOf("tDiscardGrade") != ItemHelper::GetItemGradeName(ItemGrade::Rare);
+    for (int step = 0; step < 8 && TextOf("tDiscardGrade") != ItemDisplay::GetItemGradeName(ItemGrade::Rare);
          ++step) {
         Play("tap Popup_StorageChuck/next; wait 0.1");
     }
-    ASSERT_EQ(TextOf("tDiscardGrade"), ItemHelper::GetItemGradeName(ItemGrade::Rare));
+    ASSERT_EQ(TextOf("tDiscardGrade"), ItemDisplay::GetItemGradeName(ItemGrade::Rare));
     Play("tap Popup_StorageChuck/confirm; wait 1");
     ASSERT_EQ(ItemData::info().l_lamp.size(), 1);
     EXPECT_EQ(ItemData::info().l_lamp.front().g, ItemGrade::Epic);

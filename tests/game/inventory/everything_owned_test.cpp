@@ -1,10 +1,10 @@
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/heroes/hero_screens.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/towers/popup_tower_info.h"
-#include "game/foundation/item_helper.h"
 #include "gear.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -215,7 +216,7 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         Play("wait 0.5");
         std::vector<std::string> expected;
         for (const RewardType type : front.shown) {
-            expected.push_back(Reward::GetReward(type, 0).GetIcon());
+            expected.push_back(RewardDisplay::GetIcon(Reward::GetReward(type, 0)));
         }
         EXPECT_EQ(shownIcons(), expected);
         EXPECT_EQ(driver().Find("TopBar")->Get<Canvas>()->overrideSorting(), front.overPopup);
@@ -225,8 +226,8 @@ TEST_F(BackInTheLobby, TheTopBarShowsTheCurrenciesOfThePopupInFront) {
         EXPECT_EQ(shownIcons(), expected);
         Play("tap Popup_Common/btYes; key Escape; wait 0.5");
     }
-    EXPECT_EQ(shownIcons(),
-              (std::vector{Reward::GetReward(Gold, 0).GetIcon(), Reward::GetReward(Dia, 0).GetIcon()}));
+    EXPECT_EQ(shownIcons(), (std::vector{RewardDisplay::GetIcon(Reward::GetReward(Gold, 0)),
+                                         RewardDisplay::GetIcon(Reward::GetReward(Dia, 0))}));
 }
 
 // Each popup's template says what the top bar shows over it. These are the screens whose bar differs from the

@@ -1,12 +1,13 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_types.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/guild_life.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
 #include "game/player/quest_helper.h"
 #include "game/player/relics_helper.h"
+#include "game/player/shop_rules.h"
 #include "support/record_test.h"
 #include "support/reward_checks.h"
 
@@ -65,7 +66,7 @@ TEST_F(PlayerContent, EveryCollectibleHasItsTexts) {
         EXPECT_EQ(RelicsHelper::GetRelicsAbilityInfos(relic).size(), 3u);
     }
     for (const int skin : HeroHelper::GetAllSkins()) {
-        EXPECT_NE(Reward::GetReward(RewardType::Skin, 1, skin).GetExplain(), "");
+        EXPECT_NE(RewardDisplay::GetExplain(Reward::GetReward(RewardType::Skin, 1, skin)), "");
     }
 }
 
@@ -73,7 +74,7 @@ TEST_F(PlayerContent, EveryShopRowRollsAndAllSkinsLeavePricesAndSweeps) {
     for (const int skin : HeroHelper::GetAllSkins()) {
         record().hero.AddSkin(skin);
     }
-    EXPECT_GT(ShopHelper::SOTANG_Min(), 0);
+    EXPECT_GT(ShopRules::SOTANG_Min(), 0);
     for (const ChartRow& row : ChartManager::GetChart(Chart::Chart_DailyShop)) {
         const CostData::DailyShop::Product offer(row.id(), row.Int("Limit"));
         ExpectShowable(offer.GetReward());

@@ -1,7 +1,7 @@
 #include "engine/platform/device.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lists.h"
 #include "game/foundation/system_language.h"
 #include "support/record_test.h"

@@ -1,4 +1,3 @@
-#include "game/foundation/shop_helper.h"
 #include "support/record_test.h"
 
 namespace game {

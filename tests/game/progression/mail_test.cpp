@@ -3,8 +3,9 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/player/item_rules.h"
+#include "game/player/reward_tables.h"
 #include "game/progression/mail/post_claim.h"
 #include "services/services.h"
 #include "support/record_test.h"
@@ -96,7 +97,7 @@ using ItemRules = RecordTest;
 
 TEST_F(ItemRules, AMailItemCountsAsARewardAPackageOrNothing) {
     const ShopID package{2001};
-    const std::vector<Reward> contents = ShopHelper::GetPackageRewards(package);
+    const std::vector<Reward> contents = RewardTables::GetPackageRewards(package);
     ASSERT_FALSE(contents.empty());
     const struct {
         services::MailItem item;

@@ -4,13 +4,14 @@
 #include "backend/protocol.h"
 #include "driver/targets.h"
 #include "engine/platform/device.h"
-#include "game/foundation/item_helper.h"
+#include "game/catalogue/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/services/analytics_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/cost_data.h"
 #include "game/player/item_data.h"
+#include "game/player/shop_rules.h"
 #include "game/shop/shop_test.h"
 
 namespace game {
@@ -75,7 +76,7 @@ TEST_F(Boxes, TheSingleButtonSpendsEveryKeyAndTheOthersPayGemsForTheirOwnCount) 
     EXPECT_EQ(Held(RewardType::ItemKeyA), 0);
     EXPECT_EQ(Held(RewardType::Dia), 1000 - 2 * 44);
     // Without keys the single button costs gems again.
-    EXPECT_EQ(TextOf("boxItem/_btn_1/tCost"), std::to_string(ShopHelper::GetPrice(ShopID::Box_Item)));
+    EXPECT_EQ(TextOf("boxItem/_btn_1/tCost"), std::to_string(ShopRules::GetPrice(ShopID::Box_Item)));
 }
 
 TEST_F(Boxes, TheMaxButtonStopsAtTheStorageAndTheNextLevel) {
@@ -199,7 +200,7 @@ TEST_F(Boxes, TheOpeningCannotBeCutShortAndAFailedOneOffersARetryThatGrantsOnce)
     faults().Heal();
     Play("tap Popup_Common/btYes; wait 3");
     EXPECT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_AcquiredItem));
-    EXPECT_EQ(Held(RewardType::Dia), 1000 - ShopHelper::GetPrice(ShopID::Box_Tower));
+    EXPECT_EQ(Held(RewardType::Dia), 1000 - ShopRules::GetPrice(ShopID::Box_Tower));
     EXPECT_EQ(Bought(ShopID::Box_Tower), 1);
 }
 
@@ -211,8 +212,8 @@ TEST_F(Boxes, LevelsAndGuaranteesCountThePurchases) {
         std::string expected;
     };
     const auto item = [](int left, ItemGrade g) {
-        return Plain(Lan::Format("Str_Ceil_Item", left, ItemHelper::GetItemGradeName(g),
-                                 ItemHelper::GetItemGradeColorString(g)));
+        return Plain(Lan::Format("Str_Ceil_Item", left, ItemDisplay::GetItemGradeName(g),
+                                 ItemDisplay::GetItemGradeColorString(g)));
     };
     for (const Case& row : {
              Case{ShopID::Box_Item, 0, "boxItem/tExp", "0/10"},

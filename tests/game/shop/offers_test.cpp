@@ -6,7 +6,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
@@ -23,7 +23,7 @@ using Offers = ShopTest;
 TEST_F(Offers, AChooseOneRewardWaitsForAPickAndStoresIt) {
     OpenShop();
     bool done = false;
-    ShopHelper::CheckSelectionPackage(
+    ShopPopups::CheckSelectionPackage(
         {Reward::GetReward(RewardType::SelectTower, 1, ToInt(TowerGrade::Rare))}, &owner,
         [&done] { done = true; });
     Play("wait 0.5");
@@ -102,14 +102,14 @@ TEST_F(Offers, ANewOfferFliesToTheGamePagesOffersOnlyWhenClosedThere) {
     // Over the lobby's pages, under its popups.
     const auto flying = [] { return !driver::FindVisible("00.Lobby/LobbyUI/Ef_Fly").empty(); };
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
-    ShopHelper::AddHotDealAndShowPackagePopup(kHeroOffer, ServerManager::GetServerTime());
+    ShopPopups::AddHotDealAndShowPackagePopup(kHeroOffer, ServerManager::GetServerTime());
     Play("wait 0.5; tap Popup_NewPackage/close; wait 0.1");
     EXPECT_TRUE(flying());
     Play("wait 1");
     EXPECT_FALSE(flying());
 
     OpenShop();
-    ShopHelper::AddHotDealAndShowPackagePopup(kHeroOffer, ServerManager::GetServerTime());
+    ShopPopups::AddHotDealAndShowPackagePopup(kHeroOffer, ServerManager::GetServerTime());
     Play("wait 0.5; tap Popup_NewPackage/close; wait 0.1");
     EXPECT_FALSE(flying());
     // The offers popup lists it once, with its time left.

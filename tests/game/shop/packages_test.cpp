@@ -1,14 +1,16 @@
 #include "driver/targets.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/pet_helper.h"
+#include "game/player/shop_rules.h"
 #include "game/shop/shop_test.h"
 
 namespace game {
@@ -47,8 +49,8 @@ TEST_F(Packages, ACompleteGoblinPackRefusesItsButtonEvenWhenNothingCoversIt) {
 
 TEST_F(Packages, TimedOffersShowInTheirGroupUntilTheyEndOrAreBought) {
     const DateTime now = ServerManager::GetServerTime();
-    ShopHelper::AddHotDealAndShowPackagePopup(kHeroOffer, now, /*noPopup=*/true);
-    ShopHelper::AddHotDealAndShowPackagePopup(kTowerOffer, now, /*noPopup=*/true);
+    ShopPopups::AddHotDealAndShowPackagePopup(kHeroOffer, now, /*noPopup=*/true);
+    ShopPopups::AddHotDealAndShowPackagePopup(kTowerOffer, now, /*noPopup=*/true);
     OpenShop("tabPack");
     EXPECT_EQ(driver::FindVisible("Page_Shop/UiShopPack_Hero").size(), 1u);
     EXPECT_EQ(driver::FindVisible("Page_Shop/UiShopPack_Tower").size(), 1u);
@@ -101,7 +103,7 @@ TEST_F(Packages, TheCurrencyTabMarksFirstPurchasesAndSellsTicketsForGems) {
     EXPECT_FALSE(IsVisible("dia/ShopEntry#1/oEtc"));
 
     // A ticket pack that costs every gem held is bought.
-    const std::int64_t price = ShopHelper::GetPrice(ShopID::Shop_Ticket_1);
+    const std::int64_t price = ShopRules::GetPrice(ShopID::Shop_Ticket_1);
     Change([price] { CostData::info().SetReward(Reward::GetReward(RewardType::Dia, price)); });
     const std::int64_t tickets = Held(RewardType::Ticket);
     Play("wheel _scrollRect 10; wait 0.3; tap ticket/ShopEntry#1/buy; wait 1");

@@ -1,7 +1,7 @@
 #include "driver/targets.h"
 #include "engine/ui/scroll_view.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/shop/shop_test.h"
 
 namespace game {
@@ -36,7 +36,7 @@ TEST_F(ShopPage, OpensOnTheBoxesFromTheBarAndOnTheGemsFromEveryPlusAndNoAds) {
 // Each tab's list that is longer than the screen moves under a finger, and the next tab starts at its top.
 TEST_F(ShopPage, ALongListScrollsUnderADragAndAnotherTabStartsAtItsTop) {
     for (const ShopID offer : {ShopID{20001}, ShopID{10001}, ShopID{40615}, ShopID{60030}}) {
-        ShopHelper::AddHotDealAndShowPackagePopup(offer, ServerManager::GetServerTime(), /*noPopup=*/true);
+        ShopPopups::AddHotDealAndShowPackagePopup(offer, ServerManager::GetServerTime(), /*noPopup=*/true);
     }
     OpenShop();
     for (const char* tab : {"tabBox", "tabPack", "tabSkin", "tabEtc", "tabDaily"}) {

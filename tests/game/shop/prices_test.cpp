@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/shop/shop_test.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "driver/targets.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/hero_data.h"
 #include "game/shop/shop_test.h"
 

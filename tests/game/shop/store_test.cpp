@@ -2,12 +2,12 @@
 
 #include "driver/targets.h"
 #include "engine/ui/scroll_view.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/shop/shop_test.h"

@@ -2,10 +2,11 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/lists.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/house_helper.h"
+#include "game/player/reward_tables.h"
+#include "game/player/shop_rules.h"
 #include "game/transactions/transaction_test.h"
 
 namespace game {
@@ -93,7 +94,7 @@ TEST_F(Rules, GrantedTicketsDoNotCountTheRefillTwice) {
 
 TEST_F(Rules, OnlyTheFirstDiamondPackPaysTwice) {
     const Call buy = [](L done) { API::InApp(ShopID::Shop_Dia_3, done); };
-    const std::int64_t pack = ShopHelper::GetPackageRewards(ShopID::Shop_Dia_3)[0].count;
+    const std::int64_t pack = RewardTables::GetPackageRewards(ShopID::Shop_Dia_3)[0].count;
     EXPECT_THAT(Do(buy).listRewards, ElementsAre(Amount(R::Dia, 2 * pack)));
     EXPECT_THAT(Do(buy).listRewards, ElementsAre(Amount(R::Dia, pack)));
 }
@@ -131,14 +132,14 @@ TEST_F(Rules, MergingAllDoesNotMergeItsOwnResults) {
 
 TEST_F(Rules, BoxesClimbLevelsAndPayTheirGuarantees) {
     Give({Amount(R::ItemKeyA, 101), Amount(R::PetKeyA, 7), Amount(R::TowerKeyA, 22)});
-    const int firstPrice = ShopHelper::GetPrice(ShopID::Box_Item);
+    const int firstPrice = ShopRules::GetPrice(ShopID::Box_Item);
     const ApiCallBack items = Do([](L done) {
         API::OpenBox_Item(ShopID::Box_Item, R::ItemKeyA, false, 100, TimerType::ItemBox_AD, Now(), done);
     });
     EXPECT_EQ(Lines(items, R::Item), 100 + 3 + 1);
     EXPECT_GE(items.listRewards.back().item().g, ItemGrade::Mystery);
     EXPECT_EQ(Held(R::ItemKeyA), 1);
-    EXPECT_GT(ShopHelper::GetPrice(ShopID::Box_Item), firstPrice);
+    EXPECT_GT(ShopRules::GetPrice(ShopID::Box_Item), firstPrice);
 
     Arrange([] { Record().cost.AddShop(ShopID::Box_Pet, 139); });
     const ApiCallBack pets = Do([](L done) {

@@ -5,7 +5,7 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/stat_manager.h"
-#include "game/foundation/item_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/player/etc.h"

@@ -1,9 +1,9 @@
 #include "game/battle/maps/dungeon_data.h"
 
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 
 namespace game {

@@ -4,9 +4,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/time.h"
 #include "game/battle/control/game_manager.h"
+#include "game/battle/objects/drop_rules.h"
 #include "game/battle/objects/map_obj_params.h"
+#include "game/catalogue/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
@@ -85,8 +87,8 @@ void EventDropItem::SetUi(ItemType itemType, ItemGrade itemGrade) {
         Hide();
         return;
     }
-    icon->SetSprite(ItemHelper::GetItemIcon(itemType));
-    Tint(ItemHelper::GetGradeColor(itemGrade));
+    icon->SetSprite(ItemDisplay::GetItemIcon(itemType));
+    Tint(ItemDisplay::GetGradeColor(itemGrade));
     GameManager::AddDrop(itemType, itemGrade);
 }
 
@@ -102,7 +104,7 @@ public:
     void Show(MapObjType type) override {
         EventDropItem::Show(type);
         const ItemGrade grade = ItemHelper::GetMapRandGrade(GameManager::MapID(), GameManager::Stage());
-        SetUi(ItemHelper::GetMapRandDrop(GameManager::MapID(), grade, ItemHelper::GetItemSort()), grade);
+        SetUi(ItemHelper::GetMapRandDrop(GameManager::MapID(), grade, DropRules::GetItemSort()), grade);
     }
 };
 

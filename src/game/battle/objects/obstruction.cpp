@@ -8,12 +8,13 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/effects/effect_manager.h"
 #include "game/battle/effects/gauges.h"
+#include "game/battle/objects/drop_rules.h"
 #include "game/battle/objects/drops.h"
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/item_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/trigger_2d.h"
@@ -188,7 +189,7 @@ void Obstruction::PayTreasure(Vec2 position) {
     const auto grade = static_cast<ItemGrade>(MainUiHelper::Pick_Among_Possibility(treasure.gradeWeights));
     const std::optional<ItemAcquisition> source = ItemHelper::ParseAcquisition(MapRow().Text("ItemDrop"));
     drop->SetUi(source ? ItemHelper::GetRandDrop({*source, ItemAcquisition::SeasonGrowth}, grade,
-                                                 ItemHelper::GetItemSort())
+                                                 DropRules::GetItemSort())
                        : ItemType::None,
                 grade);
 }

@@ -2,9 +2,9 @@
 
 #include "game/battle/stats/buff_manager.h"
 #include "game/catalogue/tower_helper.h"
+#include "game/display/item_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero_manager.h"
@@ -24,9 +24,9 @@ std::string BuffDisplay::GetBuffElementIcon(const Buff_Select& card) {
         return TowerDisplay::GetTowerIcon(tower);
     }
     if (card.buffType == BuffType::Hero_20_Weapon_Add) {
-        return ItemHelper::GetItemIcon(ItemType{card.etc});
+        return ItemDisplay::GetItemIcon(ItemType{card.etc});
     }
-    return BuffHelper::IsWeapon(card) ? ItemHelper::GetItemIcon(HeroManager::GetEquipWeapon())
+    return BuffHelper::IsWeapon(card) ? ItemDisplay::GetItemIcon(HeroManager::GetEquipWeapon())
                                       : RowOf(card.buffType).Text("Resource");
 }
 

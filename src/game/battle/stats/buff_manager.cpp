@@ -9,7 +9,6 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero_manager.h"

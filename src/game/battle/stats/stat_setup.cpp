@@ -1,10 +1,11 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/unit_type.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/player/house_helper.h"
+#include "game/player/item_rules.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
 
@@ -24,9 +25,9 @@ void AddItem(StatTable& table, const ItemData::Item& item) {
     if (item.t == ItemType{}) {
         return;
     }
-    table.AddStat(item.GetStat(), {kShared, static_cast<float>(ItemHelper::GetItemStat(item))});
+    table.AddStat(item.GetStat(), {kShared, static_cast<float>(ItemRules::GetItemStat(item))});
     for (size_t i = 0; i < item.l_ab.size(); ++i) {
-        const auto [type, value] = ItemHelper::GetItemAbility(item, static_cast<int>(i));
+        const auto [type, value] = ItemRules::GetItemAbility(item, static_cast<int>(i));
         table.AddStat(type, {item.l_ab[i].i, value});
     }
     for (const auto& [type, values] : ItemHelper::GetItemExtraStats(item.t)) {

@@ -11,8 +11,8 @@
 #include "game/coop/netplay_network.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -194,7 +194,7 @@ void Popup_GameResult::OfferRetry(Posting failed) {
             Rank(posting.rankType, posting.score, posting.json);
         }
     };
-    ShopHelper::NetworkError(this, retry, {}, "Str_Fail_Rank");
+    ShopPopups::NetworkError(this, retry, {}, "Str_Fail_Rank");
 }
 
 void Popup_GameResult::OnClick_Confirm() {

@@ -12,8 +12,8 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/lobby/linked_screens.h"
@@ -119,7 +119,7 @@ void Popup_SeasonAbility::OnClick_Learn(bool all) {
     const HeroData::SeasonGrowth& growth = HeroData::info().sg;
     const int cost = AbilityHelper::GetSeasonNeedGold(growth.GetLvSum());
     if (growth.GetLeftPoint() <= 0 || !CostData::info().IsCost(RewardType::Gold, cost)) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     if (Preferences::HasKey(kTipSeen)) {
@@ -175,7 +175,7 @@ void Popup_SeasonAbility::OnClick_Reset() {
                                     if (!result.success) {
                                         return;
                                     }
-                                    ShopHelper::ShowRewardPopup(result.listRewards);
+                                    ShopPopups::ShowRewardPopup(result.listRewards);
                                     UpdateUi();
                                 }});
     });

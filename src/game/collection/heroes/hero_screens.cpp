@@ -6,17 +6,18 @@
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/stat_type.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero.h"
@@ -27,6 +28,7 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tutorial.h"
@@ -40,7 +42,7 @@ constexpr UnitType kLastHero{124};
 
 // The hero's worn items without the empty slots; the main weapon comes first.
 std::vector<ItemData::Item> WornItems(UnitType heroType) {
-    std::vector<ItemData::Item> items = ItemHelper::GetEquipItemDatum(heroType);
+    std::vector<ItemData::Item> items = ItemRules::GetEquipItemDatum(heroType);
     std::erase_if(items, [](const ItemData::Item& item) { return item.t == ItemType::None; });
     return items;
 }
@@ -235,7 +237,7 @@ void Popup_HeroInfo::HideUI() {
 void Popup_HeroInfo::SetUi(UnitType type) {
     heroType = type;
     _heroPreview->SetUi(type, LocalSaving::GetInventory().GetEquippedSkin(type),
-                        ItemHelper::GetEquipItemDatum(type));
+                        ItemRules::GetEquipItemDatum(type));
     tName->SetText(HeroDisplay::GetHeroName(type));
     tExplain->SetText(HeroDisplay::GetHeroExplain(type));
     const HeroGrade grade = HeroHelper::GetGrade(type);
@@ -305,7 +307,7 @@ void Popup_HeroInfo::OnClick_LvUp() {
                    PopUpManager::Network(false);
                    if (!result.success) {
                        // Nothing was spent: the player may try again.
-                       ShopHelper::NetworkError();
+                       ShopPopups::NetworkError();
                        return;
                    }
                    const HeroData::Hero* hero = HeroData::info().GetHero(type);
@@ -317,7 +319,7 @@ void Popup_HeroInfo::OnClick_LvUp() {
                    for (const ShopID shopID : ShopHelper::GetPackageTypes(PackageType::HeroLv)) {
                        if (ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Etc") == ToInt(type) &&
                            ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Etc2") == level) {
-                           ShopHelper::AddHotDealAndShowPackagePopup(shopID, ServerManager::GetServerTime());
+                           ShopPopups::AddHotDealAndShowPackagePopup(shopID, ServerManager::GetServerTime());
                            break;
                        }
                    }
@@ -334,7 +336,7 @@ Popup_HeroDetailInfo::Numbers Popup_HeroDetailInfo::Compute(int chartHp, const I
                                      ? StatType::Near_Weapon_AttPer
                                      : StatType::Dist_Weapon_AttPer;
     numbers.att = S(StatType::All_Att_Multiply, 1) * (1 + S(weaponBonus) / 100) *
-                  (S(StatType::HeroAttUp) + static_cast<float>(ItemHelper::GetItemAtt(w))) *
+                  (S(StatType::HeroAttUp) + static_cast<float>(ItemRules::GetItemAtt(w))) *
                   (1 + (S(StatType::Hero_AttPerUp) + S(StatType::All_AttPerUp)) / 100);
     const float interval = ChartManager::GetDataFloat(Chart::Chart_Item, w.t, "AttackSpeed");
     numbers.aspd = 1 / (interval / (1 + S(StatType::Hero_AspdUp) / 100));
@@ -356,7 +358,7 @@ Popup_HeroDetailInfo::Numbers Popup_HeroDetailInfo::Compute(UnitType heroType) {
     data._nick = ServerManager::GetNickName();
     data._hero = *hero;
     data._accountLv = heroes.GetAccountLvTuple().lv;
-    data._dropItemLv = ItemHelper::GetItemLvByAccountLv();
+    data._dropItemLv = ItemRules::GetItemLvByAccountLv();
     AddWornLoadout(data, heroType);
     data.l_items = items;
     data.l_ab = heroes.l_ab3;

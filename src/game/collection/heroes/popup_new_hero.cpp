@@ -7,7 +7,7 @@
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby_pages/shop/ui_shop_package.h"
 #include "game/player/cost_data.h"
 
@@ -34,7 +34,7 @@ void Popup_NewHero::OnCreate() {
     UIPopUp::OnCreate();
     tHeroName->SetText(HeroDisplay::GetHeroName(HeroHelper::NEW_HERO));
     for (const ShopID id : shopIDs) {
-        ShopHelper::InstantiatePack(id, snap->node());
+        ShopPopups::InstantiatePack(id, snap->node());
     }
 }
 

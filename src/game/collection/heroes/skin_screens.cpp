@@ -6,15 +6,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/lobby/lobby.h"
@@ -23,7 +23,9 @@
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
+#include "game/player/reward_tables.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -176,9 +178,9 @@ void Popup_SkinBuyView::SetUi(ShopID id) {
     shopID = id;
     heroType = static_cast<UnitType>(ChartManager::GetDataInt(Chart::Chart_Shop, id, "Etc"));
     skinID = ChartManager::GetDataInt(Chart::Chart_Shop, id, "Etc2");
-    _heroPreview->SetUi(heroType, skinID, ItemHelper::GetEquipItemDatum(heroType));
+    _heroPreview->SetUi(heroType, skinID, ItemRules::GetEquipItemDatum(heroType));
     tPrice->SetText(ShopHelper::GetInAppPrice(id));
-    const std::vector<Reward> rewards = ShopHelper::GetPackageRewards(id);
+    const std::vector<Reward> rewards = RewardTables::GetPackageRewards(id);
     // A cell past the package's last reward would be an empty frame.
     for (size_t i = 0; i < listRewardElements.size(); ++i) {
         listRewardElements[i]->node()->SetActive(i < rewards.size());
@@ -198,10 +200,10 @@ void Popup_SkinBuyView::OnClick_Buy() {
     }
     Page_Shop::BuyInApp(shopID, this, [this](const ApiCallBack& result) {
         if (!result.success) {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
             return;
         }
-        ShopHelper::ShowRewardPopup(result.listRewards);
+        ShopPopups::ShowRewardPopup(result.listRewards);
         LocalSaving::GetInventory().EquipSkin(heroType, skinID);
         HideUI();
     });

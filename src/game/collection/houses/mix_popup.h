@@ -7,8 +7,8 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/ui_button.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/transactions/api.h"
@@ -199,10 +199,10 @@ public:
         Side::Merge(ids, {this, [this](const ApiCallBack& result) {
                               PopUpManager::Network(false);
                               if (!result.success) {
-                                  ShopHelper::NetworkError();
+                                  ShopPopups::NetworkError();
                                   return;
                               }
-                              ShopHelper::ShowRewardPopup(result.listRewards);
+                              ShopPopups::ShowRewardPopup(result.listRewards);
                               HideUI();
                           }});
     }
@@ -220,7 +220,7 @@ public:
                                                 }
                                                 HideUI();
                                                 if (!result.listRewards.empty()) {
-                                                    ShopHelper::ShowRewardPopup(result.listRewards);
+                                                    ShopPopups::ShowRewardPopup(result.listRewards);
                                                 }
                                             }});
     }

@@ -8,6 +8,7 @@
 #include "game/catalogue/unit_helper.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/display/reward_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -74,7 +74,7 @@ std::string Explain(HouseType t) {
     const Reward reward = Reward::GetReward(ChartManager::GetData(Chart::Chart_Housing, ToInt(t), "Reward"));
     return MainUiHelper::ConvertDigitToColor(Lan::Format("House_QuestEx", QuestTargetName(*target),
                                                          HouseData::info().GetKill(*target), count,
-                                                         reward.GetName(), reward.count));
+                                                         RewardDisplay::GetName(reward), reward.count));
 }
 
 }  // namespace

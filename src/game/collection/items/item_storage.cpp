@@ -3,13 +3,13 @@
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/lobby.h"
@@ -103,8 +103,8 @@ void Popup_ItemStorage::OnClick_StorageElement(UiItemStorageElement* cell) {
         return;
     }
     API::LampItem(*waiting, std::nullopt,
-                  ShopHelper::WaitForRewards(
-                      this, [this] { UpdateUi(); }, ShopHelper::IfNothing::NoPopup));
+                  ShopPopups::WaitForRewards(
+                      this, [this] { UpdateUi(); }, ShopPopups::IfNothing::NoPopup));
 }
 
 void Popup_ItemStorage::OnClick_Lamp() {
@@ -123,7 +123,7 @@ void Popup_ItemStorage::OnClick_Lamp() {
     };
     if (!owned) {
         API::LampItem(waiting, std::nullopt,
-                      ShopHelper::WaitForRewards(this, next, ShopHelper::IfNothing::NoPopup));
+                      ShopPopups::WaitForRewards(this, next, ShopPopups::IfNothing::NoPopup));
         return;
     }
     PopUpManager::Show<Popup_Lamp>()->SetUi(*owned, waiting, this, next);
@@ -135,15 +135,15 @@ void Popup_ItemStorage::OnClick_Discard() {
         Lan::Get("Str_DiscardConfirm"), kDiscardMaxGrade, this,
         [picker](int grade) {
             const auto itemGrade = static_cast<ItemGrade>(grade);
-            picker->SetUi(ItemHelper::GetItemGradeName(itemGrade), ItemHelper::GetGradeColor(itemGrade));
+            picker->SetUi(ItemDisplay::GetItemGradeName(itemGrade), ItemDisplay::GetGradeColor(itemGrade));
         },
         [this](int grade) { Discard(grade); });
 }
 
 void Popup_ItemStorage::Discard(int grade) {
     API::DiscardUnderGradeItems(static_cast<ItemGrade>(grade),
-                                ShopHelper::WaitForRewards(
-                                    this, [this] { UpdateUi(); }, ShopHelper::IfNothing::NoPopup));
+                                ShopPopups::WaitForRewards(
+                                    this, [this] { UpdateUi(); }, ShopPopups::IfNothing::NoPopup));
 }
 
 void UiItemInfo_Lamp::Load(const Element& element) {
@@ -240,7 +240,7 @@ void Popup_Lamp::OnClick_Discard() {
 void Popup_Lamp::Answer(const ApiCallBack& result) {
     PopUpManager::Network(false);
     if (!result.success) {
-        ShopHelper::NetworkError();
+        ShopPopups::NetworkError();
         return;
     }
     const Next after = std::exchange(next, {});
@@ -250,7 +250,7 @@ void Popup_Lamp::Answer(const ApiCallBack& result) {
     }
     // After the next stored item's lamp has opened, so that the rewards show above it.
     if (!result.listRewards.empty()) {
-        ShopHelper::ShowRewardPopup(result.listRewards);
+        ShopPopups::ShowRewardPopup(result.listRewards);
     }
 }
 

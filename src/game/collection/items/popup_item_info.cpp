@@ -4,16 +4,17 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/collection/shop/popup_reward_buy.h"
+#include "game/display/item_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
@@ -24,6 +25,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -95,24 +97,24 @@ std::optional<std::string> UiItemInfo::StatLabel(StatType stat) {
 }
 
 int UiItemInfo::StatValue(const ItemData::Item& item) {
-    return item.GetStat() == StatType::Weapon_Att ? ItemHelper::GetItemAtt(item)
-                                                  : ItemHelper::GetItemStat(item);
+    return item.GetStat() == StatType::Weapon_Att ? ItemRules::GetItemAtt(item)
+                                                  : ItemRules::GetItemStat(item);
 }
 
 void UiItemInfo::SetUi(const ItemData::Item& item) {
     _id = item.id;
     _itemType = item.t;
-    icon->SetSprite(ItemHelper::GetItemIcon(item.t));
-    grade->SetSprite(ItemHelper::GetItemGradeSprite(item.g));
-    tName->SetText(ItemHelper::GetName(item.t));
+    icon->SetSprite(ItemDisplay::GetItemIcon(item.t));
+    grade->SetSprite(ItemDisplay::GetItemGradeSprite(item.g));
+    tName->SetText(ItemDisplay::GetName(item.t));
     // Several grades' colours are too light for text on the cream card, so the grade is a tag of its colour.
-    tGrade->SetText(ItemHelper::GetItemGradeName(item.g));
-    tGrade->SetBackground(ItemHelper::GetGradeColor(item.g));
-    tExplain->SetText(ItemHelper::GetItemExplain(item.t));
+    tGrade->SetText(ItemDisplay::GetItemGradeName(item.g));
+    tGrade->SetBackground(ItemDisplay::GetGradeColor(item.g));
+    tExplain->SetText(ItemDisplay::GetItemExplain(item.t));
     const ItemSort sort = ItemHelper::GetItemSort(item.t);
     tTag->SetText(sort == ItemSort::MainWeapon
-                      ? ItemHelper::GetItemRangeName(ItemHelper::GetRangeType(item.t))
-                      : ItemHelper::GetItemSortName(sort));
+                      ? ItemDisplay::GetItemRangeName(ItemHelper::GetRangeType(item.t))
+                      : ItemDisplay::GetItemSortName(sort));
     tLv->SetText(Lan::Format("Str_Lv", item.GetLv()));
     const std::optional<std::string> label = StatLabel(item.GetStat());
     tStat->SetText(label ? Lan::Format(*label, StatValue(item)) : "");
@@ -120,7 +122,7 @@ void UiItemInfo::SetUi(const ItemData::Item& item) {
 }
 
 std::string UiItemInfo::GetIcon() const {
-    return ItemHelper::GetItemIcon(_itemType);
+    return ItemDisplay::GetItemIcon(_itemType);
 }
 
 void Popup_ItemInfo::Load(const Element& element) {
@@ -174,7 +176,7 @@ void Popup_ItemInfo::SetUi(const ItemData::Item& item) {
     oBtnReroll_9->SetActive(owned && cost.GetReward(RewardType::Cube_Select) > 0);
     oBtnReroll_10->SetActive(owned && cost.GetReward(RewardType::Cube_Random) > 0);
     oBtn_LvUp->SetActive(owned && cost.GetReward(RewardType::ItemLvUp) > 0 &&
-                         ItemHelper::GetItemLvByAccountLv() > item.GetLv());
+                         ItemRules::GetItemLvByAccountLv() > item.GetLv());
 }
 
 void Popup_ItemInfo::HideBtn() {
@@ -239,20 +241,21 @@ void Popup_ItemInfo::OnClick_LvUp() {
         return;
     }
     const int tickets = static_cast<int>(CostData::info().GetReward(RewardType::ItemLvUp));
-    const int levels = std::min(ItemHelper::GetItemLvByAccountLv() - owned->GetLv(), tickets);
+    const int levels = std::min(ItemRules::GetItemLvByAccountLv() - owned->GetLv(), tickets);
     if (levels <= 0) {
         return;
     }
     const ItemType type = item_.t;
     PopUpManager::Show<Popup_RewardBuy>()
         ->SetUi(Lan::Get("Reward_ItemAbilityInheritance"),
-                Lan::Format("Str_ItemLvUp_Explain", ItemHelper::GetName(type)), ItemHelper::GetItemIcon(type))
+                Lan::Format("Str_ItemLvUp_Explain", ItemDisplay::GetName(type)),
+                ItemDisplay::GetItemIcon(type))
         ->SetUi(levels, 1, 1, RewardType::ItemLvUp, Owned(this, [this, type](int amount) {
                     PopUpManager::Network(true);
                     API::LevelUpItem(type, amount, {this, [this](const ApiCallBack& result) {
                                                         PopUpManager::Network(false);
                                                         if (!result.success) {
-                                                            ShopHelper::NetworkError();
+                                                            ShopPopups::NetworkError();
                                                             return;
                                                         }
                                                         Redraw();

@@ -14,7 +14,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/lobby.h"

@@ -5,13 +5,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/collection/rerolls/ui_add_ability.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/player/cost_data.h"
 #include "game/player/pet_helper.h"
@@ -113,7 +114,7 @@ bool RerollTarget::ShowAbilities(UiAddAbility& block) const {
 std::string RerollTarget::Icon() const {
     switch (kind) {
     case Kind::Item:
-        return ItemHelper::GetItemIcon(itemType);
+        return ItemDisplay::GetItemIcon(itemType);
     case Kind::Pet: {
         const PetData::Pet* pet = PetData::info().GetPet(id);
         return pet ? PetHelper::GetIcon(pet->t) : "";
@@ -130,12 +131,12 @@ std::string RerollTarget::Frame() const {
     switch (kind) {
     case Kind::Item: {
         const ItemData::Item* item = ItemData::info().GetItem(itemType);
-        return item ? ItemHelper::GetItemGradeSprite(item->g) : "";
+        return item ? ItemDisplay::GetItemGradeSprite(item->g) : "";
     }
     case Kind::Pet: {
         const PetData::Pet* pet = PetData::info().GetPet(id);
         // Pets share the items' grade frames.
-        return pet ? ItemHelper::GetItemGradeSprite(static_cast<ItemGrade>(ToInt(pet->g))) : "";
+        return pet ? ItemDisplay::GetItemGradeSprite(static_cast<ItemGrade>(ToInt(pet->g))) : "";
     }
     case Kind::Relics: {
         const RelicsData::Relics* relics = RelicsData::info().GetRelics(id);
@@ -159,7 +160,7 @@ void AbilityRerolls::DrawRandomRelics(std::int64_t id) {
 
 void AbilityRerolls::DrawRandom(const RerollTarget& target) {
     if (Held(target.RandomCube()) <= 0) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     if (Preferences::HasKey(target.WarningKey())) {
@@ -176,7 +177,7 @@ void AbilityRerolls::Send(const RerollTarget& target) {
     const ApiListener answer(&Requests(), [kind = target.kind](const ApiCallBack& result) {
         PopUpManager::Network(false);
         if (!result.success) {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
             return;
         }
         if (PopUpManager::IsPopupShowing(ChangeState(kind))) {
@@ -245,7 +246,7 @@ bool Popup_AbilitySelect::IsComparing() const {
 }
 
 void Popup_AbilitySelect::ShowCount() {
-    node()->Find<Image>("cube")->SetSprite(ShopHelper::GetRewardIcon(target_->SelectCube()));
+    node()->Find<Image>("cube")->SetSprite(RewardDisplay::GetRewardIcon(target_->SelectCube()));
     tCount->SetText(Format("{0} / 1", Held(target_->SelectCube())));
 }
 
@@ -255,7 +256,7 @@ void Popup_AbilitySelect::OnClick_Draw() {
     }
     const RewardType cube = target_->SelectCube();
     if (Held(cube) <= 0) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     PopUpManager::Network(true);
@@ -263,7 +264,7 @@ void Popup_AbilitySelect::OnClick_Draw() {
                         {this, [this](const ApiCallBack& result) {
                              PopUpManager::Network(false);
                              if (!result.success) {
-                                 ShopHelper::NetworkError();
+                                 ShopPopups::NetworkError();
                                  return;
                              }
                              if (!target_) {
@@ -320,7 +321,7 @@ void Popup_AbilitySelect::Keep() {
             HideUI();
         } else {
             // Keeping the same copy again sets the same abilities, so a retry cannot apply twice.
-            ShopHelper::NetworkError(
+            ShopPopups::NetworkError(
                 this, [this] { Keep(); }, {}, "Str_RetryExplain");
         }
     });
@@ -384,7 +385,7 @@ void Popup_AbilityChange::Refresh() {
     target_->ShowAbilities(*prev);
     icon->SetSprite(target_->Icon());
     grade->SetSprite(target_->Frame());
-    node()->Find<Image>("cube")->SetSprite(ShopHelper::GetRewardIcon(target_->RandomCube()));
+    node()->Find<Image>("cube")->SetSprite(RewardDisplay::GetRewardIcon(target_->RandomCube()));
     tCount->SetText(Format("{0} / 1", Held(target_->RandomCube())));
 }
 

@@ -6,11 +6,11 @@
 #include "game/catalogue/stat_type.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
+#include "game/player/item_rules.h"
 #include "game/player/relics_helper.h"
 
 namespace game {
@@ -63,7 +63,7 @@ void UiAddAbility::SetUi(const HouseData::House& house) {
 
 void UiAddAbility::SetUi(const ItemData::Item& item) {
     for (size_t i = 0; i < item.l_ab.size(); ++i) {
-        const auto [stat, value] = ItemHelper::GetItemAbility(item, static_cast<int>(i));
+        const auto [stat, value] = ItemRules::GetItemAbility(item, static_cast<int>(i));
         const std::string key = Format("Stat_Explain_{0}", ToInt(stat));
         std::string text;
         if (stat == StatType::Tower_Distinct_AttPerUp) {

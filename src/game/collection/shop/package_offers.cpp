@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/effects/effect_manager.h"
 #include "game/battle/effects/simple_effects.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
@@ -12,9 +13,9 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -26,6 +27,7 @@
 #include "game/player/etc.h"
 #include "game/player/hero_data.h"
 #include "game/player/local_saving.h"
+#include "game/player/reward_tables.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -56,7 +58,7 @@ public:
 
     void OnCreate() override {
         HideCells(listElements);
-        const std::vector<Reward> gifts = ShopHelper::GetPackageRewards(ShopID::FirstBuy);
+        const std::vector<Reward> gifts = RewardTables::GetPackageRewards(ShopID::FirstBuy);
         static constexpr std::string_view kEnglish[] = {"1st", "2nd", "3rd"};
         for (size_t i = 0; i < gifts.size(); ++i) {
             UiRewardElement* cell = ShowCell(listElements, i);
@@ -118,7 +120,7 @@ private:
             ToastManager::SetText(MainUiHelper::GetLeftDate(wait));
             return;
         }
-        API::FirstBuyPackage(now, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+        API::FirstBuyPackage(now, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void OnClick_ToShop() {
@@ -165,7 +167,7 @@ public:
                 if (ShopHelper::GetPackTemplate(offer.shopID).empty()) {
                     continue;
                 }
-                card = ShopHelper::InstantiatePack(offer.shopID, trPackage);
+                card = ShopPopups::InstantiatePack(offer.shopID, trPackage);
                 listPackages.emplace_back(card);
             }
             card->SetUi(offer.shopID);
@@ -197,7 +199,7 @@ public:
         if (ShopHelper::GetPackTemplate(shopID).empty()) {
             return;
         }
-        uiShopPackage = ShopHelper::InstantiatePack(shopID, trPack);
+        uiShopPackage = ShopPopups::InstantiatePack(shopID, trPack);
         uiShopPackage->SetUi(shopID);
     }
 

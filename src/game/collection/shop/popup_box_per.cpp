@@ -5,9 +5,9 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/box_odds.h"
 #include "game/display/hero_display.h"
+#include "game/display/item_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
@@ -80,12 +80,12 @@ void Popup_BoxItemPer::Load(const Element& element) {
     BoxOddsPopup::Load(element);
     listElements.emplace_back(node()->Find<Label>("tElement"));
     MakeGradeTexts(listElements, Chart::Chart_Grade,
-                   [](int id) { return ItemHelper::GetGradeColor(ItemGrade{id}); });
+                   [](int id) { return ItemDisplay::GetGradeColor(ItemGrade{id}); });
 }
 
 void Popup_BoxItemPer::Refill() {
     ShowGradeShares(listElements, Weights(shopID, lv),
-                    [](int grade) { return ItemHelper::GetItemGradeName(ItemGrade{grade}); });
+                    [](int grade) { return ItemDisplay::GetItemGradeName(ItemGrade{grade}); });
 }
 
 void Popup_BoxTowerPer::Load(const Element& element) {

@@ -2,11 +2,11 @@
 
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/cost_data.h"

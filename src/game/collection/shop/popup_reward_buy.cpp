@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/ui_button.h"
 
 namespace game {
@@ -54,7 +54,7 @@ Popup_RewardBuy* Popup_RewardBuy::SetUi(int maximum, int unitPrice, int step, Re
     price = unitPrice;
     tick = step;
     onClicked = std::move(action);
-    iconPrice->SetSprite(ShopHelper::GetRewardIcon(priceType));
+    iconPrice->SetSprite(RewardDisplay::GetRewardIcon(priceType));
     SetPrice();
     return this;
 }

@@ -3,9 +3,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/tower_helper.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -95,7 +96,7 @@ private:
             cell->SetText("");
             cell->SetCallBack(this, [this](UiRewardElement* tapped) { OnClick_Element(tapped); });
         }
-        icon->SetSprite(Reward::GetReward(kind, 1, grade).GetIcon());
+        icon->SetSprite(RewardDisplay::GetIcon(Reward::GetReward(kind, 1, grade)));
         onClicked = std::move(select);
         OnClick_Element(nullptr);
     }

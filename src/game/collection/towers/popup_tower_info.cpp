@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/buff_display.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/catalogue/unit_type.h"
@@ -14,7 +15,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
@@ -37,7 +38,7 @@ void OfferLevelPackage(PackageType kind, int unit, int level) {
     for (const ShopID shopID : ShopHelper::GetPackageTypes(kind)) {
         if (ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Etc") == unit &&
             ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Etc2") == level) {
-            ShopHelper::AddHotDealAndShowPackagePopup(shopID, ServerManager::GetServerTime());
+            ShopPopups::AddHotDealAndShowPackagePopup(shopID, ServerManager::GetServerTime());
             return;
         }
     }
@@ -208,7 +209,7 @@ void Popup_TowerInfo::OnClick_LvUp() {
                            PopUpManager::Network(false);
                            if (!result.success) {
                                // Nothing was spent: the player may try again.
-                               ShopHelper::NetworkError();
+                               ShopPopups::NetworkError();
                                return;
                            }
                            const TowerData::Tower* owned = TowerData::info().GetTower(t);

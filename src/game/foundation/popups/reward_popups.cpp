@@ -3,6 +3,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/sound_manager.h"
@@ -106,10 +107,10 @@ void Popup_RewardInfo::Load(const Element& element) {
 
 void Popup_RewardInfo::SetReward(const Reward& shown) {
     reward = shown;
-    icon->SetSprite(reward.GetIcon());
-    tName->SetText(reward.GetName());
-    tExplain->SetText(reward.GetExplain());
-    tTag->SetText(reward.GetTag());
+    icon->SetSprite(RewardDisplay::GetIcon(reward));
+    tName->SetText(RewardDisplay::GetName(reward));
+    tExplain->SetText(RewardDisplay::GetExplain(reward));
+    tTag->SetText(RewardDisplay::GetTag(reward));
     oItemList->SetActive(IsRandomBox(reward.rewardType));
 }
 

@@ -3,7 +3,8 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/foundation/item_helper.h"
+#include "game/display/item_display.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/collection_screens.h"
@@ -24,7 +25,7 @@ CellLook LookOf(const Reward& reward) {
     switch (reward.rewardType) {
     case RewardType::Item:
     case RewardType::ItemLv20:
-        return {ItemHelper::GetItemGradeSprite(ItemGrade{reward.id2}),
+        return {ItemDisplay::GetItemGradeSprite(ItemGrade{reward.id2}),
                 Lan::Format("Str_Lv", reward.item().GetLv())};
     case RewardType::Pet:
         return {PetHelper::GetGradeSprite(PetGrade{reward.id2}), {}};
@@ -61,7 +62,7 @@ void UiRewardElement::SetReward(const Reward& shown) {
         grade->node()->SetActive(!look.frame.empty());
     }
     if (icon) {
-        icon->SetSprite(reward.GetIcon());
+        icon->SetSprite(RewardDisplay::GetIcon(reward));
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/game_page/ui_mission_element.h"
@@ -68,14 +68,14 @@ void Popup_GuildQuest::UpdateUi() {
 }
 
 void Popup_GuildQuest::OnClickedGetReward(const UiMissionElement* row) {
-    API::GetQuestElementReward(row->questSort, row->questType, ShopHelper::WaitForRewards(this, [this] {
+    API::GetQuestElementReward(row->questSort, row->questType, ShopPopups::WaitForRewards(this, [this] {
                                    UpdateUi();
                                    GuildLife::CheckTicker();
                                }));
 }
 
 void Popup_GuildQuest::OnClick_GetAllRewards() {
-    API::GetQuestAllReward(QuestSort::Guild, ShopHelper::WaitForRewards(this, [this] {
+    API::GetQuestAllReward(QuestSort::Guild, ShopPopups::WaitForRewards(this, [this] {
                                UpdateUi();
                                GuildLife::CheckTicker();
                            }));
@@ -109,7 +109,7 @@ void UiGuildGuestBookElement::OnClick_Delete() {
         [this](bool deleted) {
             PopUpManager::Network(false);
             if (!deleted) {
-                ShopHelper::NetworkError();
+                ShopPopups::NetworkError();
                 return;
             }
             ToastManager::SetText(Lan::Get("Str_Completed"));
@@ -195,7 +195,7 @@ void Popup_GuildPost::OnClick_Write() {
         [this, now](bool posted) {
             PopUpManager::Network(false);
             if (!posted) {
-                ShopHelper::NetworkError();
+                ShopPopups::NetworkError();
                 return;
             }
             ToastManager::SetText(Lan::Get("Str_Completed"));

@@ -8,20 +8,21 @@
 #include "engine/ui/label.h"
 #include "game/battle/maps/dungeon_data.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/item_display.h"
 #include "game/display/tower_display.h"
 #include "game/display/unit_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
@@ -36,7 +37,7 @@
 #include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 #include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_data.h"
@@ -108,7 +109,7 @@ int UiGuildDungeon::MapID() const {
 }
 
 int UiGuildDungeon::Limit() const {
-    return MapProgress::GetDungeonLimit(MapID());
+    return MapRules::GetDungeonLimit(MapID());
 }
 
 int UiGuildDungeon::UsedToday(DateTime now) const {
@@ -156,7 +157,7 @@ void UiGuildDungeon::SetGuildInfo(DateTime now) {
 void UiGuildDungeon::OnClick_GetReward(int k) {
     API::GetGuildDungeonReward(
         mapType_, k, ServerManager::GetServerTime(),
-        ShopHelper::WaitForRewards(this, [this, k] { claims.at(k)->SetActive(false); }));
+        ShopPopups::WaitForRewards(this, [this, k] { claims.at(k)->SetActive(false); }));
 }
 
 void UiGuildDungeon::OnClick_ItemList() {
@@ -560,7 +561,7 @@ std::vector<Popup_GuildDungeonSelect::Offer> Popup_GuildDungeonSelect::ItemOffer
             ItemHelper::GetItemSort(type) != wanted) {
             continue;
         }
-        offers.push_back({ItemHelper::GetName(type), ItemHelper::GetItemIcon(type), [this, type] {
+        offers.push_back({ItemDisplay::GetName(type), ItemDisplay::GetItemIcon(type), [this, type] {
                               UiRewardElement* cell = itemCells.at(l_items.size());
                               cell->SetReward(
                                   Reward::GetReward(RewardType::Item, 1, type, ItemGrade::Normal, 1));

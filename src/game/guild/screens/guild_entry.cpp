@@ -12,8 +12,8 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/guild/guild_display.h"
@@ -52,7 +52,7 @@ void PayFounding(const Tracked* owner, std::function<void()> finished) {
                    {owner, [owner, finished = std::move(finished)](const ApiCallBack& result) {
                         PopUpManager::Network(false);
                         if (!result.success) {
-                            ShopHelper::NetworkError(owner,
+                            ShopPopups::NetworkError(owner,
                                                      [owner, finished] { PayFounding(owner, finished); });
                             return;
                         }
@@ -148,7 +148,7 @@ void Popup_GuildJoin::SearchGuild() {
         }
         if (!filled) {
             HideCells(listElements);
-            ShopHelper::NetworkError(this, [this] { SearchGuild(); });
+            ShopPopups::NetworkError(this, [this] { SearchGuild(); });
             return;
         }
         oEmpty->SetActive(rows->empty());
@@ -175,7 +175,7 @@ void Popup_GuildJoin::Join(const std::string& guildUid) {
         if (joined) {
             EventManager::Invoke_Event<UEventType::GuildJoined>();
         } else {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
         }
     });
 }
@@ -187,13 +187,13 @@ void Popup_GuildJoin::GuildJoined() {
                    {this, [this](const ApiCallBack& result) {
                         if (!result.success) {
                             PopUpManager::Network(false);
-                            ShopHelper::NetworkError(this, [this] { GuildJoined(); });
+                            ShopPopups::NetworkError(this, [this] { GuildJoined(); });
                             return;
                         }
                         ServerManager::instance().GuildInfo(this, [this](bool read) {
                             PopUpManager::Network(false);
                             if (!read) {
-                                ShopHelper::NetworkError();
+                                ShopPopups::NetworkError();
                                 return;
                             }
                             HideUI();
@@ -230,7 +230,7 @@ void Popup_GuildCreate::ShowUI() {
 
 void Popup_GuildCreate::OnClick_Create() {
     if (!CostData::info().IsCost(RewardType::Dia, needDia)) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     const std::string name = inputField->text();
@@ -284,7 +284,7 @@ void Popup_GuildCreate::FinishFounding(const Tracked* owner, std::function<void(
         [owner, finished = std::move(finished)](bool stored) {
             PopUpManager::Network(false);
             if (!stored) {
-                ShopHelper::NetworkError(owner, [owner, finished] { FinishFounding(owner, finished); });
+                ShopPopups::NetworkError(owner, [owner, finished] { FinishFounding(owner, finished); });
                 return;
             }
             GuildPending written = GuildPending::Load();
@@ -377,7 +377,7 @@ void Popup_GuildRename::OnClick_Change() {
                                         [name](bool renamed) {
                                             PopUpManager::Network(false);
                                             if (!renamed || !GuildCache::IsGuildJoined()) {
-                                                ShopHelper::NetworkError();
+                                                ShopPopups::NetworkError();
                                                 return;
                                             }
                                             GuildCache::info()->GuildName = name;

@@ -10,13 +10,14 @@
 #include "game/catalogue/guild_helper.h"
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/display/hero_display.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/lists.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/guild/guild_display.h"
@@ -301,7 +302,9 @@ void Popup_GuildLobby::OnClick_Donate() {
     const int held = static_cast<int>(CostData::info().GetReward(RewardType::GuildPoint));
     const Reward point = Reward::GetReward(RewardType::GuildPoint, std::int64_t{0});
     if (auto* dialog = OpenPopup<Popup_RewardBuy>(PopUpState::Popup_RewardBuy)) {
-        dialog->SetUi(point.GetName(), point.GetExplain(), point.GetIcon())
+        dialog
+            ->SetUi(RewardDisplay::GetName(point), RewardDisplay::GetExplain(point),
+                    RewardDisplay::GetIcon(point))
             ->SetAction(Lan::Get("Str_Donate"))
             ->SetUi(held, 1, 10, RewardType::GuildPoint, [this](int n) { Donate(n); });
     }
@@ -333,7 +336,7 @@ void Popup_GuildLobby::Donate(int n) {
                                      // The rule spends nothing when the points are not held.
                                      if (before < n || after >= before) {
                                          PopUpManager::Network(false);
-                                         ShopHelper::NoCost();
+                                         ShopPopups::NoCost();
                                          return;
                                      }
                                      GuildPending pending = GuildPending::Load();
@@ -391,7 +394,7 @@ void Popup_GuildLobby::SendPendingDonation() {
         if (sent) {
             RefreshGuildInfo();
         } else {
-            ShopHelper::NetworkError(
+            ShopPopups::NetworkError(
                 this, [this] { SendPendingDonation(); }, {}, "Str_RetryExplain");
         }
     });

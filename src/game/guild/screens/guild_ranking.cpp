@@ -9,8 +9,8 @@
 #include "game/catalogue/guild_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
@@ -98,7 +98,7 @@ void Popup_GuildRanking::Read(RankType type, DateTime now) {
             if (rows) {
                 _dictCache[type] = {*rows, now};
             } else if (!_dictCache.contains(type)) {
-                ShopHelper::NetworkError(this, [this, type] { Read(type, ServerManager::GetServerTime()); });
+                ShopPopups::NetworkError(this, [this, type] { Read(type, ServerManager::GetServerTime()); });
                 return;
             }
             if (rankType == type) {

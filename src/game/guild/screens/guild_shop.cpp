@@ -4,11 +4,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/guild_helper.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/services/analytics_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -76,7 +77,7 @@ void UiGuildShopElement::SetUi(const GuildLife::Product& product, int index, boo
     const Reward shown = product.GetReward();
     reward->SetReward(shown);
     tCount->SetText(CountText(shown));
-    imgPrice->SetSprite(ShopHelper::GetRewardIcon(product.GetPriceType()));
+    imgPrice->SetSprite(RewardDisplay::GetRewardIcon(product.GetPriceType()));
     tPrice->SetText(Format("{0}", product.GetPrice()));
     oAd->SetActive(false);
     oBought->SetActive(bought);
@@ -159,10 +160,10 @@ void Popup_GuildShop::Buy(int idx) {
     }
     const GuildLife::Product product = products[idx];
     if (!CostData::info().IsCost(product.GetPriceType(), product.GetPrice())) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
-    API::BuyGuildShop(product, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+    API::BuyGuildShop(product, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 }  // namespace game

@@ -6,9 +6,11 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/projectiles/hit_areas.h"
 #include "game/battle/projectiles/shots.h"
+#include "game/catalogue/item_helper.h"
+#include "game/display/item_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/heroes/abilities.h"
+#include "game/player/item_rules.h"
 
 namespace game {
 
@@ -29,7 +31,7 @@ void HeroItem_InGame::Load(const Element& element) {
 void HeroItem_InGame::SetWeapon(const ItemData::Item& item, BattleUnit* unit) {
     _itemType = item.t;
     _itemSort = ItemHelper::GetItemSort(item.t);
-    picture_->SetSprite(ItemHelper::GetItemIcon(item.t));
+    picture_->SetSprite(ItemDisplay::GetItemIcon(item.t));
 }
 
 void HeroItem_InGame::SetAnimAttackSpeed(float speed) {
@@ -50,7 +52,7 @@ void HeroWeapon::SetWeapon(const ItemData::Item& item, BattleUnit* unit) {
     const bool melee = ItemHelper::GetRangeType(item.t) == RangeType::Melee;
     const float mastery =
         StatManager::GetStat(melee ? StatType::Near_Weapon_AttPer : StatType::Dist_Weapon_AttPer);
-    const auto own = static_cast<float>(ItemHelper::GetItemAtt(item));
+    const auto own = static_cast<float>(ItemRules::GetItemAtt(item));
     _atk = (1 + mastery / 100) * (StatManager::GetStat(StatType::HeroAttUp) + own);
     _range = ChartManager::GetDataFloat(Chart::Chart_Item, item.t, "Range");
     _aspd = ChartManager::GetDataFloat(Chart::Chart_Item, item.t, "AttackSpeed");
@@ -94,7 +96,7 @@ void HeroWeapon::Prepare(ProjectTile& shot, Vec2 position, float sizeFactor) con
     shot.SetPos(position);
     // What is thrown may be the weapon itself.
     if (auto* thrown = shot.node()->TryFind<SpriteRenderer>("weapon")) {
-        thrown->SetSprite(ItemHelper::GetItemIcon(itemType()));
+        thrown->SetSprite(ItemDisplay::GetItemIcon(itemType()));
     }
 }
 

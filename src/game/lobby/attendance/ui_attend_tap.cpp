@@ -1,10 +1,10 @@
 #include "game/lobby/attendance/ui_attend_tap.h"
-#include "game/foundation/shop_helper.h"
 
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -83,7 +83,7 @@ void UiAttendTap::OnClick_Attend() {
         return;
     }
     const DateTime now = ServerManager::GetServerTime();
-    API::Attend(sort, now, ShopHelper::WaitForRewards(this, [this, now] { UpdateUi(now); }));
+    API::Attend(sort, now, ShopPopups::WaitForRewards(this, [this, now] { UpdateUi(now); }));
 }
 
 }  // namespace game

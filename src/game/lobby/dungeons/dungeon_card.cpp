@@ -3,9 +3,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 #include "game/catalogue/reward_type.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/hero_data.h"
 #include "game/player/quest_data.h"
@@ -58,7 +58,7 @@ int DungeonCard::ReachedStage(MapType type) {
 
 // Bare numbers in a text name towers, so a currency goes by its own picture.
 std::string DungeonCard::InlineIcon(RewardType type) {
-    return Format("\"{0}\"", ShopHelper::GetRewardIcon(type));
+    return Format("\"{0}\"", RewardDisplay::GetRewardIcon(type));
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/lobby/dungeons/dungeon_tap.h"
 
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/dungeons/popup_dungeon.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/dungeons/ui_dungeon_rank.h"
@@ -110,11 +110,11 @@ private:
     void OnClickSotang(const UiDungeon_Reward& card) {
         const DateTime now = ServerManager::GetServerTime();
         if (CostData::info().GetSotang(now) <= 0) {
-            ShopHelper::NoCost();
+            ShopPopups::NoCost();
             return;
         }
         API::Sotang_RewardDungeon(card.mapID(), card.chosenStage(), now,
-                                  ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+                                  ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     std::vector<std::pair<MapType, Handle<UiDungeon_Heretic>>> hereticCards_;

@@ -1,12 +1,13 @@
 #include "game/lobby/dungeons/popup_dungeon.h"
 
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/widgets/tab_view.h"
+#include "game/player/shop_rules.h"
 
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/dungeons/dungeon_tap.h"
@@ -14,7 +15,7 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {
@@ -63,13 +64,13 @@ void Popup_Dungeon::ShowUI() {
 
 void Popup_Dungeon::UpdateUi() {
     const DateTime now = ServerManager::GetServerTime();
-    const bool tutorialDone = MapProgress::IsTutoMapFinished();
+    const bool tutorialDone = MapRules::IsTutoMapFinished();
     ticket_.block->SetActive(tutorialDone);
     sotang_.block->SetActive(tutorialDone && Lobby::IsNormalStageOpen(TutoType::Dungeon_Sotang));
-    ShowBalance(ticket_, CostData::info().GetTicket(now), ShopHelper::TICKET_FULL());
+    ShowBalance(ticket_, CostData::info().GetTicket(now), ShopRules::TICKET_FULL());
     ShowBalance(sotang_, CostData::info().GetSotang(now), ShopHelper::SOTANG_FULL);
     CountDown(ticket_, TimerType::Ticket, ShopHelper::TICKET_Min, now, [this] { UpdateUi(); });
-    CountDown(sotang_, TimerType::Sotang, ShopHelper::SOTANG_Min(), now, {});
+    CountDown(sotang_, TimerType::Sotang, ShopRules::SOTANG_Min(), now, {});
 
     OnClick_Sort(sort);
     for (DungeonTap* tab : listDungeon) {

@@ -7,7 +7,7 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/player/cost_data.h"
 #include "game/player/local_saving.h"
@@ -91,9 +91,9 @@ void UiDungeon_Heretic::CheckFirstClear(MapType type, int id, int clearedStages)
         PopUpManager::Network(false);
         isChecking = false;
         if (result.success) {
-            ShopHelper::ShowRewardPopup(result.listRewards);
+            ShopPopups::ShowRewardPopup(result.listRewards);
         } else {
-            ShopHelper::NetworkError(this, [=, this] { CheckFirstClear(type, id, clearedStages); });
+            ShopPopups::NetworkError(this, [=, this] { CheckFirstClear(type, id, clearedStages); });
         }
     };
     PopUpManager::Network(true);
@@ -110,10 +110,10 @@ void UiDungeon_Heretic::OnClick_GameStart() {
 void UiDungeon_Heretic::OnClick_Sotang() {
     const DateTime now = ServerManager::GetServerTime();
     if (CostData::info().GetSotang(now) <= 0 || CostData::info().GetTicket(now) < MapHelper::SOTANG) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
-    API::Sotang(parserID, stage, now, ShopHelper::WaitForRewards(this));
+    API::Sotang(parserID, stage, now, ShopPopups::WaitForRewards(this));
 }
 
 void UiDungeon_Heretic::OnEndEdit() {

@@ -8,7 +8,7 @@
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/cost_data.h"
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 
@@ -60,7 +60,7 @@ void UiDungeon_Reward::UpdateUi() {
 }
 
 void UiDungeon_Reward::ShowEntries(DateTime now) {
-    const int limit = MapProgress::GetDungeonLimit(parserID);
+    const int limit = MapRules::GetDungeonLimit(parserID);
     CostData::Timer* entries = CostData::info().GetTimer(MapHelper::GetTimerType(mapType));
     const int used = entries ? entries->GetCount(now) : 0;
     _isAbleToStart = used == 0 || used < limit;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/lobby.h"
@@ -43,7 +43,7 @@ bool UiGuideQuest::IsGuideQuestNow(MissionType missionType) {
 void UiGuideQuest::AchieveSilent(MissionType missionType, DateTime serverTime, int count) {
     const auto answered = [](const ApiCallBack& answer) {
         if (!answer.success) {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
         }
     };
     API::AchieveMission({{missionType, count}}, serverTime, {&ServerManager::instance(), answered});
@@ -70,7 +70,7 @@ void UiGuideQuest::UpdateUi() {
 
 void UiGuideQuest::OnClicked(const UiMissionElement* row) {
     API::GetQuestElementReward(qSort, row->questType,
-                               ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+                               ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 }  // namespace game

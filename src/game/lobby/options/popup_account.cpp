@@ -6,9 +6,9 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby/options/popup_country.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/login_manager.h"
@@ -43,7 +43,7 @@ void LeaveAccountIf(bool success) {
     if (success) {
         LeaveAccount();
     } else {
-        ShopHelper::NetworkError();
+        ShopPopups::NetworkError();
     }
 }
 
@@ -144,7 +144,7 @@ void Popup_Account::OnClick_ChangeNick() {
         return;
     }
     if (!IsNickChangeFree() && !CostData::info().IsCost(RewardType::Dia, API::NICK_CHANGE_DIA)) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     Popup_Common::Show(Lan::Get("Str_NickWarning2"))->SetCallBack(this, [this, nickname] {
@@ -174,7 +174,7 @@ void Popup_Account::PayForNick() {
         if (result.success) {
             UpdateUi();
         } else {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
         }
     };
     PopUpManager::Network(true);
@@ -195,7 +195,7 @@ void Popup_Account::ChangeCountry(SystemLanguage country) {
             PopUpManager::ClosePopUp(PopUpState::Popup_Country);
             UpdateUi();
         } else {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
         }
     };
     PopUpManager::Network(true);

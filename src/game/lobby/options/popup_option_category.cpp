@@ -6,7 +6,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/linked_screens.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
@@ -96,7 +96,7 @@ void Popup_OptionCategory::OnClick_FeedBack() {
         PopUpManager::Network(false);
         if (result.success) {
             oFeedbackBonus->SetActive(false);
-            ShopHelper::ShowRewardPopup(result.listRewards);
+            ShopPopups::ShowRewardPopup(result.listRewards);
         }
     };
     // The transaction tests nothing, so a second tap must not get through before its answer.

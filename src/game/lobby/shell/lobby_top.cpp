@@ -2,6 +2,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/display/hero_display.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
@@ -25,7 +26,7 @@ public:
         icon = node()->Find<Image>("icon");
         rewardType = element.Enum("rewardType", RewardType::Gold);
     }
-    void OnBegin() override { icon->SetSprite(Reward::GetReward(rewardType, 0).GetIcon()); }
+    void OnBegin() override { icon->SetSprite(RewardDisplay::GetIcon(Reward::GetReward(rewardType, 0))); }
 
     void SetText(const std::string& amount) { text->SetText(amount); }
 

@@ -10,14 +10,14 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/stages/wave_rewards.h"
 #include "game/player/cost_data.h"
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -69,7 +69,7 @@ public:
         node()->Find("locked")->SetActive(!data.ableToPlay);
         oBtn_Prev->SetActive(data.stage > 0);
         oBtn_Next->SetActive(data.stage + 1 < list->GetNumberOfCells() &&
-                             data.parserID < MapProgress::GetMaxStageID(data.mapType));
+                             data.parserID < MapRules::GetMaxStageID(data.mapType));
         ShowOpeningTime(stageNo);
     }
 
@@ -147,7 +147,7 @@ void UiDungeon_Stage_1::Load(const Element& element) {
 }
 
 void UiDungeon_Stage_1::UpdateUi() {
-    const bool isOpen = MapProgress::IsTutoMapFinished();
+    const bool isOpen = MapRules::IsTutoMapFinished();
     oLock->SetActive(!isOpen);
     scroller->SetScrollable(isOpen);
 
@@ -179,7 +179,7 @@ void UiDungeon_Stage_1::GoToLatest() {
         if (!IsRunning()) {
             return;
         }
-        int target = MapProgress::GetMaxStageID(MapType::Stage_1);
+        int target = MapRules::GetMaxStageID(MapType::Stage_1);
         const QuestData::Map* progress = QuestData::info().GetMap(MapType::Stage_1);
         if (progress && progress->p_s > 0 &&
             ChartManager::GetDataInt(Chart::Chart_MapManager, progress->p_s, "Next") != target) {
@@ -214,10 +214,10 @@ void UiDungeon_Stage_1::OnClick_Sotang(const Data& data) {
     }
     const DateTime now = ServerManager::GetServerTime();
     if (CostData::info().GetSotang(now) <= 0 || CostData::info().GetTicket(now) < MapHelper::SOTANG) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
-    API::Sotang(data.parserID, MapHelper::GetStage(data.parserID), now, ShopHelper::WaitForRewards(this));
+    API::Sotang(data.parserID, MapHelper::GetStage(data.parserID), now, ShopPopups::WaitForRewards(this));
 }
 
 void UiDungeon_Stage_1::OnClick_Prev() {
@@ -234,7 +234,7 @@ void UiDungeon_Stage_1::OnClick_Next() {
 
 void UiDungeon_Stage_1::OnEndEdit(int stage) {
     if (!IsLocked() && stage >= 0 &&
-        stage <= MapHelper::GetStage(MapProgress::GetMaxStageID(MapType::Stage_1))) {
+        stage <= MapHelper::GetStage(MapRules::GetMaxStageID(MapType::Stage_1))) {
         ScrollTo(stage, kScrollSeconds);
     }
 }

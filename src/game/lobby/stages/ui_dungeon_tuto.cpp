@@ -3,7 +3,7 @@
 #include "engine/scene/node.h"
 #include "game/catalogue/map_helper.h"
 #include "game/lobby/lobby.h"
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 #include "game/player/quest_data.h"
 
 namespace game {
@@ -29,7 +29,7 @@ void UiDungeon_Tuto::UpdateUi() {
             _nextStage = static_cast<int>(i) + 1;
         }
     }
-    oClear->SetActive(MapProgress::IsTutoMapFinished());
+    oClear->SetActive(MapRules::IsTutoMapFinished());
     node()->SetActive(!oClear->IsActiveSelf());
 }
 

@@ -1,10 +1,10 @@
 #include "game/lobby/stages/wave_rewards.h"
-#include "game/foundation/shop_helper.h"
 
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/quest_data.h"
@@ -92,7 +92,7 @@ int UiDungeonReward::FindFocus() const {
 }
 
 void UiDungeonReward::OnClick_GetReward(const Data& data) {
-    API::GetStageClearReward(data.parserID, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+    API::GetStageClearReward(data.parserID, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 float UiDungeonReward::GetCellViewSize(int index) {

@@ -12,7 +12,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
@@ -226,14 +226,14 @@ void Ability_Growth::Learn(const std::vector<Handle<UiAbility>>& nodes) {
         gold += AbilityHelper::GetNeedGold(ability->id);
     }
     if (HeroData::info().GetAbilityCount() < points || !CostData::info().IsCost(RewardType::Gold, gold)) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     PopUpManager::Network(true);
     API::LearnAbility(IdsOf(nodes), {this, [this, nodes](const ApiCallBack& result) {
                                          PopUpManager::Network(false);
                                          if (!result.success) {
-                                             ShopHelper::NetworkError();
+                                             ShopPopups::NetworkError();
                                              return;
                                          }
                                          // A refused learn answers with success and learns nothing.
@@ -291,11 +291,11 @@ void Ability_Growth::EndTool() {
 
 void Ability_Growth::OnClick_Reset() {
     if (!CostData::info().IsCost(RewardType::Dia, kResetDia)) {
-        ShopHelper::NoCost();
+        ShopPopups::NoCost();
         return;
     }
     Popup_Common::Show(Lan::Get("Warning_AbilityReset"))->SetCallBack(this, [this] {
-        API::ResetAbility(kResetDia, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+        API::ResetAbility(kResetDia, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     });
 }
 

@@ -14,7 +14,7 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
@@ -209,7 +209,7 @@ void Ability_Relics::OnClick_Discard() {
 
 void Ability_Relics::SellAll(int grade) {
     API::SellAllRelics(static_cast<RelicsGrade>(grade),
-                       ShopHelper::WaitForRewards(this, {}, ShopHelper::IfNothing::NoPopup));
+                       ShopPopups::WaitForRewards(this, {}, ShopPopups::IfNothing::NoPopup));
 }
 
 }  // namespace game

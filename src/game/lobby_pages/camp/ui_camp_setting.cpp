@@ -12,7 +12,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/tuto_hand.h"
@@ -224,7 +224,7 @@ void UiCampSetting::SellAll(HouseGrade grade) {
     API::SellAllHouse(sort, grade, {this, [](const ApiCallBack& result) {
                                         PopUpManager::Network(false);
                                         if (result.success && !result.listRewards.empty()) {
-                                            ShopHelper::ShowRewardPopup(result.listRewards);
+                                            ShopPopups::ShowRewardPopup(result.listRewards);
                                         }
                                     }});
 }

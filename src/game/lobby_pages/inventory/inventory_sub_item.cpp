@@ -8,9 +8,10 @@
 #include "engine/ui/label.h"
 #include "game/battle/effects/effect_manager.h"
 #include "game/battle/effects/simple_effects.h"
+#include "game/catalogue/item_helper.h"
 #include "game/collection/items/popup_item_info.h"
+#include "game/display/item_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
@@ -46,7 +47,7 @@ void UiItemCardElement::Load(const Element& /*element*/) {
 void UiItemCardElement::SetUi(ItemType itemType, const Tracked* owner, EquipAction onEquipped) {
     onClickEquip = Owned(owner, std::move(onEquipped));
     _itemType = itemType;
-    icon->SetSprite(ItemHelper::GetItemIcon(itemType));
+    icon->SetSprite(ItemDisplay::GetItemIcon(itemType));
 }
 
 void UiItemCardElement::SetUi(const ItemData::Item* item) {
@@ -61,7 +62,7 @@ void UiItemCardElement::SetUi(const ItemData::Item* item) {
         _itemGrade = ItemHelper::GetMinimumItemGrade(_itemType);
         tLv->SetText("");
     }
-    grade->SetSprite(ItemHelper::GetItemGradeSprite(_itemGrade));
+    grade->SetSprite(ItemDisplay::GetItemGradeSprite(_itemGrade));
     oNoHave->SetActive(!item);
     const BrandNew& badges = LocalSaving::GetBrandNew();
     oLock->SetActive(item && badges.IsLock(item->id));
@@ -212,7 +213,7 @@ void InventorySub_Item::OnClickEquipped(UiItemCardElement* card) {
         return;
     }
     auto* fly = Instantiate<Ef_Fly>("Ef_Fly", EfTr::GetTr(EfTrType::LobbyUI));
-    fly->SetSprite(ItemHelper::GetItemIcon(type));
+    fly->SetSprite(ItemDisplay::GetItemIcon(type));
     fly->SetTarget(card->node()->position(), slot->node()->position());
 }
 

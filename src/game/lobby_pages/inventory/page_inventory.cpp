@@ -7,14 +7,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/item_helper.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/display/hero_display.h"
+#include "game/display/item_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -30,6 +31,7 @@
 #include "game/player/brand_new.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
 #include "game/player/pet_helper.h"
@@ -69,14 +71,14 @@ void UiItemSetElement::Load(const Element& element) {
 
 void UiItemSetElement::SetUi(ItemType itemType) {
     _itemType = itemType;
-    icon->SetSprite(ItemHelper::GetItemIcon(itemType));
+    icon->SetSprite(ItemDisplay::GetItemIcon(itemType));
 }
 
 void UiItemSetElement::SetUi(const ItemData::Item& item) {
     SetUi(item.t);
     _data = item;
     tLv->SetText(Lan::Format("Str_Lv", item.GetLv()));
-    grade->SetSprite(ItemHelper::GetItemGradeSprite(item.g));
+    grade->SetSprite(ItemDisplay::GetItemGradeSprite(item.g));
 }
 
 void UiItemSetElement::SetEmpty() {
@@ -278,7 +280,7 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
     for (const Handle<UiItemSetElement>& slot : listItemSetElements) {
         slot->SetEmpty();
     }
-    const std::vector<ItemData::Item> items = ItemHelper::GetEquipItemDatum(heroType);
+    const std::vector<ItemData::Item> items = ItemRules::GetEquipItemDatum(heroType);
     for (const ItemData::Item& item : items) {
         if (item.t == ItemType::None) {
             continue;

@@ -12,7 +12,7 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory_pets/pet_storage.h"
@@ -151,7 +151,7 @@ void UiPetSetting::OnClick_Discard() {
 }
 
 void UiPetSetting::SellAll(PetGrade grade) {
-    API::SellAllPet(grade, ShopHelper::WaitForRewards(this, {}, ShopHelper::IfNothing::NoPopup));
+    API::SellAllPet(grade, ShopPopups::WaitForRewards(this, {}, ShopPopups::IfNothing::NoPopup));
 }
 
 }  // namespace game

@@ -3,12 +3,14 @@
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/player/reward_tables.h"
 
 namespace game {
 namespace {
@@ -54,8 +56,8 @@ void NameAfter(services::StoreProduct& product, const std::string& named, std::s
 // What has no picture of its own shows its first reward.
 services::StoreProduct WithPicture(services::StoreProduct product, ShopID shopID) {
     if (product.picture.empty()) {
-        const std::vector<Reward> contents = ShopHelper::GetPackageRewards(shopID);
-        product.picture = contents.empty() ? "Icon_Gift" : contents.front().GetIcon();
+        const std::vector<Reward> contents = RewardTables::GetPackageRewards(shopID);
+        product.picture = contents.empty() ? "Icon_Gift" : RewardDisplay::GetIcon(contents.front());
     }
     return product;
 }
@@ -106,7 +108,7 @@ services::StoreProduct InAppStore::ProductOf(ShopID shopID) {
         product.description = Lan::Get(pass);
         product.picture = "Pass_Image_2";
     } else if (shopID >= ShopID::Shop_Dia_1 && shopID <= ShopID::Shop_Dia_6) {
-        product.description = Lan::Format("Str_Count", ShopHelper::GetPackageRewards(shopID).at(0).count);
+        product.description = Lan::Format("Str_Count", RewardTables::GetPackageRewards(shopID).at(0).count);
     } else if (shopID == ShopID::SeasonPass_1 || shopID == ShopID::SeasonPass_2) {
         product.description = Lan::Get(shopID == ShopID::SeasonPass_1 ? "Str_PassPremium" : "Str_PassDark");
         product.picture = "Pass_Image_2";

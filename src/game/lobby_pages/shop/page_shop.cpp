@@ -2,14 +2,15 @@
 
 #include "engine/platform/device.h"
 #include "engine/ui/scroll_view.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/services/brevanto.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/lobby.h"
@@ -96,7 +97,7 @@ void Page_Shop::DataSaved() {
 void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner,
                          std::function<void(const ApiCallBack&)> callBack) {
     if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
-        ShopHelper::NetworkError();
+        ShopPopups::NetworkError();
         return;
     }
     const ApiListener buyer = callBack ? ApiListener(owner, std::move(callBack)) : ApiListener();
@@ -113,7 +114,7 @@ void Page_Shop::BuyInApp(ShopID shopID, const Tracked* owner,
 void Page_Shop::GrantPackage(ShopID shopID, const Tracked* owner,
                              std::function<void(const ApiCallBack&)> callBack) {
     if (services::Services::Get().UsesServer() && !Device::HasNetwork()) {
-        ShopHelper::NetworkError();
+        ShopPopups::NetworkError();
         return;
     }
     Grant(shopID, callBack ? ApiListener(owner, std::move(callBack)) : ApiListener());

@@ -2,20 +2,23 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/item_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/popup_box_per.h"
 #include "game/collection/shop/popup_ef_box_open.h"
 #include "game/collection/shop/popup_item_list.h"
 #include "game/collection/shop/popup_reward_buy.h"
+#include "game/display/item_display.h"
+#include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/services/analytics_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
@@ -31,6 +34,7 @@
 #include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
+#include "game/player/shop_rules.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -53,16 +57,16 @@ public:
 
     void SetUi(ShopID shopID, RewardType costType, int boxes) {
         count = boxes;
-        tCost->SetText(Amount(std::int64_t{boxes} * ShopHelper::GetPrice(shopID)));
+        tCost->SetText(Amount(std::int64_t{boxes} * ShopRules::GetPrice(shopID)));
         tCount->SetText(Lan::Format("Str_BuyAble", boxes));
-        costIcon->SetSprite(ShopHelper::GetRewardIcon(costType));
+        costIcon->SetSprite(RewardDisplay::GetRewardIcon(costType));
     }
 
     // One key a box, and every key held.
     void SetKey(RewardType key, std::int64_t held) {
         tCost->SetText(fmt::format("{} / 1", held));
         tCount->SetText(Lan::Format("Str_BuyAble", held));
-        costIcon->SetSprite(ShopHelper::GetRewardIcon(key));
+        costIcon->SetSprite(RewardDisplay::GetRewardIcon(key));
     }
 
     int count = 1;
@@ -166,14 +170,14 @@ protected:
             return;
         }
         const int count = std::max(1, purchaseCnt);
-        Pay(PriceType(), count, std::int64_t{ShopHelper::GetPrice(shopID)} * count);
+        Pay(PriceType(), count, std::int64_t{ShopRules::GetPrice(shopID)} * count);
     }
 
     virtual void OpenWithKeys(int keys) { Pay(KeyType(), keys, keys); }
 
     void Pay(RewardType costType, int count, std::int64_t price) {
         if (!CostData::info().IsCost(costType, price)) {
-            ShopHelper::NoCost();
+            ShopPopups::NoCost();
             return;
         }
         API_Open(costType, false, count, price);
@@ -187,13 +191,13 @@ protected:
                   auto* effect = PopUpManager::Show<Popup_Ef_BoxOpen>();
                   effect->ShowEf(shopID, Owned(this, [=, this] {
                                      if (result.success) {
-                                         ShopHelper::ShowRewardPopup(result.listRewards);
+                                         ShopPopups::ShowRewardPopup(result.listRewards);
                                          MainUiHelper::RewardEvent(
                                              {Reward::GetReward(costType, static_cast<int>(price))},
                                              ResourceFlow::Sink, std::string(AnalyticsName()));
                                          return;
                                      }
-                                     ShopHelper::NetworkError(
+                                     ShopPopups::NetworkError(
                                          this, [=, this] { API_Open(costType, isAd, count, price); });
                                  }));
               }});
@@ -233,7 +237,7 @@ public:
         // change.
         const int bulk = bought < next ? std::min(_bulkyCnt, next - bought) : _bulkyCnt;
         _btn_10->SetUi(shopID, priceType, bulk);
-        const int price = ShopHelper::GetPrice(shopID);
+        const int price = ShopRules::GetPrice(shopID);
         std::int64_t affordable = price > 0 ? CostData::info().GetReward(priceType) / price : 0;
         affordable = std::min<std::int64_t>(affordable, ItemData::info().GetStorageLeft());
         _maxCnt =
@@ -278,8 +282,8 @@ private:
     }
 
     static void ShowCeiling(Label& text, int ceiling, ItemGrade grade, int left) {
-        text.SetText(Lan::Format("Str_Ceil_Item", left, ItemHelper::GetItemGradeName(grade),
-                                 ItemHelper::GetItemGradeColorString(grade)));
+        text.SetText(Lan::Format("Str_Ceil_Item", left, ItemDisplay::GetItemGradeName(grade),
+                                 ItemDisplay::GetItemGradeColorString(grade)));
     }
     void ShowCeiling(Label& text, int ceiling, ItemGrade grade) const {
         ShowCeiling(text, ceiling, grade, UntilCeiling(ceiling));
@@ -311,7 +315,7 @@ protected:
         _btn_5->SetUi(shopID, RewardType::Dia, 5);
         _btn_20->SetUi(shopID, RewardType::Dia, 20);
         _btn_20->node()->SetActive(
-            CostData::info().IsCost(RewardType::Dia, 20LL * ShopHelper::GetPrice(shopID)));
+            CostData::info().IsCost(RewardType::Dia, 20LL * ShopRules::GetPrice(shopID)));
         ShowLevel();
     }
 

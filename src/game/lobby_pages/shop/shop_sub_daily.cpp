@@ -3,10 +3,12 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
+#include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -79,7 +81,7 @@ public:
         const Reward reward = product.GetReward();
         _uiRewardElement->SetReward(reward);
         _uiRewardElement->SetText(Caption(reward));
-        priceIcon->SetSprite(ShopHelper::GetRewardIcon(product.GetPriceType()));
+        priceIcon->SetSprite(RewardDisplay::GetRewardIcon(product.GetPriceType()));
         const int price = product.GetPrice();
         tPrice->SetText(fmt::format("{}", price));
         const bool bought = product.b == 1;
@@ -197,7 +199,7 @@ private:
                                  if (result.success) {
                                      UpdateUi();
                                  } else {
-                                     ShopHelper::NetworkError();
+                                     ShopPopups::NetworkError();
                                  }
                              }});
     }
@@ -229,10 +231,10 @@ private:
         }
         const CostData::DailyShop::Product& product = shop.l_p[static_cast<size_t>(idx)];
         if (!CostData::info().IsCost(product.GetPriceType(), product.GetPrice())) {
-            ShopHelper::NoCost();
+            ShopPopups::NoCost();
             return;
         }
-        API::BuyDailyShop(idx, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+        API::BuyDailyShop(idx, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     Handle<UiTimeFlow> _uiTimeFlow;

@@ -2,19 +2,22 @@
 // experience and the end of advertisements.
 
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/shop/ui_shop_ad.h"
 #include "game/lobby_pages/shop/ui_shop_package.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/reward_tables.h"
 #include "game/player/server/server_manager.h"
+#include "game/player/shop_rules.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -34,7 +37,7 @@ public:
 
     void SetUi(std::function<void()> clicked) {
         onClicked = std::move(clicked);
-        const std::vector<Reward> rewards = ShopHelper::GetPackageRewards(_shopID);
+        const std::vector<Reward> rewards = RewardTables::GetPackageRewards(_shopID);
         tCount->SetText(Lan::Format("Str_Count", rewards.empty() ? 0 : rewards.front().count));
         if (tPrice) {
             tPrice->SetText(
@@ -66,7 +69,7 @@ public:
         }
     }
     void OnClick_Element() {
-        const std::vector<Reward> rewards = ShopHelper::GetPackageRewards(_shopID);
+        const std::vector<Reward> rewards = RewardTables::GetPackageRewards(_shopID);
         if (!rewards.empty()) {
             PopUpManager::Show<Popup_RewardInfo>()->SetReward(rewards.front());
         }
@@ -114,7 +117,7 @@ protected:
 
     // Reward popup and redraw after a grant; the page redraws as well once the record is saved.
     void Granted(const ApiCallBack& result) {
-        ShopHelper::ShowRewardPopup(result.listRewards);
+        ShopPopups::ShowRewardPopup(result.listRewards);
         UpdateUi();
     }
 
@@ -128,7 +131,7 @@ private:
                          PopUpManager::Network(false);
                          if (!result.success) {
                              // The advertisement was watched: the retry does not ask for another.
-                             ShopHelper::NetworkError(this, [this] { GetADReward(); });
+                             ShopPopups::NetworkError(this, [this] { GetADReward(); });
                              return;
                          }
                          Granted(result);
@@ -155,7 +158,7 @@ private:
     void Buy(ShopID shopID) override {
         Page_Shop::BuyInApp(shopID, this, [this](const ApiCallBack& result) {
             if (!result.success) {
-                ShopHelper::NetworkError();
+                ShopPopups::NetworkError();
                 return;
             }
             Granted(result);
@@ -170,11 +173,11 @@ private:
     TimerType AdTimer() const override { return TimerType::AD_Ticket; }
     AdType AdKind() const override { return AdType::Ticket; }
     void Buy(ShopID shopID) override {
-        if (!CostData::info().IsCost(RewardType::Dia, ShopHelper::GetPrice(shopID))) {
-            ShopHelper::NoCost();
+        if (!CostData::info().IsCost(RewardType::Dia, ShopRules::GetPrice(shopID))) {
+            ShopPopups::NoCost();
             return;
         }
-        API::BuyTicket(shopID, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+        API::BuyTicket(shopID, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 };
 REGISTER_COMPONENT(UiShopCost_Ticket);
@@ -188,7 +191,7 @@ public:
             Page_Shop::BuyInApp(ShopID::AddSpeed, this, [this](const ApiCallBack& result) {
                 if (result.success) {
                     node()->SetActive(false);
-                    ShopHelper::ShowRewardPopup(result.listRewards);
+                    ShopPopups::ShowRewardPopup(result.listRewards);
                 }
             });
         });

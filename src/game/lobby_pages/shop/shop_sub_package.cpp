@@ -2,11 +2,12 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
@@ -77,7 +78,7 @@ private:
         const int group = ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "PackSort");
         Node* parent =
             l_trTaps.at(group >= 0 && group < std::ssize(l_trTaps) ? static_cast<size_t>(group) : 0);
-        UiShopPackage* card = ShopHelper::InstantiatePack(shopID, parent->Find("cards"));
+        UiShopPackage* card = ShopPopups::InstantiatePack(shopID, parent->Find("cards"));
         listPackages.emplace_back(card);
         return card;
     }

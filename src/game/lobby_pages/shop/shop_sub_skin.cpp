@@ -2,11 +2,11 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/hero_data.h"

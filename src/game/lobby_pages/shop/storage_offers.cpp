@@ -1,9 +1,10 @@
 // The offers of larger storage, which the pet and house rules name but which are the shop's screens.
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
@@ -34,7 +35,7 @@ public:
             ShopHelper::GetInAppPrice(package), [package] {
                 Page_Shop::BuyInApp(package, &PopUpManager::instance(), [](const ApiCallBack& result) {
                     if (result.success) {
-                        ShopHelper::ShowRewardPopup(result.listRewards);
+                        ShopPopups::ShowRewardPopup(result.listRewards);
                     }
                 });
             });

@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/tower_display.h"
@@ -10,7 +11,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -96,13 +97,13 @@ void UiShopPackage::SetName() {
 }
 
 void UiShopPackage::OnClick_Purchase() {
-    ShopHelper::CheckSelectionPackage(listRewards, this, [this] {
+    ShopPopups::CheckSelectionPackage(listRewards, this, [this] {
         Page_Shop::BuyInApp(shopID, this, [this](const ApiCallBack& result) {
             if (!result.success) {
                 return;
             }
             OnPurchase();
-            ShopHelper::ShowRewardPopup(result.listRewards);
+            ShopPopups::ShowRewardPopup(result.listRewards);
         });
     });
 }
@@ -207,11 +208,11 @@ private:
                                  {this, [this, timer](const ApiCallBack& result) {
                                       PopUpManager::Network(false);
                                       if (!result.success) {
-                                          ShopHelper::NetworkError(this,
+                                          ShopPopups::NetworkError(this,
                                                                    [this, timer] { GrantForAd(timer); });
                                           return;
                                       }
-                                      ShopHelper::ShowRewardPopup(result.listRewards);
+                                      ShopPopups::ShowRewardPopup(result.listRewards);
                                       SetUi(shopID);
                                   }});
     }

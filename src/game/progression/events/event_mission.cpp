@@ -3,7 +3,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/lobby_pages/shop/page_shop.h"
@@ -100,7 +100,7 @@ void EventTap_Mission::OnClick_GetAD() {
 }
 
 ApiListener EventTap_Mission::Claimed() {
-    return ShopHelper::WaitForRewards(this, [this] { UpdateUi(ServerManager::GetServerTime()); });
+    return ShopPopups::WaitForRewards(this, [this] { UpdateUi(ServerManager::GetServerTime()); });
 }
 
 }  // namespace game

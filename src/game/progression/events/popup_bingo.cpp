@@ -4,12 +4,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -18,6 +17,7 @@
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/player/catalogue.h"
+#include "game/player/item_rules.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
@@ -164,9 +164,9 @@ private:
         }
         QuestData::Bingo& card = Card();
         if (std::ssize(card.CheckBingo()) >= kLinesToCollect) {
-            API::ResetBingo(1, ShopHelper::WaitForRewards(
+            API::ResetBingo(1, ShopPopups::WaitForRewards(
                                    this, [this] { UpdateUi(ServerManager::GetServerTime()); },
-                                   ShopHelper::IfNothing::NoPopup));
+                                   ShopPopups::IfNothing::NoPopup));
             return;
         }
         if (!all && card.ticket >= kManyTickets && !Preferences::HasKey(kTipShown)) {
@@ -188,7 +188,7 @@ private:
                        {this, [this, all](const ApiCallBack& result) {
                             PopUpManager::Network(false);
                             if (!result.success) {
-                                ShopHelper::NetworkError();
+                                ShopPopups::NetworkError();
                                 return;
                             }
                             const int drawn = result.etc;
@@ -199,7 +199,7 @@ private:
                                 }
                             };
                             if (all) {
-                                ShopHelper::ShowRewardPopup(result.listRewards)->AddCallBack(this, effect);
+                                ShopPopups::ShowRewardPopup(result.listRewards)->AddCallBack(this, effect);
                             } else {
                                 effect();
                             }
@@ -228,8 +228,8 @@ private:
             return;
         }
         choice->SetCount(1, 1);
-        choice->SetGrade(grade, ItemHelper::GetItemLvByAccountLv(), [this, grade](ItemType item) {
-            API::GetExtraBoxReward(item, grade, ShopHelper::WaitForRewards(this, [this] {
+        choice->SetGrade(grade, ItemRules::GetItemLvByAccountLv(), [this, grade](ItemType item) {
+            API::GetExtraBoxReward(item, grade, ShopPopups::WaitForRewards(this, [this] {
                                        UpdateUi(ServerManager::GetServerTime());
                                    }));
         });
@@ -323,8 +323,8 @@ public:
 
 private:
     void OnClicked(int id) {
-        ShopHelper::CheckSelectionPackage({QuestData::Bingo::GetReward(id)}, this, [this, id] {
-            API::BingoShopExchange(id, ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+        ShopPopups::CheckSelectionPackage({QuestData::Bingo::GetReward(id)}, this, [this, id] {
+            API::BingoShopExchange(id, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
         });
     }
 

@@ -13,8 +13,8 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -328,7 +328,7 @@ private:
         API::RollDice(now, n, rewards, {this, [this, all, walked, lastDie](const ApiCallBack& result) {
                                             PopUpManager::Network(false);
                                             if (!result.success) {
-                                                ShopHelper::NetworkError();
+                                                ShopPopups::NetworkError();
                                                 previous = now = Board().idx;
                                                 return;
                                             }
@@ -362,7 +362,7 @@ private:
 
     void End(const std::vector<Reward>& granted) {
         if (!granted.empty()) {
-            ShopHelper::ShowRewardPopup(granted)->AddCallBack(this, [this] {
+            ShopPopups::ShowRewardPopup(granted)->AddCallBack(this, [this] {
                 if (Board().d == 0 && !Preferences::HasKey(kNoDiceShown)) {
                     Preferences::SetInt(kNoDiceShown, 1);
                     OnClick_BuyTicket();
@@ -373,9 +373,9 @@ private:
     }
 
     void OnClicked_GetReward(const UiScoreRewardElement* cell) {
-        API::GetBoardStackReward(cell->idx, ShopHelper::WaitForRewards(
+        API::GetBoardStackReward(cell->idx, ShopPopups::WaitForRewards(
                                                 this, [this] { UpdateUi(ServerManager::GetServerTime()); },
-                                                ShopHelper::IfNothing::NoPopup));
+                                                ShopPopups::IfNothing::NoPopup));
     }
 
     void OnClick_BuyTicket() {

@@ -2,12 +2,13 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/shop/ui_shop_ad.h"
@@ -119,7 +120,7 @@ private:
                 return;
             }
             API::ShopAD(freePackage, timer, ServerManager::GetServerTime(), CostData::info().IsNoAds(),
-                        ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+                        ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
         });
     }
 

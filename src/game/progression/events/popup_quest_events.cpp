@@ -5,13 +5,14 @@
 #include "game/display/hero_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/player/quest_data.h"
 #include "game/player/quest_helper.h"
+#include "game/player/reward_tables.h"
 #include "game/progression/events/ui_score_reward_element.h"
 #include "game/transactions/api.h"
 
@@ -87,7 +88,7 @@ private:
         }
         API::GetQuestElementReward(
             QuestSort::Event2M, rows[idx],
-            ShopHelper::WaitForRewards(this, [this, idx] { l_oBtnGets.at(idx)->SetActive(false); }));
+            ShopPopups::WaitForRewards(this, [this, idx] { l_oBtnGets.at(idx)->SetActive(false); }));
     }
 
     std::vector<Handle<UiRewardElement>> listRewards;
@@ -143,7 +144,7 @@ public:
         }
         SortClaimRows(listElements, ClaimWalk::FromLast);
         const int score = quest.GetScore();
-        const std::vector<Reward> rewards = ShopHelper::GetContentsReward(kGrowthRewards);
+        const std::vector<Reward> rewards = RewardTables::GetContentsReward(kGrowthRewards);
         for (size_t k = 0; k < _listRewardElements.size() && k < rewards.size(); ++k) {
             const int need = kGrowthScoreStep * static_cast<int>(k + 1);
             _listRewardElements[k]->SetReward(rewards[k]);
@@ -168,7 +169,7 @@ private:
                                    {this, [this](const ApiCallBack& result) {
                                         PopUpManager::Network(false);
                                         if (!result.success) {
-                                            ShopHelper::NetworkError();
+                                            ShopPopups::NetworkError();
                                             return;
                                         }
                                         UpdateUi();
@@ -177,13 +178,13 @@ private:
 
     void OnClick_GetAllReward() {
         API::GetQuestAllReward(QuestSort::HNewGrowth,
-                               ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+                               ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void ClaimScore(int idx) {
         API::GetQuestScoreReward(QuestSort::HNewGrowth, {idx},
-                                 ShopHelper::WaitForRewards(
-                                     this, [this] { UpdateUi(); }, ShopHelper::IfNothing::NoPopup));
+                                 ShopPopups::WaitForRewards(
+                                     this, [this] { UpdateUi(); }, ShopPopups::IfNothing::NoPopup));
     }
 
     Handle<UiMissionElement> uiElement;

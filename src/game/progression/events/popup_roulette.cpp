@@ -12,7 +12,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -179,14 +179,14 @@ private:
         const int held = Wheel().ticket;
         const int spins = all ? held : 1;
         if (held == 0 || held < spins) {
-            ShopHelper::NoCost();
+            ShopPopups::NoCost();
             return;
         }
         PopUpManager::Network(true);
         API::DrawRoulette(spins, {this, [this](const ApiCallBack& result) {
                                       PopUpManager::Network(false);
                                       if (!result.success) {
-                                          ShopHelper::NetworkError();
+                                          ShopPopups::NetworkError();
                                           return;
                                       }
                                       isPlaying = true;
@@ -201,7 +201,7 @@ private:
                                           .SetEase(Ease::OutCubic)
                                           .OnFixedStep()
                                           .OnComplete([this, granted] {
-                                              ShopHelper::ShowRewardPopup(granted);
+                                              ShopPopups::ShowRewardPopup(granted);
                                               isPlaying = false;
                                               Sound_Manager::Play_Sound("UpgradeFail");
                                           });
@@ -211,13 +211,13 @@ private:
 
     void OnClicked_GetReward(const UiScoreRewardElement* cell) {
         const int row = cell->parserID;
-        ShopHelper::CheckSelectionPackage({RowReward(row)}, this, [this, row] {
+        ShopPopups::CheckSelectionPackage({RowReward(row)}, this, [this, row] {
             API::GetRouletteStackReward(row, {this, [this](const ApiCallBack& result) {
                                                   if (!result.success) {
-                                                      ShopHelper::NetworkError();
+                                                      ShopPopups::NetworkError();
                                                       return;
                                                   }
-                                                  ShopHelper::ShowRewardPopup(result.listRewards);
+                                                  ShopPopups::ShowRewardPopup(result.listRewards);
                                                   UpdateUi();
                                               }});
         });

@@ -2,7 +2,7 @@
 
 #include "engine/platform/preferences.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -45,7 +45,7 @@ void PendingInvite::Claim(const Tracked* owner, std::function<void(bool)> done) 
                     {server, [server, owner, finish](const ApiCallBack& result) mutable {
                          PopUpManager::Network(false);
                          if (!result.success) {
-                             ShopHelper::NetworkError(
+                             ShopPopups::NetworkError(
                                  server,
                                  [owner, finish]() mutable {
                                      underWay = false;
@@ -56,7 +56,7 @@ void PendingInvite::Claim(const Tracked* owner, std::function<void(bool)> done) 
                          }
                          Preferences::DeleteKey(Key());
                          Preferences::Save();
-                         ShopHelper::ShowRewardPopup(result.listRewards);
+                         ShopPopups::ShowRewardPopup(result.listRewards);
                          finish(true);
                      }});
 }

@@ -10,9 +10,9 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -172,7 +172,7 @@ public:
 private:
     void OnClick_GetReward(const UiInviteFriendRewardElement* row) {
         API::GetInviteReward(row->idx, {ListReward().at(row->idx).reward},
-                             ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+                             ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void OnClick_InputCode() {

@@ -3,8 +3,8 @@
 #include "engine/ui/label.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_ticker.h"
@@ -81,7 +81,7 @@ public:
             this, [this](const std::optional<std::vector<services::Mail>>& mails) {
                 PopUpManager::Network(false);
                 if (!mails) {
-                    ShopHelper::NetworkError();
+                    ShopPopups::NetworkError();
                     return;
                 }
                 for (size_t i = 0; i < mails->size(); ++i) {
@@ -107,7 +107,7 @@ public:
             keys, this, [this](const std::optional<std::vector<services::MailItem>>& items) {
                 PopUpManager::Network(false);
                 if (!items) {
-                    ShopHelper::NetworkError();
+                    ShopPopups::NetworkError();
                     return;
                 }
                 // Kept first: from here on the inbox no longer holds them.

@@ -7,10 +7,11 @@
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/fields.h"
+#include "game/player/reward_tables.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -73,7 +74,7 @@ PostClaim PostClaim::FromItems(const std::vector<services::MailItem>& items) {
         } else if (item.item_count > 1) {
             claim.packages.push_back(ShopID{*code});
         } else {
-            for (const Reward& reward : ShopHelper::GetPackageRewards(ShopID{*code})) {
+            for (const Reward& reward : RewardTables::GetPackageRewards(ShopID{*code})) {
                 claim.rewards.push_back(reward);
             }
         }
@@ -142,7 +143,7 @@ void PendingPost::Grant(const Tracked* owner, std::function<void(bool)> done) {
                 rest.packages.erase(found);
             }
             Set(rest);
-            ShopHelper::ShowRewardPopup(bought.listRewards);
+            ShopPopups::ShowRewardPopup(bought.listRewards);
             done(true);
             Grant(owner);
         });
@@ -157,7 +158,7 @@ void PendingPost::Grant(const Tracked* owner, std::function<void(bool)> done) {
                         {server, [server, owner, done, pending](const ApiCallBack& result) {
                              PopUpManager::Network(false);
                              if (!result.success) {
-                                 ShopHelper::NetworkError(
+                                 ShopPopups::NetworkError(
                                      server,
                                      [owner, done]() mutable {
                                          underWay = false;
@@ -172,7 +173,7 @@ void PendingPost::Grant(const Tracked* owner, std::function<void(bool)> done) {
                                                 rest.rewards.begin() + std::min(std::ssize(rest.rewards),
                                                                                 std::ssize(pending.rewards)));
                              Set(rest);
-                             ShopHelper::ShowRewardPopup(result.listRewards);
+                             ShopPopups::ShowRewardPopup(result.listRewards);
                              const bool joke = std::ranges::any_of(pending.rewards, [](const Reward& r) {
                                  return r.rewardType == RewardType::Joke;
                              });

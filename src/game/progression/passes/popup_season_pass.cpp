@@ -13,8 +13,8 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -146,7 +146,7 @@ public:
         oBtnGetAll->SetActive(season.IsPassRewardAble());
         onClickGetAll = [this, score] {
             API::GetAllPassReward(PassKind::Season, score,
-                                  ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+                                  ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
         };
     }
 
@@ -166,7 +166,7 @@ private:
             Lobby::ShowItemPreview(trPreview, season.GetExtraBoxRewards());
             return;
         }
-        API::GetSeasonPassExtraBox(ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+        API::GetSeasonPassExtraBox(ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
     }
 
     void BuyPass(ShopID shop) {
@@ -175,7 +175,7 @@ private:
                 return;
             }
             if (!bought.listRewards.empty()) {
-                ShopHelper::ShowRewardPopup(bought.listRewards);
+                ShopPopups::ShowRewardPopup(bought.listRewards);
             }
             UpdateUi();
         });
@@ -275,7 +275,7 @@ private:
     void Claimed(const ApiCallBack& result) {
         PopUpManager::Network(false);
         if (!result.success) {
-            ShopHelper::NetworkError();
+            ShopPopups::NetworkError();
             return;
         }
         UpdateUi();
@@ -318,14 +318,14 @@ public:
         tExplain->SetText(Lan::Format("SeasonUnLockWithDia", needScore));
         onClicked = [this, needScore, needDia] {
             if (!CostData::info().IsCost(RewardType::Dia, needDia)) {
-                ShopHelper::NoCost();
+                ShopPopups::NoCost();
                 return;
             }
             PopUpManager::Network(true);
             API::BuySeasonPassScore(needScore, needDia, {this, [this](const ApiCallBack& result) {
                                                              PopUpManager::Network(false);
                                                              if (!result.success) {
-                                                                 ShopHelper::NetworkError();
+                                                                 ShopPopups::NetworkError();
                                                                  return;
                                                              }
                                                              HideUI();

@@ -10,7 +10,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/lobby/lobby.h"
@@ -161,7 +161,7 @@ void UiPassElement::UnLockSeasonPass() {
 }
 
 void UiPassElement::Claim(UiPassReward* cell, PassKind passKind) {
-    API::GetPassReward(cell->sort, passKind, cell->PassID, ShopHelper::WaitForRewards(cell));
+    API::GetPassReward(cell->sort, passKind, cell->PassID, ShopPopups::WaitForRewards(cell));
 }
 
 // Pages.
@@ -219,7 +219,7 @@ void UiPassParent::UpdateUi() {
 }
 
 void UiPassParent::OnClick_GetAllReward() {
-    API::GetAllPassReward(passKind(), GetScore(), ShopHelper::WaitForRewards(this, [this] { UpdateUi(); }));
+    API::GetAllPassReward(passKind(), GetScore(), ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));
 }
 
 void UiPassParent::BuyPass(ShopID id) {
@@ -228,7 +228,7 @@ void UiPassParent::BuyPass(ShopID id) {
             return;
         }
         if (!bought.listRewards.empty()) {
-            ShopHelper::ShowRewardPopup(bought.listRewards);
+            ShopPopups::ShowRewardPopup(bought.listRewards);
         }
         UpdateUi();
     });

@@ -5,8 +5,8 @@
 #include "engine/ui/label.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
-#include "game/foundation/shop_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
@@ -86,7 +86,7 @@ private:
     void OnClick_GetAllRewards() { API::GetQuestAllReward(_sort, Claimed()); }
 
     ApiListener Claimed() {
-        return ShopHelper::WaitForRewards(this, [this] { ShowSort(_sort); });
+        return ShopPopups::WaitForRewards(this, [this] { ShowSort(_sort); });
     }
 
     void OnMove(PageType page, int tab) {

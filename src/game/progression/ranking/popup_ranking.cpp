@@ -13,7 +13,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
@@ -311,7 +311,7 @@ void Popup_Ranking::Request(DateTime startedAt) {
         if (cache.data) {
             ShowCache(cache);
         } else {
-            ShopHelper::NetworkError(this, [this] { Request(ServerManager::GetServerTime()); });
+            ShopPopups::NetworkError(this, [this] { Request(ServerManager::GetServerTime()); });
         }
     };
     ServerManager& server = ServerManager::instance();

@@ -8,12 +8,13 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/shop_helper.h"
+#include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/catalogue.h"
+#include "game/player/reward_tables.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -58,7 +59,7 @@ void UiRankingRewardElement::Hide() {
 
 void UiRankingRewardElement::SetUi(int rewardID) {
     Hide();
-    const std::vector<Reward> rewards = ShopHelper::GetRewards(rewardID, Chart::Chart_ContentsReward);
+    const std::vector<Reward> rewards = RewardTables::GetRewards(rewardID, Chart::Chart_ContentsReward);
     for (size_t i = 0; i < rewards.size() && i < listElements.size(); ++i) {
         listElements[i]->SetReward(rewards[i]);
         listElements[i]->node()->SetActive(true);
@@ -140,10 +141,10 @@ void Popup_RankingRewardLobby::SetUi(RankType rankType, RankTier rankTier, int m
             {this, [this](const ApiCallBack& result) {
                  PopUpManager::Network(false);
                  if (!result.success) {
-                     ShopHelper::NetworkError();
+                     ShopPopups::NetworkError();
                      return;
                  }
-                 ShopHelper::ShowRewardPopup(result.listRewards)->AddCallBack(this, [this] { HideUI(); });
+                 ShopPopups::ShowRewardPopup(result.listRewards)->AddCallBack(this, [this] { HideUI(); });
              }});
     };
 }

@@ -1,4 +1,4 @@
-#include "game/player/map_progress.h"
+#include "game/player/map_rules.h"
 
 #include "game/catalogue/map_helper.h"
 #include "game/player/hero_data.h"
@@ -6,7 +6,7 @@
 
 namespace game {
 
-int MapProgress::GetMaxStageID(MapType type) {
+int MapRules::GetMaxStageID(MapType type) {
     const std::vector<int> ids = MapHelper::GetMapIds(type);
     if (ids.empty()) {
         Fail("There is no map of type {}", EnumName(type));
@@ -21,13 +21,13 @@ int MapProgress::GetMaxStageID(MapType type) {
     return id < ids.back() && progress->GetClearCount(id) >= 1 ? MapHelper::GetNext(id) : id;
 }
 
-bool MapProgress::IsTutoMapFinished() {
+bool MapRules::IsTutoMapFinished() {
     const QuestData::Map* progress = QuestData::info().GetMap(MapType::Tuto);
     return std::ranges::all_of(MapHelper::GetMapIds(MapType::Tuto),
                                [progress](int id) { return progress && progress->GetClearCount(id) >= 1; });
 }
 
-int MapProgress::GetDungeonLimit(int mapID) {
+int MapRules::GetDungeonLimit(int mapID) {
     const int limit = MapHelper::GetLimit(mapID);
     switch (MapHelper::GetMapType(mapID)) {
     case MapType::Gold_1:

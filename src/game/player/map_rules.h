@@ -6,7 +6,7 @@ namespace game {
 
 // What the player's records make of the maps: the map to offer next, whether the tutorial is done, and how
 // often a dungeon may be entered.
-class MapProgress {
+class MapRules {
 public:
     // The map of that type to offer the player next.
     static int GetMaxStageID(MapType type);

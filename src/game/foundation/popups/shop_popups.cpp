@@ -1,17 +1,18 @@
 // The side of ShopHelper that talks to the player: what follows a grant, and what is asked before one.
 
+#include "game/foundation/popups/shop_popups.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/etc.h"
+#include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -19,7 +20,7 @@
 namespace game {
 namespace {
 
-using Callback = ShopHelper::Callback;
+using Callback = ShopPopups::Callback;
 
 Callback Bind(const Tracked* owner, Callback callBack) {
     return callBack ? Callback(Owned(owner, std::move(callBack))) : Callback([] {});
@@ -29,7 +30,7 @@ Callback Bind(const Tracked* owner, Callback callBack) {
 void OfferInTurn(std::deque<ShopID> queue, const Callback& done) {
     while (!queue.empty()) {
         UIPopUp* popup =
-            ShopHelper::AddHotDealAndShowPackagePopup(queue.front(), ServerManager::GetServerTime());
+            ShopPopups::AddHotDealAndShowPackagePopup(queue.front(), ServerManager::GetServerTime());
         queue.pop_front();
         if (popup) {
             popup->AddCallBack(popup, [queue, done] { OfferInTurn(queue, done); });
@@ -106,7 +107,7 @@ std::vector<Reward> PicksOf(const std::vector<Reward>& rewards, const std::set<R
 
 void OfferItems(RewardChoiceScreen& screen, const Reward& pick, std::function<void(ItemType)> onSelected) {
     const int extraLevels = pick.rewardType == RewardType::SelectItemLv20 ? 20 : 0;
-    screen.SetGrade(ItemGrade{pick.id}, ItemHelper::GetItemLvByAccountLv() + extraLevels,
+    screen.SetGrade(ItemGrade{pick.id}, ItemRules::GetItemLvByAccountLv() + extraLevels,
                     std::move(onSelected));
 }
 
@@ -117,7 +118,7 @@ void OfferGrade(RewardChoiceScreen& screen, const Reward& pick, std::function<vo
 
 }  // namespace
 
-UIPopUp* ShopHelper::AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serverTime, bool noPopup) {
+UIPopUp* ShopPopups::AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serverTime, bool noPopup) {
     LocalSaving::GetEtc().AddP2(shopID, serverTime,
                                 ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Pack_Limit"));
     if (noPopup || !PopUpManager::IsAvailable(PopUpState::Popup_NewPackage)) {
@@ -128,7 +129,7 @@ UIPopUp* ShopHelper::AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serve
     return popup;
 }
 
-UIPopUp* ShopHelper::ShowRewardPopup(const std::vector<Reward>& listRewards) {
+UIPopUp* ShopPopups::ShowRewardPopup(const std::vector<Reward>& listRewards) {
     auto* popup = PopUpManager::Show<Popup_AcquiredItem>();
     popup->SetUi(listRewards);
     popup->AddCallBack(popup, [popup, listRewards] {
@@ -138,7 +139,7 @@ UIPopUp* ShopHelper::ShowRewardPopup(const std::vector<Reward>& listRewards) {
     return popup;
 }
 
-ApiListener ShopHelper::WaitForRewards(const Tracked* owner, Callback granted, IfNothing ifNothing) {
+ApiListener ShopPopups::WaitForRewards(const Tracked* owner, Callback granted, IfNothing ifNothing) {
     auto answered = Owned(owner, [granted = std::move(granted), ifNothing](const ApiCallBack& result) {
         if (!result.success) {
             NetworkError();
@@ -164,12 +165,12 @@ ApiListener ShopHelper::WaitForRewards(const Tracked* owner, Callback granted, I
             }};
 }
 
-Signal<const std::vector<Reward>&>& ShopHelper::RewardsShown() {
+Signal<const std::vector<Reward>&>& ShopPopups::RewardsShown() {
     static Signal<const std::vector<Reward>&> signal;
     return signal;
 }
 
-void ShopHelper::CheckHeroGet(const std::vector<Reward>& listRewards, const Tracked* owner,
+void ShopPopups::CheckHeroGet(const std::vector<Reward>& listRewards, const Tracked* owner,
                               Callback callBack) {
     const auto isNewLegend = [](UnitType hero) {
         return HeroHelper::GetGrade(hero) == HeroGrade::Legend && LocalSaving::GetBrandNew().IsHeroNew(hero);
@@ -178,7 +179,7 @@ void ShopHelper::CheckHeroGet(const std::vector<Reward>& listRewards, const Trac
                 Bind(owner, std::move(callBack)));
 }
 
-void ShopHelper::CheckTowerGet(const std::vector<Reward>& listRewards, const Tracked* owner,
+void ShopPopups::CheckTowerGet(const std::vector<Reward>& listRewards, const Tracked* owner,
                                Callback callBack) {
     const auto isNewLegend = [](UnitType tower) {
         return TowerHelper::GetTowerGrade(tower) == TowerGrade::Legend &&
@@ -188,7 +189,7 @@ void ShopHelper::CheckTowerGet(const std::vector<Reward>& listRewards, const Tra
                 Bind(owner, std::move(callBack)));
 }
 
-void ShopHelper::CheckSelectionPackage(const std::vector<Reward>& listRewards, const Tracked* owner,
+void ShopPopups::CheckSelectionPackage(const std::vector<Reward>& listRewards, const Tracked* owner,
                                        Callback callBack) {
     using enum RewardType;
     // Written from the last stage to the first, as each must know the one after it.
@@ -204,15 +205,15 @@ void ShopHelper::CheckSelectionPackage(const std::vector<Reward>& listRewards, c
     items.Ask();
 }
 
-void ShopHelper::NoCost() {
+void ShopPopups::NoCost() {
     ToastManager::SetText(Lan::Get("NoGold"));
 }
 
-void ShopHelper::NetworkError() {
+void ShopPopups::NetworkError() {
     ToastManager::SetText(Lan::Get("Network_Error"));
 }
 
-void ShopHelper::NetworkError(const Tracked* owner, Callback tryAgain, Callback no, std::string_view text) {
+void ShopPopups::NetworkError(const Tracked* owner, Callback tryAgain, Callback no, std::string_view text) {
     Popup_Common::Show(Lan::Get(text.empty() ? "Str_RetryExplain" : text))
         ->SetCallBack(owner, std::move(tryAgain), std::move(no));
 }

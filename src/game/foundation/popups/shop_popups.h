@@ -1,14 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
-
 #include "engine/core/signal.h"
 #include "engine/scene/templates.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/catalogue/shop_types.h"
-#include "game/foundation/chart_names.h"
 #include "game/foundation/date_time.h"
 #include "game/player/reward.h"
 
@@ -18,60 +17,19 @@ class ApiListener;
 class UIPopUp;
 class UiShopPackage;
 
-// What one tower or pet box held.
-struct BoxPrize {
-    RewardType rewardType;
-    int type;
-    int grade;
-};
-
-// The rule book of the shop and of everything that hands out rewards, and the popups that follow a grant.
-class ShopHelper {
+// The popups that follow a grant, and the shop's own: a package's card and its timed offer, what was granted,
+// the packages of new Legend heroes and towers, the choices that a package leaves open, and the network's
+// errors.
+class ShopPopups {
 public:
     using Callback = std::function<void()>;
-
-    // Tickets and sweeps come back by themselves: one every so many minutes, up to a cap.
-    static constexpr int TICKET_Min = 15;
-    static constexpr int SOTANG_FULL = 10;
-    static int TICKET_FULL();
-    static int SOTANG_Min();
-
-    // Between the store's product ids and ours.
-    static const std::map<std::string, ShopID>& shopIds();
-    static const std::map<ShopID, std::string>& productIDs();
-    static void Init();
-    static std::string GetInAppPrice(ShopID shopID);
-    // The price in a currency of the game, at the box's current level.
-    static int GetPrice(ShopID shopID);
-
-    // The columns Reward_1, Reward_2... of a row, up to the first gap.
-    static std::vector<Reward> GetRewards(int parserID, Chart chart);
-    static std::vector<Reward> GetPackageRewards(ShopID shopID);
-    static std::vector<Reward> GetContentsReward(int id);
-    // What Chart_Reward says of a type.
-    static std::string GetRewardIcon(RewardType type);
-    static std::string GetRewardName(RewardType type);
-    static std::string GetRewardExplain(RewardType type);
-
-    static std::vector<ShopID> GetPackageTypes(PackageType packageType);
-    // The package that belongs to a hero or tower, or None.
-    static ShopID GetShopID(PackageType packageType, int etc);
     // Makes the package's card, still to be filled.
     template <class Card = UiShopPackage>
     static Card* InstantiatePack(ShopID shopID, Node* parent) {
-        return Instantiate<Card>(GetPackTemplate(shopID), parent);
+        return Instantiate<Card>(ShopHelper::GetPackTemplate(shopID), parent);
     }
-    static std::string GetPackTemplate(ShopID shopID);
     // Starts the package's timed offer and returns its popup; null when none is shown.
     static UIPopUp* AddHotDealAndShowPackagePopup(ShopID shopID, DateTime serverTime, bool noPopup = false);
-
-    // A box's level, from 0, after `draw` purchases. The draws grant nothing themselves.
-    static int GetBoxLv(ShopID shopID, int draw);
-    static ItemGrade OpenItemBox(ShopID shopID, int lv);
-    static BoxPrize OpenTowerBox(ShopID shopID, int lv);
-    static BoxPrize OpenPetBox(ShopID shopID, int drawLv, int accountLv);
-
-    static std::string GetPlacement(AdType adType);
 
     // Shows what was granted. Closing it leads on to the packages of new Legend heroes and towers.
     static UIPopUp* ShowRewardPopup(const std::vector<Reward>& listRewards);

@@ -1,15 +1,13 @@
-#include "game/foundation/shop_helper.h"
+#include "game/catalogue/shop_helper.h"
 
+#include <numeric>
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/cost_data.h"
-#include "game/player/hero_data.h"
+#include "game/foundation/text_format.h"
 #include "game/player/house_helper.h"
 #include "game/player/pet_helper.h"
-#include "game/player/server/server_manager.h"
 
 namespace game {
 namespace {
@@ -26,10 +24,6 @@ const Products& GetProducts() {
         ShopHelper::Init();
     }
     return *products;
-}
-
-int SkinBonus(SkinStat stat) {
-    return ServerManager::HasRecord() ? HeroData::info().GetSkinAbility(stat) : 0;
 }
 
 std::string OddsColumn(int lv) {
@@ -55,14 +49,6 @@ BoxPrize DrawHero() {
 }
 
 }  // namespace
-
-int ShopHelper::TICKET_FULL() {
-    return 40 + SkinBonus(SkinStat::Ticket);
-}
-
-int ShopHelper::SOTANG_Min() {
-    return 360 - SkinBonus(SkinStat::SotangFast);
-}
 
 const std::map<std::string, ShopID>& ShopHelper::shopIds() {
     return GetProducts()._shopIds;
@@ -94,48 +80,6 @@ std::string ShopHelper::GetInAppPrice(ShopID shopID) {
         row.Reject("pID", "this is not sold for money");
     }
     return Format("${0}", row.Float("USD"));
-}
-
-int ShopHelper::GetPrice(ShopID shopID) {
-    const int level = GetBoxLv(shopID, CostData::info().GetShopBuyCount(shopID));
-    return ChartManager::GetDataInt(Chart::Chart_Shop, shopID, "Price", level);
-}
-
-std::vector<Reward> ShopHelper::GetRewards(int parserID, Chart chart) {
-    const ChartRow& row = ChartManager::GetRow(chart, parserID);
-    std::vector<Reward> rewards;
-    while (true) {
-        const std::string column = Format("Reward_{0}", rewards.size() + 1);
-        if (!row.Has(column) || row.Text(column).empty()) {
-            return rewards;
-        }
-        try {
-            rewards.push_back(Reward::GetReward(row.Text(column)));
-        } catch (const Error& error) {
-            row.Reject(column, error.what());
-        }
-    }
-}
-
-std::vector<Reward> ShopHelper::GetPackageRewards(ShopID shopID) {
-    return GetRewards(ToInt(shopID), Chart::Chart_Shop);
-}
-
-std::vector<Reward> ShopHelper::GetContentsReward(int id) {
-    return GetRewards(id, Chart::Chart_ContentsReward);
-}
-
-std::string ShopHelper::GetRewardIcon(RewardType type) {
-    const ChartRow* row = ChartManager::GetChart(Chart::Chart_Reward).Find(type);
-    return row ? row->Text("Resource") : "BlueMoon";
-}
-
-std::string ShopHelper::GetRewardName(RewardType type) {
-    return Lan::Get(ChartManager::GetData(Chart::Chart_Reward, type, "Name"));
-}
-
-std::string ShopHelper::GetRewardExplain(RewardType type) {
-    return Lan::Get(ChartManager::GetData(Chart::Chart_Reward, type, "Explain"));
 }
 
 std::vector<ShopID> ShopHelper::GetPackageTypes(PackageType packageType) {

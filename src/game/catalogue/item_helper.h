@@ -3,23 +3,17 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-
 #include "game/catalogue/item_types.h"
-#include "game/player/item_data.h"
+#include "game/catalogue/stat_type.h"
 
 namespace game {
-
-enum class StatType : int;
-enum class UnitType : int;
 
 // The catalogue of the hero's equipment, over Chart_Item and Chart_Grade. Lists keep the chart's order.
 class ItemHelper {
 public:
-    using Item = ItemData::Item;
-
     // Every 30th and every 100th item box adds a guaranteed item, whose grade grows with the box's level.
     static constexpr int ITEM_ELITE_CEIL = 30;
     static constexpr int ITEM_MYSTERY_CEIL = 100;
@@ -32,29 +26,7 @@ public:
     static RangeType GetRangeType(ItemType type);
     static ItemGrade GetMinimumItemGrade(ItemType type);
     static bool IsAvailable(ItemType type);
-
-    static int GetItemAtt(const Item& item);
-    // What the item's grade, level and roll make of one of the four main stats; 0 for any other stat.
-    static float GetStatValue(const Item& item, StatType stat);
-    static int GetItemStat(const Item& item);
-    // None and 0 past the item's last ability.
-    static std::pair<StatType, float> GetItemAbility(const Item& item, int idx);
     static std::vector<std::pair<StatType, std::vector<float>>> GetItemExtraStats(ItemType type);
-    // The level of newly granted items.
-    static int GetItemLvByAccountLv();
-
-    // Sprite names. Type None has no icon.
-    static std::string GetItemIcon(ItemType type);
-    static std::string GetItemGradeSprite(ItemGrade grade);
-    static std::string GetName(ItemType type);
-    static std::string GetName(ItemType type, ItemGrade grade);
-    static std::string GetItemExplain(ItemType type);
-    static std::string GetItemRangeName(RangeType rangeType);
-    static std::string GetItemSortName(ItemSort sort);
-    // Empty, or white, for a grade that does not exist.
-    static std::string GetItemGradeName(ItemGrade grade);
-    static std::string GetItemGradeColorString(ItemGrade grade);
-    static Color GetGradeColor(ItemGrade grade);
 
     static std::vector<ItemType> GetAllItems(const std::function<bool(ItemType)>& exclude = {});
     static std::vector<ItemType> GetAllItems(ItemSort sort);
@@ -72,22 +44,14 @@ public:
     static ItemType GetRandItem(ItemAcquisition acquisition, ItemGrade grade, bool rand);
     static ItemType GetRandItem(ItemAcquisition acquisition, ItemGrade grade, const char* removeKey);
     static ItemType GetRandItem(ItemGrade grade, ItemSort sort, bool rand);
-    // Different owned items of the sort, made up to `count` with plain ones.
-    static std::vector<Item> PickRandItem(int count, ItemSort sort);
 
     // Battle drops. A drop without a candidate is None; a sort is only a preference.
-    static ItemSort GetItemSort();
     static ItemGrade GetMapRandGrade(int mapID, int stage);
     // A grade drawn by the weights in a column of the map's row, or of the stage's row in an endless map.
     static int DrawMapGrade(int mapID, int stage, std::string_view column);
     static ItemType GetMapRandDrop(int mapID, ItemGrade grade, std::optional<ItemSort> sort = {});
     static ItemType GetRandDrop(const std::vector<ItemAcquisition>& acquisitions, ItemGrade grade,
                                 std::optional<ItemSort> sort);
-
-    // The hero's current loadout in slot order. For a type that is not owned the item is a blank one, of type
-    // None.
-    static std::vector<ItemType> GetEquipItems(UnitType heroType);
-    static std::vector<Item> GetEquipItemDatum(UnitType heroType);
 };
 
 }  // namespace game

@@ -1,16 +1,15 @@
-// How each kind of reward looks and reads.
+#include "game/display/reward_display.h"
 
-#include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/item_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/item_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/shop_helper.h"
 #include "game/player/house_helper.h"
+#include "game/player/item_data.h"
 #include "game/player/pet_helper.h"
 #include "game/player/relics_helper.h"
 #include "game/player/reward.h"
@@ -42,8 +41,8 @@ std::string RelicsExplain(RelicsType type) {
 
 // Items, pets, houses and relics share their eight grades.
 std::string ColoredGrade(int grade) {
-    return Colored(ItemHelper::GetItemGradeName(ItemGrade{grade}),
-                   ItemHelper::GetItemGradeColorString(ItemGrade{grade}));
+    return Colored(ItemDisplay::GetItemGradeName(ItemGrade{grade}),
+                   ItemDisplay::GetItemGradeColorString(ItemGrade{grade}));
 }
 
 std::string ColoredHeroGrade(HeroGrade grade) {
@@ -127,75 +126,76 @@ std::string_view TagKey(const Reward& reward) {
 
 }  // namespace
 
-std::string Reward::GetIcon() const {
-    switch (rewardType) {
+std::string RewardDisplay::GetIcon(const Reward& reward) {
+    switch (reward.rewardType) {
         using enum RewardType;
     case Item:
     case ItemLv20:
-        return ItemHelper::GetItemIcon(item().t);
+        return ItemDisplay::GetItemIcon(reward.item().t);
     case RandPieceRelics:
-        return Format("RandomRelics_{0}_{1}_R", RelicsHelper::GetPieceName(id2), id + 1);
+        return Format("RandomRelics_{0}_{1}_R", RelicsHelper::GetPieceName(reward.id2), reward.id + 1);
     case RandItemSort:
-        return Format("RandomItem_{0}_{1}", id2, id + 1);
+        return Format("RandomItem_{0}_{1}", reward.id2, reward.id + 1);
     case RandItemDungeon:
-        return Format("RandomItem_R_R{0}_{1}", id2 - kFirstItemDungeon, id + 1);
+        return Format("RandomItem_R_R{0}_{1}", reward.id2 - kFirstItemDungeon, reward.id + 1);
     case Tower:
-        return TowerDisplay::GetTowerRewardIcon(UnitType{id});
+        return TowerDisplay::GetTowerRewardIcon(UnitType{reward.id});
     case Hero:
-        return HeroDisplay::GetHeroRewardIcon(UnitType{id});
+        return HeroDisplay::GetHeroRewardIcon(UnitType{reward.id});
     case Skin:
-        return HeroDisplay::GetHeroIcon(UnitType{}, id);
+        return HeroDisplay::GetHeroIcon(UnitType{}, reward.id);
     case Pet:
-        return PetHelper::GetIcon(UnitType{id});
+        return PetHelper::GetIcon(UnitType{reward.id});
     case House:
-        return HouseHelper::GetIcon(HouseType{id});
+        return HouseHelper::GetIcon(HouseType{reward.id});
     case Relics:
-        return RelicsHelper::GetRuneSprite(relics().r, relics().g);
+        return RelicsHelper::GetRuneSprite(reward.relics().r, reward.relics().g);
     case Joke:
-        return GetReward(RandItem, 1, ToInt(ItemGrade::God)).GetIcon();
+        return RewardDisplay::GetIcon(Reward::GetReward(RandItem, 1, ToInt(ItemGrade::God)));
     default: {
-        const std::optional<std::string_view> box = GradedBoxSprite(rewardType);
-        return box ? Format(*box, id + 1) : ShopHelper::GetRewardIcon(rewardType);
+        const std::optional<std::string_view> box = GradedBoxSprite(reward.rewardType);
+        return box ? Format(*box, reward.id + 1) : RewardDisplay::GetRewardIcon(reward.rewardType);
     }
     }
 }
 
-std::string Reward::GetName() const {
-    switch (rewardType) {
+std::string RewardDisplay::GetName(const Reward& reward) {
+    switch (reward.rewardType) {
         using enum RewardType;
     case Item:
     case ItemLv20:
-        return ItemHelper::GetName(item().t, item().g);
+        return ItemDisplay::GetName(reward.item().t, reward.item().g);
     case RandItemSort:
-        return Format(ShopHelper::GetRewardName(rewardType), ItemHelper::GetItemSortName(ItemSort{id2}));
+        return Format(RewardDisplay::GetRewardName(reward.rewardType),
+                      ItemDisplay::GetItemSortName(ItemSort{reward.id2}));
     case Tower:
-        return TowerDisplay::GetTowerName(UnitType{id});
+        return TowerDisplay::GetTowerName(UnitType{reward.id});
     case Hero:
-        return HeroDisplay::GetHeroName(UnitType{id});
+        return HeroDisplay::GetHeroName(UnitType{reward.id});
     case Skin:
-        return Lan::Format("Str_SkinName", SkinHeroName(id));
+        return Lan::Format("Str_SkinName", SkinHeroName(reward.id));
     case Pet:
-        return PetHelper::GetName(pet().t, pet().g);
+        return PetHelper::GetName(reward.pet().t, reward.pet().g);
     case House:
-        return HouseHelper::GetName(house().t, house().g);
+        return HouseHelper::GetName(reward.house().t, reward.house().g);
     case Relics:
-        return RelicsHelper::GetName(relics());
+        return RelicsHelper::GetName(reward.relics());
     case Joke:
         return Lan::Get("Str_Gift");
     default:
-        return ShopHelper::GetRewardName(rewardType);
+        return RewardDisplay::GetRewardName(reward.rewardType);
     }
 }
 
-std::string Reward::GetTag() const {
-    return Lan::Get(TagKey(*this));
+std::string RewardDisplay::GetTag(const Reward& reward) {
+    return Lan::Get(TagKey(reward));
 }
 
-std::string Reward::GetExplain() const {
-    const auto filled = [this](const auto&... values) {
-        return Format(ShopHelper::GetRewardExplain(rewardType), values...);
+std::string RewardDisplay::GetExplain(const Reward& reward) {
+    const auto filled = [&reward](const auto&... values) {
+        return Format(RewardDisplay::GetRewardExplain(reward.rewardType), values...);
     };
-    switch (rewardType) {
+    switch (reward.rewardType) {
         using enum RewardType;
     case RandItem:
     case SelectItem:
@@ -207,39 +207,53 @@ std::string Reward::GetExplain() const {
     case SelectHouse:
     case RandRelics:
     case SelectRelics:
-        return filled(ColoredGrade(id));
+        return filled(ColoredGrade(reward.id));
     case RandHero:
     case SelectHero:
-        return filled(ColoredHeroGrade(HeroGrade{id}));
+        return filled(ColoredHeroGrade(HeroGrade{reward.id}));
     case RandTower:
     case SelectTower:
-        return filled(ColoredTowerGrade(TowerGrade{id}));
+        return filled(ColoredTowerGrade(TowerGrade{reward.id}));
     case RandPieceRelics:
-        return filled(ColoredGrade(id), RelicsHelper::GetPieceName(id2));
+        return filled(ColoredGrade(reward.id), RelicsHelper::GetPieceName(reward.id2));
     case RandItemSort:
-        return filled(ColoredGrade(id), Colored(ItemHelper::GetItemSortName(ItemSort{id2}), "#FFA500"));
+        return filled(ColoredGrade(reward.id),
+                      Colored(ItemDisplay::GetItemSortName(ItemSort{reward.id2}), "#FFA500"));
     case RandItemDungeon:
-        return filled(ColoredGrade(id), MapHelper::GetName(id2));
+        return filled(ColoredGrade(reward.id), MapHelper::GetName(reward.id2));
     case Item:
     case ItemLv20:
-        return ItemHelper::GetItemExplain(item().t);
+        return ItemDisplay::GetItemExplain(reward.item().t);
     case Tower:
-        return TowerDisplay::GetTowerExplain(UnitType{id});
+        return TowerDisplay::GetTowerExplain(UnitType{reward.id});
     case Hero:
-        return HeroDisplay::GetHeroExplain(UnitType{id});
+        return HeroDisplay::GetHeroExplain(UnitType{reward.id});
     case Skin:
-        return SkinExplain(id);
+        return SkinExplain(reward.id);
     case Pet:
-        return PetHelper::GetExplain(UnitType{id});
+        return PetHelper::GetExplain(UnitType{reward.id});
     case House:
-        return HouseHelper::GetExplain(HouseType{id});
+        return HouseHelper::GetExplain(HouseType{reward.id});
     case Relics:
-        return RelicsExplain(RelicsType{id});
+        return RelicsExplain(RelicsType{reward.id});
     case Joke:
         return "-";
     default:
-        return ShopHelper::GetRewardExplain(rewardType);
+        return RewardDisplay::GetRewardExplain(reward.rewardType);
     }
+}
+
+std::string RewardDisplay::GetRewardIcon(RewardType type) {
+    const ChartRow* row = ChartManager::GetChart(Chart::Chart_Reward).Find(type);
+    return row ? row->Text("Resource") : "BlueMoon";
+}
+
+std::string RewardDisplay::GetRewardName(RewardType type) {
+    return Lan::Get(ChartManager::GetData(Chart::Chart_Reward, type, "Name"));
+}
+
+std::string RewardDisplay::GetRewardExplain(RewardType type) {
+    return Lan::Get(ChartManager::GetData(Chart::Chart_Reward, type, "Explain"));
 }
 
 }  // namespace game
