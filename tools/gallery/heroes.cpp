@@ -8,10 +8,10 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero_manager.h"
-#include "game/player/pet_helper.h"
 #include "game/towers/tower_manager.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <numeric>
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
 
 namespace game {
 namespace {

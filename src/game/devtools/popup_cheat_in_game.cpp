@@ -19,7 +19,7 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
-#include "game/player/relics_helper.h"
+#include "game/player/relics_rules.h"
 
 namespace game {
 namespace {
@@ -90,7 +90,7 @@ void Popup_Cheat_InGame::OnClick_SummonBoss(const std::string& field) {
 
 void Popup_Cheat_InGame::OnClick_DropRelics() {
     std::optional<RelicsData::Relics> relic =
-        RelicsHelper::GetDrop(GameManager::MapID(), GameManager::Stage());
+        RelicsRules::GetDrop(GameManager::MapID(), GameManager::Stage());
     if (!relic) {
         return;
     }

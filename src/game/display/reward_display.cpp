@@ -1,17 +1,21 @@
 #include "game/display/reward_display.h"
+#include "game/player/house_data.h"
+#include "game/player/pet_data.h"
 
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/house_display.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
+#include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/house_helper.h"
 #include "game/player/item_data.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
 #include "game/player/reward.h"
 
 namespace game {
@@ -133,7 +137,7 @@ std::string RewardDisplay::GetIcon(const Reward& reward) {
     case ItemLv20:
         return ItemDisplay::GetItemIcon(reward.item().t);
     case RandPieceRelics:
-        return Format("RandomRelics_{0}_{1}_R", RelicsHelper::GetPieceName(reward.id2), reward.id + 1);
+        return Format("RandomRelics_{0}_{1}_R", RelicsDisplay::GetPieceName(reward.id2), reward.id + 1);
     case RandItemSort:
         return Format("RandomItem_{0}_{1}", reward.id2, reward.id + 1);
     case RandItemDungeon:
@@ -145,11 +149,11 @@ std::string RewardDisplay::GetIcon(const Reward& reward) {
     case Skin:
         return HeroDisplay::GetHeroIcon(UnitType{}, reward.id);
     case Pet:
-        return PetHelper::GetIcon(UnitType{reward.id});
+        return PetDisplay::GetIcon(UnitType{reward.id});
     case House:
-        return HouseHelper::GetIcon(HouseType{reward.id});
+        return HouseDisplay::GetIcon(HouseType{reward.id});
     case Relics:
-        return RelicsHelper::GetRuneSprite(reward.relics().r, reward.relics().g);
+        return RelicsDisplay::GetRuneSprite(reward.relics().r, reward.relics().g);
     case Joke:
         return RewardDisplay::GetIcon(Reward::GetReward(RandItem, 1, ToInt(ItemGrade::God)));
     default: {
@@ -175,11 +179,11 @@ std::string RewardDisplay::GetName(const Reward& reward) {
     case Skin:
         return Lan::Format("Str_SkinName", SkinHeroName(reward.id));
     case Pet:
-        return PetHelper::GetName(reward.pet().t, reward.pet().g);
+        return PetDisplay::GetName(reward.pet().t, reward.pet().g);
     case House:
-        return HouseHelper::GetName(reward.house().t, reward.house().g);
+        return HouseDisplay::GetName(reward.house().t, reward.house().g);
     case Relics:
-        return RelicsHelper::GetName(reward.relics());
+        return RelicsDisplay::GetName(reward.relics());
     case Joke:
         return Lan::Get("Str_Gift");
     default:
@@ -215,7 +219,7 @@ std::string RewardDisplay::GetExplain(const Reward& reward) {
     case SelectTower:
         return filled(ColoredTowerGrade(TowerGrade{reward.id}));
     case RandPieceRelics:
-        return filled(ColoredGrade(reward.id), RelicsHelper::GetPieceName(reward.id2));
+        return filled(ColoredGrade(reward.id), RelicsDisplay::GetPieceName(reward.id2));
     case RandItemSort:
         return filled(ColoredGrade(reward.id),
                       Colored(ItemDisplay::GetItemSortName(ItemSort{reward.id2}), "#FFA500"));
@@ -231,9 +235,9 @@ std::string RewardDisplay::GetExplain(const Reward& reward) {
     case Skin:
         return SkinExplain(reward.id);
     case Pet:
-        return PetHelper::GetExplain(UnitType{reward.id});
+        return PetDisplay::GetExplain(UnitType{reward.id});
     case House:
-        return HouseHelper::GetExplain(HouseType{reward.id});
+        return HouseDisplay::GetExplain(HouseType{reward.id});
     case Relics:
         return RelicsExplain(RelicsType{reward.id});
     case Joke:

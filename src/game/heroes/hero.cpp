@@ -18,8 +18,8 @@
 #include "game/heroes/hero_manager.h"
 #include "game/heroes/hp_bar_hero.h"
 #include "game/heroes/pets/pet.h"
+#include "game/heroes/pets/pet_units.h"
 #include "game/heroes/weapons/hero_weapon.h"
-#include "game/player/pet_helper.h"
 
 namespace game {
 namespace {
@@ -88,7 +88,7 @@ void Hero::CreatePet(std::vector<PetData::Pet> listPets, float interval) {
     if (idx >= listPets.size()) {
         return;
     }
-    Pet* pet = PetHelper::InstantiatePet(listPets[idx].t, PetManager::GetTransform());
+    Pet* pet = PetUnits::InstantiatePet(listPets[idx].t, PetManager::GetTransform());
     pet->SetPet(listPets[idx], _petPositions->GetIdleTr(idx), _petPositions->GetMoveTr(idx), node());
     l_pets.emplace_back(pet);
     Timer::After(this, interval, [this, listPets, interval] { CreatePet(listPets, interval); });

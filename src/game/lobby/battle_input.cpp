@@ -8,12 +8,12 @@
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/player/etc.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 #include "game/player/inventory.h"
 #include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
+#include "game/player/pet_rules.h"
+#include "game/player/relics_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/player/tower_deck.h"
@@ -113,9 +113,9 @@ OutGameData MakeGuildDungeon2Input(int mapID, int stage, DateTime now, const Loa
 
 void AddWornLoadout(OutGameData& data, UnitType heroType) {
     data.l_eTowers = WithoutGaps(TowerDeck::GetEquipTowerDatum(heroType));
-    data.l_pets = WithoutGaps(PetHelper::GetEquipPets(heroType));
-    data.l_house = WithoutGaps(HouseHelper::GetEquips(heroType));
-    data.l_relics = WithoutGaps(RelicsHelper::GetEquips());
+    data.l_pets = WithoutGaps(PetRules::GetEquipPets(heroType));
+    data.l_house = WithoutGaps(HouseRules::GetEquips(heroType));
+    data.l_relics = WithoutGaps(RelicsRules::GetEquips());
 }
 
 OutGameData MakeBattleInput(int mapID, int stage, DateTime now) {

@@ -13,14 +13,6 @@
 
 namespace game {
 
-// The row's "Acquisition" cell. Parts that name no source are left out.
-std::vector<ItemAcquisition> ReadAcquisitions(const ChartRow& row);
-bool IsAcquiredBy(const ChartRow& row, ItemAcquisition source);
-// The filled cells of "ExtraStat_1" up to that number, each written "stat|value/value".
-std::vector<StatValues> ReadExtraStats(const ChartRow& row, int columns);
-// A box's weights by grade at a level counted from 0.
-std::vector<float> ReadBoxWeights(ShopID box, int lv);
-
 // The stats that none of the abilities has yet.
 template <class Stats, class Ability>
 std::vector<StatType> UnusedStats(const Stats& candidates, const std::vector<Ability>& abilities) {
@@ -28,9 +20,6 @@ std::vector<StatType> UnusedStats(const Stats& candidates, const std::vector<Abi
     std::erase_if(unused, [&](StatType stat) { return FindEntry(abilities, &Ability::t, stat) != nullptr; });
     return unused;
 }
-
-// One ability by the weights of a grade's row, with its tower when it is about a single one.
-std::pair<StatType, int> RollAbilityStat(const ChartRow& grade);
 
 template <class Entry>
 std::optional<Entry> CopyOf(const Entry* entry) {

@@ -1,9 +1,9 @@
 #include "game/player/house_data.h"
 
+#include "game/catalogue/house_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"
-#include "game/player/house_helper.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/reward.h"

@@ -1,5 +1,6 @@
 #include "game/player/item_data.h"
 
+#include "game/catalogue/chart_rows.h"
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/stat_type.h"
 #include "game/foundation/main_ui_helper.h"

@@ -1,12 +1,12 @@
 #include "game/player/pet_data.h"
 
+#include "game/catalogue/pet_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
 
 #include <numeric>
 

@@ -1,3 +1,4 @@
+#include "game/catalogue/chart_rows.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/catalogue.h"
 #include "game/player/fields.h"

@@ -1,5 +1,7 @@
 #include "game/player/quest_helper.h"
+#include "game/catalogue/chart_rows.h"
 #include "game/player/hero_data.h"
+#include "game/player/reward_tables.h"
 
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"

@@ -1,11 +1,12 @@
 #include "game/player/relics_data.h"
 
+#include "game/catalogue/chart_rows.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/brand_new.h"
 #include "game/player/catalogue.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/catalogue/relics_helper.h"
 #include "game/player/game_data.h"
 
 namespace game {
@@ -19,7 +20,7 @@ public:
             void Describe(Fields& f);
         };
 
-        static constexpr int PIECES = 4;
+        static constexpr int PIECES = RelicsHelper::PIECES;
 
         // Each makes a level-0 relic with three fresh abilities, and draws whatever it is not given.
         Relics& Init(RelicsType type, RuneType rune, RelicsGrade grade, int piece);

@@ -2,13 +2,13 @@
 
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/game_result.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"
 #include "game/player/item_rules.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
+#include "game/player/relics_rules.h"
 #include "game/transactions/transaction.h"
 
 namespace game {
@@ -51,7 +51,7 @@ public:
         if (!MainUiHelper::Is_Lotto(chance)) {
             return;
         }
-        if (const std::optional<RelicsData::Relics> relic = RelicsHelper::GetDrop(mapID_, stage_)) {
+        if (const std::optional<RelicsData::Relics> relic = RelicsRules::GetDrop(mapID_, stage_)) {
             lines_.push_back(Reward::GetReward(RewardType::Relics, *relic));
         }
     }

@@ -1,12 +1,12 @@
 // The pet, tower and item boxes, with their levels and guarantees.
 
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/house_helper.h"
 #include "game/player/item_rules.h"
-#include "game/player/pet_helper.h"
 #include "game/player/shop_rules.h"
 #include "game/player/tower_data.h"
 #include "game/transactions/transaction.h"

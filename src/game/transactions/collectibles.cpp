@@ -1,12 +1,14 @@
 // Selling, merging, levelling and rerolling pets, relics and houses.
 
+#include "game/catalogue/house_helper.h"
+#include "game/catalogue/pet_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/foundation/lists.h"
 #include "game/player/brand_new.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
+#include "game/player/pet_rules.h"
 #include "game/transactions/salvage.h"
 
 namespace game {
@@ -25,7 +27,7 @@ struct Pets {
 
     static const PetEntry* Find(std::int64_t id) { return PetData::info().GetPet(id); }
     static int Worth(const PetEntry& pet) { return PetHelper::GetSellGold(pet.g, pet._l()); }
-    static auto Sets(int grade) { return PetHelper::GetPetMixAbleList(PetData::info().l_p, PetGrade{grade}); }
+    static auto Sets(int grade) { return PetRules::GetPetMixAbleList(PetData::info().l_p, PetGrade{grade}); }
     static void Remove(const API::Ids& ids) { PetData::info().RemovePet(ids); }
 };
 
@@ -36,7 +38,7 @@ struct Houses {
     static const House* Find(std::int64_t id) { return HouseData::info().GetHouse(id); }
     static int Worth(const House& house) { return HouseHelper::GetSellGold(house.g, house.l); }
     static auto Sets(int grade) {
-        return HouseHelper::GetMixAbleList(HouseData::info().l_h, HouseGrade{grade});
+        return HouseRules::GetMixAbleList(HouseData::info().l_h, HouseGrade{grade});
     }
     static void Remove(const API::Ids& ids) { HouseData::info().RemoveHouse(ids); }
 };

@@ -1,16 +1,18 @@
 // The one place where rewards become property.
 
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/services/analytics_manager.h"
 #include "game/player/etc.h"
 #include "game/player/hero_data.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_data.h"
 #include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
+#include "game/player/pet_data.h"
 #include "game/player/tower_data.h"
 #include "game/transactions/transaction.h"
 

@@ -4,10 +4,12 @@
 #include "engine/ui/image.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/collection/relics/relics_order.h"
 #include "game/collection/relics/relics_screens.h"
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -15,7 +17,6 @@
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 namespace {
@@ -40,7 +41,7 @@ std::vector<std::int64_t> ShownIds() {
 template <class Kind>
 std::string SetText(Kind kind, int worn) {
     const RelicsHelper::SetValue value = RelicsHelper::GetSetValue(kind);
-    return RelicsHelper::GetNameOrigin(kind) + " : " +
+    return RelicsDisplay::GetNameOrigin(kind) + " : " +
            StatDisplay::GetStatExplain(value.stat, value.For(worn));
 }
 
@@ -59,12 +60,12 @@ TEST_F(AbilityPage, WornRelicsGiveTheirSetBonusesTypesFirstAndAllFourTheSecondLi
     const auto setSprite = [](int nth) {
         return driver::FindVisible("sets/set").at(nth)->Find<Image>("image")->sprite().name();
     };
-    EXPECT_EQ(setSprite(0), RelicsHelper::GetRelicsSetSprite(kGray, false));
+    EXPECT_EQ(setSprite(0), RelicsDisplay::GetRelicsSetSprite(kGray, false));
 
     Loadout().EquipRelics(ids[3], 3);
     Play("wait 0.3");
     EXPECT_EQ(TextOf("set#1"), SetText(kGray, 4));
-    EXPECT_EQ(setSprite(0), RelicsHelper::GetRelicsSetSprite(kGray, true));
+    EXPECT_EQ(setSprite(0), RelicsDisplay::GetRelicsSetSprite(kGray, true));
     Play("tap set; wait 0.3");
     EXPECT_EQ(TextOf("Popup_RelicsSetInfo/content/text"), SetText(kGray, 4));
     // What is worn counts in battle, set bonus and all.
@@ -81,10 +82,10 @@ TEST_F(AbilityPage, AFilterOnARuneKeepsThatRuneInEveryListAndNotTheTypeOfTheSame
     OpenRelics();
     EXPECT_EQ(ShownIds().size(), 3u);
     Play(fmt::format("tap dropdown; wait 0.5; tap \"text:{}\"; wait 0.3",
-                     RelicsHelper::GetNameOrigin(kCurse)));
+                     RelicsDisplay::GetNameOrigin(kCurse)));
     EXPECT_THAT(ShownIds(), testing::UnorderedElementsAre(ids[1], ids[2]));
     Play(fmt::format("tap dropdown; wait 0.5; tap \"text:{}\"; wait 0.3",
-                     RelicsHelper::GetNameOrigin(RuneType{2})));
+                     RelicsDisplay::GetNameOrigin(RuneType{2})));
     EXPECT_THAT(ShownIds(), testing::UnorderedElementsAre(ids[0], ids[2]));
 }
 

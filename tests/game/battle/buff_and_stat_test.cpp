@@ -2,8 +2,8 @@
 #include "game/battle/stats/buff_display.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/display/stat_display.h"
-#include "game/player/relics_helper.h"
 #include "game/towers/tower_manager.h"
 #include "support/combat_test.h"
 

@@ -2,8 +2,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/camp/camp_fixture.h"
+#include "game/catalogue/house_helper.h"
 #include "game/collection/houses/popup_house_info.h"
 #include "game/collection/houses/popup_mix_house.h"
+#include "game/display/house_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -11,7 +13,6 @@
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/lobby_pages/camp/ui_camp_setting.h"
-#include "game/player/house_helper.h"
 
 namespace game {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(CampPage, AHouseGoesIntoTheOpenSlotThatThePlayerTapsAndOnlyOneOfAKindStan
     EXPECT_EQ(Camp()[1], tents[0]);
     EXPECT_FALSE(Slot(0).GetBtnSet()->IsActive()) << "placing ends the equip mode";
     EXPECT_EQ(Slot(1).node()->Find<Image>("icon")->sprite().name(),
-              HouseHelper::GetLobbyIcon(HouseType{kTent}));
+              HouseDisplay::GetLobbyIcon(HouseType{kTent}));
 
     // A second tent is refused while one stands.
     Play(fmt::format("tap {}; wait 0.5; tap Popup_HouseInfo/oBtnEquip; wait 0.2", CardOf(tents[1])));
@@ -194,7 +195,7 @@ TEST_F(CampPage, TheDetailsUpgradeWithinTheCapAndALockedHouseCannotBeSold) {
     const std::int64_t gold = Held(RewardType::Gold);
     OpenCamp();
     Play(fmt::format("tap {}; wait 0.5", CardOf(tent)));
-    const std::string name = HouseHelper::GetName(HouseType{kTent}, HouseGrade::Normal);
+    const std::string name = HouseDisplay::GetName(HouseType{kTent}, HouseGrade::Normal);
     EXPECT_EQ(driver().Find("Popup_HouseInfo/tName")->Get<Label>()->text(), name);
 
     Play("tap Popup_HouseInfo/upgrade1");
@@ -305,9 +306,9 @@ TEST_F(CampPage, MergeAllRunsFromTheChosenGradeDownAndIsRefusedWithoutAFullSet) 
     EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_CannotMix"));
     // From Normal the chooser goes round to Legendary and back.
     Play("tap Popup_Mix_House/prev");
-    EXPECT_EQ(TextOf("tMixGrade"), HouseHelper::GetGradeName(HouseGrade::Legendary));
+    EXPECT_EQ(TextOf("tMixGrade"), HouseDisplay::GetGradeName(HouseGrade::Legendary));
     Play("tap Popup_Mix_House/next; tap Popup_Mix_House/next");
-    EXPECT_EQ(TextOf("tMixGrade"), HouseHelper::GetGradeName(HouseGrade::Rare));
+    EXPECT_EQ(TextOf("tMixGrade"), HouseDisplay::GetGradeName(HouseGrade::Rare));
     Play("tap mixAll");
     WaitUntil([this] { return !IsVisible("Popup_Mix_House"); });
     Play("wait 1");

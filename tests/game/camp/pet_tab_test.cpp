@@ -2,15 +2,16 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/camp/camp_fixture.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/collection/pets/popup_mix_pet.h"
 #include "game/collection/pets/popup_pet_info.h"
+#include "game/display/pet_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/lobby/battle_input.h"
 #include "game/lobby_pages/inventory_pets/inventory_sub_pet.h"
 #include "game/lobby_pages/inventory_pets/ui_pet_setting.h"
-#include "game/player/pet_helper.h"
 
 namespace game {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(PetTab, TheDetailsShowAndPriceAStoredLevelAboveTheCapAsTheCap) {
     OpenTab(1);
     Play(fmt::format("tap {}; wait 0.5", CardOf(id)));
     EXPECT_EQ(driver().Find("Popup_PetInfo/tName")->Get<Label>()->text(),
-              fmt::format("[+15] {}", PetHelper::GetName(UnitType{kBiscuit}, PetGrade::God)));
+              fmt::format("[+15] {}", PetDisplay::GetName(UnitType{kBiscuit}, PetGrade::God)));
     EXPECT_EQ(TextOf("Popup_PetInfo/tSell"), fmt::format("+{}", PetHelper::GetSellGold(PetGrade::God, 15)));
     EXPECT_TRUE(IsVisible("Popup_PetInfo/oUpgrade_x1_lock"));
     EXPECT_TRUE(IsVisible("Popup_PetInfo/oUpgrade_xn_lock"));
@@ -169,7 +170,7 @@ TEST_F(PetTab, TheTripleUpgradeRaisesThreeLevelsForItsPrice) {
     Play("wait 0.5");
     EXPECT_EQ(Held(RewardType::Gold), gold - PetHelper::GetUpgradeGold(PetGrade::Rare, 0, 3));
     EXPECT_EQ(driver().Find("Popup_PetInfo/tName")->Get<Label>()->text(),
-              fmt::format("[+3] {}", PetHelper::GetName(UnitType{kTurtle}, PetGrade::Rare)));
+              fmt::format("[+3] {}", PetDisplay::GetName(UnitType{kTurtle}, PetGrade::Rare)));
     // Level 3 brings the first ability.
     EXPECT_TRUE(IsVisible("Popup_PetInfo/abilities/PetAbilityRow"));
 }
@@ -220,7 +221,7 @@ TEST_F(PetTab, BulkSaleAsksFirstWhenAnUnlockedPet16IsAmongThePetsSold) {
         OpenTab(1);
         Play("tap uiPetSetting/discard; wait 0.5");
         // The picker keeps the grade chosen last.
-        while (TextOf("Popup_StorageChuck/tDiscardGrade") != PetHelper::GetGradeName(PetGrade::Rare)) {
+        while (TextOf("Popup_StorageChuck/tDiscardGrade") != PetDisplay::GetGradeName(PetGrade::Rare)) {
             Play("tap Popup_StorageChuck/next");
         }
         Play("tap Popup_StorageChuck/confirm; wait 0.5");

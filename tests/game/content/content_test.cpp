@@ -17,11 +17,11 @@
 #include "game/catalogue/stat_type.h"
 #include "game/catalogue/unit_type.h"
 #include "game/display/item_display.h"
+#include "game/display/relics_display.h"
 #include "game/foundation/csv_reader.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/sound_manager.h"
 #include "game/player/relics_data.h"
-#include "game/player/relics_helper.h"
 #include "game/transactions/api.h"
 #include "support/record_test.h"
 #include "support/reward_checks.h"
@@ -267,13 +267,13 @@ TEST_F(Content, EveryNamedPictureAndTemplateExists) {
     }
     for (const ChartRow& relic : ChartManager::GetChart(Chart::Chart_Relics)) {
         for (int piece = 0; piece < RelicsData::Relics::PIECES; ++piece) {
-            EXPECT_TRUE(Sprite::Exists(RelicsHelper::GetRelicsSprite(RelicsType{relic.id()}, piece)))
+            EXPECT_TRUE(Sprite::Exists(RelicsDisplay::GetRelicsSprite(RelicsType{relic.id()}, piece)))
                 << relic.id();
         }
     }
     for (const ChartRow& rune : ChartManager::GetChart(Chart::Chart_Rune)) {
         for (int grade = 0; grade < 8; ++grade) {
-            EXPECT_TRUE(Sprite::Exists(RelicsHelper::GetRuneSprite(RuneType{rune.id()}, RelicsGrade{grade})))
+            EXPECT_TRUE(Sprite::Exists(RelicsDisplay::GetRuneSprite(RuneType{rune.id()}, RelicsGrade{grade})))
                 << rune.id();
         }
     }

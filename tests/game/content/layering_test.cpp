@@ -79,11 +79,10 @@ Floor FloorOf(std::string_view path) {
 
 // The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
 // include that is gone fails too, so that the list only shrinks.
-constexpr std::string_view kHears =
-    "the battle opens no popup, but hears of them: one open holds its drags, and one that shows hides its "
-    "grid";
-constexpr std::string_view kServices =
-    "the battle controller reports to analytics and shows the rewarded videos, services of the screen kit";
+constexpr std::string_view kHand =
+    "the card hand's model still lives in the battle interface (battle_ui/hand), on its way to battle/cards";
+constexpr std::string_view kEffects = "the battle's own effects still live in the battle interface";
+constexpr std::string_view kSpeaks = "the battle still opens a popup, a toast or a tutorial step itself";
 constexpr std::string_view kHelper = "a *_helper that still mixes chart rows, record rules and display";
 constexpr std::string_view kRedDots =
     "the red dots' store, which a rule may set (UiTicker::SetTicker), still lives with the widget that shows "
@@ -97,40 +96,23 @@ struct Exception {
 };
 
 constexpr Exception kExceptions[] = {
-    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kHears},
-    {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kHears},
-    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/analytics_manager.h", kServices},
-    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kServices},
+    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kSpeaks},
+    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/analytics_manager.h", kOther},
+    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kOther},
+    {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kSpeaks},
     {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kOther},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kOther},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kOther},
-    {"src/game/catalogue/shop_helper.cpp", "game/player/house_helper.h", kHelper},
-    {"src/game/catalogue/shop_helper.cpp", "game/player/pet_helper.h", kHelper},
     {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kOther},
     {"src/game/foundation/asset_manager.h", "game/catalogue/item_types.h", kOther},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kOther},
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kOther},
-    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
-    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
-    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
-    {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
-    {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kOther},
-    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/transactions/granting.cpp", "game/foundation/services/analytics_manager.h", kOther},
-    {"src/game/transactions/transaction.cpp", "game/foundation/services/analytics_manager.h", kOther},
     {"src/game/foundation/main_ui_helper_app.cpp", "game/foundation/services/analytics_manager.h", kHelper},
     {"src/game/foundation/main_ui_helper_app.cpp", "game/player/reward.h", kHelper},
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
-    {"src/game/player/catalogue.cpp", "game/display/item_display.h", kOther},
     {"src/game/player/guild_life.cpp", "game/foundation/widgets/ui_ticker.h", kRedDots},
-    {"src/game/player/house_helper.cpp", "game/display/stat_display.h", kHelper},
-    {"src/game/player/pet_helper.cpp", "game/display/stat_display.h", kHelper},
-    {"src/game/player/relics_helper.cpp", "game/display/tower_display.h", kHelper},
     {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
     {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},

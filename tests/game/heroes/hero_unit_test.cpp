@@ -4,12 +4,13 @@
 #include "game/battle/objects/map_obj_manager.h"
 #include "game/battle/objects/nexus.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/trigger_2d.h"
 #include "game/heroes/hero_units.h"
 #include "game/heroes/pets/pet.h"
+#include "game/heroes/pets/pet_units.h"
 #include "game/heroes/weapons/hero_weapon.h"
-#include "game/player/pet_helper.h"
 #include "hero_test.h"
 
 namespace game {
@@ -166,7 +167,7 @@ TEST_F(HeroTest, EveryHeroSkinAndPetCanPoseInAMenu) {
         }
     }
     for (const UnitType type : PetHelper::GetAllPets()) {
-        PetHelper::InstantiatePet(type, nullptr);
+        PetUnits::InstantiatePet(type, nullptr);
     }
     // The figures no longer answer a battle's events.
     Waves(3);

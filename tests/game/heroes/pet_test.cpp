@@ -1,7 +1,7 @@
 #include "game/heroes/pets/pet.h"
+#include "game/catalogue/pet_helper.h"
 
 #include "game/battle/objects/map_obj_manager.h"
-#include "game/player/pet_helper.h"
 #include "hero_test.h"
 
 namespace game {

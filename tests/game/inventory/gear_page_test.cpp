@@ -1,6 +1,7 @@
 #include "driver/targets.h"
 #include "game/battle/effects/simple_effects.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
@@ -13,7 +14,6 @@
 #include "game/player/brand_new.h"
 #include "game/player/hero_data.h"
 #include "game/player/pet_data.h"
-#include "game/player/pet_helper.h"
 #include "gear.h"
 
 namespace game {

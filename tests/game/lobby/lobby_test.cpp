@@ -11,6 +11,8 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/house_display.h"
+#include "game/display/pet_display.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
@@ -27,11 +29,9 @@
 #include "game/player/etc.h"
 #include "game/player/game_result.h"
 #include "game/player/house_data.h"
-#include "game/player/house_helper.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
-#include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/user_option.h"
 #include "game/transactions/api.h"
@@ -177,9 +177,9 @@ TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {
     }
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     EXPECT_EQ(spriteOf("Page_Game/heroIcon"), HeroDisplay::GetHeroLobby(hero, 0));
-    EXPECT_EQ(spriteOf("Page_Game/pet1"), PetHelper::GetLobbyIcon(kPet));
+    EXPECT_EQ(spriteOf("Page_Game/pet1"), PetDisplay::GetLobbyIcon(kPet));
     EXPECT_EQ(spriteOf("Page_Game/pet2"), "");
-    EXPECT_EQ(spriteOf("Page_Game/house1"), HouseHelper::GetLobbyIcon(kHouse));
+    EXPECT_EQ(spriteOf("Page_Game/house1"), HouseDisplay::GetLobbyIcon(kHouse));
     EXPECT_TRUE(IsVisible("Bg_Autumn"));
     EXPECT_FALSE(IsVisible("Bg_Meadow"));
 }

@@ -1,11 +1,15 @@
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_types.h"
+#include "game/catalogue/pet_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/catalogue/stat_type.h"
+#include "game/display/relics_display.h"
 #include "game/foundation/lists.h"
 #include "game/player/hero_roster.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
+#include "game/player/house_rules.h"
+#include "game/player/pet_rules.h"
+#include "game/player/relics_rules.h"
 #include "game/player/tower_deck.h"
 #include "support/record_test.h"
 
@@ -147,18 +151,18 @@ TEST_F(Collection, MergesTakeTheNewestUnlockedOfOneTypeAndGrade) {
     }
     record().pet.AddPet(PetData::Pet().Init(kPetA, PetGrade::Epic));
     badges().ChangePetLock(8);
-    const auto sets = PetHelper::GetPetMixAbleList(record().pet.l_p, PetGrade::Rare);
+    const auto sets = PetRules::GetPetMixAbleList(record().pet.l_p, PetGrade::Rare);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_THAT(KeysOf(sets[0], &PetData::Pet::id), ElementsAre(9, 7, 6, 5));
     EXPECT_THAT(KeysOf(sets[1], &PetData::Pet::id), ElementsAre(3, 2, 1, 0));
-    EXPECT_FALSE(PetHelper::IsAbleToMix(PetGrade::Epic));
+    EXPECT_FALSE(PetRules::IsAbleToMix(PetGrade::Epic));
 
     for (int count = 0; count < 3; ++count) {
         record().house.AddHouse(HouseType::_201, HouseGrade::Epic);
     }
-    EXPECT_TRUE(HouseHelper::IsAbleToMix(HouseGrade::Epic));
+    EXPECT_TRUE(HouseRules::IsAbleToMix(HouseGrade::Epic));
     badges().ChangeHouseLock(1);
-    EXPECT_FALSE(HouseHelper::IsAbleToMix(HouseGrade::Epic));
+    EXPECT_FALSE(HouseRules::IsAbleToMix(HouseGrade::Epic));
 }
 
 TEST_F(Collection, SellingRefundsHalfTheUpgradesRoundedToEven) {
@@ -217,7 +221,7 @@ TEST_F(Collection, ARelicsLevelIsSpreadOverThreeAbilities) {
     EXPECT_EQ(total(), 8 * 1.5f);
     relic.ResetAD();
     EXPECT_EQ(total(), 8 * 1.5f);
-    EXPECT_THAT(RelicsHelper::GetName(relic), testing::StartsWith("[+5]<color=#665D58>["));
+    EXPECT_THAT(RelicsDisplay::GetName(relic), testing::StartsWith("[+5]<color=#665D58>["));
 }
 
 TEST_F(Collection, TwoOrFourMatchingRelicsMakeASet) {
@@ -229,13 +233,11 @@ TEST_F(Collection, TwoOrFourMatchingRelicsMakeASet) {
     wear(RelicsType::Gray, 1, 0);
     wear(RelicsType::Gray, 2, 1);
     wear(RelicsType::Red, 2, 2);
-    EXPECT_THAT(RelicsHelper::GetRelicsSet(RelicsHelper::GetEquips()),
-                ElementsAre(Pair(RelicsType::Gray, 2)));
-    EXPECT_THAT(RelicsHelper::GetRuneSet(RelicsHelper::GetEquips()), ElementsAre(Pair(RuneType{2}, 2)));
+    EXPECT_THAT(RelicsRules::GetRelicsSet(RelicsRules::GetEquips()), ElementsAre(Pair(RelicsType::Gray, 2)));
+    EXPECT_THAT(RelicsRules::GetRuneSet(RelicsRules::GetEquips()), ElementsAre(Pair(RuneType{2}, 2)));
     wear(RelicsType::Gray, 3, 2);
     wear(RelicsType::Gray, 4, 3);
-    EXPECT_THAT(RelicsHelper::GetRelicsSet(RelicsHelper::GetEquips()),
-                ElementsAre(Pair(RelicsType::Gray, 4)));
+    EXPECT_THAT(RelicsRules::GetRelicsSet(RelicsRules::GetEquips()), ElementsAre(Pair(RelicsType::Gray, 4)));
     EXPECT_THAT(RelicsHelper::GetSetValue(RelicsType::Gray).For(3), ElementsAre(10));
     EXPECT_THAT(RelicsHelper::GetSetValue(RelicsType::Gray).For(4), ElementsAre(25, 1));
 

@@ -1,12 +1,15 @@
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_types.h"
+#include "game/catalogue/pet_helper.h"
+#include "game/display/house_display.h"
+#include "game/display/pet_display.h"
+#include "game/display/relics_display.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/player/guild_life.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
 #include "game/player/quest_helper.h"
-#include "game/player/relics_helper.h"
+#include "game/player/relics_rules.h"
 #include "game/player/shop_rules.h"
 #include "support/record_test.h"
 #include "support/reward_checks.h"
@@ -46,24 +49,24 @@ TEST_F(PlayerContent, EveryMapWithASourceDropsPetsAndRelicsEvenPastItsLastStage)
             PetHelper::GetMapRandDrop(map.id(), PetHelper::GetMapRandGrade(map.id(), 100'000));
         EXPECT_EQ(pet == UnitType{}, map.Text("PetDrop").empty());
         if (!map.Text("ItemDrop").empty()) {
-            EXPECT_TRUE(RelicsHelper::GetDrop(map.id(), 100'000));
+            EXPECT_TRUE(RelicsRules::GetDrop(map.id(), 100'000));
         }
     }
 }
 
 TEST_F(PlayerContent, EveryCollectibleHasItsTexts) {
     for (const UnitType pet : PetHelper::GetAllPets()) {
-        EXPECT_NE(PetHelper::GetName(pet, PetGrade::Legendary), "");
-        EXPECT_NE(PetHelper::GetExplain(pet), "");
+        EXPECT_NE(PetDisplay::GetName(pet, PetGrade::Legendary), "");
+        EXPECT_NE(PetDisplay::GetExplain(pet), "");
     }
     for (const HouseType house : HouseHelper::GetAll()) {
-        EXPECT_NE(HouseHelper::GetName(house, HouseGrade::God), "");
-        EXPECT_NE(HouseHelper::GetExplain(house), "");
+        EXPECT_NE(HouseDisplay::GetName(house, HouseGrade::God), "");
+        EXPECT_NE(HouseDisplay::GetExplain(house), "");
     }
     for (int draw = 0; draw < 200; ++draw) {
         const auto relic = RelicsData::Relics().Init(RelicsGrade{draw % kGrades});
-        EXPECT_NE(RelicsHelper::GetName(relic), "");
-        EXPECT_EQ(RelicsHelper::GetRelicsAbilityInfos(relic).size(), 3u);
+        EXPECT_NE(RelicsDisplay::GetName(relic), "");
+        EXPECT_EQ(RelicsDisplay::GetRelicsAbilityInfos(relic).size(), 3u);
     }
     for (const int skin : HeroHelper::GetAllSkins()) {
         EXPECT_NE(RewardDisplay::GetExplain(Reward::GetReward(RewardType::Skin, 1, skin)), "");

@@ -5,7 +5,7 @@
 #include "game/foundation/lists.h"
 #include "game/foundation/system_language.h"
 #include "game/player/etc.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 #include "game/player/tutorial.h"
 #include "game/player/user_option.h"
 #include "support/record_test.h"
@@ -69,7 +69,7 @@ TEST_F(LocalRecords, WhatIsSoldLeavesEveryPresetAndLosesItsLock) {
     }
     inventory().EquipHouse(kFirst, record().house.AddHouse(HouseType{302}, HouseGrade::Epic).id,
                            Inventory::BG_SLOT);
-    EXPECT_EQ(HouseHelper::GetEquipBG(inventory().GetEquipHouse(kFirst)), HouseType{302});
+    EXPECT_EQ(HouseRules::GetEquipBG(inventory().GetEquipHouse(kFirst)), HouseType{302});
     inventory().SetPreset(kFirst, 1);
 
     record().pet.RemovePet({0});
@@ -79,7 +79,7 @@ TEST_F(LocalRecords, WhatIsSoldLeavesEveryPresetAndLosesItsLock) {
     EXPECT_THAT(inventory().GetEquipPets(kSecond), ElementsAre(-1, -1, 1));
     EXPECT_THAT(badges().l_lockPet, ElementsAre(1));
     EXPECT_FALSE(inventory().IsHouseEquipped(kFirst, 0));
-    EXPECT_EQ(HouseHelper::GetEquipBG(inventory().GetEquipHouse(kFirst)), HouseType::_301);
+    EXPECT_EQ(HouseRules::GetEquipBG(inventory().GetEquipHouse(kFirst)), HouseType::_301);
 }
 
 TEST_F(LocalRecords, ALoadoutFromBeforePresetsBecomesTheFirstPreset) {

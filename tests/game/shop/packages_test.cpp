@@ -5,11 +5,11 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
+#include "game/lobby_pages/shop/storage_offers.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
-#include "game/player/pet_helper.h"
 #include "game/player/shop_rules.h"
 #include "game/shop/shop_test.h"
 
@@ -130,7 +130,7 @@ TEST_F(Packages, WithoutAdvertisementsOneTapTakesEveryClaimLeftToday) {
 TEST_F(Packages, AFullPetStorageOffersMoreRoom) {
     const int room = PetData::info().s;
     OpenShop();
-    PetHelper::TryAddInventory();
+    PetStorage::TryAddInventory();
     Play("wait 0.5");
     ASSERT_TRUE(IsVisible("Popup_BuyInApp"));
     EXPECT_EQ(TextOf("Popup_BuyInApp/tPrice"), ShopHelper::GetInAppPrice(ShopID::PetInventory));

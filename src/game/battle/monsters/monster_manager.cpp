@@ -19,7 +19,7 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/sound_manager.h"
 #include "game/player/local_saving.h"
-#include "game/player/relics_helper.h"
+#include "game/player/relics_rules.h"
 #include "game/player/user_option.h"
 
 namespace game {
@@ -57,7 +57,7 @@ void LeaveDrops(const MonsterData& data, Vec2 position) {
 
     MapObjParams params{position, std::nullopt};
     if (MainUiHelper::Is_Lotto(data.RelicsDrop)) {
-        params.relics = RelicsHelper::GetDrop(GameManager::MapID(), GameManager::Stage());
+        params.relics = RelicsRules::GetDrop(GameManager::MapID(), GameManager::Stage());
     }
     if (params.relics) {
         drops.push_back(MapObjType::DropRelics);

@@ -7,13 +7,14 @@
 #include "game/battle/objects/drop_rules.h"
 #include "game/battle/objects/map_obj_params.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
+#include "game/display/relics_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 
@@ -118,8 +119,8 @@ public:
             Hide();
             return;
         }
-        icon->SetSprite(PetHelper::GetIcon(_type));
-        Tint(PetHelper::GetGradeColor(_grade));
+        icon->SetSprite(PetDisplay::GetIcon(_type));
+        Tint(PetDisplay::GetGradeColor(_grade));
         GameManager::AddDrop(_type, _grade);
     }
 
@@ -146,9 +147,9 @@ public:
             Fail("A relic was dropped without saying which");
         }
         const RelicsData::Relics& relics = *parameters->relics;
-        icon->SetSprite(RelicsHelper::GetRelicsSprite(relics.t, relics.p));
-        rune->SetSprite(RelicsHelper::GetRuneSprite(relics.r, relics.g));
-        Tint(RelicsHelper::GetGradeColor(relics.g));
+        icon->SetSprite(RelicsDisplay::GetRelicsSprite(relics.t, relics.p));
+        rune->SetSprite(RelicsDisplay::GetRuneSprite(relics.r, relics.g));
+        Tint(RelicsDisplay::GetGradeColor(relics.g));
         GameManager::AddDrop(relics);
     }
 

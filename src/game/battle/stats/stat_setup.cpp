@@ -1,13 +1,14 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/catalogue/unit_type.h"
 #include "game/foundation/chart.h"
-#include "game/player/house_helper.h"
 #include "game/player/item_rules.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
+#include "game/player/relics_rules.h"
 
 namespace game {
 namespace {
@@ -93,9 +94,9 @@ void AddRelics(StatTable& table, const std::vector<RelicsData::Relics>& relics) 
             table.AddStat(ability.t, {ability.i, ability.GetValueSum(relic.g)});
         }
     }
-    const RelicsHelper::Equips worn(relics.begin(), relics.end());
-    AddSets(table, RelicsHelper::GetRelicsSet(worn));
-    AddSets(table, RelicsHelper::GetRuneSet(worn));
+    const RelicsRules::Equips worn(relics.begin(), relics.end());
+    AddSets(table, RelicsRules::GetRelicsSet(worn));
+    AddSets(table, RelicsRules::GetRuneSet(worn));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/unit_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/pet_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/constant.h"
@@ -23,7 +24,6 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
 #include "game/player/user_option.h"
 #include "game/towers/tower_manager.h"
 
@@ -38,7 +38,7 @@ std::string IconOf(UnitType type) {
     if (UnitHelper::IsTower(type)) {
         return TowerDisplay::GetTowerIcon(type);
     }
-    return UnitHelper::IsPet(type) ? PetHelper::GetIcon(type) : "";
+    return UnitHelper::IsPet(type) ? PetDisplay::GetIcon(type) : "";
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/unit_helper.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ui_add_ability.h"
+#include "game/display/house_display.h"
 #include "game/display/reward_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
@@ -26,7 +28,7 @@
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 #include "game/player/reward.h"
@@ -68,7 +70,7 @@ std::string QuestTargetName(int target) {
 std::string Explain(HouseType t) {
     const std::optional<int> target = HouseHelper::GetQuest(t);
     if (!target) {
-        return HouseHelper::GetExplain(t);
+        return HouseDisplay::GetExplain(t);
     }
     const int count = ChartManager::GetDataInt(Chart::Chart_Housing, ToInt(t), "Count");
     const Reward reward = Reward::GetReward(ChartManager::GetData(Chart::Chart_Housing, ToInt(t), "Reward"));
@@ -110,10 +112,10 @@ void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
     id_ = shown.id;
     const HouseGrade g = house.g;
     const int l = house.l;
-    icon->SetSprite(HouseHelper::GetIcon(house.t));
-    grade->SetText(HouseHelper::GetGradeName(g));
-    imgGrade->Get<Widget>()->SetColor(HouseHelper::GetGradeColor(g));
-    const std::string name = HouseHelper::GetName(house.t, g);
+    icon->SetSprite(HouseDisplay::GetIcon(house.t));
+    grade->SetText(HouseDisplay::GetGradeName(g));
+    imgGrade->Get<Widget>()->SetColor(HouseDisplay::GetGradeColor(g));
+    const std::string name = HouseDisplay::GetName(house.t, g);
     tName->SetText(l != 0 ? fmt::format("[+{}] {}", l, name) : name);
     tExplain->SetText(Explain(house.t));
 
@@ -156,7 +158,7 @@ void Popup_HouseInfo::OnClick_Sell() {
 }
 
 void Popup_HouseInfo::OnClick_Equip() {
-    for (const std::optional<HouseData::House>& placed : HouseHelper::GetEquips(heroType)) {
+    for (const std::optional<HouseData::House>& placed : HouseRules::GetEquips(heroType)) {
         if (placed && placed->t == house.t) {
             ToastManager::SetText(Lan::Get("Str_Warning_Same"));
             return;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "game/collection/houses/mix_popup.h"
+#include "game/display/house_display.h"
 #include "game/lobby_pages/camp/ui_house_element.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 
 namespace game {
 
@@ -21,9 +22,9 @@ struct HouseMixing {
     static Record FromReward(const Reward& reward) { return reward.house(); }
     static int Level(const Record& house) { return house.l; }
     static Reward Product(HouseType t, HouseGrade g) { return Reward::GetReward(kReward, 1, t, g); }
-    static bool IsAbleToMix(HouseGrade g) { return HouseHelper::IsAbleToMix(g); }
-    static std::string GradeName(HouseGrade g) { return HouseHelper::GetGradeName(g); }
-    static Color GradeColor(HouseGrade g) { return HouseHelper::GetGradeColor(g); }
+    static bool IsAbleToMix(HouseGrade g) { return HouseRules::IsAbleToMix(g); }
+    static std::string GradeName(HouseGrade g) { return HouseDisplay::GetGradeName(g); }
+    static Color GradeColor(HouseGrade g) { return HouseDisplay::GetGradeColor(g); }
     static void Merge(const API::Ids& ids, API::Listener done) { API::MergeHouse(ids, done); }
     static void MergeAll(HouseGrade g, API::Listener done) { API::MergeHouseAll(g, done); }
 };

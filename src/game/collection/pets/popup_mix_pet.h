@@ -1,8 +1,9 @@
 #pragma once
 
 #include "game/collection/houses/mix_popup.h"
+#include "game/display/pet_display.h"
 #include "game/lobby_pages/inventory_pets/inventory_sub_pet.h"
-#include "game/player/pet_helper.h"
+#include "game/player/pet_rules.h"
 
 namespace game {
 
@@ -21,9 +22,9 @@ struct PetMixing {
     static Record FromReward(const Reward& reward) { return reward.pet(); }
     static int Level(const Record& pet) { return pet._l(); }
     static Reward Product(UnitType t, PetGrade g) { return Reward::GetReward(kReward, 1, t, g); }
-    static bool IsAbleToMix(PetGrade g) { return PetHelper::IsAbleToMix(g); }
-    static std::string GradeName(PetGrade g) { return PetHelper::GetGradeName(g); }
-    static Color GradeColor(PetGrade g) { return PetHelper::GetGradeColor(g); }
+    static bool IsAbleToMix(PetGrade g) { return PetRules::IsAbleToMix(g); }
+    static std::string GradeName(PetGrade g) { return PetDisplay::GetGradeName(g); }
+    static Color GradeColor(PetGrade g) { return PetDisplay::GetGradeColor(g); }
     static void Merge(const API::Ids& ids, API::Listener done) { API::MergePet(ids, done); }
     static void MergeAll(PetGrade g, API::Listener done) { API::MergePetAll(g, done); }
 };

@@ -6,8 +6,10 @@
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
+#include "game/display/pet_display.h"
 #include "game/display/stat_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -23,7 +25,7 @@
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
+#include "game/player/pet_rules.h"
 #include "game/transactions/api.h"
 
 #include <cmath>
@@ -119,11 +121,11 @@ void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {
     petID_ = shown.id;
     const PetGrade g = pet.g;
     const int L = pet._l();
-    icon->SetSprite(PetHelper::GetIcon(pet.t));
-    grade->SetSprite(PetHelper::GetGradeSprite(g));
-    const std::string name = PetHelper::GetName(pet.t, g);
+    icon->SetSprite(PetDisplay::GetIcon(pet.t));
+    grade->SetSprite(PetDisplay::GetGradeSprite(g));
+    const std::string name = PetDisplay::GetName(pet.t, g);
     tName->SetText(L != 0 ? fmt::format("[+{}] {}", L, name) : name);
-    tExplain->SetText(PetHelper::GetExplain(pet.t));
+    tExplain->SetText(PetDisplay::GetExplain(pet.t));
 
     const bool worn = LocalSaving::GetInventory().IsPetEquipped(heroType, petID_);
     const bool locked = LocalSaving::GetBrandNew().IsPetLock(petID_);
@@ -176,7 +178,7 @@ void Popup_PetInfo::OnClick_Sell() {
 }
 
 void Popup_PetInfo::OnClick_Equip() {
-    const std::vector<std::optional<PetData::Pet>> slots = PetHelper::GetEquipPets(heroType);
+    const std::vector<std::optional<PetData::Pet>> slots = PetRules::GetEquipPets(heroType);
     std::vector<PetData::Pet> worn;
     for (const std::optional<PetData::Pet>& each : slots) {
         if (each) {

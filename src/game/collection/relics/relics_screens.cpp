@@ -3,8 +3,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/collection/detail_popup.h"
 #include "game/collection/rerolls/ability_rerolls.h"
+#include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -21,7 +23,6 @@
 #include "game/player/cost_data.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/relics_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -91,7 +92,7 @@ void UiRelicsAbilityInfo::Load(const Element& element) {
 }
 
 void UiRelicsAbilityInfo::SetUi(const RelicsData::Relics& relics, int idx) {
-    const auto infos = RelicsHelper::GetRelicsAbilityInfos(relics);
+    const auto infos = RelicsDisplay::GetRelicsAbilityInfos(relics);
     const auto& [level, explain] = infos.at(static_cast<size_t>(idx));
     tLv->SetText(level);
     tExplain->SetText(explain);
@@ -130,13 +131,13 @@ void Popup_RelicsInfo::SetUi(const RelicsData::Relics& shown) {
     const RelicsGrade g = relics.g;
     const int l = relics.l;
 
-    tName->SetText(RelicsHelper::GetName(relics));
-    tRare->SetText(RelicsHelper::GetGradeName(g));
-    tRare->SetColor(RelicsHelper::GetGradeColor(g));
-    icon->SetSprite(RelicsHelper::GetRuneSprite(relics.r, g));
-    grade->SetSprite(RelicsHelper::GetRelicsSprite(relics.t, relics.p));
-    imgRelics->SetSprite(RelicsHelper::GetRelicsSetSprite(relics.t, false));
-    tExplainSet->SetText(Lan::Format("Str_RelicsSetEf", RelicsHelper::GetNameOrigin(relics.t)));
+    tName->SetText(RelicsDisplay::GetName(relics));
+    tRare->SetText(RelicsDisplay::GetGradeName(g));
+    tRare->SetColor(RelicsDisplay::GetGradeColor(g));
+    icon->SetSprite(RelicsDisplay::GetRuneSprite(relics.r, g));
+    grade->SetSprite(RelicsDisplay::GetRelicsSprite(relics.t, relics.p));
+    imgRelics->SetSprite(RelicsDisplay::GetRelicsSetSprite(relics.t, false));
+    tExplainSet->SetText(Lan::Format("Str_RelicsSetEf", RelicsDisplay::GetNameOrigin(relics.t)));
     tExplainSet_2->SetText(SetLine(relics.t, 2, false));
     tExplainSet_4->SetText(SetLine(relics.t, RelicsData::Relics::PIECES, false));
 
@@ -232,12 +233,12 @@ void Popup_RuneExplan::Init() {
     for (const RelicsType type : RelicsHelper::GetAllRelics()) {
         UiSimple2* row = ShowCell(rows, next++);
         row->SetUi(Lan::Get(ChartManager::GetData(Chart::Chart_Relics, type, "Name")), BothSetLines(type),
-                   RelicsHelper::GetRelicsSetSprite(type, true));
+                   RelicsDisplay::GetRelicsSetSprite(type, true));
     }
     for (const RuneType rune : RelicsHelper::GetAllRune()) {
         UiSimple2* row = ShowCell(rows, next++);
         row->SetUi(Lan::Get(ChartManager::GetData(Chart::Chart_Rune, rune, "Name")), BothSetLines(rune),
-                   RelicsHelper::GetRuneSprite(rune, RelicsGrade::Elite));
+                   RelicsDisplay::GetRuneSprite(rune, RelicsGrade::Elite));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "engine/ui/label.h"
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
+#include "game/display/relics_display.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -15,8 +17,6 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/player/cost_data.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -117,11 +117,11 @@ std::string RerollTarget::Icon() const {
         return ItemDisplay::GetItemIcon(itemType);
     case Kind::Pet: {
         const PetData::Pet* pet = PetData::info().GetPet(id);
-        return pet ? PetHelper::GetIcon(pet->t) : "";
+        return pet ? PetDisplay::GetIcon(pet->t) : "";
     }
     case Kind::Relics: {
         const RelicsData::Relics* relics = RelicsData::info().GetRelics(id);
-        return relics ? RelicsHelper::GetRuneSprite(relics->r, relics->g) : "";
+        return relics ? RelicsDisplay::GetRuneSprite(relics->r, relics->g) : "";
     }
     }
     return "";
@@ -140,7 +140,7 @@ std::string RerollTarget::Frame() const {
     }
     case Kind::Relics: {
         const RelicsData::Relics* relics = RelicsData::info().GetRelics(id);
-        return relics ? RelicsHelper::GetRelicsSprite(relics->t, relics->p) : "";
+        return relics ? RelicsDisplay::GetRelicsSprite(relics->t, relics->p) : "";
     }
     }
     return "";

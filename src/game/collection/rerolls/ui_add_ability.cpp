@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/stat_type.h"
+#include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
@@ -11,7 +12,6 @@
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/player/item_rules.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ void UiAddAbility::SetUi(const PetData::Pet& pet) {
 }
 
 void UiAddAbility::SetUi(const RelicsData::Relics& relics) {
-    const auto infos = RelicsHelper::GetRelicsAbilityInfos(relics);
+    const auto infos = RelicsDisplay::GetRelicsAbilityInfos(relics);
     for (size_t i = 0; i < infos.size(); ++i) {
         ShowRow(i, infos[i].second, infos[i].first);
     }

@@ -2,10 +2,14 @@
 
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/box_odds.h"
 #include "game/display/hero_display.h"
+#include "game/display/house_display.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -13,8 +17,6 @@
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
 
 namespace game {
 namespace {
@@ -138,9 +140,9 @@ void Popup_BoxPetPer::Load(const Element& element) {
     listPets.emplace_back(node()->Find<Label>("tElement_Pet"));
     listObjects.emplace_back(node()->Find<Label>("tElement_Object"));
     MakeGradeTexts(listPets, Chart::Chart_PetGrade,
-                   [](int id) { return PetHelper::GetGradeColor(PetGrade{id}); });
+                   [](int id) { return PetDisplay::GetGradeColor(PetGrade{id}); });
     MakeGradeTexts(listObjects, Chart::Chart_HousingGrade,
-                   [](int id) { return HouseHelper::GetGradeColor(HouseGrade{id}); });
+                   [](int id) { return HouseDisplay::GetGradeColor(HouseGrade{id}); });
 }
 
 void Popup_BoxPetPer::Refill() {
@@ -152,8 +154,8 @@ void Popup_BoxPetPer::Refill() {
             ShowGradeShares(texts, weights, nameOf);
         }
     };
-    section(listPets, ShopID::Box_Pet, [](int g) { return PetHelper::GetGradeName(PetGrade{g}); });
-    section(listObjects, ShopID::Box_House, [](int g) { return HouseHelper::GetGradeName(HouseGrade{g}); });
+    section(listPets, ShopID::Box_Pet, [](int g) { return PetDisplay::GetGradeName(PetGrade{g}); });
+    section(listObjects, ShopID::Box_House, [](int g) { return HouseDisplay::GetGradeName(HouseGrade{g}); });
 }
 
 void Popup_BoxPetList::Load(const Element& element) {
@@ -194,7 +196,7 @@ void Popup_BoxPetList::Refill() {
         }
         fill(pets, minGrades, PetHelper::GetBoxPer(lv),
              [&](size_t i, UiSimple* cell, const std::string& text) {
-                 cell->SetUi(text, PetHelper::GetIcon(all[i]));
+                 cell->SetUi(text, PetDisplay::GetIcon(all[i]));
                  ShowInfoOnTap(*cell, this,
                                Reward::GetReward(RewardType::Pet, 1, ToInt(all[i]),
                                                  ToInt(PetHelper::GetMinimumPetGrade(all[i]))));
@@ -210,7 +212,7 @@ void Popup_BoxPetList::Refill() {
         }
         fill(houses, minGrades, HouseHelper::GetBoxPer(lv),
              [&](size_t i, UiSimple* cell, const std::string& text) {
-                 cell->SetUi(text, HouseHelper::GetIcon(all[i]));
+                 cell->SetUi(text, HouseDisplay::GetIcon(all[i]));
                  ShowInfoOnTap(*cell, this,
                                Reward::GetReward(RewardType::House, 1, ToInt(all[i]),
                                                  ToInt(HouseHelper::GetMinimumGrade(all[i]))));

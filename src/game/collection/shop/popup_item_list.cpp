@@ -2,7 +2,10 @@
 
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/foundation/chart.h"
@@ -11,9 +14,6 @@
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 namespace {

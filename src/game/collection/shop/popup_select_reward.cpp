@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/chart.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 

@@ -3,15 +3,15 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/house_display.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
+#include "game/display/relics_display.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/reward_popups.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
-#include "game/player/relics_helper.h"
 
 namespace game {
 namespace {
@@ -28,12 +28,12 @@ CellLook LookOf(const Reward& reward) {
         return {ItemDisplay::GetItemGradeSprite(ItemGrade{reward.id2}),
                 Lan::Format("Str_Lv", reward.item().GetLv())};
     case RewardType::Pet:
-        return {PetHelper::GetGradeSprite(PetGrade{reward.id2}), {}};
+        return {PetDisplay::GetGradeSprite(PetGrade{reward.id2}), {}};
     case RewardType::House:
-        return {HouseHelper::GetGradeSprite(HouseGrade{reward.id2}), {}};
+        return {HouseDisplay::GetGradeSprite(HouseGrade{reward.id2}), {}};
     case RewardType::Relics: {
         const RelicsData::Relics relic = reward.relics();
-        return {RelicsHelper::GetRelicsSprite(relic.t, relic.p),
+        return {RelicsDisplay::GetRelicsSprite(relic.t, relic.p),
                 relic.l >= 1 ? Lan::Format("Str_Lv", relic.l) : std::string()};
     }
     default:

@@ -7,7 +7,6 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/heroes/abilities.h"
 #include "game/heroes/hero_manager.h"
-#include "game/player/pet_helper.h"
 
 namespace game {
 namespace {
@@ -20,11 +19,6 @@ constexpr float kFollowShare = 0.1f;
 REGISTER_COMPONENT(Pet);
 REGISTER_COMPONENT(PetManager);
 REGISTER_COMPONENT(PetPositions);
-
-// Kept here, so that the catalogue's rules do not depend on the units.
-Pet* PetHelper::InstantiatePet(UnitType t, Node* parent) {
-    return Instantiate<Pet>(ChartManager::GetData(Chart::Chart_Pet, t, "Resource"), parent);
-}
 
 void Pet::Load(const Element& element) {
     animator = node()->Get<Animator>();

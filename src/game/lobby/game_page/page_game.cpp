@@ -6,6 +6,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "game/display/hero_display.h"
+#include "game/display/house_display.h"
+#include "game/display/pet_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
@@ -20,10 +22,9 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/brand_new.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 
@@ -188,7 +189,7 @@ void Page_Game::ShowPets(UnitType hero) {
     for (size_t i = 0; i < l_pets.size(); ++i) {
         const PetData::Pet* pet = i < ids.size() ? PetData::info().GetPet(ids[i]) : nullptr;
         l_pets[i]->SetEnabled(pet != nullptr);
-        l_pets[i]->SetSprite(pet ? PetHelper::GetLobbyIcon(pet->t) : "");
+        l_pets[i]->SetSprite(pet ? PetDisplay::GetLobbyIcon(pet->t) : "");
     }
 }
 
@@ -197,10 +198,10 @@ void Page_Game::ShowCamp(UnitType hero) {
     for (size_t i = 0; i < l_housing.size(); ++i) {
         const HouseData::House* house = i < ids.size() ? HouseData::info().GetHouse(ids[i]) : nullptr;
         l_housing[i]->SetEnabled(house != nullptr);
-        l_housing[i]->SetSprite(house ? HouseHelper::GetLobbyIcon(house->t) : "");
+        l_housing[i]->SetSprite(house ? HouseDisplay::GetLobbyIcon(house->t) : "");
     }
     const std::string chosen =
-        ChartManager::GetData(Chart::Chart_Housing, HouseHelper::GetEquipBG(ids), "Etc");
+        ChartManager::GetData(Chart::Chart_Housing, HouseRules::GetEquipBG(ids), "Etc");
     for (const Handle<Node>& background : l_bg) {
         background->SetActive(background->name() == chosen);
     }

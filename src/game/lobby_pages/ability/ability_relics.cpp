@@ -6,8 +6,10 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/label.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/catalogue/relics_helper.h"
 #include "game/collection/relics/relics_order.h"
 #include "game/collection/relics/relics_screens.h"
+#include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -22,7 +24,7 @@
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/relics_helper.h"
+#include "game/player/relics_rules.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -63,11 +65,11 @@ void Ability_Relics::OnCreate() {
     std::vector<std::string> options{Lan::Get("Str_All")};
     dictDropdown = {{}};
     for (const RelicsType type : RelicsHelper::GetAllRelics()) {
-        options.push_back(RelicsHelper::GetNameOrigin(type));
+        options.push_back(RelicsDisplay::GetNameOrigin(type));
         dictDropdown.push_back({Filter::Kind::Type, ToInt(type)});
     }
     for (const RuneType rune : RelicsHelper::GetAllRune()) {
-        options.push_back(RelicsHelper::GetNameOrigin(rune));
+        options.push_back(RelicsDisplay::GetNameOrigin(rune));
         dictDropdown.push_back({Filter::Kind::Rune, ToInt(rune)});
     }
     dropdown->SetOptions(std::move(options));
@@ -134,7 +136,7 @@ bool Ability_Relics::IsKept(const UiRelicsElement& card) const {
 }
 
 void Ability_Relics::ShowWorn() {
-    const RelicsHelper::Equips worn = RelicsHelper::GetEquips();
+    const RelicsRules::Equips worn = RelicsRules::GetEquips();
     for (size_t slot = 0; slot < listSimples.size(); ++slot) {
         UiSimple2* cell = listSimples[slot];
         Button* tap = cell->node()->Get<Button>();
@@ -146,8 +148,8 @@ void Ability_Relics::ShowWorn() {
             cell->AddCallBack(this, {});
             continue;
         }
-        cell->SetUi(RelicsHelper::GetRelicsSprite(relics->t, relics->p),
-                    RelicsHelper::GetRuneSprite(relics->r, relics->g));
+        cell->SetUi(RelicsDisplay::GetRelicsSprite(relics->t, relics->p),
+                    RelicsDisplay::GetRuneSprite(relics->r, relics->g));
         cell->AddCallBack(this,
                           [relics = *relics] { PopUpManager::Show<Popup_RelicsInfo>()->SetUi(relics); });
     }
@@ -155,7 +157,7 @@ void Ability_Relics::ShowWorn() {
 
 void Ability_Relics::ShowSetBonuses() {
     HideCells(_listAbilityOn);
-    const RelicsHelper::Equips worn = RelicsHelper::GetEquips();
+    const RelicsRules::Equips worn = RelicsRules::GetEquips();
     size_t next = 0;
     const auto show = [&](std::string_view sprite, const std::string& name,
                           const RelicsHelper::SetValue& value, int count) {
@@ -167,12 +169,12 @@ void Ability_Relics::ShowSetBonuses() {
             PopUpManager::Show<Popup_Simple>(PopUpState::Popup_RelicsSetInfo)->SetUi(sprite, explain);
         });
     };
-    for (const auto& [type, count] : RelicsHelper::GetRelicsSet(worn)) {
-        show(RelicsHelper::GetRelicsSetSprite(type, count == RelicsData::Relics::PIECES),
-             RelicsHelper::GetNameOrigin(type), RelicsHelper::GetSetValue(type), count);
+    for (const auto& [type, count] : RelicsRules::GetRelicsSet(worn)) {
+        show(RelicsDisplay::GetRelicsSetSprite(type, count == RelicsData::Relics::PIECES),
+             RelicsDisplay::GetNameOrigin(type), RelicsHelper::GetSetValue(type), count);
     }
-    for (const auto& [rune, count] : RelicsHelper::GetRuneSet(worn)) {
-        show(RelicsHelper::GetRuneSprite(rune, RelicsGrade::Elite), RelicsHelper::GetNameOrigin(rune),
+    for (const auto& [rune, count] : RelicsRules::GetRuneSet(worn)) {
+        show(RelicsDisplay::GetRuneSprite(rune, RelicsGrade::Elite), RelicsDisplay::GetNameOrigin(rune),
              RelicsHelper::GetSetValue(rune), count);
     }
 }
@@ -202,7 +204,7 @@ void Ability_Relics::OnClick_Discard() {
         Lan::Get("Str_DiscardConfirm_Relics"), kHighestSoldInBulk, this,
         [picker](int grade) {
             const auto g = static_cast<RelicsGrade>(grade);
-            picker->SetUi(RelicsHelper::GetGradeName(g), RelicsHelper::GetGradeColor(g));
+            picker->SetUi(RelicsDisplay::GetGradeName(g), RelicsDisplay::GetGradeColor(g));
         },
         [this](int grade) { SellAll(grade); });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/house_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
@@ -14,9 +15,9 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/camp/ui_camp_setting.h"
 #include "game/lobby_pages/camp/ui_house_element.h"
+#include "game/lobby_pages/shop/storage_offers.h"
 #include "game/player/brand_new.h"
 #include "game/player/hero_data.h"
-#include "game/player/house_helper.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 
@@ -115,7 +116,7 @@ void CampSub_Consumable::UpdateUi(const EntryFilter& condition) {
 }
 
 void CampSub_Consumable::OnClick_Expand() {
-    HouseHelper::TryAddInventory();
+    HouseStorage::TryAddInventory();
 }
 
 Page_Camp* Page_Camp::instance() {

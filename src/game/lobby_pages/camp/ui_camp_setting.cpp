@@ -4,9 +4,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/house_helper.h"
 #include "game/collection/houses/popup_house_info.h"
 #include "game/collection/houses/popup_mix_house.h"
 #include "game/display/hero_display.h"
+#include "game/display/house_display.h"
+#include "game/display/pet_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -16,10 +19,10 @@
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/tuto_hand.h"
-#include "game/player/house_helper.h"
+#include "game/player/house_rules.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
+#include "game/player/pet_rules.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -56,7 +59,7 @@ void UiHouse::SetUi(HouseSort slotSort, int slotIdx) {
 
 void UiHouse::SetUi(const std::optional<HouseData::House>& placed, int accountLv, HouseSort current) {
     house = placed;
-    icon->SetSprite(house ? HouseHelper::GetLobbyIcon(house->t) : "");
+    icon->SetSprite(house ? HouseDisplay::GetLobbyIcon(house->t) : "");
     icon->SetEnabled(house.has_value());
     // Only a placed house opens its details: a tap on an empty lot would name no house.
     tap->Get<Button>()->SetInteractable(house.has_value());
@@ -155,16 +158,16 @@ void UiCampSetting::SetUi(UnitType heroType, HouseSort now, int accountLv) {
     }
 
     const std::string scenery =
-        ChartManager::GetData(Chart::Chart_Housing, HouseHelper::GetEquipBG(ids), "Etc");
+        ChartManager::GetData(Chart::Chart_Housing, HouseRules::GetEquipBG(ids), "Etc");
     for (Node* background : backgrounds->children()) {
         background->SetActive(background->name() == scenery);
     }
 
-    const std::vector<std::optional<PetData::Pet>> pets = PetHelper::GetEquipPets(heroType);
+    const std::vector<std::optional<PetData::Pet>> pets = PetRules::GetEquipPets(heroType);
     for (size_t i = 0; i < l_pets.size(); ++i) {
         const bool shown = i < pets.size() && pets[i].has_value();
         l_pets[i]->SetEnabled(shown);
-        l_pets[i]->SetSprite(shown ? PetHelper::GetLobbyIcon(pets[i]->t) : "");
+        l_pets[i]->SetSprite(shown ? PetDisplay::GetLobbyIcon(pets[i]->t) : "");
     }
     _heroIcon->SetSprite(HeroDisplay::GetHeroLobby(heroType, inventory.GetEquippedSkin(heroType)));
 }
@@ -210,8 +213,8 @@ void UiCampSetting::OnClick_Discard() {
     picker->SetUi(
         explain, kSellableGrades, this,
         [picker](int grade) {
-            picker->SetUi(HouseHelper::GetGradeName(HouseGrade{grade}),
-                          HouseHelper::GetGradeColor(HouseGrade{grade}));
+            picker->SetUi(HouseDisplay::GetGradeName(HouseGrade{grade}),
+                          HouseDisplay::GetGradeColor(HouseGrade{grade}));
         },
         [this, picker](int grade) {
             picker->HideUI();

@@ -3,10 +3,11 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/house_helper.h"
+#include "game/display/house_display.h"
 #include "game/foundation/lan.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/brand_new.h"
-#include "game/player/house_helper.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
 
@@ -25,9 +26,9 @@ void UiHouseElement::Load(const Element& element) {
 
 void UiHouseElement::SetUi(const HouseData::House& house, bool isEquip, Action onClick) {
     _data = house;
-    icon->SetSprite(HouseHelper::GetIcon(house.t));
+    icon->SetSprite(HouseDisplay::GetIcon(house.t));
     if (grade) {
-        grade->SetSprite(HouseHelper::GetGradeSprite(house.g));
+        grade->SetSprite(HouseDisplay::GetGradeSprite(house.g));
     }
     if (tLv) {
         tLv->SetText(Lan::Format("Str_Lv", house.l));
@@ -49,7 +50,7 @@ void UiBgElement::Load(const Element& element) {
 void UiBgElement::SetUi(const HouseData::House& house, bool isEquip, Action onClick) {
     UiHouseElement::SetUi(house, isEquip, std::move(onClick));
     tEquip->SetKey(isEquip ? "Str_UnEquip" : "Str_Equip");
-    tExplain->SetText(HouseHelper::GetExplain(house.t));
+    tExplain->SetText(HouseDisplay::GetExplain(house.t));
 }
 
 void UiBgElement::OnClick_Equip() {

@@ -8,12 +8,14 @@
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/collection/heroes/skin_screens.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/collection/items/popup_item_info.h"
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/display/hero_display.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -34,7 +36,6 @@
 #include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/pet_data.h"
-#include "game/player/pet_helper.h"
 #include "game/player/tower_deck.h"
 
 namespace game {
@@ -312,7 +313,7 @@ void Page_Inventory::DrawLoadout(UnitType heroType) {
         l_petPlus[i]->SetActive(!pet && open);
         l_petLocks[i]->SetActive(!pet && !open);
         if (pet) {
-            l_pets[i]->SetSprite(PetHelper::GetLobbyIcon(pet->t));
+            l_pets[i]->SetSprite(PetDisplay::GetLobbyIcon(pet->t));
         }
     }
     // 4, 5. The pet tab.

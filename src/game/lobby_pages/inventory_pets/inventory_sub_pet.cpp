@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/pet_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -11,10 +12,10 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/inventory_pets/pet_storage.h"
 #include "game/lobby_pages/inventory_pets/ui_pet_setting.h"
+#include "game/lobby_pages/shop/storage_offers.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
 
 namespace game {
 
@@ -58,8 +59,8 @@ void UiPetCardElement::Load(const Element& element) {
 
 void UiPetCardElement::SetUi(const PetData::Pet& pet, bool isEquip, Action onClick) {
     _data = pet;
-    icon->SetSprite(PetHelper::GetIcon(pet.t));
-    grade->SetSprite(PetHelper::GetGradeSprite(pet.g));
+    icon->SetSprite(PetDisplay::GetIcon(pet.t));
+    grade->SetSprite(PetDisplay::GetGradeSprite(pet.g));
     tLv->SetText(Lan::Format("Str_Lv", pet._l()));
     tLv->node()->SetActive(pet._l() > 0);
     const BrandNew& badges = LocalSaving::GetBrandNew();
@@ -104,7 +105,7 @@ void InventorySub_Pet::OnClickEquip(UiPetCardElement* card) {
 }
 
 void InventorySub_Pet::OnClick_Add() {
-    PetHelper::TryAddInventory();
+    PetStorage::TryAddInventory();
 }
 
 void InventorySub_Pet::ShowTuto() {

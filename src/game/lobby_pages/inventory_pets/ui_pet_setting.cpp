@@ -4,8 +4,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/collection/pets/popup_mix_pet.h"
 #include "game/collection/pets/popup_pet_info.h"
+#include "game/display/pet_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -16,10 +18,10 @@
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory_pets/pet_storage.h"
+#include "game/lobby_pages/shop/storage_offers.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
-#include "game/player/pet_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -84,7 +86,7 @@ void UiPetSetting::SetUi(UnitType heroType, int heroLv) {
         slot->node()->SetActive(pet != nullptr);
         slot->node()->Get<Button>()->SetInteractable(pet != nullptr);
         if (pet) {
-            slot->SetUi(fmt::format("{}", pet->_l()), PetHelper::GetIcon(pet->t));
+            slot->SetUi(fmt::format("{}", pet->_l()), PetDisplay::GetIcon(pet->t));
             slot->ShowEtc(pet->_l() > 0);
             const std::int64_t petID = pet->id;
             slot->AddCallBack(this,
@@ -122,7 +124,7 @@ void UiPetSetting::OnClick_Mix() {
 }
 
 void UiPetSetting::OnClick_Add() {
-    PetHelper::TryAddInventory();
+    PetStorage::TryAddInventory();
 }
 
 void UiPetSetting::OnClick_Discard() {
@@ -130,8 +132,8 @@ void UiPetSetting::OnClick_Discard() {
     picker->SetUi(
         Lan::Get("Str_DiscardConfirm_Pet"), kSellableGrades, this,
         [picker](int grade) {
-            picker->SetUi(PetHelper::GetGradeName(PetGrade{grade}),
-                          PetHelper::GetGradeColor(PetGrade{grade}));
+            picker->SetUi(PetDisplay::GetGradeName(PetGrade{grade}),
+                          PetDisplay::GetGradeColor(PetGrade{grade}));
         },
         [this, picker](int chosen) {
             picker->HideUI();
@@ -145,7 +147,7 @@ void UiPetSetting::OnClick_Discard() {
                 return;
             }
             Popup_Common::Show(
-                Lan::Format("Str_Sell_Warning", PetHelper::GetName(kPreciousPet, PetGrade::Legendary)))
+                Lan::Format("Str_Sell_Warning", PetDisplay::GetName(kPreciousPet, PetGrade::Legendary)))
                 ->SetCallBack(this, [this, grade] { SellAll(grade); });
         });
 }

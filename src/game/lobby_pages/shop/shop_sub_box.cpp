@@ -2,14 +2,18 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_helper.h"
+#include "game/catalogue/pet_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/collection/shop/popup_box_per.h"
 #include "game/collection/shop/popup_ef_box_open.h"
 #include "game/collection/shop/popup_item_list.h"
 #include "game/collection/shop/popup_reward_buy.h"
+#include "game/display/house_display.h"
 #include "game/display/item_display.h"
+#include "game/display/pet_display.h"
 #include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
@@ -28,10 +32,8 @@
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/player/house_data.h"
-#include "game/player/house_helper.h"
 #include "game/player/item_data.h"
 #include "game/player/pet_data.h"
-#include "game/player/pet_helper.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/shop_rules.h"
@@ -368,10 +370,11 @@ public:
         constexpr PetGrade kPet = PetHelper::PET_CEIL_GRADE;
         constexpr HouseGrade kHouse = HouseHelper::HOUSE_CEIL_GRADE;
         tCeil_Pet->SetText(Lan::Format("Str_Ceil_Pet", UntilCeiling(PetHelper::PET_CEIL),
-                                       PetHelper::GetGradeName(kPet), PetHelper::GetGradeColorString(kPet)));
+                                       PetDisplay::GetGradeName(kPet),
+                                       PetDisplay::GetGradeColorString(kPet)));
         tCeil_House->SetText(Lan::Format("Str_Ceil_Housing", UntilCeiling(HouseHelper::HOUSE_CEIL),
-                                         HouseHelper::GetGradeName(kHouse),
-                                         HouseHelper::GetGradeColorString(kHouse)));
+                                         HouseDisplay::GetGradeName(kHouse),
+                                         HouseDisplay::GetGradeColorString(kHouse)));
         tName->SetText(Lan::Get(Level() > 0 ? "Str_PetHouseBox" : "Str_PetBox"));
         ShowAd(true);
     }

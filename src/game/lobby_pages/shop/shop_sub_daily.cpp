@@ -3,6 +3,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
@@ -16,7 +17,6 @@
 #include "game/lobby_pages/shop/ui_shop_sub.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
-#include "game/player/house_helper.h"
 #include "game/player/item_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"

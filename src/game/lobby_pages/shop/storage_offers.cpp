@@ -1,4 +1,5 @@
-// The offers of larger storage, which the pet and house rules name but which are the shop's screens.
+#include "game/lobby_pages/shop/storage_offers.h"
+
 #include "engine/ui/label.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/foundation/chart.h"
@@ -6,8 +7,6 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/lobby_pages/shop/page_shop.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -55,11 +54,11 @@ private:
 };
 REGISTER_COMPONENT(Popup_BuyInApp);
 
-void PetHelper::TryAddInventory() {
+void PetStorage::TryAddInventory() {
     Popup_BuyInApp::OfferStorage(ShopID::PetInventory, "Str_AddPetInventory");
 }
 
-void HouseHelper::TryAddInventory() {
+void HouseStorage::TryAddInventory() {
     Popup_BuyInApp::OfferStorage(ShopID::ConsumableInventory, "Str_AddConsumableInventory");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"

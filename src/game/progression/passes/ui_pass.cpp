@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"

@@ -5,13 +5,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/house_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/house_display.h"
+#include "game/display/pet_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/player/house_helper.h"
-#include "game/player/pet_helper.h"
 #include "game/player/rank_data.h"
 #include "game/player/user_option.h"
 
@@ -70,7 +71,7 @@ void Popup_RankProfile::SetUi(const RankData& rankData) {
     hero->SetSprite(HeroDisplay::GetHeroLobby(rankData.h, rankData.sk));
     Disable(l_pets);
     for (size_t i = 0; i < rankData.l_p.size() && i < l_pets.size(); ++i) {
-        l_pets[i]->SetSprite(PetHelper::GetLobbyIcon(rankData.l_p[i]));
+        l_pets[i]->SetSprite(PetDisplay::GetLobbyIcon(rankData.l_p[i]));
         l_pets[i]->node()->parent()->SetActive(true);
     }
     Disable(l_structures);
@@ -82,10 +83,10 @@ void Popup_RankProfile::SetUi(const RankData& rankData) {
             bg->SetSprite(ChartManager::GetData(Chart::Chart_Housing, ToInt(house), "Resource"));
             break;
         case HouseSort::Consumable:
-            Fill(l_consumables, HouseHelper::GetLobbyIcon(house));
+            Fill(l_consumables, HouseDisplay::GetLobbyIcon(house));
             break;
         case HouseSort::Structure:
-            Fill(l_structures, HouseHelper::GetLobbyIcon(house));
+            Fill(l_structures, HouseDisplay::GetLobbyIcon(house));
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/chart_rows.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
 #include "game/foundation/chart.h"

@@ -1,16 +1,10 @@
-#include "game/player/pet_helper.h"
+#include "game/catalogue/pet_helper.h"
 
+#include "game/catalogue/chart_rows.h"
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/shop_types.h"
-#include "game/catalogue/stat_type.h"
-#include "game/catalogue/unit_type.h"
-#include "game/display/stat_display.h"
-#include "game/foundation/lan.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/brand_new.h"
-#include "game/player/catalogue.h"
-#include "game/player/inventory.h"
-#include "game/player/local_saving.h"
 
 namespace game {
 
@@ -78,31 +72,6 @@ std::vector<float> PetHelper::GetBoxPer(int lv) {
 
 std::vector<StatValues> PetHelper::GetExtraStats(UnitType petType) {
     return ReadExtraStats(RowOf(petType), kExtraStatColumns);
-}
-
-std::vector<std::optional<PetData::Pet>> PetHelper::GetEquipPets(UnitType heroType) {
-    return EntriesInSlots(PetData::info().l_p, LocalSaving::GetInventory().GetEquipPets(heroType));
-}
-
-std::vector<std::vector<PetData::Pet>> PetHelper::GetPetMixAbleList(const std::vector<PetData::Pet>& allPets,
-                                                                    PetGrade grade) {
-    return MergeSets(allPets, grade, LocalSaving::GetBrandNew().l_lockPet, NEED_MIX);
-}
-
-bool PetHelper::IsAbleToMix(PetGrade g) {
-    return !GetPetMixAbleList(PetData::info().l_p, g).empty();
-}
-
-std::string PetHelper::GetName(UnitType t, PetGrade g) {
-    return GetGradeTag(g) + " " + Lan::Get(RowOf(t).Text("Name"));
-}
-
-std::string PetHelper::GetExplain(UnitType t) {
-    return MainUiHelper::ConvertDigitToColor(ExplainStats(GetExtraStats(t), "\n\n"));
-}
-
-std::string PetHelper::GetIcon(UnitType t) {
-    return RowOf(t).Text("Resource");
 }
 
 }  // namespace game

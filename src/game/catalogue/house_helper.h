@@ -1,14 +1,15 @@
 #pragma once
 
-#include "game/player/grade_rules.h"
-#include "game/player/house_data.h"
-
 #include <array>
 #include <optional>
+#include <vector>
+#include "game/catalogue/grade_rules.h"
+#include "game/catalogue/item_types.h"
+#include "game/catalogue/stat_type.h"
 
 namespace game {
 
-// The catalogue of camp furnishings: where each comes from, what it gives and costs, and which can be merged.
+// The catalogue of camp furnishings: where each comes from, what it gives and costs, and the camp's slots.
 class HouseHelper : public GradeRules<HouseGrade, Chart::Chart_HousingGrade> {
 public:
     // Every 20th pet box adds an Elite house.
@@ -43,24 +44,6 @@ public:
     static std::optional<int> GetQuest(HouseType t);
     static bool IsQuest(HouseType t) { return GetQuest(t).has_value(); }
     static HouseType GetHouseTypeByQuest(int quest);
-
-    // The houses in the hero's filled camp slots; a house that is gone leaves a gap.
-    static std::vector<std::optional<HouseData::House>> GetEquips(UnitType t);
-    // The background among the ids of a camp's slots, or the default one.
-    static HouseType GetEquipBG(const std::vector<std::int64_t>& equips);
-    static std::string GetBGSprite(const std::vector<std::int64_t>& equips);
-    // The unlocked houses of that grade, in sets of NEED_MIX of one type.
-    static std::vector<std::vector<HouseData::House>> GetMixAbleList(
-        const std::vector<HouseData::House>& allDatum, HouseGrade grade);
-    static bool IsAbleToMix(HouseGrade g);
-    // Offers the package that enlarges the storage of consumables. A screen: it is defined with the shop's
-    // offers.
-    static void TryAddInventory();
-
-    static std::string GetName(HouseType t, HouseGrade g);
-    static std::string GetExplain(HouseType t);
-    static std::string GetIcon(HouseType t);
-    static std::string GetLobbyIcon(HouseType t) { return GetIcon(t); }
 };
 
 }  // namespace game

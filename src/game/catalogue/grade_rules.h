@@ -1,14 +1,14 @@
 #pragma once
 
 #include "game/catalogue/player_types.h"
+#include "game/catalogue/stat_type.h"
 #include "game/foundation/chart_names.h"
 #include "game/foundation/prelude.h"
 
-#include <string>
-
 namespace game {
 
-// What the catalogues of pets, houses and relics share: eight grades, each a row of the kind's grade chart.
+// What the catalogues of pets, houses and relics share: eight grades, each a row of the kind's grade chart,
+// with its stats, levels and prices.
 template <class Grade, Chart GradeChart>
 class GradeRules {
 public:
@@ -20,16 +20,6 @@ public:
     static int GetUpgradeGold(Grade g, int from, int to);
     // The grade's price and half the gold spent on levels.
     static int GetSellGold(Grade g, int lv);
-
-    // Empty, or white, for a number that is no grade.
-    static std::string GetGradeName(Grade g);
-    static std::string GetGradeColorString(Grade g);
-    static Color GetGradeColor(Grade g);
-    static std::string GetGradeSprite(Grade g);
-
-protected:
-    // The grade's name in brackets, in its colour.
-    static std::string GetGradeTag(Grade g);
 };
 
 }  // namespace game

@@ -1,14 +1,9 @@
-#include "game/player/house_helper.h"
+#include "game/catalogue/house_helper.h"
 
+#include "game/catalogue/chart_rows.h"
 #include "game/catalogue/shop_types.h"
-#include "game/catalogue/stat_type.h"
-#include "game/display/stat_display.h"
-#include "game/foundation/lan.h"
+#include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/brand_new.h"
-#include "game/player/catalogue.h"
-#include "game/player/inventory.h"
-#include "game/player/local_saving.h"
 
 namespace game {
 
@@ -93,45 +88,6 @@ HouseType HouseHelper::GetHouseTypeByQuest(int quest) {
         }
     }
     return HouseType::None;
-}
-
-std::vector<std::optional<HouseData::House>> HouseHelper::GetEquips(UnitType t) {
-    return EntriesInSlots(HouseData::info().l_h, LocalSaving::GetInventory().GetEquipHouse(t));
-}
-
-HouseType HouseHelper::GetEquipBG(const std::vector<std::int64_t>& equips) {
-    const HouseData::House* background = HouseData::info().GetHouse(equips.at(Inventory::BG_SLOT));
-    return background ? background->t : HouseType::_301;
-}
-
-std::string HouseHelper::GetBGSprite(const std::vector<std::int64_t>& equips) {
-    return GetLobbyIcon(GetEquipBG(equips));
-}
-
-std::vector<std::vector<HouseData::House>> HouseHelper::GetMixAbleList(
-    const std::vector<HouseData::House>& allDatum, HouseGrade grade) {
-    return MergeSets(allDatum, grade, LocalSaving::GetBrandNew().l_lockHouse, NEED_MIX);
-}
-
-bool HouseHelper::IsAbleToMix(HouseGrade g) {
-    return !GetMixAbleList(HouseData::info().l_h, g).empty();
-}
-
-std::string HouseHelper::GetName(HouseType t, HouseGrade g) {
-    return GetGradeTag(g) + " " + Lan::Get(RowOf(t).Text("Name"));
-}
-
-std::string HouseHelper::GetExplain(HouseType t) {
-    if (IsQuest(t)) {
-        return Lan::Get("House_Quest");
-    }
-    const std::vector<StatValues> stats = GetExtraStats(t);
-    return MainUiHelper::ConvertDigitToColor(stats.empty() ? Lan::Get("Stat_Explain_None")
-                                                           : ExplainStats(stats, "\n\n"));
-}
-
-std::string HouseHelper::GetIcon(HouseType t) {
-    return RowOf(t).Text("Resource");
 }
 
 }  // namespace game

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "game/player/grade_rules.h"
-#include "game/player/pet_data.h"
-
 #include <array>
-#include <optional>
-
-namespace engine {
-class Node;
-}
+#include <vector>
+#include "game/catalogue/grade_rules.h"
+#include "game/catalogue/item_types.h"
+#include "game/catalogue/stat_type.h"
+#include "game/catalogue/unit_type.h"
 
 namespace game {
 
-class Pet;
-
-// The catalogue of pets: where each comes from, what it gives and costs, and which can be merged.
+// The catalogue of pets: where each comes from, what it gives and costs.
 class PetHelper : public GradeRules<PetGrade, Chart::Chart_PetGrade> {
 public:
     // Every 35th pet box adds an Epic pet.
@@ -42,23 +37,6 @@ public:
     // The pet box's weights by grade.
     static std::vector<float> GetBoxPer(int lv);
     static std::vector<StatValues> GetExtraStats(UnitType petType);
-
-    // The pets in the hero's filled slots; a pet that is gone leaves a gap.
-    static std::vector<std::optional<PetData::Pet>> GetEquipPets(UnitType heroType);
-    // The unlocked pets of that grade, in sets of NEED_MIX of one type.
-    static std::vector<std::vector<PetData::Pet>> GetPetMixAbleList(const std::vector<PetData::Pet>& allPets,
-                                                                    PetGrade grade);
-    static bool IsAbleToMix(PetGrade g);
-    // Offers the package that enlarges the pet storage. A screen: it is defined with the shop's offers.
-    static void TryAddInventory();
-
-    // The pet's unit. Until SetPet it only idles, which suits a menu.
-    static Pet* InstantiatePet(UnitType t, Node* parent);
-
-    static std::string GetName(UnitType t, PetGrade g);
-    static std::string GetExplain(UnitType t);
-    static std::string GetIcon(UnitType t);
-    static std::string GetLobbyIcon(UnitType t) { return GetIcon(t); }
 };
 
 }  // namespace game
