@@ -3,8 +3,6 @@
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/player_types.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 namespace {
@@ -53,10 +51,6 @@ int MapHelper::GetStage(int mapID) {
 
 bool MapHelper::IsInfiniteStageMode(int mapID) {
     return GetStage(mapID) == -1;
-}
-
-std::string MapHelper::GetName(int mapID) {
-    return Lan::Get(Row(mapID).Text("Name"));
 }
 
 std::vector<int> MapHelper::GetMapIds(MapType type) {
@@ -118,17 +112,6 @@ ItemAcquisition MapHelper::GetItemAcquisition(int mapID) {
 
 int MapHelper::GetNeedWaveForReward(int mapID, int idx) {
     return ChartManager::GetDataInt(Chart::Chart_MapManager, mapID, "Wave", idx);
-}
-
-std::string MapHelper::GetRankRecord(MapType type, double record) {
-    if (type == MapType::Stage_1) {
-        const auto packed = static_cast<int64_t>(record);
-        return Lan::Format("Str_Rank_Normal", packed / RECORD_PER_STAGE, packed % RECORD_PER_STAGE);
-    }
-    if (IsSurvival(type)) {
-        return MainUiHelper::GetTimeString(record);
-    }
-    return FormatValue(record, type == MapType::Rank_BossDeal ? "N0" : "F0");
 }
 
 bool MapHelper::IsSurvival(MapType type) {

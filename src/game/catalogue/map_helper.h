@@ -1,9 +1,7 @@
 #pragma once
 
-#include "game/catalogue/battle_types.h"
-
-#include <string>
 #include <vector>
+#include "game/catalogue/battle_types.h"
 
 namespace game {
 
@@ -27,7 +25,6 @@ public:
     static bool IsSurvival(MapType type);
     // Its field fits the screen, so the camera stays put instead of following the hero.
     static bool FitsTheScreen(MapType type);
-    static std::string GetName(int mapID);
 
     // In chart order.
     static std::vector<int> GetMapIds(MapType type);
@@ -45,8 +42,6 @@ public:
     // Whose items the map drops; None when it drops none.
     static ItemAcquisition GetItemAcquisition(int mapID);
     static int GetNeedWaveForReward(int mapID, int idx);
-    // A leaderboard record as the player reads it.
-    static std::string GetRankRecord(MapType type, double record);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/text/text_layout.h"
 #include "game/catalogue/map_helper.h"
 #include "game/display/item_display.h"
+#include "game/display/map_display.h"
 #include "game/foundation/lan.h"
 #include "game/player/fields.h"
 #include "game/player/item_data.h"
@@ -36,7 +37,7 @@ std::string ItemName(const std::string& json) {
 std::string RankedMapName(const std::string& json) {
     const auto rank = Parse<QuestData::Rank>(json);
     const int mapId = rank ? MapHelper::GetMapID(rank->t) : -1;
-    return mapId < 0 ? std::string() : MapHelper::GetName(mapId);
+    return mapId < 0 ? std::string() : MapDisplay::GetName(mapId);
 }
 
 std::string FailedStage(int mapId) {

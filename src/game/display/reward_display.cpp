@@ -1,4 +1,5 @@
 #include "game/display/reward_display.h"
+#include "game/display/map_display.h"
 #include "game/player/house_data.h"
 #include "game/player/pet_data.h"
 
@@ -224,7 +225,7 @@ std::string RewardDisplay::GetExplain(const Reward& reward) {
         return filled(ColoredGrade(reward.id),
                       Colored(ItemDisplay::GetItemSortName(ItemSort{reward.id2}), "#FFA500"));
     case RandItemDungeon:
-        return filled(ColoredGrade(reward.id), MapHelper::GetName(reward.id2));
+        return filled(ColoredGrade(reward.id), MapDisplay::GetName(reward.id2));
     case Item:
     case ItemLv20:
         return ItemDisplay::GetItemExplain(reward.item().t);

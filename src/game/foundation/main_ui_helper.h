@@ -16,9 +16,7 @@ class Node;
 
 namespace game {
 
-class Reward;
 enum class InstallerStore : int;
-enum class ResourceFlow : int;
 
 // What every part of the game shares: chance, stored dates, and the texts of times and numbers.
 class MainUiHelper {
@@ -139,9 +137,6 @@ public:
     static T DeepCopy(const T& obj) {
         return obj;
     }
-    // Reports each reward to analytics as gained or spent.
-    static void RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
-                            const std::string& acquisition);
     static InstallerStore GetAndroidStore();
     static void Quit();
 

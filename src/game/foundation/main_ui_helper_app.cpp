@@ -7,8 +7,6 @@
 #include "engine/ui/widget.h"
 #include "game/foundation/global.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/services/analytics_manager.h"
-#include "game/player/reward.h"
 
 namespace game {
 
@@ -39,13 +37,6 @@ bool MainUiHelper::IsOnUI(std::string_view tag) {
 
 bool MainUiHelper::IsOnUI() {
     return !Input::touches().empty() && Ui::IsPointerOverUi();
-}
-
-void MainUiHelper::RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
-                               const std::string& acquisition) {
-    for (const Reward& reward : listReward) {
-        AnalyticsManager::ResourceEvent(source, reward.rewardType, reward.count, acquisition, reward.id);
-    }
 }
 
 InstallerStore MainUiHelper::GetAndroidStore() {

@@ -114,7 +114,7 @@ void Lobby::AfterResult(const GameResult& result, const std::vector<Reward>& rew
         if (repeat && !isLeaving_ && CheckTickets(result.mapID)) {
             StartGame(result.mapID, result.stage);
         }
-        MainUiHelper::RewardEvent(rewards, ResourceFlow::Source, "gameResult");
+        AnalyticsManager::RewardEvent(rewards, ResourceFlow::Source, "gameResult");
     } catch (const std::exception& error) {
         UpdateUi();
         AnalyticsManager::ErrorEvents(error.what());

@@ -1,6 +1,7 @@
 #include "game/lobby/small_popups.h"
 
 #include "engine/scene/element.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/lan.h"
@@ -13,7 +14,6 @@
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/player/quest_data.h"
 
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/lists.h"
 #include "game/foundation/prelude.h"
 #include "game/player/fields.h"
-#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {

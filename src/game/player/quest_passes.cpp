@@ -1,9 +1,10 @@
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lists.h"
 #include "game/player/fields.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
 #include "game/player/reward.h"
+#include "game/player/reward_tables.h"
 
 namespace game {
 
@@ -112,7 +113,7 @@ bool SeasonPass::IsAbleToGetExtraBox() const {
 
 std::vector<Reward> SeasonPass::GetExtraBoxRewards() const {
     const PassSort best = p.isD ? PassSort::Dark : p.isB ? PassSort::Battle : PassSort::Normal;
-    return QuestHelper::GetReward(best, EXTRA_BOX_ROW);
+    return RewardTables::GetReward(best, EXTRA_BOX_ROW);
 }
 
 std::vector<int> SeasonPass::GetRewardAbleIds(PassSort track) const {

@@ -1,9 +1,19 @@
 #include "game/player/reward_tables.h"
+#include "game/catalogue/hero_helper.h"
+#include "game/catalogue/quest_helper.h"
 
 #include "game/foundation/chart.h"
 #include "game/foundation/text_format.h"
 
 namespace game {
+
+namespace {
+
+// The season pass's first two rows, whose Dark track also brings the featured heroes.
+constexpr int kNewHeroRow = 201;
+constexpr int kSubHeroRow = 202;
+
+}  // namespace
 
 std::vector<Reward> RewardTables::GetRewards(int parserID, Chart chart) {
     const ChartRow& row = ChartManager::GetRow(chart, parserID);
@@ -36,6 +46,20 @@ std::vector<Reward> RewardTables::GetRankReward(RankType rankType, int rank) {
         }
     }
     return {};
+}
+
+std::vector<Reward> RewardTables::GetReward(PassSort sort, int passID) {
+    const std::string text =
+        ChartManager::GetData(Chart::Chart_Pass, passID, QuestHelper::GetRewardColumn(sort));
+    if (text.empty()) {
+        return {};
+    }
+    std::vector rewards{Reward::GetReward(text)};
+    if (sort == PassSort::Dark && (passID == kNewHeroRow || passID == kSubHeroRow)) {
+        const UnitType hero = passID == kNewHeroRow ? HeroHelper::NEW_HERO : HeroHelper::SUB_HERO;
+        rewards.push_back(Reward::GetReward(RewardType::Hero, 1, ToInt(hero)));
+    }
+    return rewards;
 }
 
 }  // namespace game

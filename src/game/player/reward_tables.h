@@ -18,6 +18,9 @@ public:
 
     // The rewards of a final placing, the same in every league.
     static std::vector<Reward> GetRankReward(RankType rankType, int rank);
+
+    // What a track of a pass gives at that row; none when the pass has no such track.
+    static std::vector<Reward> GetReward(PassSort sort, int passID);
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/quest_helper.h"
 #include "game/player/reward_tables.h"
 #include "game/transactions/attendance_gifts.h"
 #include "game/transactions/transaction.h"
@@ -30,7 +29,7 @@ QuestData::Map& ProgressOn(int mapID) {
 
 Rewards ClaimPassRow(PassKind kind, PassSort track, int row) {
     QuestData::info().GetPass(kind).GetReward(track, row);
-    return QuestHelper::GetReward(track, row);
+    return RewardTables::GetReward(track, row);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "game/catalogue/hero_helper.h"
 #include "game/player/house_data.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
 #include "game/player/reward_tables.h"
 #include "game/player/shop_rules.h"
 #include "game/player/unlocks.h"
@@ -57,7 +57,7 @@ void API::InApp(ShopID shopID, Listener callBack) {
         } else if (shopID == ShopID::ConsumableInventory) {
             HouseData::info().l_s.at(ToInt(HouseSort::Consumable)) += product.Int("Etc");
         } else {
-            lines = GetRewards(QuestHelper::GetPackageRewards(shopID));
+            lines = GetRewards(QuestRules::GetPackageRewards(shopID));
         }
         Report({{MissionType::_82, 1}});
         if (product.Int("Date") > 0) {

@@ -10,6 +10,7 @@
 #include "game/battle/objects/ob_gold_stone.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/map_display.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/heroes/hero.h"
 #include "game/player/map_rules.h"
@@ -418,9 +419,9 @@ TEST_F(ModeTest, TheCatalogueOffersTheNextMapAndWordsItsRecords) {
     }
     EXPECT_TRUE(MapRules::IsTutoMapFinished());
 
-    EXPECT_EQ(MapHelper::GetRankRecord(MapType::Stage_1, 120034), "Stage 12, wave 34");
-    EXPECT_EQ(MapHelper::GetRankRecord(MapType::Ice, 754), "12:34");
-    EXPECT_EQ(MapHelper::GetRankRecord(MapType::Rank_BossDeal, 1234567), "1,234,567");
+    EXPECT_EQ(MapDisplay::GetRankRecord(MapType::Stage_1, 120034), "Stage 12, wave 34");
+    EXPECT_EQ(MapDisplay::GetRankRecord(MapType::Ice, 754), "12:34");
+    EXPECT_EQ(MapDisplay::GetRankRecord(MapType::Rank_BossDeal, 1234567), "1,234,567");
 }
 
 // Nobody plays, so every battle is soon lost; the buffs on offer are passed over.

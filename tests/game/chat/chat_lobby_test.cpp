@@ -15,6 +15,7 @@
 #include "game/chat/popup_chatting.h"
 #include "game/chat/ui_chat.h"
 #include "game/display/item_display.h"
+#include "game/display/map_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -289,7 +290,7 @@ TEST_F(ChatInTheLobby, FirstPlaceOnALeaderboardIsAnnouncedWhenItIsNew) {
     const Chat first = rival->AwaitHeard(ChatType::Rank_1);
     EXPECT_EQ(FromJson<QuestData::Rank>(first.e).t, board);
     EXPECT_EQ(first.GetMessage(),
-              Lan::Format("Str_Chat_Rank_1", ServerManager::GetNickName(), MapHelper::GetName(kFourWays)));
+              Lan::Format("Str_Chat_Rank_1", ServerManager::GetNickName(), MapDisplay::GetName(kFourWays)));
     Wait(3);
     EXPECT_EQ(std::ranges::count(rival->heard, ChatType::Rank_1, &Chat::t), 1) << "already first before";
 }

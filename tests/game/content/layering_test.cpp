@@ -107,8 +107,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/foundation/asset_manager.h", "game/catalogue/item_types.h", kOther},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kOther},
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kOther},
-    {"src/game/foundation/main_ui_helper_app.cpp", "game/foundation/services/analytics_manager.h", kHelper},
-    {"src/game/foundation/main_ui_helper_app.cpp", "game/player/reward.h", kHelper},
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},

@@ -6,6 +6,8 @@
 #include "game/catalogue/guild_helper.h"
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
+#include "game/catalogue/quest_helper.h"
+#include "game/display/map_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -20,7 +22,6 @@
 #include "game/player/guild_data.h"
 #include "game/player/guild_life.h"
 #include "game/player/hero_data.h"
-#include "game/player/quest_helper.h"
 
 namespace game {
 namespace {
@@ -467,7 +468,7 @@ TEST_F(Guilds, TheDungeonRankingCountsLastWeeksResultsAsNothingInEitherDungeon) 
     Play("wait 0.2");
     EXPECT_EQ(Drawn("Popup_GuildDungeonRanking/list2/member/tName"), "Seconds200");
     EXPECT_EQ(TextOf("Popup_GuildDungeonRanking/list2/member#2/tRecord"),
-              MapHelper::GetRankRecord(MapType::Guild_2, 0));
+              MapDisplay::GetRankRecord(MapType::Guild_2, 0));
 }
 
 TEST_F(Guilds, TheGuildsBossKillsOfTheWeekOpenItsTrackAndEachStepIsClaimedOnce) {

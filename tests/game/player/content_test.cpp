@@ -2,14 +2,15 @@
 #include "game/catalogue/house_helper.h"
 #include "game/catalogue/item_types.h"
 #include "game/catalogue/pet_helper.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/display/house_display.h"
 #include "game/display/pet_display.h"
 #include "game/display/relics_display.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/lan.h"
 #include "game/player/guild_life.h"
-#include "game/player/quest_helper.h"
 #include "game/player/relics_rules.h"
+#include "game/player/reward_tables.h"
 #include "game/player/shop_rules.h"
 #include "support/record_test.h"
 #include "support/reward_checks.h"
@@ -119,7 +120,7 @@ TEST_F(PlayerContent, EveryPassRisesAndPaysOnEachTrackThatCanBeOwned) {
             const int score = ChartManager::GetDataInt(Chart::Chart_Pass, id, "Score");
             EXPECT_GT(score, std::exchange(previous, score));
             for (const PassSort track : {PassSort::Normal, PassSort::Battle, PassSort::Dark}) {
-                const std::vector<Reward> rewards = QuestHelper::GetReward(track, id);
+                const std::vector<Reward> rewards = RewardTables::GetReward(track, id);
                 EXPECT_EQ(rewards.empty(), track == PassSort::Dark && kind != PassKind::Season);
                 std::ranges::for_each(rewards, ExpectShowable);
             }

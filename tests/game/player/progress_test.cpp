@@ -3,7 +3,8 @@
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/lists.h"
 #include "game/player/game_result.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
+#include "game/player/reward_tables.h"
 #include "support/record_test.h"
 
 namespace game {
@@ -145,7 +146,7 @@ TEST_F(Progress, TheSeasonPassPaysOwnedTracksAndThenExtraBoxes) {
     EXPECT_THAT(season.GetRewardAbleIds(PassSort::Battle), IsEmpty());
     quest().GetPass(PassKind::Season).BuyPass(PassSort::Battle);
     EXPECT_THAT(season.GetRewardAbleIds(PassSort::Battle), ElementsAre(201, 202));
-    EXPECT_EQ(QuestHelper::GetReward(PassSort::Dark, 201).at(1).id, ToInt(HeroHelper::NEW_HERO));
+    EXPECT_EQ(RewardTables::GetReward(PassSort::Dark, 201).at(1).id, ToInt(HeroHelper::NEW_HERO));
 
     EXPECT_FALSE(season.IsAbleToGetExtraBox());
     season.p.score = 250;
@@ -161,9 +162,9 @@ TEST_F(Progress, PassScoresFollowBattles) {
     Battle(MapType::Stage_1, 10, true);
     Battle(MapType::Stage_1, 12, false);
     Battle(MapType::Medusa, 305, false, 100, 0, 35);
-    EXPECT_EQ(QuestHelper::GetPassScore(PassKind::NormalStage), 2);
+    EXPECT_EQ(QuestRules::GetPassScore(PassKind::NormalStage), 2);
     EXPECT_EQ(quest().GetMaxStage(MapType::Stage_1), 3);
-    EXPECT_EQ(QuestHelper::GetPassScore(PassKind::Medusa), 35);
+    EXPECT_EQ(QuestRules::GetPassScore(PassKind::Medusa), 35);
 
     QuestData::Pass& medusa = quest().GetPass(PassKind::Medusa);
     medusa.GetReward(PassSort::Normal, 701);
@@ -173,7 +174,7 @@ TEST_F(Progress, PassScoresFollowBattles) {
 
     const auto heroPassPays = [] {
         return quest().p_102.IsPassRewardAble(PassKind::Hero_102,
-                                              QuestHelper::GetPassScore(PassKind::Hero_102));
+                                              QuestRules::GetPassScore(PassKind::Hero_102));
     };
     EXPECT_FALSE(heroPassPays());
     record().hero.AddHero(UnitType{102}, 1);
@@ -213,10 +214,10 @@ TEST_F(Progress, BingoDrawsFillEmptyCellsFromAShrinkingPool) {
 
 TEST_F(Progress, TheEventEndsWhenTheConfigurationSays) {
     AssetManager::GetConfig().ev_bingo_end = "03/13/2025 00:00:00";
-    EXPECT_FALSE(QuestHelper::IsEventEnd(midnight));
-    EXPECT_TRUE(QuestHelper::IsEventEnd(midnight.AddSeconds(1)));
+    EXPECT_FALSE(QuestRules::IsEventEnd(midnight));
+    EXPECT_TRUE(QuestRules::IsEventEnd(midnight.AddSeconds(1)));
     AssetManager::GetConfig().ev_bingo_end = "";
-    EXPECT_TRUE(QuestHelper::IsEventEnd(wednesday));
+    EXPECT_TRUE(QuestRules::IsEventEnd(wednesday));
 }
 
 TEST_F(Progress, AMissedDayRestartsOnlyTheContinuousCalendar) {

@@ -1,5 +1,6 @@
 #include "driver/targets.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -9,7 +10,6 @@
 #include "game/lobby_pages/shop/ui_shop_package.h"
 #include "game/player/cost_data.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
 
 namespace game {
 namespace {

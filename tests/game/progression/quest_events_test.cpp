@@ -1,10 +1,10 @@
 #include "driver/targets.h"
 #include "engine/ui/image.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/back_in_the_lobby.h"
-#include "game/player/quest_helper.h"
 #include "game/progression/events/ui_score_reward_element.h"
 
 namespace game {

@@ -1,13 +1,13 @@
 #include "driver/targets.h"
 #include "engine/scene/time.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/game_page/ui_mission_element.h"
-#include "game/player/quest_helper.h"
 
 namespace game {
 namespace {

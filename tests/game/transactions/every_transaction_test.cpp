@@ -5,7 +5,6 @@
 #include "game/foundation/main_ui_helper.h"
 #include "game/player/game_result.h"
 #include "game/player/guild_life.h"
-#include "game/player/quest_helper.h"
 #include "game/transactions/transaction_test.h"
 
 namespace game {

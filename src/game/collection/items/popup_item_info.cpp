@@ -11,6 +11,7 @@
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/display/item_display.h"
+#include "game/display/map_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -55,7 +56,7 @@ std::string HowToGet(ItemType type) {
             for (const MapType map : EnumValues<MapType>()) {
                 const std::vector<int> ids = MapHelper::GetMapIds(map);
                 if (!ids.empty() && MapHelper::GetItemAcquisition(ids.front()) == source) {
-                    places.push_back(MapHelper::GetName(ids.front()));
+                    places.push_back(MapDisplay::GetName(ids.front()));
                     break;
                 }
             }

@@ -6,6 +6,7 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/player/fields.h"
+#include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
 #include "services/services.h"
 
@@ -99,6 +100,13 @@ std::string ErrorLog::ToJson() const {
 
 std::string ErrorAPI::ToJson() const {
     return game::ToJson(*this);
+}
+
+void AnalyticsManager::RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
+                                   const std::string& acquisition) {
+    for (const Reward& reward : listReward) {
+        ResourceEvent(source, reward.rewardType, reward.count, acquisition, reward.id);
+    }
 }
 
 }  // namespace game

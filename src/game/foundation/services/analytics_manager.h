@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "game/foundation/prelude.h"
@@ -10,6 +11,7 @@
 
 namespace game {
 
+class Reward;
 enum class RewardType : int;
 
 ENGINE_ENUM(ProgressionStatus, Start = 1, Complete, Fail);
@@ -30,6 +32,9 @@ public:
     static void AdEvents(const std::string& placement);
     static void ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
                               const std::string& acquisition, int itemId);
+    // Reports each reward as gained or spent.
+    static void RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
+                            const std::string& acquisition);
     // To install attribution, in US dollars.
     static void AdRevenue(const std::string& network, double revenue);
 

@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/shop_popups.h"
@@ -17,7 +18,6 @@
 #include "game/player/guild_cache.h"
 #include "game/player/guild_life.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 

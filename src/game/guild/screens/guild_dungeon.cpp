@@ -13,6 +13,7 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/item_display.h"
+#include "game/display/map_display.h"
 #include "game/display/tower_display.h"
 #include "game/display/unit_display.h"
 #include "game/foundation/asset_manager.h"
@@ -224,7 +225,7 @@ void UiGuildDungeon_1::OnClick_Tip() {
 }
 
 std::string UiGuildDungeon_1::OwnRecord(MemberExtra& mine) const {
-    return MapHelper::GetRankRecord(MapType::Guild_1, mine.d1.r);
+    return MapDisplay::GetRankRecord(MapType::Guild_1, mine.d1.r);
 }
 
 int UiGuildDungeon_1::Contribution(MemberExtra& member, DateTime now) const {
@@ -295,7 +296,7 @@ void UiGuildDungeon_2::OnClick_Tip() {
 }
 
 std::string UiGuildDungeon_2::OwnRecord(MemberExtra& mine) const {
-    return Format("{0} ({1})", MapHelper::GetRankRecord(MapType::Guild_2, mine.d2.r), mine.d2.r);
+    return Format("{0} ({1})", MapDisplay::GetRankRecord(MapType::Guild_2, mine.d2.r), mine.d2.r);
 }
 
 int UiGuildDungeon_2::Contribution(MemberExtra& member, DateTime now) const {
@@ -392,7 +393,7 @@ void Popup_GuildDungeonRanking::Show(MapType type) {
         for (size_t i = 0; i < members.size(); ++i) {
             const MemberExtra& member = members[i];
             ShowCell(list1, i)->SetUi(static_cast<int>(i) + 1, member,
-                                      MapHelper::GetRankRecord(MapType::Guild_1, member.d1.r),
+                                      MapDisplay::GetRankRecord(MapType::Guild_1, member.d1.r),
                                       Lan::Format("Str_KillBossCount", member.d1.b));
         }
     } else if (type == MapType::Guild_2) {
@@ -400,7 +401,7 @@ void Popup_GuildDungeonRanking::Show(MapType type) {
         for (size_t i = 0; i < members.size(); ++i) {
             const MemberExtra& member = members[i];
             ShowCell(list2, i)->SetUi(static_cast<int>(i) + 1, member,
-                                      MapHelper::GetRankRecord(MapType::Guild_2, member.d2.r), "");
+                                      MapDisplay::GetRankRecord(MapType::Guild_2, member.d2.r), "");
         }
     }
     tabs->SelectWithoutNotify(static_cast<int>(std::ranges::find(kDungeons, type) - kDungeons.begin()));

@@ -3,6 +3,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/maps/dungeon_data.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/map_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -84,7 +85,7 @@ void Popup_DungeonDaily::UpdateUi() {
     const int left = limit - EntriesUsed(now);
     tLeftCount->SetText(Format("{0} / {1}", left, limit));
     start_->SetInteractable(left > 0);
-    tMapName->SetText(MapHelper::GetName(MapID()));
+    tMapName->SetText(MapDisplay::GetName(MapID()));
     tMapExplain->SetKey(ChartManager::GetData(Chart::Chart_MapManager, MapID(), "Explain"));
 
     DailyDungeonData day;

@@ -6,6 +6,7 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/unit_helper.h"
 #include "game/coop/match_making.h"
+#include "game/display/map_display.h"
 #include "game/display/unit_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
@@ -32,7 +33,7 @@ void RecordCard::Load(const Element& element) {
 void RecordCard::UpdateUi() {
     const MapType type = MapHelper::GetMapType(parserID);
     const QuestData::Map* progress = QuestData::info().GetMap(type);
-    tRecord->SetText(progress ? MapHelper::GetRankRecord(type, progress->r) : Lan::Get("Str_Nothing"));
+    tRecord->SetText(progress ? MapDisplay::GetRankRecord(type, progress->r) : Lan::Get("Str_Nothing"));
     UpdateLock();
 }
 

@@ -1,4 +1,5 @@
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/game_page/page_game.h"
@@ -6,7 +7,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/guild_life.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,7 @@ void CheckEvent() {
 
 void CheckPass(TickerType dot, PassKind kind) {
     UiTicker::SetTicker(
-        dot, QuestData::info().GetPass(kind).IsPassRewardAble(kind, QuestHelper::GetPassScore(kind)));
+        dot, QuestData::info().GetPass(kind).IsPassRewardAble(kind, QuestRules::GetPassScore(kind)));
 }
 
 void CheckPasses() {

@@ -1,6 +1,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_time_flow.h"
@@ -10,7 +11,6 @@
 #include "game/player/etc.h"
 #include "game/player/hero_data.h"
 #include "game/player/local_saving.h"
-#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {

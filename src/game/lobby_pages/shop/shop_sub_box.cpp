@@ -194,7 +194,7 @@ protected:
                   effect->ShowEf(shopID, Owned(this, [=, this] {
                                      if (result.success) {
                                          ShopPopups::ShowRewardPopup(result.listRewards);
-                                         MainUiHelper::RewardEvent(
+                                         AnalyticsManager::RewardEvent(
                                              {Reward::GetReward(costType, static_cast<int>(price))},
                                              ResourceFlow::Sink, std::string(AnalyticsName()));
                                          return;

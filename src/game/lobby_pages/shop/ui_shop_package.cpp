@@ -21,7 +21,7 @@
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 
@@ -55,7 +55,7 @@ void UiShopPackage::SetEtc(bool b) {
 
 void UiShopPackage::SetUi(ShopID id) {
     shopID = id;
-    listRewards = QuestHelper::GetPackageRewards(shopID);
+    listRewards = QuestRules::GetPackageRewards(shopID);
     if (!_listElements.empty()) {
         HideCells(_listElements);
         for (size_t i = 0; i < listRewards.size(); ++i) {

@@ -2,13 +2,13 @@
 
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/shop/ui_shop_ad.h"
-#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 

@@ -20,7 +20,7 @@
 #include "game/player/catalogue.h"
 #include "game/player/item_rules.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/event_mission.h"
 #include "game/progression/events/event_tabs.h"
@@ -45,7 +45,7 @@ std::string EventLeft(TimeSpan left) {
 
 // Shows the toast and answers true once the event is over.
 bool EventOver(DateTime now) {
-    if (QuestHelper::IsEventEnd(now)) {
+    if (QuestRules::IsEventEnd(now)) {
         ToastManager::SetText(Lan::Get("Str_EventEnd"));
         return true;
     }
@@ -152,7 +152,7 @@ public:
             gauge->SetFill(1);
         }
         tBtnDraw->SetText(Lan::Get(card.ticket == 0 ? "BingoTicket_Purchase" : "Str_Draw"));
-        const TimeSpan left = QuestHelper::EventTime() - now;
+        const TimeSpan left = QuestRules::EventTime() - now;
         tLeftTime->SetText(EventLeft(std::max(left, TimeSpan::Zero())));
         uiTimeFlow->SetTimer(this, left, [this](TimeSpan rest) { tLeftTime->SetText(EventLeft(rest)); });
     }

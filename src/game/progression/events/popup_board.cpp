@@ -20,7 +20,7 @@
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/events/board_path.h"
 #include "game/progression/events/event_mission.h"
@@ -243,7 +243,7 @@ public:
         }
         _rectGauge->SetWidth(GaugeWidth(board.s, reached, rows));
 
-        const TimeSpan left = QuestHelper::EventTime() - time;
+        const TimeSpan left = QuestRules::EventTime() - time;
         tLeftTime->SetText(EventLeft(std::max(left, TimeSpan::Zero())));
         uiTimeFlow->SetTimer(this, left, [this](TimeSpan rest) { tLeftTime->SetText(EventLeft(rest)); });
     }
@@ -291,7 +291,7 @@ private:
         if (_isPlaying) {
             return;
         }
-        if (QuestHelper::IsEventEnd(ServerManager::GetServerTime())) {
+        if (QuestRules::IsEventEnd(ServerManager::GetServerTime())) {
             ToastManager::SetText(Lan::Get("Str_EventEnd"));
             return;
         }
@@ -379,7 +379,7 @@ private:
     }
 
     void OnClick_BuyTicket() {
-        if (QuestHelper::IsEventEnd(ServerManager::GetServerTime())) {
+        if (QuestRules::IsEventEnd(ServerManager::GetServerTime())) {
             ToastManager::SetText(Lan::Get("Str_EventEnd"));
             return;
         }

@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/chart.h"
@@ -18,7 +19,8 @@
 #include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/catalogue.h"
-#include "game/player/quest_helper.h"
+#include "game/player/quest_rules.h"
+#include "game/player/reward_tables.h"
 #include "game/progression/passes/pass_pages.h"
 #include "game/transactions/api.h"
 
@@ -97,7 +99,7 @@ void UiPassElement::SetPass(int passID) {
             continue;
         }
         cell->SetPassID(passID);
-        const std::vector<Reward> rewards = QuestHelper::GetReward(cell->sort, passID);
+        const std::vector<Reward> rewards = RewardTables::GetReward(cell->sort, passID);
         cell->node()->SetActive(!rewards.empty());
         if (!rewards.empty()) {
             cell->SetReward(rewards.front());
@@ -178,7 +180,7 @@ void UiPassParent::Load(const Element& element) {
 }
 
 int UiPassParent::GetScore() const {
-    return QuestHelper::GetPassScore(passKind());
+    return QuestRules::GetPassScore(passKind());
 }
 
 void UiPassParent::Setting() {

@@ -3,6 +3,7 @@
 #include "engine/scene/element.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/catalogue/quest_helper.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
@@ -14,7 +15,6 @@
 #include "game/lobby/game_page/ui_mission_element.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/quest_data.h"
-#include "game/player/quest_helper.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
 

@@ -9,6 +9,7 @@
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/house_display.h"
+#include "game/display/map_display.h"
 #include "game/display/pet_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -92,7 +93,7 @@ void Popup_RankProfile::SetUi(const RankData& rankData) {
     }
     nick = rankData.n;
     tNick->SetText(nick);
-    tScore->SetText(MapHelper::GetRankRecord(rankData.t, static_cast<double>(rankData.r)));
+    tScore->SetText(MapDisplay::GetRankRecord(rankData.t, static_cast<double>(rankData.r)));
     flag->node()->SetActive(rankData.la != SystemLanguage::Unknown);
     if (rankData.la != SystemLanguage::Unknown) {
         flag->SetSprite(UserOption::GetCountryResource(rankData.la));

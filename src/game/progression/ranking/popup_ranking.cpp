@@ -10,6 +10,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/map_display.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -85,7 +86,7 @@ void UiRankingElement::SetUi(int rank, const RankData* data) {
     rankData = *data;
     tNick->SetText(data->n);
     tLevel->SetText(Lan::Format("Str_Lv", data->l));
-    tScore->SetText(MapHelper::GetRankRecord(data->t, static_cast<double>(data->r)));
+    tScore->SetText(MapDisplay::GetRankRecord(data->t, static_cast<double>(data->r)));
     tEtc->SetText("");
     hero->SetSprite(HeroDisplay::GetHeroIcon(data->h));
     hero->SetEnabled(true);

@@ -5,6 +5,7 @@
 #include "game/catalogue/chart_rows.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
+#include "game/display/map_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::string MapName(RankType rankType) {
     const int map = RankingHelper::GetMapID(rankType);
-    return map < 0 ? "-" : MapHelper::GetName(map);
+    return map < 0 ? "-" : MapDisplay::GetName(map);
 }
 
 std::string Placing(std::string_view key, int rank) {
