@@ -8,7 +8,7 @@
 #include "game/chat/chat_listener.h"
 #include "game/foundation/base_component.h"
 #include "game/foundation/option_type.h"
-#include "game/foundation/popups/popup_state.h"
+#include "game/foundation/popup_state.h"
 
 namespace engine {
 class Canvas;

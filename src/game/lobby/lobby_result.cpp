@@ -1,6 +1,7 @@
 #include "engine/scene/timers.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/shop_helper.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -8,7 +9,7 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/analytics_manager.h"
+#include "game/foundation/services/reports.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/pending_result.h"
@@ -114,7 +115,7 @@ void Lobby::AfterResult(const GameResult& result, const std::vector<Reward>& rew
         if (repeat && !isLeaving_ && CheckTickets(result.mapID)) {
             StartGame(result.mapID, result.stage);
         }
-        AnalyticsManager::RewardEvent(rewards, ResourceFlow::Source, "gameResult");
+        AnalyticsReports::RewardEvent(rewards, ResourceFlow::Source, "gameResult");
     } catch (const std::exception& error) {
         UpdateUi();
         AnalyticsManager::ErrorEvents(error.what());

@@ -1,7 +1,8 @@
 #include "game/transactions/transaction.h"
 
 #include "game/catalogue/shop_helper.h"
-#include "game/foundation/services/analytics_manager.h"
+#include "game/foundation/analytics_manager.h"
+#include "game/foundation/services/reports.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"

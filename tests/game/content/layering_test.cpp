@@ -79,15 +79,27 @@ Floor FloorOf(std::string_view path) {
 
 // The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
 // include that is gone fails too, so that the list only shrinks.
-constexpr std::string_view kHand =
-    "the card hand's model still lives in the battle interface (battle_ui/hand), on its way to battle/cards";
-constexpr std::string_view kEffects = "the battle's own effects still live in the battle interface";
-constexpr std::string_view kSpeaks = "the battle still opens a popup, a toast or a tutorial step itself";
-constexpr std::string_view kHelper = "a *_helper that still mixes chart rows, record rules and display";
+constexpr std::string_view kAsks =
+    "the battle asks whether a popup covers the field, so that a drag under one moves nothing";
+constexpr std::string_view kVideo =
+    "the battle plays the rewarded video that it offers, through the ads' service";
+constexpr std::string_view kHeroCard =
+    "the battle's hero panel opens the collection's hero card in its battle form";
+constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
+constexpr std::string_view kHandOver =
+    "the hand-over between the lobby and a battle (the loadout, the result) is kept with the assets";
+constexpr std::string_view kSettings =
+    "the language and the sound follow the device's settings, which are kept with the device's records";
+constexpr std::string_view kSceneChange = "a change of scene closes the popups";
+constexpr std::string_view kCurrency = "analytics names a resource event's currency by its reward type";
 constexpr std::string_view kRedDots =
-    "the red dots' store, which a rule may set (UiTicker::SetTicker), still lives with the widget that shows "
-    "them";
-constexpr std::string_view kOther = "still to be sorted onto its floor";
+    "the red dots' store, which a rule may set (UiTicker::SetTicker), lives with the widget that shows them";
+constexpr std::string_view kSession =
+    "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
+    "load";
+constexpr std::string_view kErrorReport =
+    "a transaction's exception is reported with the front popup, the player and the scene, which the report "
+    "reads";
 
 struct Exception {
     std::string_view file;
@@ -96,29 +108,28 @@ struct Exception {
 };
 
 constexpr Exception kExceptions[] = {
-    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kSpeaks},
-    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/analytics_manager.h", kOther},
-    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kOther},
-    {"src/game/battle/grid/tile_manager.cpp", "game/foundation/popups/popup_state.h", kSpeaks},
-    {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kOther},
-    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kOther},
-    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kOther},
-    {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kOther},
-    {"src/game/foundation/asset_manager.h", "game/catalogue/item_types.h", kOther},
-    {"src/game/foundation/global.cpp", "game/player/local_saving.h", kOther},
-    {"src/game/foundation/global.cpp", "game/player/user_option.h", kOther},
-    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kOther},
-    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kOther},
-    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kOther},
+    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kAsks},
+    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kVideo},
+    {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kHeroCard},
+    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
+    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
+    {"src/game/foundation/analytics_manager.cpp", "game/catalogue/reward_type.h", kCurrency},
+    {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kHandOver},
+    {"src/game/foundation/asset_manager.h", "game/catalogue/item_types.h", kHandOver},
+    {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
+    {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
+    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kSceneChange},
+    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kSettings},
+    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kSettings},
     {"src/game/player/guild_life.cpp", "game/foundation/widgets/ui_ticker.h", kRedDots},
-    {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kOther},
-    {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kOther},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kOther},
-    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h", kOther},
-    {"src/game/transactions/granting.cpp", "game/foundation/services/analytics_manager.h", kOther},
-    {"src/game/transactions/transaction.cpp", "game/foundation/services/analytics_manager.h", kOther},
+    {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
+    {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kSession},
+    {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kSession},
+    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
+    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kSession},
+    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h",
+     kSession},
+    {"src/game/transactions/transaction.cpp", "game/foundation/services/reports.h", kErrorReport},
 };
 
 struct Include {

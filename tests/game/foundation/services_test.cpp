@@ -3,11 +3,12 @@
 #include "engine/platform/device.h"
 #include "engine/scene/timers.h"
 #include "game/catalogue/reward_type.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/services/brevanto.h"
 #include "game/foundation/services/house_ad.h"
+#include "game/foundation/services/reports.h"
 #include "support/game_test.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 #include "engine/platform/device.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/game_manager.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "services/services.h"
 #include "support/game_test.h"
 

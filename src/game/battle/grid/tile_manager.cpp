@@ -7,7 +7,7 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/popups/popup_state.h"
+#include "game/foundation/popup_state.h"
 #include "game/towers/tower.h"
 
 namespace game {

@@ -10,9 +10,9 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle_ui/tutorial/popup_tuto.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/towers/tower_manager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/signal.h"
 #include "game/catalogue/reward_type.h"
 #include "game/foundation/base_component.h"
-#include "game/foundation/popups/popup_state.h"
+#include "game/foundation/popup_state.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/foundation/services/brevanto.h"
 
 #include "engine/scene/timers.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "game/foundation/services/house_ad.h"
 #include "services/services.h"
 

@@ -1,8 +1,8 @@
 #include "engine/scene/element.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/global.h"
 #include "game/foundation/popups/scene_parent.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/services/analytics_manager.h"
 #include "game/lobby/startup/start_preparation.h"
 #include "services/services.h"
 

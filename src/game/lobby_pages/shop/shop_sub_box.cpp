@@ -16,13 +16,14 @@
 #include "game/display/pet_display.h"
 #include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
+#include "game/foundation/analytics_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/analytics_manager.h"
+#include "game/foundation/services/reports.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/tuto_hand.h"
@@ -194,7 +195,7 @@ protected:
                   effect->ShowEf(shopID, Owned(this, [=, this] {
                                      if (result.success) {
                                          ShopPopups::ShowRewardPopup(result.listRewards);
-                                         AnalyticsManager::RewardEvent(
+                                         AnalyticsReports::RewardEvent(
                                              {Reward::GetReward(costType, static_cast<int>(price))},
                                              ResourceFlow::Sink, std::string(AnalyticsName()));
                                          return;

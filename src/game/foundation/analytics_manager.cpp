@@ -1,13 +1,6 @@
-#include "game/foundation/services/analytics_manager.h"
+#include "game/foundation/analytics_manager.h"
 
-#include "engine/platform/device.h"
 #include "game/catalogue/reward_type.h"
-#include "game/foundation/global.h"
-#include "game/foundation/popups/popup_manager.h"
-#include "game/foundation/scene_manager.h"
-#include "game/player/fields.h"
-#include "game/player/reward.h"
-#include "game/player/server/server_manager.h"
 #include "services/services.h"
 
 namespace game {
@@ -81,32 +74,6 @@ void MyAnalytics::OnBegin() {
 std::string MyAnalytics::GetAB(const std::string& key) {
     const auto& experiments = Services::Get().settings.experiments;
     return _dictAB.try_emplace(key, experiments.contains(key) ? experiments.at(key) : "").first->second;
-}
-
-ErrorContext ErrorContext::Now() {
-    const UIPopUp* front = PopUpManager::GetFrontPopup();
-    return {.v = std::string(Device::appVersion()),
-            .platform = "Linux",
-            .lan = EnumName(Global::GetLanguage()),
-            .UID = ServerManager::UserUniqueID(),
-            .Nick = ServerManager::Exists() ? ServerManager::GetNickName() : "",
-            .Scene = EnumName(SceneManager::sceneType()),
-            .popup = front ? EnumName(front->state()) : "no"};
-}
-
-std::string ErrorLog::ToJson() const {
-    return game::ToJson(*this);
-}
-
-std::string ErrorAPI::ToJson() const {
-    return game::ToJson(*this);
-}
-
-void AnalyticsManager::RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
-                                   const std::string& acquisition) {
-    for (const Reward& reward : listReward) {
-        ResourceEvent(source, reward.rewardType, reward.count, acquisition, reward.id);
-    }
 }
 
 }  // namespace game

@@ -1,0 +1,40 @@
+#include "game/foundation/services/reports.h"
+
+#include "engine/platform/device.h"
+#include "game/catalogue/reward_type.h"
+#include "game/foundation/global.h"
+#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/scene_manager.h"
+#include "game/player/fields.h"
+#include "game/player/reward.h"
+#include "game/player/server/server_manager.h"
+
+namespace game {
+
+ErrorContext ErrorContext::Now() {
+    const UIPopUp* front = PopUpManager::GetFrontPopup();
+    return {.v = std::string(Device::appVersion()),
+            .platform = "Linux",
+            .lan = EnumName(Global::GetLanguage()),
+            .UID = ServerManager::UserUniqueID(),
+            .Nick = ServerManager::Exists() ? ServerManager::GetNickName() : "",
+            .Scene = EnumName(SceneManager::sceneType()),
+            .popup = front ? EnumName(front->state()) : "no"};
+}
+
+std::string ErrorLog::ToJson() const {
+    return game::ToJson(*this);
+}
+
+std::string ErrorAPI::ToJson() const {
+    return game::ToJson(*this);
+}
+
+void AnalyticsReports::RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
+                                   const std::string& acquisition) {
+    for (const Reward& reward : listReward) {
+        AnalyticsManager::ResourceEvent(source, reward.rewardType, reward.count, acquisition, reward.id);
+    }
+}
+
+}  // namespace game
