@@ -7,9 +7,9 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/shop_popups.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/loading.h"
@@ -50,7 +50,7 @@ void SendSkinMails(size_t index) {
     ServerManager* server = &ServerManager::instance();
     const auto sent = [server, index](const services::Status& status) {
         if (status.ok()) {
-            UiTicker::SetTicker(TickerType::Post, true);
+            RedDots::SetTicker(TickerType::Post, true);
             SendSkinMails(index + 1);
         } else {
             ShopPopups::NetworkError(server, [index] { SendSkinMails(index); });
@@ -132,7 +132,7 @@ void Lobby::OnCreate() {
     EventManager::Add_Event<UEventType::InAppCallBack>(this, &Lobby::InAppCallBack);
     EventManager::Add_Event<UEventType::ServerDataSaved>(this, &Lobby::ServerDataSaved);
     EventManager::Add_Event<UEventType::InventoryChanged>(
-        this, [] { UiTicker::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew()); });
+        this, [] { RedDots::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew()); });
     EventManager::Add_Event<UEventType::SceneChanged>(this, [this] { isLeaving_ = true; });
 }
 
@@ -247,7 +247,7 @@ void Lobby::CheckNewVersion() {
 void Lobby::CheckPost() {
     if (IsOpen(PageType::Shop)) {
         ServerManager::instance().InboxCount(
-            this, [](int count) { UiTicker::SetTicker(TickerType::Post, count > 0); });
+            this, [](int count) { RedDots::SetTicker(TickerType::Post, count > 0); });
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/foundation/chart.h"
 #include "game/foundation/lists.h"
-#include "game/foundation/widgets/ui_ticker.h"
+#include "game/foundation/red_dots.h"
 #include "game/player/guild_cache.h"
 #include "game/player/guild_data.h"
 #include "game/player/quest_data.h"
@@ -86,8 +86,8 @@ TimeSpan GuildLife::TimeUntilAbleToJoin(DateTime now) {
 }
 
 void GuildLife::CheckTicker() {
-    UiTicker::SetTicker(TickerType::GuildMission,
-                        GuildCache::IsGuildJoined() && QuestData::info().guild.IsTicker());
+    RedDots::SetTicker(TickerType::GuildMission,
+                       GuildCache::IsGuildJoined() && QuestData::info().guild.IsTicker());
 }
 
 void GuildLife::ReadMembers(const Tracked* owner, std::function<void(bool)> callBack) {

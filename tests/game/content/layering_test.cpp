@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/resources.h"
+#include "game/foundation/red_dots.h"
 
 namespace game {
 namespace {
@@ -92,8 +93,6 @@ constexpr std::string_view kSettings =
     "the language and the sound follow the device's settings, which are kept with the device's records";
 constexpr std::string_view kSceneChange = "a change of scene closes the popups";
 constexpr std::string_view kCurrency = "analytics names a resource event's currency by its reward type";
-constexpr std::string_view kRedDots =
-    "the red dots' store, which a rule may set (UiTicker::SetTicker), lives with the widget that shows them";
 constexpr std::string_view kSession =
     "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
     "load";
@@ -121,7 +120,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kSceneChange},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kSettings},
-    {"src/game/player/guild_life.cpp", "game/foundation/widgets/ui_ticker.h", kRedDots},
     {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
     {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kSession},
     {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kSession},

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 // Rule files: the player's records and their rules (src/game/player, but for player/server, the backend
 // wrapper, which holds the session's own sign-in and duplicate-session dialogs), the transactions, the
 // catalogue, and every class named *_helper. Screens: the lobby, its pages, the battle's interface, the
-// popups and widgets of the foundation (but for the store of red dots that the lobby's checks set), and every
-// popup, cell or page by its name.
+// popups and widgets of the foundation, and every popup, cell or page by its name. The red dots' store
+// (foundation/red_dots.h), which rules may set, is no screen.
 bool IsRuleFile(const fs::path& relative) {
     const std::string path = relative.generic_string();
     const std::string stem = relative.stem().string();
@@ -31,9 +31,7 @@ bool IsScreenHeader(const std::string& include) {
     static const std::regex screenFolder(
         "game/(lobby|lobby_pages|battle_ui|foundation/popups)/.*|game/foundation/widgets/.*|.*/screens/.*");
     static const std::regex screenName(".*/(popup|ui|page)_[^/]*\\.h");
-    const bool redDots =
-        include.ends_with("widgets/ui_ticker.h") || include.ends_with("widgets/ticker_type.h");
-    return !redDots && (std::regex_match(include, screenFolder) || std::regex_match(include, screenName));
+    return std::regex_match(include, screenFolder) || std::regex_match(include, screenName);
 }
 
 // The includes of the file that name a screen, each as "file:line: header".
@@ -76,7 +74,7 @@ TEST(RulesAndScreens, TellsScreensFromRulesByFolderAndName) {
         EXPECT_TRUE(IsScreenHeader(screen)) << screen;
     }
     for (const std::string rule :
-         {"game/player/hero_data.h", "game/foundation/widgets/ui_ticker.h", "game/guild/guild_helper.h",
+         {"game/player/hero_data.h", "game/foundation/red_dots.h", "game/guild/guild_helper.h",
           "game/foundation/shop_helper.h", "game/transactions/api.h", "game/player/unlocks.h"}) {
         EXPECT_FALSE(IsScreenHeader(rule)) << rule;
     }

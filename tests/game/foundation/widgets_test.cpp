@@ -10,10 +10,10 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_button.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
@@ -94,20 +94,20 @@ TEST_F(Widgets, ARedDotShowsWhileAnyOfItsReasonsHolds) {
                           <Panel name="b" size="100" active="false"><Ticker tickers="Daily"/></Panel>)");
     const auto hasDot = [&](const std::string& name) { return stage->Find(name + "/Image")->IsActive(); };
     EXPECT_FALSE(hasDot("a"));
-    UiTicker::SetTicker(TickerType::Post, true);
-    UiTicker::SetTicker(TickerType::Daily, true);
-    UiTicker::SetTicker(TickerType::Post, false);
+    RedDots::SetTicker(TickerType::Post, true);
+    RedDots::SetTicker(TickerType::Daily, true);
+    RedDots::SetTicker(TickerType::Post, false);
     EXPECT_TRUE(hasDot("a"));
     stage->Find("b")->SetActive(true);
     EXPECT_TRUE(hasDot("b"));
-    UiTicker::SetTicker(TickerType::Daily, false);
+    RedDots::SetTicker(TickerType::Daily, false);
     EXPECT_FALSE(hasDot("a") || hasDot("b"));
 }
 
 TEST_F(Widgets, AnAttendanceDotComesBackWhenItsCountdownEndsAtMidnight) {
     Play("sign-in; scene 00.Lobby; wait 2; popup Popup_DailyCheck; wait 1; tap text:Claim; wait 1.5");
     Play("tap text:OK");
-    EXPECT_FALSE(UiTicker::GetTicker(TickerType::Attend_0));
+    EXPECT_FALSE(RedDots::GetTicker(TickerType::Attend_0));
     const auto secondsLeft = [] {
         return QuestData::info().GetAttendance(0).GetLeftTime(ServerManager::GetServerTime()).TotalSeconds();
     };
@@ -117,10 +117,10 @@ TEST_F(Widgets, AnAttendanceDotComesBackWhenItsCountdownEndsAtMidnight) {
     }
     Play("wait 1");
     EXPECT_THAT(TextOf("tLeftTime"), testing::MatchesRegex("[0-2][0-9] : [0-5][0-9]"));
-    EXPECT_FALSE(UiTicker::GetTicker(TickerType::Attend_0));
+    EXPECT_FALSE(RedDots::GetTicker(TickerType::Attend_0));
     EXPECT_TRUE(IsVisible("oAlreadyGet"));
     Play(Format("wait {0:F0}", secondsLeft() + 5));
-    EXPECT_TRUE(UiTicker::GetTicker(TickerType::Attend_0));
+    EXPECT_TRUE(RedDots::GetTicker(TickerType::Attend_0));
     EXPECT_FALSE(IsVisible("oAlreadyGet"));
 }
 

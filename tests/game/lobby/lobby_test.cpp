@@ -1,5 +1,6 @@
 #include "game/lobby/lobby.h"
 #include <tuple>
+#include "game/foundation/red_dots.h"
 
 #include "driver/targets.h"
 #include "engine/scene/templates.h"
@@ -19,7 +20,6 @@
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby/small_popups.h"
@@ -139,9 +139,9 @@ TEST_F(BackInTheLobby, TheHeroRedDotFollowsTheBadges) {
     constexpr UnitType kSecond{102};
     Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
     LocalSaving::GetBrandNew().AddHero(kSecond);
-    EXPECT_TRUE(UiTicker::GetTicker(TickerType::NewHero));
+    EXPECT_TRUE(RedDots::GetTicker(TickerType::NewHero));
     LocalSaving::GetBrandNew().RemoveHero(kSecond);
-    EXPECT_FALSE(UiTicker::GetTicker(TickerType::NewHero));
+    EXPECT_FALSE(RedDots::GetTicker(TickerType::NewHero));
 }
 
 TEST_F(BackInTheLobby, TheGamePageShowsTheHerosPetsHousesAndBackground) {

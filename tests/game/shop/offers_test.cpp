@@ -7,7 +7,7 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/shop_popups.h"
-#include "game/foundation/widgets/ui_ticker.h"
+#include "game/foundation/red_dots.h"
 #include "game/player/cost_data.h"
 #include "game/player/etc.h"
 #include "game/player/local_saving.h"
@@ -77,7 +77,7 @@ TEST_F(Offers, TheFirstPurchaseGiftPaysOnceADayForThreeDays) {
 TEST_F(Offers, TheGiftsRedDotShowsOnceADayAfterAPurchaseUntilTheThirdGift) {
     const auto dot = [this] {
         Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
-        return UiTicker::GetTicker(TickerType::FirstBuy);
+        return RedDots::GetTicker(TickerType::FirstBuy);
     };
     EXPECT_FALSE(dot());
     ASSERT_TRUE(Await<ApiCallBack>([&](auto done) {

@@ -3,25 +3,11 @@
 #include "engine/scene/element.h"
 #include "engine/scene/node.h"
 #include "game/foundation/event_manager.h"
+#include "game/foundation/red_dots.h"
 
 namespace game {
-namespace {
-
-std::map<TickerType, bool> _dictTicker;
-
-}  // namespace
 
 REGISTER_COMPONENT(UiTicker);
-
-void UiTicker::SetTicker(TickerType tickerType, bool b) {
-    _dictTicker[tickerType] = b;
-    EventManager::Invoke_Event<UEventType::SetTicker>(tickerType, b);
-}
-
-bool UiTicker::GetTicker(TickerType tickerType) {
-    const auto found = _dictTicker.find(tickerType);
-    return found != _dictTicker.end() && found->second;
-}
 
 void UiTicker::SetTickerByCode(TickerType t) {
     l_tickers = {t};
@@ -49,7 +35,7 @@ void UiTicker::OnHidden() {
 }
 
 void UiTicker::Refresh() {
-    _oImage->SetActive(std::ranges::any_of(l_tickers, GetTicker));
+    _oImage->SetActive(std::ranges::any_of(l_tickers, RedDots::GetTicker));
 }
 
 }  // namespace game

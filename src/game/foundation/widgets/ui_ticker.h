@@ -3,17 +3,14 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/foundation/widgets/ticker_type.h"
+#include "game/foundation/ticker_type.h"
 
 namespace game {
 
-// A red dot (the child "Image") that shows while any reason in its `tickers` attribute holds. The template
-// "Ticker" is the usual one.
+// A red dot (the child "Image") that shows while any reason in its `tickers` attribute holds (RedDots). The
+// template "Ticker" is the usual one.
 class UiTicker : public Component {
 public:
-    static void SetTicker(TickerType tickerType, bool b);
-    static bool GetTicker(TickerType tickerType);
-
     // From now on it watches this reason alone.
     void SetTickerByCode(TickerType t);
 

@@ -5,8 +5,8 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/shop_popups.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
@@ -65,7 +65,7 @@ void UiAttendTap::UpdateUi(DateTime serverTime) {
     }
     oAlreadyGet->SetActive(takenToday);
     // The book's red dots follow it here too: a new day makes it claimable without any save to refresh them.
-    UiTicker::SetTicker(TickerType{ToInt(TickerType::Attend_0) + sort}, calendar.IsAbleToGet(serverTime));
+    RedDots::SetTicker(TickerType{ToInt(TickerType::Attend_0) + sort}, calendar.IsAbleToGet(serverTime));
 
     const auto show = [this](TimeSpan remaining) {
         tLeftTime->SetText(MainUiHelper::GetLeftDate2(remaining));

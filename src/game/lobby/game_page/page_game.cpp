@@ -14,7 +14,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/widgets/ui_ticker.h"
+#include "game/foundation/red_dots.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
@@ -138,9 +138,9 @@ void Page_Game::Open(GameSort target, std::optional<UnitType> hero) {
 void Page_Game::UpdateUi() {
     const DateTime now = ServerManager::GetServerTime();
     ShowStorage();
-    UiTicker::SetTicker(TickerType::Hero_LvUp,
-                        std::ranges::any_of(HeroData::info().l_h, &HeroData::Hero::IsAbleToLvUp));
-    UiTicker::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew());
+    RedDots::SetTicker(TickerType::Hero_LvUp,
+                       std::ranges::any_of(HeroData::info().l_h, &HeroData::Hero::IsAbleToLvUp));
+    RedDots::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew());
     ShowButtons(now);
     _uiGuideQuest->UpdateUi();
 
@@ -159,7 +159,7 @@ void Page_Game::ShowStorage() {
     const bool holdsItems = !ItemData::info().l_lamp.empty();
     _animator_storage->node()->SetActive(holdsItems);
     _animator_storage->Play(holdsItems ? "Storage_Item_1" : "Storage_Empty");
-    UiTicker::SetTicker(TickerType::Storage, holdsItems);
+    RedDots::SetTicker(TickerType::Storage, holdsItems);
 }
 
 void Page_Game::ShowButtons(DateTime now) {

@@ -1,7 +1,7 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/quest_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/widgets/ui_ticker.h"
+#include "game/foundation/red_dots.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/lobby.h"
 #include "game/player/cost_data.h"
@@ -22,7 +22,7 @@ void CheckQuests() {
         {TickerType::Event2M, QuestSort::Event2M},
     };
     for (const auto& [dot, sort] : kLists) {
-        UiTicker::SetTicker(dot, QuestData::info().GetQuest(sort)->IsTicker());
+        RedDots::SetTicker(dot, QuestData::info().GetQuest(sort)->IsTicker());
     }
 }
 
@@ -30,26 +30,26 @@ void CheckEvent() {
     QuestData& quest = QuestData::info();
     switch (QuestHelper::eType) {
     case QuestHelper::EventType::Bingo:
-        UiTicker::SetTicker(TickerType::BingoMission, quest.bingo13.mission.IsTicker());
-        UiTicker::SetTicker(TickerType::BingoExtraReward, quest.bingo13.IsAbleToGetExtraBox());
+        RedDots::SetTicker(TickerType::BingoMission, quest.bingo13.mission.IsTicker());
+        RedDots::SetTicker(TickerType::BingoExtraReward, quest.bingo13.IsAbleToGetExtraBox());
         break;
     case QuestHelper::EventType::Roulette:
-        UiTicker::SetTicker(TickerType::RouletteMission, quest.roulette.mission.IsTicker());
+        RedDots::SetTicker(TickerType::RouletteMission, quest.roulette.mission.IsTicker());
         break;
     case QuestHelper::EventType::Board:
-        UiTicker::SetTicker(TickerType::BoardMission, quest.board13.mission.IsTicker());
+        RedDots::SetTicker(TickerType::BoardMission, quest.board13.mission.IsTicker());
         break;
     }
 }
 
 void CheckPass(TickerType dot, PassKind kind) {
-    UiTicker::SetTicker(
+    RedDots::SetTicker(
         dot, QuestData::info().GetPass(kind).IsPassRewardAble(kind, QuestRules::GetPassScore(kind)));
 }
 
 void CheckPasses() {
     constexpr int kHeroPassDots = 1000;
-    UiTicker::SetTicker(TickerType::SeasonPass, QuestData::info().sp24.IsPassRewardAble());
+    RedDots::SetTicker(TickerType::SeasonPass, QuestData::info().sp24.IsPassRewardAble());
     CheckPass(TickerType::StagePass, PassKind::NormalStage);
     CheckPass(TickerType::LvPass, PassKind::Level);
     CheckPass(TickerType::EventPass, PassKind::Event);
@@ -64,12 +64,12 @@ void CheckPasses() {
 // Free things that have not been fetched in their current period.
 void CheckFreeOffers(DateTime now) {
     const auto isUnused = [now](TimerType timer) { return CostData::info().GetTimerCount(timer, now) <= 0; };
-    UiTicker::SetTicker(TickerType::EventShopAd, isUnused(TimerType::EventShopAD));
-    UiTicker::SetTicker(TickerType::SeasonGrowthShopAD, Lobby::IsNormalStageOpen(TutoType::SeasonGrowth) &&
-                                                            isUnused(TimerType::SeasonShopAD));
-    UiTicker::SetTicker(TickerType::Goblin_Daily, isUnused(TimerType::Goblin_Daily));
-    UiTicker::SetTicker(TickerType::Goblin_Weekly, isUnused(TimerType::Goblin_Weekly));
-    UiTicker::SetTicker(TickerType::Goblin_Monthly, isUnused(TimerType::Goblin_Monthly));
+    RedDots::SetTicker(TickerType::EventShopAd, isUnused(TimerType::EventShopAD));
+    RedDots::SetTicker(TickerType::SeasonGrowthShopAD,
+                       Lobby::IsNormalStageOpen(TutoType::SeasonGrowth) && isUnused(TimerType::SeasonShopAD));
+    RedDots::SetTicker(TickerType::Goblin_Daily, isUnused(TimerType::Goblin_Daily));
+    RedDots::SetTicker(TickerType::Goblin_Weekly, isUnused(TimerType::Goblin_Weekly));
+    RedDots::SetTicker(TickerType::Goblin_Monthly, isUnused(TimerType::Goblin_Monthly));
 }
 
 // After any purchase from the store there is a gift a day, for three days, once the shop is open.
@@ -92,12 +92,12 @@ bool IsFirstPurchaseGiftDue(DateTime now) {
 void Page_Game::CheckTicker(DateTime now) {
     CheckQuests();
     GuildLife::CheckTicker();
-    UiTicker::SetTicker(TickerType::Attend_0, QuestData::info()._n.IsAbleToGet(now));
-    UiTicker::SetTicker(TickerType::Attend_1, QuestData::info()._c.IsAbleToGet(now));
+    RedDots::SetTicker(TickerType::Attend_0, QuestData::info()._n.IsAbleToGet(now));
+    RedDots::SetTicker(TickerType::Attend_1, QuestData::info()._c.IsAbleToGet(now));
     CheckEvent();
     CheckPasses();
     CheckFreeOffers(now);
-    UiTicker::SetTicker(TickerType::FirstBuy, IsFirstPurchaseGiftDue(now));
+    RedDots::SetTicker(TickerType::FirstBuy, IsFirstPurchaseGiftDue(now));
 }
 
 }  // namespace game

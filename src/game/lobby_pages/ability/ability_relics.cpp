@@ -17,10 +17,10 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/shop_popups.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
@@ -98,7 +98,7 @@ void Ability_Relics::UpdateUi() {
     for (size_t i = 0; i < l_preset.size(); ++i) {
         l_preset[i]->SetOnWithoutNotify(std::cmp_equal(i, chosen));
     }
-    UiTicker::SetTicker(TickerType::Relics, !LocalSaving::GetBrandNew().l_newRelics.empty());
+    RedDots::SetTicker(TickerType::Relics, !LocalSaving::GetBrandNew().l_newRelics.empty());
 }
 
 void Ability_Relics::ShowPiece(int piece) {

@@ -2,9 +2,9 @@
 
 #include "engine/scene/node.h"
 #include "game/foundation/event_manager.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/tab_view.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby_pages/ability/ability_growth.h"
 #include "game/lobby_pages/ability/ability_relics.h"
@@ -19,9 +19,9 @@ REGISTER_COMPONENT(Page_Ability);
 
 void Page_Ability::CheckTicker() {
     const HeroData& growth = HeroData::info();
-    UiTicker::SetTicker(TickerType::Growth, Lobby::IsOpen(PageType::Ability) && growth.l_ab3.empty());
-    UiTicker::SetTicker(TickerType::SeasonGrowth, growth.sg.IsTicker());
-    UiTicker::SetTicker(TickerType::Relics, !LocalSaving::GetBrandNew().l_newRelics.empty());
+    RedDots::SetTicker(TickerType::Growth, Lobby::IsOpen(PageType::Ability) && growth.l_ab3.empty());
+    RedDots::SetTicker(TickerType::SeasonGrowth, growth.sg.IsTicker());
+    RedDots::SetTicker(TickerType::Relics, !LocalSaving::GetBrandNew().l_newRelics.empty());
 }
 
 void Page_Ability::Load(const Element& element) {

@@ -6,9 +6,9 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
@@ -125,9 +125,9 @@ Page_Camp* Page_Camp::instance() {
 
 void Page_Camp::CheckTicker() {
     const BrandNew& badges = LocalSaving::GetBrandNew();
-    UiTicker::SetTicker(TickerType::NewStructure, !badges.l_newStructure.empty());
-    UiTicker::SetTicker(TickerType::NewConsumable, !badges.l_newConsumable.empty());
-    UiTicker::SetTicker(TickerType::NewBg, !badges.l_newBg.empty());
+    RedDots::SetTicker(TickerType::NewStructure, !badges.l_newStructure.empty());
+    RedDots::SetTicker(TickerType::NewConsumable, !badges.l_newConsumable.empty());
+    RedDots::SetTicker(TickerType::NewBg, !badges.l_newBg.empty());
 }
 
 void Page_Camp::Load(const Element& element) {

@@ -21,10 +21,10 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
@@ -122,9 +122,9 @@ void UiTowerSetElement::OnClick_Element() {
 
 void Page_Inventory::CheckTicker() {
     const BrandNew& badges = LocalSaving::GetBrandNew();
-    UiTicker::SetTicker(TickerType::NewItem, !badges.l_newItem.empty());
-    UiTicker::SetTicker(TickerType::NewTower, !badges.l_newTower.empty());
-    UiTicker::SetTicker(TickerType::NewPet, !badges.l_newPet.empty());
+    RedDots::SetTicker(TickerType::NewItem, !badges.l_newItem.empty());
+    RedDots::SetTicker(TickerType::NewTower, !badges.l_newTower.empty());
+    RedDots::SetTicker(TickerType::NewPet, !badges.l_newPet.empty());
 }
 
 Page_Inventory* Page_Inventory::instance() {

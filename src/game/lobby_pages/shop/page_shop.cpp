@@ -10,9 +10,9 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/services/brevanto.h"
 #include "game/foundation/widgets/tab_view.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby_pages/shop/in_app_store.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
@@ -136,9 +136,9 @@ void Page_Shop::ShowRewarded(AdType id, const Tracked* owner, std::function<void
 
 void Page_Shop::CheckTicker() {
     const CostData& wallet = CostData::info();
-    UiTicker::SetTicker(TickerType::Shop_Tower_Key, wallet.GetReward(RewardType::TowerKeyA) > 0);
-    UiTicker::SetTicker(TickerType::Shop_Item_Key, wallet.GetReward(RewardType::ItemKeyA) > 0);
-    UiTicker::SetTicker(TickerType::Shop_Pet_Key, wallet.GetReward(RewardType::PetKeyA) > 0);
+    RedDots::SetTicker(TickerType::Shop_Tower_Key, wallet.GetReward(RewardType::TowerKeyA) > 0);
+    RedDots::SetTicker(TickerType::Shop_Item_Key, wallet.GetReward(RewardType::ItemKeyA) > 0);
+    RedDots::SetTicker(TickerType::Shop_Pet_Key, wallet.GetReward(RewardType::PetKeyA) > 0);
 }
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
+#include "game/foundation/red_dots.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/foundation/widgets/ui_ticker.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/mail/post_claim.h"
 
@@ -94,7 +94,7 @@ public:
                 }
                 tEmpty->node()->SetActive(mails->empty());
                 oBtnGetAll->SetActive(!mails->empty());
-                UiTicker::SetTicker(TickerType::Post, !mails->empty());
+                RedDots::SetTicker(TickerType::Post, !mails->empty());
             });
     }
 
