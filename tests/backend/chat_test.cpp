@@ -446,6 +446,7 @@ TEST_P(Chat, TheChatLinkTakesOnlyOneSubscriptionFromALiveSession) {
 
     // An account holds four links; a fifth is let go at once, and a frame that is too large ends its link.
     std::vector<std::unique_ptr<RawLink>> more;
+    more.reserve(4);
     for (int i = 0; i < 4; ++i) {
         more.push_back(std::make_unique<RawLink>(port, ann.client.AccessToken()));
     }

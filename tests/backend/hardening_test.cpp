@@ -482,6 +482,7 @@ TEST_P(RealServer, IdleConnectionsMakeRoomForNewOnes) {
 TEST_P(RealServers, OneAddressMakesOnlySoManyAccountsAnHour) {
     Start({"--sign-ups-per-hour", "3"});
     std::vector<Player*> guests;
+    guests.reserve(3);
     for (int i = 0; i < 3; ++i) {
         guests.push_back(&Guest());
     }
@@ -640,6 +641,7 @@ void MisplaceTokenPage(const std::filesystem::path& database) {
 
 TEST_P(RealServer, DamageNeverPassesForAMissingToken) {
     std::vector<Player*> players;
+    players.reserve(50);
     for (int i = 0; i < 50; ++i) {
         players.push_back(&Guest());
     }

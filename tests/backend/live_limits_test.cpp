@@ -306,7 +306,7 @@ TEST_F(LiveLimits, BehindAProxyTheAddressThatItNamesIsCounted) {
     const auto answer = [&](const std::string& forwardedFor) {
         auto raw = std::make_unique<RawLink>(port_, NewGuest(port_), "127.0.0.1", 0, forwardedFor);
         raw->Send({{"op", "ping"}, {"t", 1}});
-        const std::string op = raw->Next(5s).value_or(json())["op"];
+        std::string op = raw->Next(5s).value_or(json())["op"];
         links_.push_back(std::move(raw));
         return op;
     };
@@ -325,6 +325,7 @@ TEST_F(LiveLimits, ASweepOfAllTheCodesFindsNoPrivateRoom) {
     ASSERT_TRUE(host.NextOf("room"));
 
     std::vector<std::unique_ptr<RawLink>> sweepers;
+    sweepers.reserve(12);
     for (int guest = 0; guest < 12; ++guest) {
         sweepers.push_back(std::make_unique<RawLink>(port_, NewGuest(port_), "127.0.0.5"));
     }

@@ -251,6 +251,7 @@ TEST_F(LiveRooms, LinksAreLimitedPerAccountPerAddressAndInAll) {
     FakePeer& second = Connect("A", "10.0.0.2");
     EXPECT_TRUE(turnedAway(Connect("A", "10.0.0.3"))) << "an account holds two";
     std::vector<FakePeer*> crowd;
+    crowd.reserve(10);
     for (int guest = 0; guest < 10; ++guest) {
         crowd.push_back(&Connect("guest" + std::to_string(guest), "192.0.2.7"));
     }

@@ -184,6 +184,7 @@ private:
 
 TEST_F(DungeonBossTest, EachBossDoesWhatItsCardSaysWithTheNumberOfItsRow) {
     std::vector<Meeting> meetings;
+    meetings.reserve(9);
     for (int day = 0; day < 5; ++day) {
         meetings.push_back({MapType::DailyDungeon, day});
     }

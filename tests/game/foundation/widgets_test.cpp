@@ -203,6 +203,7 @@ TEST_F(Widgets, ClaimableRowsRiseAndClaimedOnesSinkInTheOrderOfTheWalk) {
             rows.push_back({Node::Create(fmt::format("{}{}", states[i], i), list), states[i]});
         }
         std::vector<const ClaimRow*> shown;
+        shown.reserve(rows.size());
         for (const ClaimRow& row : rows) {
             shown.push_back(&row);
         }

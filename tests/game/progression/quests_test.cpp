@@ -107,7 +107,7 @@ TEST_F(Quests, ACountStopsAtItsGoal) {
     for (const Node* text : driver::FindVisible("Popup_Quest/list/tExp")) {
         const UiMissionElement* row = text->FindInParents<UiMissionElement>();
         if (row->questType == quest) {
-            EXPECT_EQ(text->Get<Label>()->text(), goal + "/" + goal);
+            EXPECT_EQ(text->Get<Label>()->text(), fmt::format("{}/{}", goal, goal));
             EXPECT_TRUE(row->IsGetAble());
             return;
         }
