@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/catalogue/item_types.h"
 #include "game/foundation/remote_config.h"
 
 namespace game {
 
 class GameResult;
 enum class HouseType : int;
+enum class ItemType : int;
 enum class MapType : int;
 enum class UnitType : int;
 

@@ -114,7 +114,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
     {"src/game/foundation/analytics_manager.cpp", "game/catalogue/reward_type.h", kCurrency},
     {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kHandOver},
-    {"src/game/foundation/asset_manager.h", "game/catalogue/item_types.h", kHandOver},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kSceneChange},

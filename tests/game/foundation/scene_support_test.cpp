@@ -1,5 +1,6 @@
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "game/catalogue/item_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/atlas_loader.h"
 #include "game/foundation/event_manager.h"
