@@ -1,6 +1,5 @@
 #include "game/foundation/analytics_manager.h"
 
-#include "game/catalogue/reward_type.h"
 #include "services/services.h"
 
 namespace game {
@@ -8,13 +7,13 @@ namespace {
 
 using services::Services;
 
-void Send(std::string_view kind, const services::EventValues& values) {
+}  // namespace
+
+void AnalyticsManager::Send(std::string_view kind, const services::EventValues& values) {
     if (MyAnalytics::IsInitialized()) {
         Services::Get().analytics->Record(kind, values);
     }
 }
-
-}  // namespace
 
 void AnalyticsManager::SendDesignEvent(const std::string& eventName, float eventValue) {
     Send("design", {{"name", eventName}, {"value", eventValue}});
@@ -41,15 +40,6 @@ void AnalyticsManager::ErrorEvents(const std::string& message) {
 void AnalyticsManager::AdEvents(const std::string& placement) {
     Send("ad",
          {{"action", "Show"}, {"type", "RewardedVideo"}, {"network", "brevanto"}, {"placement", placement}});
-}
-
-void AnalyticsManager::ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
-                                     const std::string& acquisition, int itemId) {
-    Send("resource", {{"flow", EnumName(source)},
-                      {"currency", EnumName(rewardType)},
-                      {"amount", static_cast<float>(amount)},
-                      {"itemType", acquisition},
-                      {"itemId", std::to_string(itemId)}});
 }
 
 void AnalyticsManager::AdRevenue(const std::string& network, double revenue) {

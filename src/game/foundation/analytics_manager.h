@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "game/foundation/prelude.h"
 #include "services/event_sink.h"
 
 namespace game {
-
-enum class RewardType : int;
 
 ENGINE_ENUM(ProgressionStatus, Start = 1, Complete, Fail);
 // Granted to the player, or spent.
@@ -20,6 +19,8 @@ ENGINE_ENUM(ResourceFlow, Source = 1, Sink);
 // install attribution are always sent.
 class AnalyticsManager {
 public:
+    // An event of that kind, dropped until MyAnalytics has started the service.
+    static void Send(std::string_view kind, const services::EventValues& values);
     static void SendDesignEvent(const std::string& eventName, float eventValue);
     // To install attribution.
     static void SendDesignEvent(const std::string& eventName, const services::EventValues& value);
@@ -28,8 +29,6 @@ public:
                                  int score);
     static void ErrorEvents(const std::string& message);
     static void AdEvents(const std::string& placement);
-    static void ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
-                              const std::string& acquisition, int itemId);
     // To install attribution, in US dollars.
     static void AdRevenue(const std::string& network, double revenue);
 

@@ -92,7 +92,6 @@ constexpr std::string_view kHandOver =
 constexpr std::string_view kSettings =
     "the language and the sound follow the device's settings, which are kept with the device's records";
 constexpr std::string_view kSceneChange = "a change of scene closes the popups";
-constexpr std::string_view kCurrency = "analytics names a resource event's currency by its reward type";
 constexpr std::string_view kSession =
     "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
     "load";
@@ -112,7 +111,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kHeroCard},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
-    {"src/game/foundation/analytics_manager.cpp", "game/catalogue/reward_type.h", kCurrency},
     {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kHandOver},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},

@@ -97,7 +97,7 @@ TEST_F(Analytics, OnlyAttributionIsRecordedBeforeTheServiceHasStarted) {
     AnalyticsManager::SendDesignEvent("LvUp", {{"AccountLv", 2}});
     Node::Create("analytics")->Add<MyAnalytics>();
     Step();
-    AnalyticsManager::ResourceEvent(ResourceFlow::Source, RewardType::Gold, 1500, "gameResult", 7);
+    AnalyticsReports::ResourceEvent(ResourceFlow::Source, RewardType::Gold, 1500, "gameResult", 7);
 
     std::vector<std::string> lines;
     std::ifstream file(Profile::folder() / "events.jsonl");

@@ -11,6 +11,15 @@
 
 namespace game {
 
+void AnalyticsReports::ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
+                                     const std::string& acquisition, int itemId) {
+    AnalyticsManager::Send("resource", {{"flow", EnumName(source)},
+                                        {"currency", EnumName(rewardType)},
+                                        {"amount", static_cast<float>(amount)},
+                                        {"itemType", acquisition},
+                                        {"itemId", std::to_string(itemId)}});
+}
+
 ErrorContext ErrorContext::Now() {
     const UIPopUp* front = PopUpManager::GetFrontPopup();
     return {.v = std::string(Device::appVersion()),
@@ -33,7 +42,7 @@ std::string ErrorAPI::ToJson() const {
 void AnalyticsReports::RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
                                    const std::string& acquisition) {
     for (const Reward& reward : listReward) {
-        AnalyticsManager::ResourceEvent(source, reward.rewardType, reward.count, acquisition, reward.id);
+        ResourceEvent(source, reward.rewardType, reward.count, acquisition, reward.id);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,14 @@
 namespace game {
 
 class Reward;
+enum class RewardType : int;
 
 // What analytics hears of the rewards.
 class AnalyticsReports {
 public:
+    // One resource gained or spent, named by its reward type.
+    static void ResourceEvent(ResourceFlow source, RewardType rewardType, std::int64_t amount,
+                              const std::string& acquisition, int itemId);
     // Reports each reward as gained or spent.
     static void RewardEvent(const std::vector<Reward>& listReward, ResourceFlow source,
                             const std::string& acquisition);
