@@ -4,7 +4,6 @@
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/map_helper.h"
 #include "game/foundation/chart.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 

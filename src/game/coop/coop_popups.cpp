@@ -6,9 +6,9 @@
 #include "engine/ui/label.h"
 #include "game/catalogue/battle_types.h"
 #include "game/coop/match_making.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
 
@@ -95,7 +95,7 @@ void Popup_AutoMatching::ShowUI() {
     countdown.Cancel();
     const auto tick = [this] {
         --left;
-        tAutoMatchingTimer->SetText(MainUiHelper::GetLeftDate2(TimeSpan::FromSeconds(std::max(left, 0))));
+        tAutoMatchingTimer->SetText(UiTexts::GetLeftDate2(TimeSpan::FromSeconds(std::max(left, 0))));
         if (left <= 0) {
             countdown.Cancel();
             OnClick_Close();

@@ -3,9 +3,9 @@
 #include "game/catalogue/hero_helper.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ std::string HeroDisplay::GetHeroName(UnitType heroType) {
 
 std::string HeroDisplay::GetHeroExplain(UnitType heroType) {
     const ChartRow& row = RowOf(heroType);
-    return MainUiHelper::ConvertDigitToColor(
+    return UiTexts::ConvertDigitToColor(
         Lan::Format(row.Text("Explain"), row.Text("Value_1"), row.Text("Value_2"), row.Text("Value_3"),
                     row.Text("Value_4"), row.Text("Value_5"), row.Text("Value_6"), row.Text("Value_7")));
 }

@@ -2,9 +2,9 @@
 
 #include "game/catalogue/house_helper.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/player/house_rules.h"
 
 namespace game {
@@ -30,8 +30,8 @@ std::string HouseDisplay::GetExplain(HouseType t) {
         return Lan::Get("House_Quest");
     }
     const std::vector<StatValues> stats = HouseHelper::GetExtraStats(t);
-    return MainUiHelper::ConvertDigitToColor(stats.empty() ? Lan::Get("Stat_Explain_None")
-                                                           : ExplainStats(stats, "\n\n"));
+    return UiTexts::ConvertDigitToColor(stats.empty() ? Lan::Get("Stat_Explain_None")
+                                                      : ExplainStats(stats, "\n\n"));
 }
 
 std::string HouseDisplay::GetIcon(HouseType t) {

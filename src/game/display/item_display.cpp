@@ -2,9 +2,9 @@
 
 #include "game/catalogue/item_helper.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 
 namespace game {
@@ -58,7 +58,7 @@ std::string ItemDisplay::GetItemExplain(ItemType type) {
     for (const auto& [stat, values] : ItemHelper::GetItemExtraStats(type)) {
         text += (text.empty() ? "" : "\n\n") + StatDisplay::GetStatExplain(stat, values);
     }
-    return MainUiHelper::ConvertDigitToColor(text);
+    return UiTexts::ConvertDigitToColor(text);
 }
 
 std::string ItemDisplay::GetItemRangeName(RangeType rangeType) {

@@ -1,9 +1,9 @@
 #include "game/display/map_display.h"
 
 #include "game/catalogue/map_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 
 namespace game {
@@ -26,7 +26,7 @@ std::string MapDisplay::GetRankRecord(MapType type, double record) {
                            packed % MapHelper::RECORD_PER_STAGE);
     }
     if (MapHelper::IsSurvival(type)) {
-        return MainUiHelper::GetTimeString(record);
+        return UiTexts::GetTimeString(record);
     }
     return FormatValue(record, type == MapType::Rank_BossDeal ? "N0" : "F0");
 }

@@ -2,9 +2,9 @@
 
 #include "game/catalogue/pet_helper.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ std::string PetDisplay::GetName(UnitType t, PetGrade g) {
 }
 
 std::string PetDisplay::GetExplain(UnitType t) {
-    return MainUiHelper::ConvertDigitToColor(ExplainStats(PetHelper::GetExtraStats(t), "\n\n"));
+    return UiTexts::ConvertDigitToColor(ExplainStats(PetHelper::GetExtraStats(t), "\n\n"));
 }
 
 std::string PetDisplay::GetIcon(UnitType t) {

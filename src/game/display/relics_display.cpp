@@ -1,9 +1,9 @@
 #include "game/display/relics_display.h"
 
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 
 namespace game {
@@ -47,7 +47,7 @@ std::vector<std::pair<std::string, std::string>> RelicsDisplay::GetRelicsAbility
     std::vector<std::pair<std::string, std::string>> infos;
     for (const Relics::Ab& ability : relic.l_ab) {
         infos.emplace_back(std::to_string(ability.l + 1),
-                           MainUiHelper::ConvertDigitToColor2(ExplainAbility(ability, relic.g)));
+                           UiTexts::ConvertDigitToColor2(ExplainAbility(ability, relic.g)));
     }
     return infos;
 }

@@ -1,5 +1,6 @@
 #include "game/display/reward_display.h"
 #include "game/display/map_display.h"
+#include "game/display/ui_texts.h"
 #include "game/player/house_data.h"
 #include "game/player/pet_data.h"
 
@@ -15,7 +16,6 @@
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/player/item_data.h"
 #include "game/player/reward.h"
 
@@ -38,7 +38,7 @@ std::string SkinExplain(int skinID) {
 std::string RelicsExplain(RelicsType type) {
     const RelicsHelper::SetValue bonus = RelicsHelper::GetSetValue(type);
     const auto line = [&](int worn) {
-        return MainUiHelper::ConvertDigitToColor(
+        return UiTexts::ConvertDigitToColor(
             Lan::Format("Str_RelicsInfo", worn, StatDisplay::GetStatExplain(bonus.stat, bonus.For(worn))));
     };
     return line(2) + "\n\n" + line(4);

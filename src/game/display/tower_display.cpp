@@ -1,9 +1,9 @@
 #include "game/display/tower_display.h"
 
 #include "game/catalogue/tower_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 
@@ -21,9 +21,9 @@ std::string TowerDisplay::GetTowerName(UnitType type) {
 
 std::string TowerDisplay::GetTowerExplain(UnitType type) {
     const ChartRow& row = RowOf(type);
-    return MainUiHelper::ConvertDigitToColor(Lan::Format(row.Text("Explain"), row.Float("Value_1"),
-                                                         row.Float("Value_2"), row.Float("Value_3"),
-                                                         row.Float("Value_4"), row.Float("Value_5")));
+    return UiTexts::ConvertDigitToColor(Lan::Format(row.Text("Explain"), row.Float("Value_1"),
+                                                    row.Float("Value_2"), row.Float("Value_3"),
+                                                    row.Float("Value_4"), row.Float("Value_5")));
 }
 
 std::string TowerDisplay::GetTowerIcon(UnitType type) {

@@ -18,7 +18,8 @@ namespace game {
 
 enum class InstallerStore : int;
 
-// What every part of the game shares: chance, stored dates, and the texts of times and numbers.
+// What every part of the game shares: chance, lists of numbers, stored dates, and what the interface is under
+// the finger.
 class MainUiHelper {
 public:
     // While it exists, GetRandom and the weighted picks follow its seed, so that every device draws alike.
@@ -95,24 +96,6 @@ public:
     // Whether the day is at most ten minutes old, and the time left of those ten minutes.
     static std::pair<bool, TimeSpan> IsMidnightTime(DateTime time);
     static int ToMilliseconds(float time);
-
-    // "59:59" or "01:00:00".
-    static std::string GetTimeString(double seconds);
-    static std::string GetLastLogin(TimeSpan ts);
-    // In words: three units, or just the largest.
-    static std::string GetLeftDate(TimeSpan ts);
-    static std::string GetLeftDateShort(TimeSpan ts);
-    // In digits: "01 : 02 : 03" and "01:02:03".
-    static std::string GetLeftDate2(TimeSpan ts);
-    static std::string GetLeftDate3(TimeSpan ts);
-
-    // Amounts show one decimal ("2.0M"), damage up to two ("1.23K").
-    static std::string SimplifyNumber(std::int64_t number);
-    static std::string SimplifyNumber(int number) { return SimplifyNumber(std::int64_t{number}); }
-    static std::string SimplifyNumber(float damage);
-    // Highlights the numbers of an explanation. The second form also turns "<3>" into the sprite named 3.
-    static std::string ConvertDigitToColor(std::string_view origin);
-    static std::string ConvertDigitToColor2(std::string_view origin);
 
     // Direct children are searched before their descendants. Null when there is none.
     static Node* FindRecursively(Node* parent, std::string_view name);

@@ -1,7 +1,7 @@
 #include "game/guild/guild_display.h"
 
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {
@@ -27,7 +27,7 @@ std::string GuildDisplay::GetLastDate(const std::string& timestamp) {
     if (!then) {
         Fail("'{}' is no time stamp", timestamp);
     }
-    return MainUiHelper::GetLastLogin(ServerManager::GetServerTime() - *then);
+    return UiTexts::GetLastLogin(ServerManager::GetServerTime() - *then);
 }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include "game/catalogue/quest_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
@@ -92,7 +92,7 @@ public:
         for (const Reward& currency : HeldCurrencies()) {
             UiRewardElement* cell = ShowCell(listElements, index++);
             cell->SetReward(currency);
-            cell->SetText(MainUiHelper::SimplifyNumber(currency.count));
+            cell->SetText(UiTexts::SimplifyNumber(currency.count));
         }
     }
 

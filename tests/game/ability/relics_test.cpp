@@ -11,7 +11,6 @@
 #include "game/collection/rerolls/ui_add_ability.h"
 #include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/battle_input.h"
 #include "game/player/brand_new.h"

@@ -6,9 +6,9 @@
 #include "game/collection/pets/popup_mix_pet.h"
 #include "game/collection/pets/popup_pet_info.h"
 #include "game/display/pet_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/lobby/battle_input.h"
 #include "game/lobby_pages/inventory_pets/inventory_sub_pet.h"
 #include "game/lobby_pages/inventory_pets/ui_pet_setting.h"
@@ -109,7 +109,7 @@ TEST_F(PetTab, SlotsOpenWithTheHerosLevelAndTheDetailsEquipIntoTheFirstFreeOne) 
     EXPECT_EQ(Pets()[0], biscuit);
     Equip(turtle);
     EXPECT_EQ(ToastManager::CurrentText(),
-              MainUiHelper::ConvertDigitToColor(Lan::Format("Str_Warning_HeroLv", 4, 5)));
+              UiTexts::ConvertDigitToColor(Lan::Format("Str_Warning_HeroLv", 4, 5)));
     EXPECT_EQ(Pets()[1], Inventory::EMPTY);
     Play("tap Popup_PetInfo/close; wait 0.5");
 

@@ -1,4 +1,5 @@
 #include "game/foundation/main_ui_helper.h"
+#include "game/display/ui_texts.h"
 
 #include <gmock/gmock.h>
 
@@ -98,21 +99,21 @@ TEST(Dates, KnowWhenDaysWeeksAndMonthsEnd) {
 TEST(Texts, OfTimesAndNumbers) {
     Global::SetLanguage(SystemLanguage::English);
     const std::pair<std::string, const char*> cases[]{
-        {Helper::GetTimeString(3599), "59:59"},
-        {Helper::GetTimeString(25 * 3600), "01:00:00"},
-        {Helper::GetLeftDate(TimeSpan::FromHours(24)), "0h 0m 0s"},
-        {Helper::GetLeftDate(TimeSpan::FromHours(25)), "1d 1h 0m"},
-        {Helper::GetLeftDate2(TimeSpan::FromSeconds(3723)), "01 : 02 : 03"},
-        {Helper::GetLeftDate3(TimeSpan::FromSeconds(65)), "01:05"},
-        {Helper::GetLastLogin(TimeSpan::FromMinutes(150)), "2h ago"},
-        {Helper::SimplifyNumber(999), "999"},
-        {Helper::SimplifyNumber(2'000'000), "2.0M"},
-        {Helper::SimplifyNumber(std::int64_t{5'000'000'000'000'000}), "5000.0T"},
-        {Helper::SimplifyNumber(1234.5f), "1.23K"},
-        {Helper::SimplifyNumber(999.6f), "1,000"},
-        {Helper::ConvertDigitToColor("by 15% for 2"),
+        {UiTexts::GetTimeString(3599), "59:59"},
+        {UiTexts::GetTimeString(25 * 3600), "01:00:00"},
+        {UiTexts::GetLeftDate(TimeSpan::FromHours(24)), "0h 0m 0s"},
+        {UiTexts::GetLeftDate(TimeSpan::FromHours(25)), "1d 1h 0m"},
+        {UiTexts::GetLeftDate2(TimeSpan::FromSeconds(3723)), "01 : 02 : 03"},
+        {UiTexts::GetLeftDate3(TimeSpan::FromSeconds(65)), "01:05"},
+        {UiTexts::GetLastLogin(TimeSpan::FromMinutes(150)), "2h ago"},
+        {UiTexts::SimplifyNumber(999), "999"},
+        {UiTexts::SimplifyNumber(2'000'000), "2.0M"},
+        {UiTexts::SimplifyNumber(std::int64_t{5'000'000'000'000'000}), "5000.0T"},
+        {UiTexts::SimplifyNumber(1234.5f), "1.23K"},
+        {UiTexts::SimplifyNumber(999.6f), "1,000"},
+        {UiTexts::ConvertDigitToColor("by 15% for 2"),
          "by <color=#FF7F50>15</color>% for <color=#FF7F50>2</color>"},
-        {Helper::ConvertDigitToColor2("<3> gives 15 of 20"),
+        {UiTexts::ConvertDigitToColor2("<3> gives 15 of 20"),
          "<sprite name=\"3\"> gives <color=#FF7F50>15</color> of 20"},
     };
     for (const auto& [text, expected] : cases) {

@@ -8,8 +8,8 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/quest_helper.h"
 #include "game/display/map_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/guild/screens/guild_book.h"
@@ -408,7 +408,7 @@ TEST_F(Guilds, TheMasterRecordsTheGuildOnItsBoardsAndEveryTabReadsAgain) {
     Play("tap Popup_GuildRanking/tabAverage1; wait 1");
     EXPECT_TRUE(IsVisible("Popup_GuildRanking/oEmpty"));
     Play("tap Popup_GuildRanking/tabBest1; wait 1");
-    EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), MainUiHelper::GetTimeString(0));
+    EXPECT_EQ(TextOf("Popup_GuildRanking/guild/tScore"), UiTexts::GetTimeString(0));
 }
 
 TEST_F(Guilds, TheDraftCannotBeClosedAndOnlyAFullOneStartsTheSecondDungeon) {

@@ -15,8 +15,8 @@
 #include "game/collection/towers/popup_tower_info.h"
 #include "game/display/hero_display.h"
 #include "game/display/item_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
@@ -219,7 +219,7 @@ TEST_F(HeroPortrait, OpensTheStatSheetOfTheHeroInBattleAndHoldsTheBattle) {
     Play("tap portrait; wait 0.3");
     ASSERT_TRUE(PopUpManager::IsPopupShowing(PopUpState::Popup_HeroDetailInfo));
     EXPECT_EQ(TextOf("Popup_HeroDetailInfo/title"), HeroDisplay::GetHeroName(hero()->unitType));
-    EXPECT_EQ(TextOf("tHp/value"), MainUiHelper::SimplifyNumber(hero()->GetFullHp()));
+    EXPECT_EQ(TextOf("tHp/value"), UiTexts::SimplifyNumber(hero()->GetFullHp()));
     EXPECT_EQ(Time::scale(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/quest_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -103,7 +104,7 @@ TEST_F(Quests, ACountStopsAtItsGoal) {
     Finish(quest, 3);
     OpenQuests();
     const int target = QuestData::info().GetQuest(QuestSort::Daily)->GetTargetValue(quest);
-    const std::string goal = MainUiHelper::SimplifyNumber(target);
+    const std::string goal = UiTexts::SimplifyNumber(target);
     for (const Node* text : driver::FindVisible("Popup_Quest/list/tExp")) {
         const UiMissionElement* row = text->FindInParents<UiMissionElement>();
         if (row->questType == quest) {

@@ -5,7 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/element.h"
-#include "game/foundation/main_ui_helper.h"
+#include "game/display/ui_texts.h"
 
 namespace game {
 namespace {
@@ -166,7 +166,7 @@ void Ef_Timer::CountSecond() {
     if (left_ <= 0) {
         Hide();
     } else {
-        timer->SetText(MainUiHelper::GetLeftDate2(TimeSpan::FromSeconds(left_)));
+        timer->SetText(UiTexts::GetLeftDate2(TimeSpan::FromSeconds(left_)));
     }
 }
 

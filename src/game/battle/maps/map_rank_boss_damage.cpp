@@ -5,8 +5,8 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map_manager.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 
@@ -61,7 +61,7 @@ void Map_Rank_BossDamage::InGameTimer(int seconds, const MapWave& wave, int fina
         return;
     }
     const int remaining = start - seconds + kRaceSeconds;
-    tTimer->SetText(MainUiHelper::GetTimeString(std::max(remaining, 0)));
+    tTimer->SetText(UiTexts::GetTimeString(std::max(remaining, 0)));
     if (remaining <= 0) {
         EventManager::Invoke_Event<UEventType::GameStateChanged>(GameState::End, EndResult::Win);
     }

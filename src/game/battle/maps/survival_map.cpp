@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle/monsters/monster_manager.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 
@@ -16,7 +17,7 @@ void SurvivalMap::Load(const Element& element) {
 
 void SurvivalMap::OnCreate() {
     Map::OnCreate();
-    tTimer->SetText(MainUiHelper::GetTimeString(0));
+    tTimer->SetText(UiTexts::GetTimeString(0));
     ListenToClock();
 }
 
@@ -25,7 +26,7 @@ void SurvivalMap::ListenToClock() {
 }
 
 void SurvivalMap::OnSecond(int seconds) {
-    tTimer->SetText(MainUiHelper::GetTimeString(seconds));
+    tTimer->SetText(UiTexts::GetTimeString(seconds));
     if (seconds % 60 == 0) {
         OnMinute(seconds / 60);
     }

@@ -13,6 +13,7 @@
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/buff_manager.h"
 #include "game/battle/stats/stat_manager.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -275,7 +276,7 @@ void Monster::ShowDamage(const SetDamageInfo& hit) {
         number = l_efDamageds[static_cast<size_t>(_dmgIdx)];
         _dmgIdx = (_dmgIdx + 1) % MAX_DMG;
     }
-    number->SetText(MainUiHelper::SimplifyNumber(hit.dmg));
+    number->SetText(UiTexts::SimplifyNumber(hit.dmg));
     number->SetColor(hit.dmg, hit.damageType);
 }
 

@@ -4,9 +4,9 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/display/item_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/heroes/hero_manager.h"
 #include "game/heroes/types/hero_20.h"
 
@@ -42,10 +42,10 @@ std::string BuffDisplay::GetBuffExplain(const Buff_Select& card) {
 
 std::string BuffDisplay::GetExplain(const Buff_Select& card) {
     if (!BuffManager::IsNewTowerBuff(card.buffType)) {
-        return MainUiHelper::ConvertDigitToColor(GetBuffExplain(card));
+        return UiTexts::ConvertDigitToColor(GetBuffExplain(card));
     }
     const std::string tower = TowerDisplay::GetTowerName(BuffHelper::GetTowerType(card.buffType));
-    return MainUiHelper::ConvertDigitToColor(Lan::Format(RowOf(card.buffType).Text("Explain"), tower));
+    return UiTexts::ConvertDigitToColor(Lan::Format(RowOf(card.buffType).Text("Explain"), tower));
 }
 
 std::string BuffDisplay::GetTowerAbilityExplain(UnitType type, int idx) {

@@ -3,9 +3,9 @@
 #include "engine/scene/templates.h"
 #include "game/catalogue/tower_helper.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ std::string InGameShopHelper::GetTitle(const StructShopCard& card) {
 }
 
 std::string InGameShopHelper::GetColoredExplain(const StructShopCard& card, std::string_view curseColor) {
-    std::string text = MainUiHelper::ConvertDigitToColor(GetCardExplain(card));
+    std::string text = UiTexts::ConvertDigitToColor(GetCardExplain(card));
     if (InGameShop::IsNotSort(card.type, ShopGoodsSort::Nerf)) {
         return text;
     }

@@ -4,9 +4,9 @@
 #include "engine/ui/label.h"
 #include "game/catalogue/buff_type.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/cell_list.h"
 
 namespace game {
@@ -16,8 +16,7 @@ class UiInGameCardSelectElement : public ChoiceCard {
 public:
     void SetUi(UnitType tower) {
         const std::string key = ChartManager::GetData(Chart::Chart_Buff, BuffType::Tower_1, "Explain");
-        tExplain->SetText(
-            MainUiHelper::ConvertDigitToColor(Lan::Format(key, TowerDisplay::GetTowerName(tower))));
+        tExplain->SetText(UiTexts::ConvertDigitToColor(Lan::Format(key, TowerDisplay::GetTowerName(tower))));
         icon->SetSprite(TowerDisplay::GetTowerIcon(tower));
     }
 

@@ -15,10 +15,10 @@
 #include "game/display/pet_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/sound_manager.h"
@@ -58,7 +58,7 @@ void UiTowerDPS::SetUi(std::string_view sprite, float dmg, float ratio, int kill
     icon->SetSprite(sprite);
     bar->SetFill(ratio);
     tRatio->SetText(Format("{0:F0}%", ratio * 100));
-    tDmg->SetText(MainUiHelper::SimplifyNumber(dmg));
+    tDmg->SetText(UiTexts::SimplifyNumber(dmg));
     tKill->SetText(Lan::Format("Str_Kill", kill));
     tKill->node()->SetActive(kill > 0);
 }

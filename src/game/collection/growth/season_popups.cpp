@@ -7,9 +7,9 @@
 #include "game/battle/stats/stat_manager.h"
 #include "game/catalogue/ability_helper.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
@@ -210,7 +210,7 @@ void Popup_SeasonAbilityInfo::SetUi(int row, int lv) {
         m * ChartManager::GetDataFloat(Chart::Chart_SeasonGrowth, row, "Value_1"),
         m * ChartManager::GetDataFloat(Chart::Chart_SeasonGrowth, row, "Value_2")};
     const auto stat = static_cast<StatType>(ChartManager::GetDataInt(Chart::Chart_SeasonGrowth, row, "Stat"));
-    tExplain->SetText(MainUiHelper::ConvertDigitToColor(StatDisplay::GetStatExplain(stat, values)));
+    tExplain->SetText(UiTexts::ConvertDigitToColor(StatDisplay::GetStatExplain(stat, values)));
 }
 
 }  // namespace game

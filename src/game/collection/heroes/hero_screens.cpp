@@ -12,10 +12,10 @@
 #include "game/catalogue/stat_type.h"
 #include "game/collection/heroes/ui_hero_preview.h"
 #include "game/display/hero_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/sound_manager.h"
@@ -187,7 +187,7 @@ void UiHeroAbilityElement::Load(const Element& /*element*/) {
 }
 
 void UiHeroAbilityElement::SetUi(UnitType heroType, int level, int idx) {
-    tExplain->SetText(MainUiHelper::ConvertDigitToColor(HeroDisplay::GetHeroAbilityExplain(heroType, idx)));
+    tExplain->SetText(UiTexts::ConvertDigitToColor(HeroDisplay::GetHeroAbilityExplain(heroType, idx)));
     const int need = HeroHelper::HERO_ABILITY_OPEN.at(idx);
     tNeedLv->SetText(Format("{0}", need));
     oLock->SetActive(level < need);
@@ -398,8 +398,8 @@ void Popup_HeroDetailInfo::SetInGame() {
     const OutGameData& battle = GameManager::_outGameData();
     _heroPreview->SetUi(hero->unitType, battle._skin, battle.l_items);
     tName->SetText(HeroDisplay::GetHeroName(hero->unitType));
-    tHp->SetText(MainUiHelper::SimplifyNumber(hero->GetFullHp()));
-    tAtt->SetText(MainUiHelper::SimplifyNumber(hero->GetAtt(0)));
+    tHp->SetText(UiTexts::SimplifyNumber(hero->GetFullHp()));
+    tAtt->SetText(UiTexts::SimplifyNumber(hero->GetAtt(0)));
     tAspd->SetText(Format("{0:F2}", 1 / hero->GetAspd(0)));
     tRange->SetText(Format("{0:F1}", hero->GetRange(0)));
     tCri->SetText(Format("{0:F1}%", hero->GetCri()));

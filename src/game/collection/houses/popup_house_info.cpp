@@ -13,9 +13,9 @@
 #include "game/display/reward_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -74,9 +74,9 @@ std::string Explain(HouseType t) {
     }
     const int count = ChartManager::GetDataInt(Chart::Chart_Housing, ToInt(t), "Count");
     const Reward reward = Reward::GetReward(ChartManager::GetData(Chart::Chart_Housing, ToInt(t), "Reward"));
-    return MainUiHelper::ConvertDigitToColor(Lan::Format("House_QuestEx", QuestTargetName(*target),
-                                                         HouseData::info().GetKill(*target), count,
-                                                         RewardDisplay::GetName(reward), reward.count));
+    return UiTexts::ConvertDigitToColor(Lan::Format("House_QuestEx", QuestTargetName(*target),
+                                                    HouseData::info().GetKill(*target), count,
+                                                    RewardDisplay::GetName(reward), reward.count));
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {
     buttons.Show(l, HouseHelper::GetUpgradeMax(g), HouseHelper::GetUpgradeGold(g, l, l + 1),
                  HouseHelper::GetUpgradeGold(g, l, l + 3), HouseHelper::GetSellGold(g, l), placed);
 
-    tBasic->SetText(MainUiHelper::ConvertDigitToColor(
+    tBasic->SetText(UiTexts::ConvertDigitToColor(
         StatDisplay::GetStatExplain(house.b, Tidy(HouseHelper::GetStat(house.b, g, l)))));
     _uiAddAbility->SetUi(house);
     LocalSaving::GetBrandNew().RemoveHouse(id_, HouseHelper::GetSort(house.t));

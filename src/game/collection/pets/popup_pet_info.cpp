@@ -11,8 +11,8 @@
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/display/pet_display.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -81,7 +81,7 @@ std::string UiPetAbElement::ValueText(const PetData::Pet::Ab& ability) {
 void UiPetAbElement::SetUi(const PetData::Pet::Ab& ability) {
     tLv->SetText(Lan::Format("Str_Lv", ability.lv()));
     tExplain->SetText(
-        MainUiHelper::ConvertDigitToColor(StatDisplay::GetStatExplain(ability.t, ValueText(ability))));
+        UiTexts::ConvertDigitToColor(StatDisplay::GetStatExplain(ability.t, ValueText(ability))));
 }
 
 void Popup_PetInfo::Load(const Element& element) {
@@ -135,7 +135,7 @@ void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {
     buttons.Show(L, PetHelper::GetUpgradeMax(g), PetHelper::GetUpgradeGold(g, L, L + 1),
                  PetHelper::GetUpgradeGold(g, L, L + 3), PetHelper::GetSellGold(g, L), worn);
 
-    tBasic->SetText(MainUiHelper::ConvertDigitToColor(
+    tBasic->SetText(UiTexts::ConvertDigitToColor(
         StatDisplay::GetStatExplain(pet.b, Tidy(PetHelper::GetStat(pet.b, g, L)))));
     for (size_t i = 0; i < l_ab.size(); ++i) {
         if (i < pet.a.size()) {
@@ -191,7 +191,7 @@ void Popup_PetInfo::OnClick_Equip() {
     const size_t n = worn.size();
     if (n < required.size() && lv < required[n]) {
         ToastManager::SetText(
-            MainUiHelper::ConvertDigitToColor(Lan::Format("Str_Warning_HeroLv", lv, required[n])));
+            UiTexts::ConvertDigitToColor(Lan::Format("Str_Warning_HeroLv", lv, required[n])));
         return;
     }
     if (std::ranges::any_of(worn, [this](const PetData::Pet& other) { return other.t == pet.t; })) {

@@ -8,9 +8,9 @@
 #include "game/collection/rerolls/ability_rerolls.h"
 #include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -37,7 +37,7 @@ std::string SetLine(Kind kind, int worn, bool coloured) {
     const RelicsHelper::SetValue value = RelicsHelper::GetSetValue(kind);
     const std::string line =
         Lan::Format("Str_RelicsInfo", worn, StatDisplay::GetStatExplain(value.stat, value.For(worn)));
-    return coloured ? MainUiHelper::ConvertDigitToColor(line) : line;
+    return coloured ? UiTexts::ConvertDigitToColor(line) : line;
 }
 
 template <class Kind>

@@ -7,8 +7,8 @@
 #include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/player/item_rules.h"
@@ -54,7 +54,7 @@ void UiAddAbility::SetUi(const HouseData::House& house) {
     for (size_t i = 0; i < house.a.size(); ++i) {
         const HouseData::House::Ab& ability = house.a[i];
         ShowRow(i,
-                MainUiHelper::ConvertDigitToColor2(
+                UiTexts::ConvertDigitToColor2(
                     Lan::Format(Format("Stat_Explain_{0}", ToInt(ability.t)), ability.GetValueSum())),
                 "");
     }
@@ -72,7 +72,7 @@ void UiAddAbility::SetUi(const ItemData::Item& item) {
         } else {
             text = Lan::Format(key, value);
         }
-        ShowRow(i, MainUiHelper::ConvertDigitToColor2(text), "");
+        ShowRow(i, UiTexts::ConvertDigitToColor2(text), "");
     }
     HideRows(item.l_ab.size());
 }
@@ -93,7 +93,7 @@ void UiAddAbility::SetUi(const PetData::Pet& pet) {
             }
             value = Format("{0:F0} [{1}]", sum, fmt::format("{}", fmt::join(parts, " + ")));
         }
-        ShowRow(i, MainUiHelper::ConvertDigitToColor(StatDisplay::GetStatExplain(ability.t, value)),
+        ShowRow(i, UiTexts::ConvertDigitToColor(StatDisplay::GetStatExplain(ability.t, value)),
                 Format("{0}", ability.lv()));
     }
     HideRows(pet.a.size());

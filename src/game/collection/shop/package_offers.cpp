@@ -6,11 +6,11 @@
 #include "game/battle/effects/effect_manager.h"
 #include "game/battle/effects/simple_effects.h"
 #include "game/catalogue/shop_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/collection_screens.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
@@ -89,7 +89,7 @@ private:
         const TimeSpan wait = Wait(now);
         tLeftTime->node()->parent()->SetActive(wait > TimeSpan::Zero());
         if (wait > TimeSpan::Zero()) {
-            const auto show = [this](TimeSpan left) { tLeftTime->SetText(MainUiHelper::GetLeftDate(left)); };
+            const auto show = [this](TimeSpan left) { tLeftTime->SetText(UiTexts::GetLeftDate(left)); };
             show(wait);
             const auto again = [this] { UpdateUi(); };
             uiTimeFlow->SetTimer(this, wait, show, again, again);
@@ -117,7 +117,7 @@ private:
         }
         const DateTime now = ServerManager::GetServerTime();
         if (const TimeSpan wait = Wait(now); wait > TimeSpan::Zero()) {
-            ToastManager::SetText(MainUiHelper::GetLeftDate(wait));
+            ToastManager::SetText(UiTexts::GetLeftDate(wait));
             return;
         }
         API::FirstBuyPackage(now, ShopPopups::WaitForRewards(this, [this] { UpdateUi(); }));

@@ -10,10 +10,10 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/catalogue/unit_type.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/sound_manager.h"
@@ -67,7 +67,7 @@ void UiTowerAbilityElement::Load(const Element& /*element*/) {
 }
 
 void UiTowerAbilityElement::SetUi(UnitType towerType, BuffType buffType, int level, int idx) {
-    tExplain->SetText(MainUiHelper::ConvertDigitToColor(BuffDisplay::GetTowerAbilityExplain(towerType, idx)));
+    tExplain->SetText(UiTexts::ConvertDigitToColor(BuffDisplay::GetTowerAbilityExplain(towerType, idx)));
     const int need = ChartManager::GetDataInt(Chart::Chart_Buff, buffType, "TowerLv");
     tNeedLv->SetText(Format("{0}", need));
     oLock->SetActive(level < need);

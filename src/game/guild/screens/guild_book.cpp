@@ -6,6 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/quest_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/shop_popups.h"
@@ -60,7 +61,7 @@ void Popup_GuildQuest::UpdateUi() {
     btGetAll->SetAsFirstSibling();
     btGetAll->SetActive(std::ranges::any_of(rows, &UiMissionElement::IsGetAble));
 
-    const auto show = [label = tLeftTime](TimeSpan left) { label->SetText(MainUiHelper::GetLeftDate(left)); };
+    const auto show = [label = tLeftTime](TimeSpan left) { label->SetText(UiTexts::GetLeftDate(left)); };
     const TimeSpan left = quests.GetLeftTime(now);
     show(left);
     timeFlow->SetTimer(
@@ -96,7 +97,7 @@ void UiGuildGuestBookElement::SetUi(const std::string& nickname, DateTime now,
                                     const MemberExtra::Book& entry) {
     tName->SetText(nickname);
     tText->SetText(entry.s);
-    tAge->SetText(MainUiHelper::GetLeftDateShort(now - MainUiHelper::StringToDateTime(entry.d)));
+    tAge->SetText(UiTexts::GetLeftDateShort(now - MainUiHelper::StringToDateTime(entry.d)));
     index = entry.i;
     // Nicknames are unique, so the player's own entries are known by it.
     btDelete->SetActive(nickname == ServerManager::GetNickName());

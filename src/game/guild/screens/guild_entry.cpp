@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/guild_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
@@ -225,7 +226,7 @@ void Popup_GuildCreate::Load(const Element& element) {
 
 void Popup_GuildCreate::ShowUI() {
     UIPopUp::ShowUI();
-    tPrice->SetText(MainUiHelper::SimplifyNumber(needDia));
+    tPrice->SetText(UiTexts::SimplifyNumber(needDia));
 }
 
 void Popup_GuildCreate::OnClick_Create() {

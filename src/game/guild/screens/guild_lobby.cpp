@@ -11,10 +11,10 @@
 #include "game/collection/shop/popup_reward_buy.h"
 #include "game/display/hero_display.h"
 #include "game/display/reward_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/lists.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
@@ -83,7 +83,7 @@ void UiGuildMemberElement::SetUi(const services::GuildMember& row, MemberActions
     tName->SetText(nickname);
     point = row.Point;
     tPoint->SetText(
-        Lan::Format("Str_DonatePoint", MainUiHelper::SimplifyNumber(static_cast<std::int64_t>(point))));
+        Lan::Format("Str_DonatePoint", UiTexts::SimplifyNumber(static_cast<std::int64_t>(point))));
     lastLogin = row.LastLoginDate;
     tLastLogin->SetText(GuildDisplay::GetLastDate(lastLogin));
 }

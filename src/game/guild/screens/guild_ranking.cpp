@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/guild_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/text_format.h"
@@ -47,7 +47,7 @@ void UiGuildRankingElement::SetUi(int rank, const GuildRankData& data) {
     rankData = data;
     tRank->SetText(Format("{0}", rank));
     const bool timed = data.t == RankType::Guild_Dungeon_1_Average || data.t == RankType::Guild_Dungeon_1_Max;
-    tScore->SetText(timed ? MainUiHelper::GetTimeString(data.s) : Lan::Format("Str_GuildPoint", data.s));
+    tScore->SetText(timed ? UiTexts::GetTimeString(data.s) : Lan::Format("Str_GuildPoint", data.s));
     tName->SetText(data.n);
     imgFlag->SetSprite(UserOption::GetCountryResource(data.la));
     const int lv = GuildHelper::GetGuildLv(data.p);

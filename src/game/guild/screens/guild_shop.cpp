@@ -6,6 +6,7 @@
 #include "game/catalogue/guild_helper.h"
 #include "game/catalogue/house_helper.h"
 #include "game/display/reward_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/analytics_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -147,7 +148,7 @@ void Popup_GuildShop::UpdateUi() {
         AnalyticsManager::ErrorEvents(error.what());
     }
 
-    const auto show = [label = tTime](TimeSpan left) { label->SetText(MainUiHelper::GetLeftDate3(left)); };
+    const auto show = [label = tTime](TimeSpan left) { label->SetText(UiTexts::GetLeftDate3(left)); };
     const TimeSpan left = MainUiHelper::GetNextDay(now) - now;
     show(left);
     timeFlow->SetTimer(

@@ -2,8 +2,8 @@
 
 #include "engine/scene/element.h"
 #include "engine/ui/label.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/red_dots.h"
 #include "game/foundation/widgets/ui_reward_element.h"
@@ -67,9 +67,7 @@ void UiAttendTap::UpdateUi(DateTime serverTime) {
     // The book's red dots follow it here too: a new day makes it claimable without any save to refresh them.
     RedDots::SetTicker(TickerType{ToInt(TickerType::Attend_0) + sort}, calendar.IsAbleToGet(serverTime));
 
-    const auto show = [this](TimeSpan remaining) {
-        tLeftTime->SetText(MainUiHelper::GetLeftDate2(remaining));
-    };
+    const auto show = [this](TimeSpan remaining) { tLeftTime->SetText(UiTexts::GetLeftDate2(remaining)); };
     const auto refresh = [this] { UpdateUi(ServerManager::GetServerTime()); };
     if (takenToday) {
         show(left);

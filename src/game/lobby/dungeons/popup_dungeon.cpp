@@ -1,6 +1,7 @@
 #include "game/lobby/dungeons/popup_dungeon.h"
 
 #include "game/catalogue/shop_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/player/shop_rules.h"
 
@@ -96,7 +97,7 @@ void Popup_Dungeon::CountDown(const Refill& refill, TimerType clock, int minutes
     const std::int64_t elapsed = (now - MainUiHelper::StringToDateTime(timer->l)).TotalMilliseconds();
     const TimeSpan left = TimeSpan::FromMilliseconds(period - elapsed % period);
     const auto show = [label = refill.tTimer](TimeSpan remaining) {
-        label->SetText(MainUiHelper::GetLeftDate3(remaining));
+        label->SetText(UiTexts::GetLeftDate3(remaining));
     };
     show(left);
     refill.timeFlow->SetTimer(this, left, show, std::move(resumed), [this] { UpdateUi(); });

@@ -7,11 +7,11 @@
 #include "game/catalogue/unit_helper.h"
 #include "game/coop/match_making.h"
 #include "game/display/map_display.h"
+#include "game/display/ui_texts.h"
 #include "game/display/unit_display.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -78,7 +78,7 @@ public:
         constexpr int kTips = 5;
         std::vector<std::string> tips;
         for (int tip = 1; tip <= kTips; ++tip) {
-            tips.push_back(MainUiHelper::ConvertDigitToColor(Lan::Get(Format("AutoChess_Ex{0}", tip))));
+            tips.push_back(UiTexts::ConvertDigitToColor(Lan::Get(Format("AutoChess_Ex{0}", tip))));
         }
         PopUpManager::Show<Popup_Info>()->SetUi(Lan::Get("Map_Auto"), tips);
     }

@@ -2,9 +2,9 @@
 
 #include "engine/ui/label.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/cost_data.h"
@@ -73,7 +73,7 @@ void UiDungeon_Reward::ShowEntries(DateTime now) {
         tEntrance->SetText(Format("{0} / {1}", limit - used, limit));
         return;
     }
-    const auto show = [this](TimeSpan left) { tEntrance->SetText(MainUiHelper::GetLeftDate(left)); };
+    const auto show = [this](TimeSpan left) { tEntrance->SetText(UiTexts::GetLeftDate(left)); };
     const auto refresh = [this] { UpdateUi(); };
     const TimeSpan untilTomorrow = entries->GetLeftTimeToNextDay(now);
     show(untilTomorrow);

@@ -8,11 +8,11 @@
 #include "game/display/hero_display.h"
 #include "game/display/house_display.h"
 #include "game/display/pet_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/red_dots.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
@@ -151,7 +151,7 @@ void Page_Game::UpdateUi() {
 
     oExp2x->SetActive(CostData::info().IsExp2x(now));
     if (oExp2x->IsActiveSelf()) {
-        tExp2x->SetText(MainUiHelper::GetLeftDateShort(CostData::info().GetExp2xLeftTime(now)));
+        tExp2x->SetText(UiTexts::GetLeftDateShort(CostData::info().GetExp2xLeftTime(now)));
     }
 }
 

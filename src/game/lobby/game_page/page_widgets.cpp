@@ -2,8 +2,8 @@
 #include "engine/ui/label.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/quest_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/game_page/page_game.h"
 #include "game/lobby/linked_screens.h"
@@ -165,7 +165,7 @@ private:
             soonest = std::min(soonest, pack.GetLeftTime(now));
         }
         tCnt->SetText(std::to_string(packs.size()));
-        const auto show = [this](TimeSpan left) { tLeftTime->SetText(MainUiHelper::GetLeftDate(left)); };
+        const auto show = [this](TimeSpan left) { tLeftTime->SetText(UiTexts::GetLeftDate(left)); };
         const auto refresh = [this] { LocalShopChanged(); };
         show(soonest);
         uiTimeFlow->SetTimer(this, soonest, show, refresh, refresh);

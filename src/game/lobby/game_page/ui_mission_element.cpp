@@ -5,9 +5,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/lobby/shell/page_manager.h"
@@ -46,7 +46,7 @@ void UiMissionElement::SetUi(QuestData::Quest& quest, QuestData::QuestElement qu
     tExplain->SetText(Lan::Format(Format("Quest_Ex_{0}", row.Int("Mission")), target));
     // Play past the goal still reads as the goal reached.
     const int shown = std::min(questElement.c, target);
-    tExp->SetText(MainUiHelper::SimplifyNumber(shown) + "/" + MainUiHelper::SimplifyNumber(target));
+    tExp->SetText(UiTexts::SimplifyNumber(shown) + "/" + UiTexts::SimplifyNumber(target));
     if (gauge) {
         gauge->SetFill(target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 1.0F);
     }

@@ -6,6 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/map_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -82,7 +83,7 @@ private:
         uiTimeFlow->Dispose();
         if (isClosed) {
             const auto show = [this](TimeSpan remaining) {
-                tLeftTime->SetText(Lan::Format("Str_OpenTimer", MainUiHelper::GetLeftDate(remaining)));
+                tLeftTime->SetText(Lan::Format("Str_OpenTimer", UiTexts::GetLeftDate(remaining)));
             };
             show(left);
             uiTimeFlow->SetTimer(this, left, show, {}, [this] { oTimer->SetActive(false); });

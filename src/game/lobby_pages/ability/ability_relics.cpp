@@ -11,8 +11,8 @@
 #include "game/collection/relics/relics_screens.h"
 #include "game/display/relics_display.h"
 #include "game/display/stat_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
@@ -161,7 +161,7 @@ void Ability_Relics::ShowSetBonuses() {
     size_t next = 0;
     const auto show = [&](std::string_view sprite, const std::string& name,
                           const RelicsHelper::SetValue& value, int count) {
-        const std::string explain = MainUiHelper::ConvertDigitToColor(
+        const std::string explain = UiTexts::ConvertDigitToColor(
             name + " : " + StatDisplay::GetStatExplain(value.stat, value.For(count)));
         UiSimple* entry = ShowCell(_listAbilityOn, next++);
         entry->SetUi(explain, sprite);

@@ -6,8 +6,8 @@
 #include "game/catalogue/house_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/display/reward_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -184,8 +184,8 @@ public:
         };
         _uiTimeFlow->SetTimer(
             this, shop.GetLeftTime(now),
-            [this](TimeSpan left) { _tLeftTime->SetText(MainUiHelper::GetLeftDate3(left)); }, again, again);
-        _tLeftTime->SetText(MainUiHelper::GetLeftDate3(shop.GetLeftTime(now)));
+            [this](TimeSpan left) { _tLeftTime->SetText(UiTexts::GetLeftDate3(left)); }, again, again);
+        _tLeftTime->SetText(UiTexts::GetLeftDate3(shop.GetLeftTime(now)));
         const int max = shop.GetRerollMax();
         tAdCount->SetText(fmt::format("{} / {}", max - shop.r_c, max));
     }

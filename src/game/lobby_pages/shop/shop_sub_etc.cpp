@@ -3,9 +3,9 @@
 
 #include "engine/ui/label.h"
 #include "game/catalogue/shop_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
 #include "game/foundation/popups/shop_popups.h"
@@ -227,7 +227,7 @@ public:
     void OnShown() override {
         const TimeSpan left = CostData::info().GetExp2xLeftTime(ServerManager::GetServerTime());
         oLeftTime->SetActive(left > TimeSpan::Zero());
-        tNoAdsLeftTime->SetText(MainUiHelper::GetLeftDate(left));
+        tNoAdsLeftTime->SetText(UiTexts::GetLeftDate(left));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/shop_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -128,7 +129,7 @@ public:
         const DateTime end = sort == 0   ? MainUiHelper::GetNextDay(now)
                              : sort == 1 ? MainUiHelper::GetSundayNight(now)
                                          : MainUiHelper::GetEndOfMonthMidnight(now);
-        tLeftTime->SetText(Lan::Get("Str_LeftTime") + " : " + MainUiHelper::GetLeftDate(end - now));
+        tLeftTime->SetText(Lan::Get("Str_LeftTime") + " : " + UiTexts::GetLeftDate(end - now));
         tSort->SetText(Lan::Get(kTitles[sort]));
     }
 

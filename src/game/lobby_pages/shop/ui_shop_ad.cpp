@@ -1,8 +1,8 @@
 #include "game/lobby_pages/shop/ui_shop_ad.h"
 
 #include "engine/ui/label.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
@@ -41,7 +41,7 @@ void UiShopAd::UpdateAD(TimerType timerType, DateTime now, int max) {
     const auto again = [this, timerType, max] { UpdateAD(timerType, ServerManager::GetServerTime(), max); };
     _uiFlow->SetTimer(
         this, timer.GetLeftTimeToNextDay(now),
-        [this](TimeSpan left) { tAdCount->SetText(MainUiHelper::GetLeftDate3(left)); }, again, again);
+        [this](TimeSpan left) { tAdCount->SetText(UiTexts::GetLeftDate3(left)); }, again, again);
 }
 
 void UiShopAd::SetCallBack(const Tracked* owner, std::function<void()> onClickAds) {

@@ -7,9 +7,9 @@
 #include "game/catalogue/tower_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/tower_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/widgets/cell_list.h"
@@ -70,7 +70,7 @@ void UiShopPackage::SetUi(ShopID id) {
         tLeftTime->SetEnabled(offer != nullptr);
         if (offer) {
             const auto show = [this](TimeSpan left) {
-                tLeftTime->SetText(Lan::Format("Pack_LeftTime", MainUiHelper::GetLeftDate(left)));
+                tLeftTime->SetText(Lan::Format("Pack_LeftTime", UiTexts::GetLeftDate(left)));
             };
             const TimeSpan left = offer->GetLeftTime(now);
             show(left);
@@ -267,7 +267,7 @@ public:
         if (period && period->GetLeftTime(now) >= TimeSpan::Zero()) {
             oComplete->SetActive(true);
             const auto show = [this](TimeSpan left) {
-                tLeftTime2->SetText(Lan::Get("Str_LeftTime") + " : " + MainUiHelper::GetLeftDate(left));
+                tLeftTime2->SetText(Lan::Get("Str_LeftTime") + " : " + UiTexts::GetLeftDate(left));
             };
             show(period->GetLeftTime(now));
             const auto again = [this] { SetUnit(t); };

@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/timers.h"
 #include "engine/ui/label.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/global.h"
 #include "game/foundation/lan.h"
@@ -161,11 +162,11 @@ public:
         timeFlow->Dispose();
         if (locked) {
             const TimeSpan left = MainUiHelper::GetSundayNight(now) - now;
-            tLeftTime->SetText(MainUiHelper::GetLeftDate(left));
+            tLeftTime->SetText(UiTexts::GetLeftDate(left));
             const auto again = [this] { UpdateUi(); };
             timeFlow->SetTimer(
-                this, left, [this](TimeSpan rest) { tLeftTime->SetText(MainUiHelper::GetLeftDate(rest)); },
-                again, again);
+                this, left, [this](TimeSpan rest) { tLeftTime->SetText(UiTexts::GetLeftDate(rest)); }, again,
+                again);
         }
     }
 

@@ -9,9 +9,9 @@
 #include "game/catalogue/quest_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/display/hero_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/reward_popups.h"
@@ -259,7 +259,7 @@ public:
 
 private:
     void ShowLeft(TimeSpan left) {
-        tLeftTime->SetText(Lan::Get("Str_LeftTime") + " : " + MainUiHelper::GetLeftDate(left));
+        tLeftTime->SetText(Lan::Get("Str_LeftTime") + " : " + UiTexts::GetLeftDate(left));
     }
 
     void OnClick_GetReward(const UiMissionElement* row) {

@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/catalogue/quest_helper.h"
-#include "game/foundation/main_ui_helper.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/ui_popup.h"
@@ -69,11 +69,11 @@ public:
         oLeftTime->SetActive(sort != QuestSort::Achievement);
         if (sort != QuestSort::Achievement) {
             const TimeSpan left = quest.GetLeftTime(now);
-            tLeftTime->SetText(MainUiHelper::GetLeftDate(left));
+            tLeftTime->SetText(UiTexts::GetLeftDate(left));
             const auto again = [this] { ShowSort(_sort); };
             _uiTimeFlow->SetTimer(
-                this, left, [this](TimeSpan rest) { tLeftTime->SetText(MainUiHelper::GetLeftDate(rest)); },
-                again, again);
+                this, left, [this](TimeSpan rest) { tLeftTime->SetText(UiTexts::GetLeftDate(rest)); }, again,
+                again);
         }
         tabs_->SelectWithoutNotify(ToInt(sort));
     }

@@ -11,6 +11,7 @@
 #include "game/catalogue/map_helper.h"
 #include "game/display/hero_display.h"
 #include "game/display/map_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -283,11 +284,11 @@ void Popup_Ranking::StartCountdown(DateTime now) {
     }
     const DateTime end =
         rankType == RankType::Daily ? MainUiHelper::GetNextDay(now) : MainUiHelper::GetSundayNight(now);
-    tLeftTime->SetText(MainUiHelper::GetLeftDate(end - now));
+    tLeftTime->SetText(UiTexts::GetLeftDate(end - now));
     const auto again = [this] { UpdateUi(rankType, rankTier); };
     uiTimeFlow->SetTimer(
-        this, end - now, [this](TimeSpan left) { tLeftTime->SetText(MainUiHelper::GetLeftDate(left)); },
-        again, again);
+        this, end - now, [this](TimeSpan left) { tLeftTime->SetText(UiTexts::GetLeftDate(left)); }, again,
+        again);
 }
 
 void Popup_Ranking::Request(DateTime startedAt) {

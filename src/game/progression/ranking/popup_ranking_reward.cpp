@@ -6,6 +6,7 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
 #include "game/display/map_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -99,11 +100,11 @@ void Popup_RankingReward::UpdateUi() {
     const DateTime now = ServerManager::GetServerTime();
     const DateTime end =
         rankType == RankType::Daily ? MainUiHelper::GetNextDay(now) : MainUiHelper::GetSundayNight(now);
-    tLeftTime->SetText(MainUiHelper::GetLeftDate(end - now));
+    tLeftTime->SetText(UiTexts::GetLeftDate(end - now));
     const auto again = [this] { UpdateUi(); };
     uiTimeFlow->SetTimer(
-        this, end - now, [this](TimeSpan left) { tLeftTime->SetText(MainUiHelper::GetLeftDate(left)); },
-        again, again);
+        this, end - now, [this](TimeSpan left) { tLeftTime->SetText(UiTexts::GetLeftDate(left)); }, again,
+        again);
 
     HideCells(listElements);
     size_t shown = 0;

@@ -1,7 +1,9 @@
-// The dates, times and numbers of MainUiHelper, as they are stored and as they are shown.
+#include "game/display/ui_texts.h"
 
 #include "game/foundation/lan.h"
-#include "game/foundation/main_ui_helper.h"
+#include "game/foundation/text_format.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -45,61 +47,13 @@ std::string RewriteNumbers(std::string_view text, Rewrite rewrite) {
 
 }  // namespace
 
-std::string MainUiHelper::DateTimeToString(DateTime dt) {
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", dt.Month(), dt.Day(), dt.Year(), dt.Hour(),
-                       dt.Minute(), dt.Second());
-}
-
-DateTime MainUiHelper::StringToDateTime(std::string_view lastDate) {
-    constexpr std::string_view kShape = "00/00/0000 00:00:00";
-    const auto fits = [](char letter, char shape) {
-        return shape == '0' ? kDigits.find(letter) != kDigits.npos : letter == shape;
-    };
-    if (!std::ranges::equal(lastDate, kShape, fits)) {
-        return DateTime::MinValue();
-    }
-    const auto number = [&](size_t at, size_t digits = 2) { return RequireInt(lastDate.substr(at, digits)); };
-    const int year = number(6, 4);
-    const int month = number(0);
-    const int day = number(3);
-    const int hour = number(11);
-    const int minute = number(14);
-    const int second = number(17);
-    return DateTime::IsValid(year, month, day, hour, minute, second)
-               ? DateTime(year, month, day, hour, minute, second)
-               : DateTime::MinValue();
-}
-
-DateTime MainUiHelper::GetNextDay(DateTime serverTime) {
-    return serverTime.Date().AddDays(1);
-}
-
-DateTime MainUiHelper::GetSundayNight(DateTime serverTime) {
-    const int daysToSunday = (7 - serverTime.DayOfWeek()) % 7;
-    return GetNextDay(serverTime).AddDays(daysToSunday).AddSeconds(-1);
-}
-
-DateTime MainUiHelper::GetEndOfMonthMidnight(DateTime currentTime) {
-    const int month = currentTime.Month();
-    return {currentTime.Year() + month / 12, month % 12 + 1, 1};
-}
-
-std::pair<bool, TimeSpan> MainUiHelper::IsMidnightTime(DateTime time) {
-    const TimeSpan left = time.Date().AddMinutes(10) - time;
-    return {left >= TimeSpan::Zero(), left};
-}
-
-int MainUiHelper::ToMilliseconds(float time) {
-    return static_cast<int>(time * 1000);
-}
-
-std::string MainUiHelper::GetTimeString(double seconds) {
+std::string UiTexts::GetTimeString(double seconds) {
     const TimeSpan span = TimeSpan::FromSeconds(std::abs(seconds));
     return Format(span.Hours() == 0 ? "{1:D2}:{2:D2}" : "{0:D2}:{1:D2}:{2:D2}", span.Hours(), span.Minutes(),
                   span.Seconds());
 }
 
-std::string MainUiHelper::GetLastLogin(TimeSpan ts) {
+std::string UiTexts::GetLastLogin(TimeSpan ts) {
     if (IsOverADay(ts)) {
         return Lan::Format("Str_LastDateDH", ts.Days(), ts.Hours());
     }
@@ -107,7 +61,7 @@ std::string MainUiHelper::GetLastLogin(TimeSpan ts) {
                             : Lan::Format("Str_LastDateM", ts.Minutes());
 }
 
-std::string MainUiHelper::GetLeftDate(TimeSpan ts) {
+std::string UiTexts::GetLeftDate(TimeSpan ts) {
     if (IsOverADay(ts)) {
         return Lan::Format("Str_LeftTime_DHM", ts.Days(), ts.Hours(), ts.Minutes());
     }
@@ -115,22 +69,22 @@ std::string MainUiHelper::GetLeftDate(TimeSpan ts) {
                             : Lan::Format("Str_LeftTime_MS", ts.Minutes(), ts.Seconds());
 }
 
-std::string MainUiHelper::GetLeftDateShort(TimeSpan ts) {
+std::string UiTexts::GetLeftDateShort(TimeSpan ts) {
     if (IsOverADay(ts)) {
         return Lan::Format("Str_Day", ts.Days());
     }
     return IsOverAnHour(ts) ? Lan::Format("Str_Hour", ts.Hours()) : Lan::Format("Str_Minutes", ts.Minutes());
 }
 
-std::string MainUiHelper::GetLeftDate2(TimeSpan ts) {
+std::string UiTexts::GetLeftDate2(TimeSpan ts) {
     return ClockText(ts, " : ");
 }
 
-std::string MainUiHelper::GetLeftDate3(TimeSpan ts) {
+std::string UiTexts::GetLeftDate3(TimeSpan ts) {
     return ClockText(ts, ":");
 }
 
-std::string MainUiHelper::SimplifyNumber(std::int64_t number) {
+std::string UiTexts::SimplifyNumber(std::int64_t number) {
     if (number < 1000) {
         return std::to_string(number);
     }
@@ -143,7 +97,7 @@ std::string MainUiHelper::SimplifyNumber(std::int64_t number) {
     return Format("{0:F1}", value) + kSuffixes[suffix];
 }
 
-std::string MainUiHelper::SimplifyNumber(float damage) {
+std::string UiTexts::SimplifyNumber(float damage) {
     static constexpr std::pair<float, std::string_view> kUnits[]{
         {1e15f, "Qa"}, {1e12f, "T"}, {1e9f, "B"}, {1e6f, "M"}, {1e3f, "K"}};
     for (const auto& [unit, suffix] : kUnits) {
@@ -154,13 +108,13 @@ std::string MainUiHelper::SimplifyNumber(float damage) {
     return Format("{0:N0}", damage);
 }
 
-std::string MainUiHelper::ConvertDigitToColor(std::string_view origin) {
+std::string UiTexts::ConvertDigitToColor(std::string_view origin) {
     return RewriteNumbers(origin, [](const std::string&, std::string_view number, std::string_view) {
         return Colored(number, kNumberColor);
     });
 }
 
-std::string MainUiHelper::ConvertDigitToColor2(std::string_view origin) {
+std::string UiTexts::ConvertDigitToColor2(std::string_view origin) {
     return RewriteNumbers(origin, [](const std::string& before, std::string_view number,
                                      std::string_view after) {
         if (before.ends_with('<') && after.starts_with('>')) {
