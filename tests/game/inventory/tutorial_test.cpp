@@ -30,8 +30,8 @@ std::string TapOn(const Node& node) {
 }
 
 // The lesson of the first item: each hand leads on to the next once it is tapped, from the Gear page's button
-// to the item tab, the new item and its buttons.
-TEST_F(Gear, TheItemLessonLeadsFromThePageToTheItemTabTheNewItemAndItsButtons) {
+// to the item tab, the new item, its equip button, the game page and the battle.
+TEST_F(Gear, TheItemLessonLeadsFromTabToNewItemToItsEquipButtonAndOnToTheBattle) {
     Give({AnItem(kSword, ItemGrade::Rare, 4)});
     // The page was left on its tower tab, so that the lesson goes by the item tab's button.
     OpenGear();
@@ -49,7 +49,13 @@ TEST_F(Gear, TheItemLessonLeadsFromThePageToTheItemTabTheNewItemAndItsButtons) {
     EXPECT_TRUE(Ef_TouchHand::IsTutoActivated(TutoType::ItemInfo_Equip));
 
     Play(TapOn(*card->node()) + "; wait 0.5");
-    EXPECT_THAT(PointedAt(), testing::ElementsAre("oBtn"));
+    // The hand is on the equip button itself, so that pressing it leads on to the battle.
+    EXPECT_THAT(PointedAt(), testing::ElementsAre("btnEquip"));
+    Play("tap btnEquip; wait 1");
+    EXPECT_EQ(inventory().GetEquipItems(HeroHelper::First_Hero).at(0).type, ItemType::Sword);
+    EXPECT_THAT(PointedAt(), testing::ElementsAre("btnGame"));
+    Play("tap btnGame; wait 1");
+    EXPECT_THAT(PointedAt(), testing::ElementsAre("battle"));
 }
 
 // The skins' lesson is about the first hero: the skin list, opened for another hero, turns to him once it is
