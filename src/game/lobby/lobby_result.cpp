@@ -2,7 +2,6 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/foundation/analytics_manager.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -73,11 +72,11 @@ void ReportFirstClear(const GameResult& result) {
 }  // namespace
 
 void Lobby::SubmitResult() {
-    if (!AssetManager::IsGameResult()) {
+    if (!GameResult::IsPending()) {
         return;
     }
     PopUpManager::Network(true);
-    PendingResult::Submit(this, [this, result = *AssetManager::GetGameResult()](const ApiCallBack& answer) {
+    PendingResult::Submit(this, [this, result = *GameResult::Pending()](const ApiCallBack& answer) {
         PopUpManager::Network(false);
         ResultAnswered(result, answer);
     });

@@ -87,8 +87,6 @@ constexpr std::string_view kVideo =
 constexpr std::string_view kHeroCard =
     "the battle's hero panel opens the collection's hero card in its battle form";
 constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
-constexpr std::string_view kHandOver =
-    "the hand-over between the lobby and a battle (the loadout, the result) is kept with the assets";
 constexpr std::string_view kSettings =
     "the language and the sound follow the device's settings, which are kept with the device's records";
 constexpr std::string_view kSceneChange = "a change of scene closes the popups";
@@ -111,7 +109,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kHeroCard},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
-    {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kHandOver},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
     {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kSceneChange},

@@ -9,7 +9,6 @@
 #include "game/battle_ui/popups/popup_in_game_option.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/scene_manager.h"
@@ -202,7 +201,7 @@ void Popup_GameResult::OnClick_Confirm() {
 }
 
 void Popup_GameResult::OnClick_Ads() {
-    if (!AssetManager::IsGameResult()) {
+    if (!GameResult::IsPending()) {
         return;
     }
     // The player has taken over from auto-play.
@@ -210,7 +209,7 @@ void Popup_GameResult::OnClick_Ads() {
     oBtn_Ads->SetActive(false);
     GameManager::ShowRewardedAds(this, AdType::Reward_Stage, [this](bool rewarded) {
         if (rewarded && IsActive()) {
-            GameResult result = *AssetManager::GetGameResult();
+            GameResult result = *GameResult::Pending();
             result.DoubleAD();
             result.Save();
             OnClick_Confirm();

@@ -23,6 +23,7 @@
 #include "game/foundation/version.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/options/popup_option_category.h"
+#include "game/player/game_result.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
 #include "game/player/server/server_manager.h"
@@ -186,7 +187,7 @@ void Title::Login() {
             }
             // A battle that was never handed in must not pay another account.
             if (std::exchange(signedIn, userId) != userId) {
-                AssetManager::ResetResult();
+                GameResult::ClearPending();
             }
             LoadData();
             AnalyticsManager::SetUserId(userId);
