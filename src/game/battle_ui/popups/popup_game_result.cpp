@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle_ui/auto_play.h"
+#include "game/battle_ui/battle_ads.h"
 #include "game/battle_ui/popups/popup_in_game_option.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
@@ -207,7 +208,7 @@ void Popup_GameResult::OnClick_Ads() {
     // The player has taken over from auto-play.
     autoConfirm.Cancel();
     oBtn_Ads->SetActive(false);
-    GameManager::ShowRewardedAds(this, AdType::Reward_Stage, [this](bool rewarded) {
+    BattleAds::ShowRewarded(this, AdType::Reward_Stage, [this](bool rewarded) {
         if (rewarded && IsActive()) {
             GameResult result = *GameResult::Pending();
             result.DoubleAD();
