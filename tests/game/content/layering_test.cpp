@@ -82,8 +82,6 @@ Floor FloorOf(std::string_view path) {
 // include that is gone fails too, so that the list only shrinks.
 constexpr std::string_view kAsks =
     "the battle asks whether a popup covers the field, so that a drag under one moves nothing";
-constexpr std::string_view kHeroCard =
-    "the battle's hero panel opens the collection's hero card in its battle form";
 constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
 constexpr std::string_view kSettings =
     "the language and the sound follow the device's settings, which are kept with the device's records";
@@ -103,7 +101,6 @@ struct Exception {
 
 constexpr Exception kExceptions[] = {
     {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kAsks},
-    {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kHeroCard},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
