@@ -13,6 +13,7 @@
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "services/services.h"
 
@@ -69,6 +70,7 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
         return TowerDisplay::GetTowerIcon(static_cast<UnitType>(*number));
     };
     Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
+    Overlay::Answer(&PopUpManager::AsOverlay());
 }
 
 GameApp::~GameApp() {

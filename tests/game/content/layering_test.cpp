@@ -80,12 +80,9 @@ Floor FloorOf(std::string_view path) {
 
 // The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
 // include that is gone fails too, so that the list only shrinks.
-constexpr std::string_view kAsks =
-    "the battle asks whether a popup covers the field, so that a drag under one moves nothing";
 constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
 constexpr std::string_view kSettings =
     "the language and the sound follow the device's settings, which are kept with the device's records";
-constexpr std::string_view kSceneChange = "a change of scene closes the popups";
 constexpr std::string_view kSession =
     "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
     "load";
@@ -100,12 +97,10 @@ struct Exception {
 };
 
 constexpr Exception kExceptions[] = {
-    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kAsks},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
     {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
-    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kSceneChange},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kSettings},
     {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
