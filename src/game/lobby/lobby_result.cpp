@@ -7,7 +7,6 @@
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/reports.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/pending_result.h"
@@ -15,6 +14,7 @@
 #include "game/player/hero_data.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
+#include "game/player/reports.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 

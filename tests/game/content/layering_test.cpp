@@ -86,9 +86,6 @@ constexpr std::string_view kSettings =
 constexpr std::string_view kSession =
     "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
     "load";
-constexpr std::string_view kErrorReport =
-    "a transaction's exception is reported with the front popup, the player and the scene, which the report "
-    "reads";
 
 struct Exception {
     std::string_view file;
@@ -110,7 +107,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kSession},
     {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h",
      kSession},
-    {"src/game/transactions/transaction.cpp", "game/foundation/services/reports.h", kErrorReport},
 };
 
 struct Include {
