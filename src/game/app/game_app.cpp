@@ -15,6 +15,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/services/session_popups.h"
 #include "services/services.h"
 
 namespace game {
@@ -70,7 +71,9 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
         return TowerDisplay::GetTowerIcon(static_cast<UnitType>(*number));
     };
     Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
+    // The floors below the screens' kit reach the popups, and the session its dialogs, through these.
     Overlay::Answer(&PopUpManager::AsOverlay());
+    SessionDialogs::Answer(&SessionPopups::Get());
 }
 
 GameApp::~GameApp() {

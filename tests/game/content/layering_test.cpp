@@ -83,9 +83,6 @@ Floor FloorOf(std::string_view path) {
 constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
 constexpr std::string_view kSettings =
     "the language and the sound follow the device's settings, which are kept with the device's records";
-constexpr std::string_view kSession =
-    "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
-    "load";
 
 struct Exception {
     std::string_view file;
@@ -100,10 +97,6 @@ constexpr Exception kExceptions[] = {
     {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
     {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kSettings},
     {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kSettings},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kSession},
-    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h",
-     kSession},
 };
 
 struct Include {

@@ -1,9 +1,9 @@
 #include "engine/core/random.h"
 #include "engine/scene/timers.h"
-#include "game/foundation/popups/common_dialogs.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/record_store.h"
 #include "game/player/server/server_manager.h"
+#include "game/player/server/session_dialogs.h"
 #include "services/services.h"
 
 namespace game {
@@ -114,7 +114,7 @@ void ServerManager::BlockReason(const std::string& blockKey, std::function<void(
         }
         for (const services::BlockEntry& entry : reply.value) {
             const std::string service = entry.Services.empty() ? "" : entry.Services.front();
-            Popup_Common::Show(entry.Reason + "\n" + service);
+            SessionDialogs::Get().SayBlocked(entry.Reason + "\n" + service);
         }
     });
 }
