@@ -81,8 +81,6 @@ Floor FloorOf(std::string_view path) {
 // The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
 // include that is gone fails too, so that the list only shrinks.
 constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
-constexpr std::string_view kSettings =
-    "the language and the sound follow the device's settings, which are kept with the device's records";
 
 struct Exception {
     std::string_view file;
@@ -93,10 +91,6 @@ struct Exception {
 constexpr Exception kExceptions[] = {
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
-    {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
-    {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
-    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kSettings},
-    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kSettings},
 };
 
 struct Include {
