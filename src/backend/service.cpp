@@ -384,6 +384,10 @@ std::string Service::Trouble() {
     }
 }
 
+std::int64_t Service::collisions() const {
+    return database_->collisions();
+}
+
 std::optional<std::string> Service::AccountOf(std::string_view accessToken) {
     auto caller = LiveCallerOf(accessToken);
     return caller ? std::optional(std::move(caller->account)) : std::nullopt;

@@ -388,6 +388,8 @@ void MeasureOn(const std::string& database, std::string_view suffix) {
     std::vector<double> direct;
     Latencies serverLatencies;
     Latencies directLatencies;
+    std::int64_t serverCollisions = 0;
+    std::int64_t directCollisions = 0;
     {
         backend::Service service({.database = database, .reportFault = [](const std::string& fault) {
                                       std::cerr << "server fault: " << fault << '\n';
@@ -401,18 +403,27 @@ void MeasureOn(const std::string& database, std::string_view suffix) {
         Direct(bare, players, NewRecords(), warmUp);
         // The two take turns, so that a busy moment of the machine's falls on both.
         for (int round = 0; round < kRounds; ++round) {
+            const std::int64_t serverBefore = service.collisions();
             server.push_back(ThroughServer(players, NewRecords(), serverLatencies));
+            serverCollisions += service.collisions() - serverBefore;
+            const std::int64_t directBefore = bare.collisions();
             direct.push_back(Direct(bare, players, NewRecords(), directLatencies));
+            directCollisions += bare.collisions() - directBefore;
         }
     }
+    // Transactions run again, for each load and save, on either side.
+    constexpr double kPairs = double{kRounds} * kClients * kPairsPerRound;
     const double throughServer = Median(server);
     const double bare = Median(direct);
     std::cout << fmt::format(
                      "server_load_save_ms{0} {1:.3g}\nserver_load_save_p99_ms{0} {2:.3g}\n"
                      "database_load_save_ms{0} {3:.3g}\ndatabase_load_save_p99_ms{0} {4:.3g}\n"
-                     "server_vs_database{0} {5:.3g}\nserver_vs_database_p99{0} {6:.3g}\n",
+                     "server_vs_database{0} {5:.3g}\nserver_vs_database_p99{0} {6:.3g}\n"
+                     "server_retries_per_load_save{0} {7:.3g}\ndatabase_retries_per_load_save{0} {8:.3g}\n",
                      suffix, throughServer, P99(serverLatencies), bare, P99(directLatencies),
-                     throughServer / bare, P99(serverLatencies) / P99(directLatencies))
+                     throughServer / bare, P99(serverLatencies) / P99(directLatencies),
+                     static_cast<double>(serverCollisions) / kPairs,
+                     static_cast<double>(directCollisions) / kPairs)
               << std::flush;
 }
 

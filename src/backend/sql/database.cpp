@@ -400,6 +400,9 @@ void Database::Run(Access access, const std::vector<Member*>& members,
             if (!(stale || IsCollision(error)) || std::chrono::steady_clock::now() > deadline) {
                 Rethrow(error);
             }
+            if (!stale) {
+                collisions_.fetch_add(1, std::memory_order_relaxed);
+            }
         } catch (...) {
             if (begun && RollBack(*connection->session)) {
                 PutBack(std::move(connection));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -115,6 +116,9 @@ public:
     // transaction `work` runs again, so it must have no effect outside the database.
     void Transact(Access access, const std::function<void(Sql&)>& work);
 
+    // How many times a transaction has been run again after a collision, since the database was opened.
+    std::int64_t collisions() const { return collisions_.load(std::memory_order_relaxed); }
+
 private:
     struct Member;
 
@@ -128,6 +132,7 @@ private:
 
     const std::string location_;
     const bool postgres_;
+    std::atomic<std::int64_t> collisions_ = 0;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
     // The writers that wait to go in together, and whether a group is in.
