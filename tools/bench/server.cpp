@@ -45,6 +45,8 @@ constexpr int kRounds = 5;
 constexpr std::size_t kRecordBytes = std::size_t{50} * 1024;
 constexpr unsigned kHttp11 = 11;
 constexpr const char* kKey = "Data";
+// The keys a player may keep, which the save's statement checks.
+constexpr int kMaxKeys = 16;
 const std::string kLoad = R"({"key":"Data"})";
 
 // A record as big as a well-played one, and a fresh one for each save, as a game that is being played sends.
@@ -223,11 +225,11 @@ double ThroughServer(std::vector<Player>& players, const Records& records, Laten
     return ms / (kClients * kPairsPerRound);
 }
 
-// The same statements as the storage calls, on the same players' rows and through the same database code,
-// so with the same durability, with no server between. The same 64 clients run them at once, each loading and
-// saving in turn, so the database groups the writes that wait together into one commit and lets readers in
-// beside them just as it does under the server: all that the server adds (HTTP, sessions, the service's
-// checks) is on the other side of the ratio.
+// The same statements as the storage calls, at the same isolation, on the same players' rows and through the
+// same database code, so with the same durability, with no server between. The same 64 clients run them at
+// once, each loading and saving in turn, so the database groups the writes that wait together into one commit
+// and lets readers in beside them just as it does under the server: all that the server adds (HTTP, sessions,
+// the service's checks) is on the other side of the ratio.
 double Direct(backend::Database& direct, std::vector<Player>& players, const Records& records,
               Latencies& latencies) {
     std::vector<Latencies> each(kClients, Latencies(kPairsPerRound));
@@ -236,7 +238,7 @@ double Direct(backend::Database& direct, std::vector<Player>& players, const Rec
         for (int pair = 0; pair < kPairsPerRound; ++pair) {
             const Clock::time_point start = Clock::now();
             std::optional<std::string> loaded;
-            direct.Transact(backend::Database::Access::Read, [&](backend::Sql& sql) {
+            direct.Transact(backend::Database::Access::ReadOwn, [&](backend::Sql& sql) {
                 loaded = sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
                                                player.id, kKey);
             });
@@ -244,15 +246,16 @@ double Direct(backend::Database& direct, std::vector<Player>& players, const Rec
                 throw std::runtime_error("the database loaded another record than the one saved");
             }
             const std::int64_t sequence = player.sequence + 1 + pair;
-            direct.Transact(backend::Database::Access::Write, [&](backend::Sql& sql) {
-                sql.Cell<int>("SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?", player.id,
-                              kKey);
+            direct.Transact(backend::Database::Access::WriteOwn, [&](backend::Sql& sql) {
                 const auto written = sql.Execute(
-                    R"(INSERT INTO storage VALUES (?, ?, ?, ?, ?)
+                    R"(INSERT INTO storage
+                       SELECT ?, ?, ?, ?, CAST(? AS BIGINT)
+                       WHERE (SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?) < ?
                        ON CONFLICT (user_id, name) DO UPDATE
                        SET value = excluded.value, session_id = excluded.session_id, sequence = excluded.sequence
                        WHERE storage.session_id <> excluded.session_id OR storage.sequence < excluded.sequence)",
-                    player.id, kKey, records[client][pair], player.session, sequence);
+                    player.id, kKey, records[client][pair], player.session, sequence, player.id, kKey,
+                    std::int64_t{kMaxKeys});
                 if (written != 1) {
                     throw std::runtime_error("the database refused a save");
                 }

@@ -150,6 +150,10 @@ sqlite_api::sqlite3_stmt* Prepared(Connection& connection, std::string_view text
 
 }  // namespace
 
+bool Sql::postgres() const {
+    return connection_.file == nullptr;
+}
+
 Sql::Result Sql::Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
     if (connection_.file == nullptr) {
         return RunGeneral(statement, parameters, columns);
@@ -293,6 +297,9 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
         Run(access, {&self}, deadline);
         return;
     }
+    if (access == Access::ReadOwn || access == Access::WriteOwn) {
+        access = access == Access::ReadOwn ? Access::Read : Access::Write;
+    }
     if (access != Access::Write) {
         // SQLite keeps few marks of where each reader began. Readers beyond them wait for one in its busy
         // handler, which sleeps for milliseconds at a time, so they wait here instead, where the one before
@@ -353,6 +360,9 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
 void Database::Run(Access access, const std::vector<Member*>& members,
                    std::chrono::steady_clock::time_point deadline) {
     const char* const sqliteBegin = access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN";
+    const bool ownRows = access == Access::ReadOwn || access == Access::WriteOwn;
+    const char* const postgresBegin =
+        ownRows ? "BEGIN ISOLATION LEVEL READ COMMITTED" : "BEGIN ISOLATION LEVEL SERIALIZABLE";
     const bool grouped = members.size() > 1;
     for (std::uint32_t attempt = 1;; ++attempt) {
         std::unique_ptr<Connection> connection = TakeIdle();
@@ -363,7 +373,7 @@ void Database::Run(Access access, const std::vector<Member*>& members,
                 connection = Connect();
             }
             soci::session& session = *connection->session;
-            session << (postgres_ ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : sqliteBegin);
+            session << (postgres_ ? postgresBegin : sqliteBegin);
             begun = true;
             Sql sql(*connection);
             for (Member* member : members) {

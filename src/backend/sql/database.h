@@ -36,6 +36,9 @@ class Sql {
 public:
     explicit Sql(Connection& connection) : connection_(connection) {}
 
+    // Where a statement needs words of PostgreSQL's own, such as a row lock.
+    bool postgres() const;
+
     // Returns the number of rows changed.
     template <typename... Parameters>
     std::int64_t Execute(Statement statement, const Parameters&... parameters) {
@@ -106,7 +109,14 @@ class Database {
 public:
     // A browse is a read that may take its time, such as a search. Browses have readers of their own, so
     // that loads never wait behind them.
-    enum class Access { Read, Write, Browse };
+    //
+    // A player's call that reads or writes rows of that player's alone, each found by its key, need not be
+    // serialisable against everybody else's: on PostgreSQL, where a serialisable transaction locks the index
+    // pages that it reads and so collides with any other player whose rows share them, ReadOwn and WriteOwn
+    // run at READ COMMITTED. Each statement then sees what was committed before it began, and a WriteOwn
+    // must first lock a row that all of its player's writes lock (the caller's session), so that they take
+    // turns. On SQLite, which lets one writer in at a time, they are Read and Write.
+    enum class Access { Read, Write, Browse, ReadOwn, WriteOwn };
 
     // `location` is a file's path or a "postgresql://" address. Brings the tables up to date.
     explicit Database(std::string location);
