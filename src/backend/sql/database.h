@@ -98,6 +98,7 @@ private:
     }
 
     Result Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
+    Result RunPrepared(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
     Result RunGeneral(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
 
     Connection& connection_;
