@@ -481,12 +481,14 @@ private:
             transform.origin += drawOffset;
             item.toScreen = worldToScreen_ * transform;
         }
-        if (item.paint.tint.a > 0 && !IsOffScreen(item)) {
-            into.shown.push_back(
-                {*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
-            if (renderer.NeedsPreparing()) {
-                into.toPrepare.push_back(&renderer);
-            }
+        if (item.paint.tint.a <= 0 || IsOffScreen(item)) {
+            // Nothing refers to an item that does not show: its room goes to the next.
+            into.items.pop_back();
+            return;
+        }
+        into.shown.push_back({*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
+        if (renderer.NeedsPreparing()) {
+            into.toPrepare.push_back(&renderer);
         }
     }
 
