@@ -911,6 +911,7 @@ int Run(int count, char** arguments) {
     }
     if (wanted("coop")) {
         MeasureCoop();
+        MeasureCoopAcrossServers();
     }
     return 0;
 }
