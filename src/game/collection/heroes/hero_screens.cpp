@@ -18,6 +18,7 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
+#include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero.h"
@@ -359,6 +360,13 @@ void Popup_HeroDetailInfo::Load(const Element& element) {
     tRange = value("tRange");
     tCri = value("tCri");
     tCriDmg = value("tCriDmg");
+}
+
+void Popup_HeroDetailInfo::ShowUI() {
+    UIPopUp::ShowUI();
+    if (SceneManager::sceneType() == SceneType::InGame) {
+        SetInGame();
+    }
 }
 
 void Popup_HeroDetailInfo::SetUi(UnitType heroType) {
