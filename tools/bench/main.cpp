@@ -436,13 +436,13 @@ constexpr int kCountedFrames = 120;
 // the work is what the figure is for. The battle's Box2D steps are recorded from the first frame of the
 // warm-up, the recording left out of the count, so that the bare world, warmed up over the same frames,
 // counts the very steps that the battle's counted frames took.
-void PlayCounted(driver::Driver& driver) {
+void PlayCounted(driver::Driver& driver, int monsters) {
     engine::Workers::SetThreads(1);
     HeavyBattle battle(driver);
     battle.Start();
     auto recording = std::make_unique<StepRecording>();
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-        battle.Fill(kUsualMonsters);
+        battle.Fill(monsters);
         driver.app().Step(driver::Driver::kFrame);
         driver.app().BuildDrawList();
         recording->EndFrame();
@@ -450,7 +450,7 @@ void PlayCounted(driver::Driver& driver) {
     const int64_t before = engine::Physics::StepCost().steps;
     recording->SetUncounted(true);
     for (int frame = 0; frame < kCountedFrames; ++frame) {
-        battle.Fill(kUsualMonsters);
+        battle.Fill(monsters);
         CountedBattleFrame(driver);
         recording->EndFrame();
     }
@@ -831,6 +831,10 @@ each one is). It judges nothing.
                   instructions, route, memory, server, chat or coop; or fill, which breaks the lobby's and
                   the battle's fill down
   --shot FILE     also write a picture of the heavy battle
+  --counted-monsters N
+                  only play the frames that the instruction counts count, with N monsters, for a
+                  profiler (valgrind --tool=callgrind --collect-atstart=no
+                  --toggle-collect='*CountedBattleFrame*')
   --help          print this and stop
 )";
 
@@ -848,7 +852,9 @@ int Run(int count, char** arguments) {
     }
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     // The run under callgrind that MeasureInstructions starts.
-    const bool counted = commandLine.TakeFlag("--counted");
+    // Run by hand under a profiler, with another count of monsters.
+    const std::optional<std::string> countedMonsters = commandLine.TakeValue("--counted-monsters");
+    const bool counted = commandLine.TakeFlag("--counted") || countedMonsters;
     commandLine.TakeRest(0);
     if (!counted && wanted("start")) {
         MeasureStart();
@@ -867,7 +873,7 @@ int Run(int count, char** arguments) {
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
     if (counted) {
-        PlayCounted(driver);
+        PlayCounted(driver, countedMonsters ? std::stoi(*countedMonsters) : kUsualMonsters);
         return 0;
     }
     if (wanted("lobby") || only == "fill") {
@@ -905,6 +911,7 @@ int Run(int count, char** arguments) {
     }
     if (wanted("coop")) {
         MeasureCoop();
+        MeasureCoopAcrossServers();
     }
     return 0;
 }

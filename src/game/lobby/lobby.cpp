@@ -134,6 +134,7 @@ void Lobby::OnCreate() {
     EventManager::Add_Event<UEventType::InventoryChanged>(
         this, [] { RedDots::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew()); });
     EventManager::Add_Event<UEventType::SceneChanged>(this, [this] { isLeaving_ = true; });
+    FollowTutorials();
 }
 
 void Lobby::OnBegin() {
