@@ -173,6 +173,15 @@ TEST_F(LiveServers, RoomsLiveWhereTheyAreMadeAndPlayersAreSentToThemOnce) {
                   .value()["player"],
               2);
     EXPECT_TRUE(host.link->NextOf("joined"));
+
+    // A player who leaves at once, while the database still answers the match, leaves the room it found:
+    // nobody is matched into it.
+    Player hasty = At(1);
+    hasty.link->Send({{"op", "match"}});
+    hasty.link->Send({{"op", "leave"}});
+    EXPECT_EQ(hasty.link->NextOf("room").value_or(json())["player"], 1);
+    Player after = At(1);
+    EXPECT_EQ(Ask(after.link, after.token, {{"op", "match"}}).value()["player"], 1);
 }
 
 // Twelve guests of one address sweep the codes over all three servers at once: they get the address's tries
