@@ -30,12 +30,12 @@
 #include "game/coop/netplay_data.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_previews.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/player/game_result.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/towers/tower_manager.h"
@@ -456,8 +456,8 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
 
     // The result reaches the backend, once, on the way back to the lobby, which ends the session.
     Play("wait 1; tap oBtn_x1");
-    WaitReal([] { return SceneManager::sceneType() == SceneType::Lobby && !AssetManager::IsGameResult(); },
-             30s, "the result handed in");
+    WaitReal([] { return SceneManager::sceneType() == SceneType::Lobby && !GameResult::IsPending(); }, 30s,
+             "the result handed in");
     Step(3);
     EXPECT_EQ(ServerManager::Get().quest.p, played + 1);
     EXPECT_EQ(MatchMaking::Current(), nullptr);
