@@ -223,28 +223,34 @@ void RememberAnswer(Context& context, const Call& call, std::string_view digest,
         context.userId, context.requestId, call.name, response.body, context.now, digest);
 }
 
+// What a call comes to inside its transaction: a write's answer, which is committed together with its effect,
+// or the values of a call that remembers nothing, which are written out once the transaction has ended, so
+// that the next one gets in sooner.
+struct Outcome {
+    std::optional<Response> answer;
+    Values values;
+};
+
 // A write's answer is committed together with its effect, so repeating the request only repeats the answer.
 // A write of the caller's own rows holds the caller's session first: two copies of one request then take
 // turns, and the second finds the first one's answer.
-Response RunForPlayer(Context& context, const Call& call, const Request& request) {
+Outcome RunForPlayer(Context& context, const Call& call, const Request& request, std::string_view digest) {
     const sessions::Session session =
         sessions::Authenticate(context.sql, request.token, context.now,
                                call.access == WriteOwn ? sessions::Hold::Session : sessions::Hold::Nothing);
     context.userId = session.userId;
     context.sessionId = session.id;
-    const bool writes = Writes(call.access);
-    const std::string digest = writes ? DigestOf(request) : "";
-    if (writes) {
-        if (auto earlier = RecallAnswer(context, call, digest)) {
-            return *earlier;
-        }
+    if (!Writes(call.access)) {
+        session.RequireActive();
+        return {std::nullopt, call.rule(context)};
+    }
+    if (auto earlier = RecallAnswer(context, call, digest)) {
+        return {std::move(earlier), {}};
     }
     session.RequireActive();
     Response response = Answer(call.rule(context));
-    if (writes) {
-        RememberAnswer(context, call, digest, response);
-    }
-    return response;
+    RememberAnswer(context, call, digest, response);
+    return {std::move(response), {}};
 }
 
 void RequireAccount(bool found, std::string_view userId) {
@@ -323,7 +329,9 @@ Response Service::Dispatch(const Request& request) {
     if (Writes(call->access)) {
         RequireRequestId(request.id);
     }
-    Response response;
+    // Digested before the transaction, which on SQLite other writers wait for.
+    const std::string digest = call->caller == Player && Writes(call->access) ? DigestOf(request) : "";
+    Outcome outcome;
     database_->Transact(call->access, [&](Sql& sql) {
         Context context{sql,
                         arguments,
@@ -336,9 +344,10 @@ Response Service::Dispatch(const Request& request) {
                         options_.signUpsPerHour,
                         moment,
                         &options_.chat};
-        response =
-            call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
+        outcome = call->caller == Player ? RunForPlayer(context, *call, request, digest)
+                                         : Outcome{std::nullopt, call->rule(context)};
     });
+    Response response = outcome.answer ? std::move(*outcome.answer) : Answer(outcome.values);
     if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
         chatWritten_();
     }
