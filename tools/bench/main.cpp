@@ -49,11 +49,11 @@
 #include "game/battle/objects/nexus.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/catalogue/player_types.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/startup/title.h"
 #include "game/player/etc.h"
+#include "game/player/game_result.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
 #include "game/player/local_saving.h"
@@ -164,7 +164,7 @@ public:
     // Frames with this many monsters, after a warm-up; a frame is the world's step and the building of the
     // draw list.
     Sample Measure(int monsters, int frames) {
-        if (AssetManager::GetGameResult()) {
+        if (GameResult::Pending()) {
             Fail("the heavy battle has ended");
         }
         Sample result;
@@ -400,7 +400,7 @@ void MeasureWindowedBattle(std::string_view prefix, std::string_view suffix, int
             framesPerSecond.push_back(run.FramesPerSecond());
             all.Add(run);
         }
-        if (AssetManager::GetGameResult()) {
+        if (GameResult::Pending()) {
             Fail("the heavy battle ended in its window");
         }
         std::cout
@@ -632,7 +632,7 @@ std::optional<Vec2> OpenCell() {
 void PlayAMinute(driver::Driver& driver, Played& played) {
     driver.WaitFor("BattleHud", 20);
     const int start = MapManager::GetTimer();
-    while (MapManager::GetTimer() - start < 60 && !AssetManager::GetGameResult()) {
+    while (MapManager::GetTimer() - start < 60 && !GameResult::Pending()) {
         // A popup can come up between finding a target and touching it; the next round tries again.
         try {
             if (IsReachable("buffCard")) {
@@ -911,6 +911,7 @@ int Run(int count, char** arguments) {
     }
     if (wanted("coop")) {
         MeasureCoop();
+        MeasureCoopAcrossServers();
     }
     return 0;
 }
