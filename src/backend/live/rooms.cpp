@@ -141,7 +141,8 @@ struct Rooms::Member {
     Caller caller;
     // Tells this link from a later one at the same place, for the answers of the servers' meeting.
     long long serial = 0;
-    // A match, create or join waits for the servers' meeting, and those that came after it wait their turn.
+    // A match, create or join waits for the servers' meeting, and the frames that came after it wait their
+    // turn.
     bool asking = false;
     std::deque<std::string> nextAsks;
     Room* room = nullptr;
@@ -589,14 +590,16 @@ void Rooms::Handle(Member& member, std::string_view text) {
             member.peer->Deliver(Json{{"op", "pong"}, {"t", frame.value("t", Json())}}.dump());
             return;
         }
-        if (op == "match" || op == "create" || op == "join") {
-            if (member.asking) {
-                if (member.nextAsks.size() >= kAsksInTurn) {
-                    throw Dropped{"too many tries under way"};
-                }
-                member.nextAsks.emplace_back(text);
-                return;
+        // While the servers' meeting answers a try, what the link sends after it waits its turn: a `leave`
+        // goes after the room that the try finds, as it would on a server of its own.
+        if (member.asking) {
+            if (member.nextAsks.size() >= kAsksInTurn) {
+                throw Dropped{"too many frames wait for a try under way"};
             }
+            member.nextAsks.emplace_back(text);
+            return;
+        }
+        if (op == "match" || op == "create" || op == "join") {
             if (member.room != nullptr) {
                 member.peer->Deliver(Refusal(op, "InRoom"));
                 return;
