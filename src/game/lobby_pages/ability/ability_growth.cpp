@@ -16,7 +16,6 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/transactions/api.h"
@@ -28,8 +27,6 @@ namespace {
 // The board is laid out around this cell of the sheets.
 constexpr int kCentre = 12;
 constexpr float kSpacing = 130;
-// The node that the first pointing hand shows, beside the start.
-constexpr int kTutorialNode = 143;
 // A node of this kind has the rare frame.
 constexpr int kRareStat = 3;
 
@@ -170,11 +167,7 @@ void Ability_Growth::Show() {
     if (!std::exchange(centred_, true)) {
         pan_->SetNormalizedPosition({0.5f, 0.5f});
     }
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Ability)) {
-        if (UiAbility* first = GetNode(kTutorialNode)) {
-            Lobby::ShowTutoHand(first->node(), TutoType::Ability);
-        }
-    }
+    EventManager::Invoke_Event<UEventType::ViewShown>(*node());
     UpdateUi();
     EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
     EventManager::Add_Event<UEventType::ServerDataSaved>(this, &Ability_Growth::ServerDataSaved);
