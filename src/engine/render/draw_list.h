@@ -153,6 +153,8 @@ private:
     void Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color);
     // The same, `whole` saying whether `source` is all of the region.
     void Quad(const AtlasRegion& region, const Rect& source, bool whole, const Rect& rect, Color color);
+    // A region drawn whole as the polygon round what can show of it; `first` is its first vertex's index.
+    void Fan(const AtlasRegion& region, const Rect& rect, std::array<std::uint8_t, 4> bytes, int first);
     // How the middle of a nine-slice is drawn: as a patch of the region, as a solid box (the region's
     // point there being of one colour), or not at all.
     enum class Middle : std::uint8_t { Patch, Solid, None };
