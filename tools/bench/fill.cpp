@@ -195,6 +195,8 @@ struct Hidden {
 struct Avoidable {
     double whole = 0;
     double plain = 0;
+    // The whole ones by label.
+    std::map<std::string, double> wholeParts;
 };
 
 std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, Vec2 screen,
@@ -257,6 +259,7 @@ std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, 
         const double paintedOver = count.hidden - before.hidden;
         if (pixels > 0 && paintedOver == pixels) {
             avoidable.whole += pixels;
+            avoidable.wholeParts[drawn->label] += pixels;
         } else if (drawn->plain) {
             avoidable.plain += paintedOver;
         }
@@ -356,6 +359,19 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     std::cout << fmt::format("fill_{}_hidden {:.3f}\n", scene, allHidden / screenPixels);
     std::cout << fmt::format("fill_{}_hidden_whole {:.3f}\nfill_{}_hidden_plain {:.3f}\n", scene,
                              avoidable.whole / screenPixels, scene, avoidable.plain / screenPixels);
+    std::vector<std::pair<std::string, double>> whole(avoidable.wholeParts.begin(),
+                                                      avoidable.wholeParts.end());
+    std::ranges::sort(whole, std::greater{}, [](const auto& item) { return item.second; });
+    double otherWhole = 0;
+    for (const auto& [label, pixels] : whole) {
+        if (pixels / screenPixels < kSmallestShown) {
+            otherWhole += pixels;
+            continue;
+        }
+        std::cout << fmt::format("fill_{}_hidden_whole_part {} {:.3f}\n", scene, label,
+                                 pixels / screenPixels);
+    }
+    std::cout << fmt::format("fill_{}_hidden_whole_part others {:.3f}\n", scene, otherWhole / screenPixels);
 }
 
 double FillRatio(const engine::DrawList& list) {
