@@ -948,7 +948,7 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     if (opaque && region.opaque.max.y > region.opaque.min.y) {
         Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
-    if (whole && region.hullCorners > 0) {
+    if (whole && region.hullCorners > 0 && polygons_) {
         return Fan(region, rect, bytes, first);
     }
     Rect part = source;

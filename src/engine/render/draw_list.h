@@ -83,6 +83,11 @@ public:
     // The screen's upright box round a local rectangle under a transform, as IsVisible() works it out.
     static Rect BoundsUnder(const Affine& localToScreen, const Rect& rect);
 
+    // Whether the lists of the process draw a picture drawn whole as the polygon round what can show of it
+    // where it has one (AtlasRegion::hull), as they do unless told otherwise, or always as the rectangle
+    // round that: for measuring what the polygons save. Not while lists are drawn.
+    static void SetPolygons(bool polygons) { polygons_ = polygons; }
+
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
     // Only the rim round a sprite, so that several pictures can share one outline.
@@ -223,6 +228,7 @@ private:
     float scale_ = 1;
     float restScale_ = 1;
     float opacity_ = 1;
+    static inline bool polygons_ = true;
     std::vector<Rect> clips_;
     // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
     // looked at.
