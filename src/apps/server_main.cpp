@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -21,8 +22,8 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
   --listen     default 127.0.0.1:8080
   --database   a SQLite file or a postgresql:// address; default $GLADEWARD_DATABASE, else server.sqlite in
                the user's data folder ($XDG_DATA_HOME/gladeward, or ~/.local/share/gladeward)
-  --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the servers
-               of one PostgreSQL database send them here; default the address listened on
+  --live-address  where players reach this server's co-op rooms, as ws://HOST:PORT/v1/live, when the other
+               servers of one PostgreSQL database send them here; default the address listened on
   --max-connections N  connections held open at once; beyond them a newcomer takes the place of the
                one that has waited longest for a request (default 900)
   --body-budget-mib N  MiB of request bodies arriving or waiting for a worker at once (default 64)
@@ -47,6 +48,9 @@ co-op limits (docs/server.md):
   --live-queued-bytes N             bytes waiting for slow links, in all; default 33554432 (32 MiB)
   --live-queued-bytes-per-link N    default 2097152 (2 MiB)
   --live-log-every SECONDS          a link's dropped frames are summed up at most this often; default 60
+  --live-lease SECONDS              of the servers of one PostgreSQL database, one that stops renewing its
+                                    word (as when it is killed) has its waiting players and room codes
+                                    given to the others after this long; default 5
 
 admin commands:
   config                  show the remote configuration
@@ -118,6 +122,8 @@ bool SetLimit(backend::live::Limits& limits, const std::string& flag, const std:
         limits.queuedBytesPerLink = Count(flag, value);
     } else if (flag == "--live-log-every") {
         limits.dropReportEvery = std::chrono::seconds(Count(flag, value));
+    } else if (flag == "--live-lease") {
+        limits.lease = std::chrono::seconds(std::max<std::size_t>(1, Count(flag, value)));
     } else {
         return false;
     }

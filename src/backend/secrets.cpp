@@ -1,5 +1,6 @@
 #include "backend/secrets.h"
 
+#include <openssl/sha.h>
 #include <sodium.h>
 
 #include <array>
@@ -39,10 +40,12 @@ std::string NewSecret() {
     return RandomHex(kSecretBytes);
 }
 
+// Each save's body is digested, so the digest takes the processor's own instructions for it where it has
+// them: several times as fast as the portable code over a record of 50 KB.
 std::string Sha256(std::string_view bytes) {
     RequireSodium();
-    std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
-    crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
     return ToHex(digest);
 }
 

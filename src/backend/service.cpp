@@ -54,11 +54,13 @@ constexpr Call kCalls[] = {
     // Signing out ends the session that asks.
     {"session.end", Player, Write, sessions::End},
 
-    {"storage.read", Player, Read, storage::Read},
-    {"storage.write", Player, Write, storage::Write},
-    {"push.register", Player, Write, storage::RegisterPush},
-    {"push.switch", Player, Write, storage::SwitchPush},
-    {"log.write", Player, Write, storage::Log},
+    // These read or write only the caller's own rows, each by its key (a record, the push token, a log line),
+    // and collide with no other player's (Database::Access says how).
+    {"storage.read", Player, ReadOwn, storage::Read},
+    {"storage.write", Player, WriteOwn, storage::Write},
+    {"push.register", Player, WriteOwn, storage::RegisterPush},
+    {"push.switch", Player, WriteOwn, storage::SwitchPush},
+    {"log.write", Player, WriteOwn, storage::Log},
 
     {"leaderboard.info", Player, Read, leaderboards::Info},
     {"leaderboard.range", Player, Read, leaderboards::Range},
@@ -94,6 +96,10 @@ constexpr auto kAnswersKept = std::chrono::days(1);
 constexpr std::size_t kMaxRequestIdBytes = 64;
 constexpr int kStatusRefused = 403;
 constexpr std::size_t kMaxAdminKeyBytes = 256;
+
+bool Writes(Database::Access access) {
+    return access == Write || access == WriteOwn;
+}
 
 void RequireRequestId(std::string_view id) {
     const auto isPlain = [](unsigned char letter) { return letter > ' ' && letter <= '~'; };
@@ -182,10 +188,24 @@ std::string DigestOf(const Request& request) {
 }
 
 // Answers kept from before the digest was kept have an empty one, and are told apart by the call alone.
+// The player's answers that are old enough are forgotten on the way, in the same statement where the
+// database allows it.
 std::optional<Response> RecallAnswer(Context& context, const Call& call, std::string_view digest) {
-    const auto row = context.sql.Row<std::string, std::string, std::string>(
-        "SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?",
-        context.userId, context.requestId);
+    using Found = std::optional<std::tuple<std::string, std::string, std::string>>;
+    const Time forgotten = context.now - kAnswersKept;
+    Found row;
+    if (context.sql.postgres()) {
+        row = context.sql.Row<std::string, std::string, std::string>(
+            R"(WITH old AS (DELETE FROM answers WHERE user_id = ? AND answered_at < ?)
+               SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?)",
+            context.userId, forgotten, context.userId, context.requestId);
+    } else {
+        context.sql.Execute("DELETE FROM answers WHERE user_id = ? AND answered_at < ?", context.userId,
+                            forgotten);
+        row = context.sql.Row<std::string, std::string, std::string>(
+            "SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?",
+            context.userId, context.requestId);
+    }
     if (!row) {
         return std::nullopt;
     }
@@ -197,8 +217,6 @@ std::optional<Response> RecallAnswer(Context& context, const Call& call, std::st
 }
 
 void RememberAnswer(Context& context, const Call& call, std::string_view digest, const Response& response) {
-    context.sql.Execute("DELETE FROM answers WHERE user_id = ? AND answered_at < ?", context.userId,
-                        context.now - kAnswersKept);
     context.sql.Execute(
         "INSERT INTO answers (user_id, request_id, call_name, body, answered_at, request_digest) "
         "VALUES (?, ?, ?, ?, ?, ?)",
@@ -206,19 +224,24 @@ void RememberAnswer(Context& context, const Call& call, std::string_view digest,
 }
 
 // A write's answer is committed together with its effect, so repeating the request only repeats the answer.
+// A write of the caller's own rows holds the caller's session first: two copies of one request then take
+// turns, and the second finds the first one's answer.
 Response RunForPlayer(Context& context, const Call& call, const Request& request) {
-    const sessions::Session session = sessions::Authenticate(context.sql, request.token, context.now);
+    const sessions::Session session =
+        sessions::Authenticate(context.sql, request.token, context.now,
+                               call.access == WriteOwn ? sessions::Hold::Session : sessions::Hold::Nothing);
     context.userId = session.userId;
     context.sessionId = session.id;
-    const std::string digest = call.access == Write ? DigestOf(request) : "";
-    if (call.access == Write) {
+    const bool writes = Writes(call.access);
+    const std::string digest = writes ? DigestOf(request) : "";
+    if (writes) {
         if (auto earlier = RecallAnswer(context, call, digest)) {
             return *earlier;
         }
     }
     session.RequireActive();
     Response response = Answer(call.rule(context));
-    if (call.access == Write) {
+    if (writes) {
         RememberAnswer(context, call, digest, response);
     }
     return response;
@@ -297,7 +320,7 @@ Response Service::Dispatch(const Request& request) {
     if (call == std::end(kCalls)) {
         throw CallError(errors::kUnknownCall, "there is no such call");
     }
-    if (call->access == Write) {
+    if (Writes(call->access)) {
         RequireRequestId(request.id);
     }
     Response response;
@@ -382,6 +405,10 @@ std::string Service::Trouble() {
                    ? "the database is locked"
                    : "the database does not answer";
     }
+}
+
+std::int64_t Service::collisions() const {
+    return database_->collisions();
 }
 
 std::optional<std::string> Service::AccountOf(std::string_view accessToken) {

@@ -82,6 +82,9 @@ public:
     // Shows the text to everyone on the chat channel, as a notice of the service.
     void PostChatNotice(std::string_view channel, std::string_view text);
 
+    // Transactions run again after colliding with another, since the service started.
+    std::int64_t collisions() const;
+
     // Where its database is: a SQLite file's path or a "postgresql://" address.
     const std::string& database() const { return options_.database; }
 

@@ -498,6 +498,46 @@ TEST_P(Contract, RacesHaveOneWinner) {
     EXPECT_EQ(Race(checks, kSessionReplaced), 1);
 }
 
+// One player's saves take turns however they arrive: copies of one request are all answered alike and
+// stored once, another request under the same id changes nothing, the latest save of a session is the one
+// kept, and no race lets a player keep more keys than allowed.
+TEST_P(Contract, RacingSavesOfOnePlayerTakeTurns) {
+    constexpr int kRacers = 8;
+    constexpr int kMaxKeys = 16;
+    const std::string token = NewGuest().token;
+    const auto save = [&](const std::string& id, const std::string& key, const std::string& value,
+                          int sequence) {
+        return Request{"storage.write", token, id,
+                       R"({"key":")" + key + R"(","value":")" + value + R"(","sequence":)" +
+                           std::to_string(sequence) + "}"};
+    };
+    const auto stored = [&] {
+        return service().Handle({"storage.read", token, "", R"({"key":"Data"})"}).body;
+    };
+    std::vector<Request> copies, reused, sequenced, keys;
+    for (int i = 0; i < kRacers; ++i) {
+        const std::string n = std::to_string(i);
+        copies.push_back(save("copy", "Data", "copied", 1));
+        reused.push_back(save("reused", "Data", "reused " + n, 2));
+        sequenced.push_back(save("sequence" + n, "Data", "sequence " + n, 10 + i));
+        keys.push_back(save("key" + n, "Key" + n, "new", 1));
+    }
+    EXPECT_EQ(Race(copies, {}), kRacers);
+    EXPECT_EQ(stored(), R"({"StorageValue":"copied"})");
+
+    EXPECT_EQ(Race(reused, kRequestReused), 1);
+    EXPECT_THAT(stored(), testing::StartsWith(R"({"StorageValue":"reused )"));
+
+    EXPECT_GE(Race(sequenced, kStaleWrite), 1);
+    EXPECT_EQ(stored(), R"({"StorageValue":"sequence )" + std::to_string(kRacers - 1) + "\"}");
+
+    for (int i = 2; i < kMaxKeys; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(service().Handle(save("fill" + n, "Fill" + n, "x", 1)).status, kStatusOk);
+    }
+    EXPECT_EQ(Race(keys, kTooLarge), 1);
+}
+
 TEST_P(Contract, HostileArgumentsAreRefusedAndChangeNothing) {
     Player& player = NewGuest();
     player.Call(&C::WriteStorage, "Data", "intact");

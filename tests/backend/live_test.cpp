@@ -1,18 +1,12 @@
 // The co-op rooms: matching, codes, and what a player may send a partner.
 
-#include <soci/postgresql/soci-postgresql.h>
-#include <soci/soci.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <optional>
-#include <thread>
 
 #include "backend/harness.h"
-#include "backend/live/hub.h"
 #include "backend/live/rooms.h"
 #include "backend/secrets.h"
 #include "services/coop/live_link.h"
@@ -384,13 +378,6 @@ TEST_F(LiveRooms, BytesHeldForSlowLinksAreBoundedAndTheSlowestGoesFirst) {
     EXPECT_EQ(rooms_->QueuedBytes(), 250u);
 }
 
-// The database ends the session that holds the rooms' lock, as when it restarts or the network drops it.
-void CutOffTheKeeper(const std::string& database) {
-    soci::session(*soci::factory_postgresql(), database)
-        << "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
-           "classid = hashtext('gladeward live rooms')::oid AND objid = 'live_keeper'::regclass::oid";
-}
-
 // The real link, to a real server, with the session's token.
 class LiveLinks : public BackendTest {
 protected:
@@ -470,162 +457,6 @@ TEST(LiveLinkToNoServer, SaysWhyItClosesAndLeavesNoFileOpen) {
     }
     EXPECT_EQ(OpenFiles(), before);
 }
-
-// Two servers on one PostgreSQL database: one keeps the rooms, the other sends the links there.
-class LiveAcrossServers : public LiveLinks {
-protected:
-    std::unique_ptr<HttpServer> ServerOn(std::size_t which) {
-        return std::make_unique<HttpServer>(service(which), HttpServer::Options{.roomsDatabase = database_});
-    }
-};
-
-TEST_P(LiveAcrossServers, PlayersOfTwoServersMeetAndAnotherServerTakesOverTheRooms) {
-    auto first = ServerOn(0);
-    auto second = ServerOn(1);
-    Player& a = NewGuest();
-    Player& b = NewGuest();
-    auto linkA = LinkOf(a.token, first->port());
-    auto linkB = LinkOf(b.token, second->port());
-    linkA->Send({{"op", "match"}});
-    EXPECT_EQ(Next(*linkA, "room")["player"], 1);
-    linkB->Send({{"op", "match"}});
-    EXPECT_EQ(Next(*linkB, "room")["player"], 2);
-    linkB->Send({{"op", "rpc"}, {"kind", 1}, {"json", ""}});
-    EXPECT_EQ(Next(*linkA, "rpc")["from"], 2);
-    EXPECT_EQ(first->rooms().LinkCount() + second->rooms().LinkCount(), 2u);
-    EXPECT_EQ(std::min(first->rooms().LinkCount(), second->rooms().LinkCount()), 0u)
-        << "one server keeps both";
-
-    // The keeper stops; its players lose each other, and the next ones meet on the server that is left.
-    const bool firstKept = first->rooms().LinkCount() == 2;
-    (firstKept ? first : second).reset();
-    HttpServer& left = first ? *first : *second;
-    EXPECT_EQ(Next(*linkA, "nothing"), json()) << "the link ends";
-    Player& c = NewGuest();
-    Player& d = NewGuest();
-    // The server that is left takes the rooms over within a few seconds of the wall clock, longer on a busy
-    // machine.
-    std::unique_ptr<services::LiveLink> linkC;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);;) {
-        linkC = LinkOf(c.token, left.port());
-        linkC->Send({{"op", "match"}});
-        if (!Next(*linkC, "room").is_null()) {
-            break;
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nobody took the rooms over";
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    auto linkD = LinkOf(d.token, left.port());
-    linkD->Send({{"op", "match"}});
-    EXPECT_EQ(Next(*linkD, "room")["player"], 2) << closed_[linkD.get()];
-    EXPECT_EQ(left.rooms().LinkCount(), 2u);
-}
-
-TEST_P(LiveAcrossServers, AKeeperThatLosesTheDatabaseEndsItsLinks) {
-    const auto first = ServerOn(0);
-    const auto second = ServerOn(1);
-    Player& a = NewGuest();
-    auto linkA = LinkOf(a.token, first->port());
-    linkA->Send({{"op", "match"}});
-    ASSERT_EQ(Next(*linkA, "room")["player"], 1);
-    // The waiting player is sent away, to come back to whichever server keeps the rooms now.
-    CutOffTheKeeper(database_);
-    // The keeper notices at its next look, within a second of the wall clock.
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         !closed_.contains(linkA.get());) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the link goes on";
-        StepFor(0.05f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_THAT(frames_[linkA.get()], IsEmpty());
-    StepUntil([&] { return first->rooms().LinkCount() == 0; });
-}
-
-INSTANTIATE_TEST_SUITE_P(, LiveAcrossServers, testing::Values(Setup::PostgresServer), SetupName);
-
-// Which of the servers on one PostgreSQL database keeps the rooms, seen from the servers themselves.
-class LiveKeepers : public BackendTest {
-protected:
-    // A schema of its own in the same database, as another game's servers or another test would have.
-    static std::string AnotherSchema() {
-        const std::string cluster = std::getenv("GLADEWARD_TEST_POSTGRES");
-        const std::string schema = "live_" + RandomHex(8);
-        soci::session(*soci::factory_postgresql(), cluster) << "CREATE SCHEMA " << schema;
-        return cluster + "&options=-csearch_path%3D" + schema;
-    }
-    static void WaitReal(const std::function<bool()>& condition, const char* what) {
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-             !condition();) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                throw std::runtime_error(std::string("waited in vain for ") + what);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    std::unique_ptr<live::Hub> HubOn(const std::string& database, const std::string& address,
-                                     std::function<void()> lost = {}) {
-        return std::make_unique<live::Hub>(
-            database, address,
-            [this](const std::string& line) {
-                const std::scoped_lock lock(mutex_);
-                log_.push_back(line);
-            },
-            std::move(lost));
-    }
-    std::vector<std::string> Log() {
-        const std::scoped_lock lock(mutex_);
-        return log_;
-    }
-
-    std::mutex mutex_;
-    std::vector<std::string> log_;
-};
-
-TEST_P(LiveKeepers, TheServersOfOneSchemaShareAKeeperAndThoseOfAnotherSchemaKeepTheirOwn) {
-    const auto first = HubOn(database_, "ws://first");
-    // The same database and schema, its address spelled otherwise.
-    const auto second = HubOn(database_ + "&connect_timeout=5", "ws://second");
-    const auto apart = HubOn(AnotherSchema(), "ws://apart");
-    EXPECT_TRUE(first->KeepsRooms());
-    EXPECT_EQ(first->Elsewhere(), "");
-    EXPECT_FALSE(second->KeepsRooms());
-    EXPECT_EQ(second->Elsewhere(), "ws://first");
-    EXPECT_TRUE(apart->KeepsRooms()) << "the servers of another schema have nothing to do with these";
-    EXPECT_EQ(apart->Elsewhere(), "");
-    EXPECT_THAT(Log(), IsEmpty());
-}
-
-TEST_P(LiveKeepers, ServersThatStartTogetherAgreeAtOnceOnTheKeeper) {
-    for (int round = 0; round < 10; ++round) {
-        // A new schema, so that both also race to make the table.
-        const std::string database = AnotherSchema();
-        auto other = std::async(std::launch::async, [&] { return HubOn(database, "ws://b"); });
-        const auto a = HubOn(database, "ws://a");
-        const auto b = other.get();
-        ASSERT_NE(a->KeepsRooms(), b->KeepsRooms()) << "in round " << round;
-        EXPECT_EQ((a->KeepsRooms() ? b : a)->Elsewhere(), a->KeepsRooms() ? "ws://a" : "ws://b")
-            << "in round " << round;
-    }
-    EXPECT_THAT(Log(), IsEmpty());
-}
-
-TEST_P(LiveKeepers, AKeeperCutOffFromTheDatabaseLetsTheRoomsGo) {
-    std::atomic<int> lost = 0;
-    const auto first = HubOn(database_, "ws://first", [&] { ++lost; });
-    const auto second = HubOn(database_, "ws://second", [] { ADD_FAILURE() << "never kept them"; });
-    ASSERT_TRUE(first->KeepsRooms());
-    CutOffTheKeeper(database_);
-    WaitReal([&] { return !first->KeepsRooms() || second->KeepsRooms(); }, "the keeper to notice");
-    WaitReal([&] { return first->KeepsRooms() != second->KeepsRooms(); }, "a new keeper");
-    EXPECT_FALSE(first->KeepsRooms() && second->KeepsRooms());
-    const auto& left = first->KeepsRooms() ? second : first;
-    WaitReal([&] { return !left->Elsewhere().empty(); }, "the new keeper's address");
-    EXPECT_EQ(left->Elsewhere(), first->KeepsRooms() ? "ws://first" : "ws://second");
-    EXPECT_EQ(lost, 1) << "the rooms that it kept are sent away";
-    EXPECT_THAT(Log(), ElementsAre(HasSubstr("lets the co-op rooms go, as it lost the database")));
-}
-
-INSTANTIATE_TEST_SUITE_P(, LiveKeepers, testing::Values(Setup::PostgresServer), SetupName);
 
 }  // namespace
 }  // namespace backend::test

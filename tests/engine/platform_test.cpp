@@ -113,8 +113,8 @@ TEST(Input, AutoRepeatTypesButDoesNotPressAgain) {
 }
 
 // A frame takes as many steps as fit in one at 60 Hz and the time it waits for the device, beside the rest of
-// its work, a part of one where not even one fits, and follows a change of cost over a few frames rather than
-// at one.
+// its work, a part of one where not even one fits in a frame at 60 Hz (the wait aside), and follows a change
+// of cost over a few frames rather than at one.
 TEST(StepBudget, AFrameTakesTheStepsItCanAfford) {
     constexpr double kFrame = 1.0 / 60;
     StepBudget budget;
@@ -136,6 +136,11 @@ TEST(StepBudget, AFrameTakesTheStepsItCanAfford) {
     // A large window, whose frames wait 20 ms for the device to draw the one before: the steps may take that
     // time.
     EXPECT_NEAR(play(30, 2, 0.008, 0.004, 0.02), (kFrame + 0.02 - 0.004) / 0.004, 0.01);
+    // But not where a step alone outlasts a frame: the crowd in a window, which waits 11 ms for a software
+    // renderer. A frame with a step would outlast the device's frame too, and the rate fell to a step a
+    // frame.
+    EXPECT_NEAR(play(30, 1, 0.012, 0.008, 0.011), (kFrame - 0.008) / 0.012, 0.01);
+    EXPECT_EQ(play(30, 1, 0.028, 0.008, 0.011), StepBudget::kLeastSteps);
     play(30, 2, 0.008, 0.004);
     // A frame that waited long, as the first of a scene does, costs a few frames of fewer steps at most.
     play(1, 1, 0.004, 2.0);

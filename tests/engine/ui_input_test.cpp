@@ -186,6 +186,92 @@ TEST_F(UiInput, AFieldEditsByCharactersWithinItsLimit) {
     EXPECT_EQ(Clipboard::Get(), "a森林地é");
 }
 
+// Each case is a text of three letters as a player sees them; none may come apart under the caret or a key.
+struct Letters {
+    const char* script;
+    std::array<const char*, 3> letters;
+};
+
+TEST_F(UiInput, TheCaretMovesAndKeysDeleteByWholeLetters) {
+    const Letters cases[] = {
+        {"ASCII", {"a", "b", "c"}},
+        {"a combining accent", {"e\u0301", "a\u0300", "o"}},
+        {"Thai with marks", {"\u0E17\u0E35\u0E48", "\u0E19\u0E49\u0E33", "\u0E01"}},
+        {"Devanagari", {"\u0915", "\u092E\u0940", "\u0938\u094D"}},
+        {"a skin-toned emoji", {"\U0001F44D\U0001F3FD", "\U0001F44B\U0001F3FF", "x"}},
+        {"a flag", {"\U0001F1EF\U0001F1F5", "\U0001F1E9\U0001F1EA", "\U0001F1F7\U0001F1FA"}},
+        {"a keycap", {"1\uFE0F\u20E3", "#\uFE0F\u20E3", "2"}},
+        {"a joined family",
+         {"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "\U0001F3F3\uFE0F\u200D\U0001F308",
+          "y"}},
+    };
+    Show(R"(<InputField name="x"/>)");
+    auto* field = Find<InputField>("x");
+    Tap(Centre("x"));
+    for (const auto& [script, letters] : cases) {
+        SCOPED_TRACE(script);
+        const auto [first, second, third] = letters;
+        const std::string all = std::string(first) + second + third;
+        field->SetText(all);
+        Stroke(Key::Backspace);
+        Frames();
+        EXPECT_EQ(field->text(), std::string(first) + second) << "Backspace at the end";
+
+        // What is typed in a frame goes in before the frame's keys act.
+        Stroke(Key::Left);
+        Frames();
+        Input::InjectText("|");
+        Frames();
+        EXPECT_EQ(field->text(), std::string(first) + "|" + second) << "Left over the last letter";
+
+        Stroke(Key::Home);
+        Stroke(Key::Right);
+        Stroke(Key::Delete);
+        Frames();
+        EXPECT_EQ(field->text(), std::string(first) + second) << "Right over the first, Delete of the bar";
+        Stroke(Key::Delete);
+        Stroke(Key::Left);
+        Stroke(Key::Delete);
+        Frames();
+        EXPECT_EQ(field->text(), "") << "Delete of the second and then of the first";
+
+        // Shift and Right select a letter, which Cut takes whole.
+        field->SetText(all);
+        Stroke(Key::Home);
+        Frames();
+        Input::InjectKey(Key::Shift, true);
+        Frames();
+        Stroke(Key::Right);
+        Frames();
+        Input::InjectKey(Key::Shift, false);
+        Stroke(Key::Cut);
+        Frames();
+        EXPECT_EQ(Clipboard::Get(), first);
+        EXPECT_EQ(field->text(), std::string(second) + third);
+    }
+}
+
+// The limit counts characters, as the server does, and takes only the letters that fit whole.
+TEST_F(UiInput, ALimitLeavesOutWholeLettersThatDoNotFit) {
+    Show(R"(<InputField name="x" limit="6"/>)");
+    auto* field = Find<InputField>("x");
+    Tap(Centre("x"));
+    const char* family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::pair<const char*, const char*> typings[] = {
+        {"ab", "ab"},
+        {family, "ab"},
+        {"x\U0001F44D\U0001F3FD", "abx\U0001F44D\U0001F3FD"},
+        {"\U0001F1EF\U0001F1F5", "abx\U0001F44D\U0001F3FD"},
+        {"e\u0301", "abx\U0001F44D\U0001F3FD"},
+        {"cd", "abx\U0001F44D\U0001F3FDc"},
+    };
+    for (const auto& [typed, expected] : typings) {
+        Input::InjectText(typed);
+        Frames();
+        EXPECT_EQ(field->text(), expected) << "after typing " << typed;
+    }
+}
+
 TEST_F(UiInput, EditingEndsOnceByEnterEscapeOrAPressElsewhere) {
     Show(R"(<InputField name="x" digits="true"/>)");
     std::vector<std::string> ended;

@@ -1,6 +1,5 @@
 #include "engine/scene/time.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/player/game_result.h"
 #include "game/player/server/server_manager.h"
@@ -55,8 +54,8 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
 
     Play("wait-for oBtn_x1; expect winOrLose/oOn");
     EXPECT_FALSE(IsVisible("oBtn_Ads"));
-    ASSERT_TRUE(AssetManager::IsGameResult());
-    EXPECT_TRUE(AssetManager::GetGameResult()->clear);
+    ASSERT_TRUE(GameResult::IsPending());
+    EXPECT_TRUE(GameResult::Pending()->clear);
     EXPECT_GT(TowerManager::GetTowerCnt(), 2);
     for (const char* step :
          {"Cartoon", "Learn_Move", "Select_Buff", "Learn_Build", "wave_2", "FightWithBoss_"}) {
@@ -65,14 +64,14 @@ TEST_F(FirstBattle, IsPlayedByTouchFromTheComicToTheResult) {
 
     // Back in the lobby, the loot of the battle is shown and kept.
     std::int64_t gold = 0;
-    for (const Reward& reward : AssetManager::GetGameResult()->listRewards) {
+    for (const Reward& reward : GameResult::Pending()->listRewards) {
         gold += reward.rewardType == RewardType::Gold ? reward.count : 0;
     }
     ASSERT_GT(gold, 0);
     const std::int64_t before = ServerManager::Get().cost.GetReward(RewardType::Gold);
     Play("tap oBtn_x1; wait-for Popup_AcquiredItem/ok; tap ok");
     EXPECT_EQ(ServerManager::Get().cost.GetReward(RewardType::Gold), before + gold);
-    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_FALSE(GameResult::IsPending());
 }
 
 }  // namespace

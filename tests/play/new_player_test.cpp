@@ -1,7 +1,6 @@
 #include "driver/targets.h"
 #include "engine/core/strings.h"
 #include "game/catalogue/battle_types.h"
-#include "game/foundation/asset_manager.h"
 #include "game/player/game_result.h"
 #include "game/player/quest_data.h"
 #include "support/game_test.h"
@@ -103,7 +102,7 @@ TEST_F(NewPlayer, GoesFromTheLogoThroughTheTutorialToAStageAndKeepsItsRewards) {
         "wait-for buffCard 60; tap buffCard; wait-for Popup_Tuto; drag card world:2,-2; wait-gone "
         "Popup_Tuto");
     FightToTheResult();
-    ASSERT_TRUE(AssetManager::GetGameResult()->clear);
+    ASSERT_TRUE(GameResult::Pending()->clear);
     Play("tap oBtn_x1");
     CloseTheNotices();
     // The first guide mission is done already, and pays at a tap.
@@ -113,15 +112,15 @@ TEST_F(NewPlayer, GoesFromTheLogoThroughTheTutorialToAStageAndKeepsItsRewards) {
     for (int training = 2; training <= 3; ++training) {
         Play("tap battle; wait-for startTutorial; tap startTutorial");
         FightToTheResult();
-        ASSERT_TRUE(AssetManager::GetGameResult()->clear);
+        ASSERT_TRUE(GameResult::Pending()->clear);
         Play("tap oBtn_x1");
         CloseTheNotices();
     }
     const std::string goldBefore = TextOf("TopBar/gold/amount");
     Play("tap battle; wait-for oBtnStart; tap oBtnStart");
     FightToTheResult();
-    ASSERT_TRUE(AssetManager::GetGameResult()->clear);
-    const int mapId = AssetManager::GetGameResult()->mapID;
+    ASSERT_TRUE(GameResult::Pending()->clear);
+    const int mapId = GameResult::Pending()->mapID;
     Play("tap oBtn_x1");
     CloseTheNotices();
     const std::string gold = TextOf("TopBar/gold/amount");

@@ -9,6 +9,7 @@
 #include "game/foundation/asset_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
+#include "game/player/game_result.h"
 #include "game/towers/tower_manager.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void BattleTest::StartBattle(MapType type, int stage) {
     if (!offerStartBuffs) {
         SetCell(Chart::Chart_MapManager, loadout.mapID, "StartBuff", "0");
     }
-    AssetManager::ResetResult();
+    GameResult::ClearPending();
     driver().StartBattle(loadout);
     HoldWaves(holdWaves);
     if (clearField) {
@@ -104,7 +105,7 @@ void BattleTest::SetCell(Chart chart, RowId id, std::string_view column, std::st
 }
 
 const GameResult* BattleTest::result() {
-    return AssetManager::GetGameResult();
+    return GameResult::Pending();
 }
 
 }  // namespace game

@@ -38,7 +38,6 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/shop_types.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/foundation/asset_manager.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
@@ -94,7 +93,7 @@ public:
         while (!IsShown("Popup_GameResult") && Clock::now() - start < std::chrono::minutes(5)) {
             ActOnce({});
         }
-        const GameResult* result = AssetManager::GetGameResult();
+        const GameResult* result = GameResult::Pending();
         if (!result) {
             Fail("the {} battle of stage {} did not end", what, stage);
         }
@@ -302,7 +301,7 @@ void PlayTheTutorial(driver::Driver& driver, Bot& bot) {
 
 // A stage with the loadout that the player has now; the result is not taken home, so nothing grows.
 Battle TryStage(driver::Driver& driver, Bot& bot, std::string what, int stage) {
-    AssetManager::ResetResult();
+    GameResult::ClearPending();
     const int mapID = MapHelper::GetMapID(MapType::Stage_1, stage - 1);
     driver.StartBattle(MakeBattleInput(mapID, stage - 1, ServerManager::GetServerTime()));
     return bot.Fight(std::move(what), stage);
@@ -445,7 +444,7 @@ bool PlayOut(driver::Driver& driver, int longestSeconds, const std::function<boo
 }
 
 void ComeBackToTheLobby(driver::Driver& driver) {
-    AssetManager::ResetResult();
+    GameResult::ClearPending();
     driver.LoadScene(Lobby::SceneName);
     GetToTheBattleButton(driver);
 }

@@ -20,7 +20,6 @@
 #include "game/battle/maps/map_manager.h"
 #include "game/battle_ui/auto_chess/in_game_shop_auto_chess.h"
 #include "game/catalogue/map_helper.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/lobby/battle_input.h"
 #include "game/lobby/loading.h"
@@ -174,7 +173,7 @@ const char* Outcome(bool endless, bool over, bool won) {
 
 // One battle of the mode; whether it was won.
 bool PlayOnce(driver::Driver& driver, const Mode& mode, int tries) {
-    AssetManager::ResetResult();
+    GameResult::ClearPending();
     OutGameData input = BattleInput(mode);
     if (Map_Heretic::IsMapHeretic(mode.type)) {
         // As the player's record would have it after the losses before this try.
@@ -187,7 +186,7 @@ bool PlayOnce(driver::Driver& driver, const Mode& mode, int tries) {
     }
     const bool over =
         PlayOut(driver, mode.endless ? kLongestEndlessSeconds : kLongestFiniteSeconds, modeMoves);
-    const GameResult* result = AssetManager::GetGameResult();
+    const GameResult* result = GameResult::Pending();
     const bool won = over && result && result->clear;
     const int lastWave = MapManager::GetWave(std::numeric_limits<int>::max()).wave;
     std::cout << fmt::format("mode {} {} {} {} {} {} {} {} {}\n", EnumName(mode.type),

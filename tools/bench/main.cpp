@@ -49,11 +49,11 @@
 #include "game/battle/objects/nexus.h"
 #include "game/battle/objects/obstruction.h"
 #include "game/catalogue/player_types.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/lobby/startup/title.h"
 #include "game/player/etc.h"
+#include "game/player/game_result.h"
 #include "game/player/hero_data.h"
 #include "game/player/item_data.h"
 #include "game/player/local_saving.h"
@@ -164,7 +164,7 @@ public:
     // Frames with this many monsters, after a warm-up; a frame is the world's step and the building of the
     // draw list.
     Sample Measure(int monsters, int frames) {
-        if (AssetManager::GetGameResult()) {
+        if (GameResult::Pending()) {
             Fail("the heavy battle has ended");
         }
         Sample result;
@@ -400,7 +400,7 @@ void MeasureWindowedBattle(std::string_view prefix, std::string_view suffix, int
             framesPerSecond.push_back(run.FramesPerSecond());
             all.Add(run);
         }
-        if (AssetManager::GetGameResult()) {
+        if (GameResult::Pending()) {
             Fail("the heavy battle ended in its window");
         }
         std::cout
@@ -437,13 +437,13 @@ constexpr int kCountedFrames = 120;
 // the work is what the figure is for. The battle's Box2D steps are recorded from the first frame of the
 // warm-up, the recording left out of the count, so that the bare world, warmed up over the same frames,
 // counts the very steps that the battle's counted frames took.
-void PlayCounted(driver::Driver& driver) {
+void PlayCounted(driver::Driver& driver, int monsters) {
     engine::Workers::SetThreads(1);
     HeavyBattle battle(driver);
     battle.Start();
     auto recording = std::make_unique<StepRecording>();
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-        battle.Fill(kUsualMonsters);
+        battle.Fill(monsters);
         driver.app().Step(driver::Driver::kFrame);
         driver.app().BuildDrawList();
         recording->EndFrame();
@@ -451,7 +451,7 @@ void PlayCounted(driver::Driver& driver) {
     const int64_t before = engine::Physics::StepCost().steps;
     recording->SetUncounted(true);
     for (int frame = 0; frame < kCountedFrames; ++frame) {
-        battle.Fill(kUsualMonsters);
+        battle.Fill(monsters);
         CountedBattleFrame(driver);
         recording->EndFrame();
     }
@@ -633,7 +633,7 @@ std::optional<Vec2> OpenCell() {
 void PlayAMinute(driver::Driver& driver, Played& played) {
     driver.WaitFor("BattleHud", 20);
     const int start = MapManager::GetTimer();
-    while (MapManager::GetTimer() - start < 60 && !AssetManager::GetGameResult()) {
+    while (MapManager::GetTimer() - start < 60 && !GameResult::Pending()) {
         // A popup can come up between finding a target and touching it; the next round tries again.
         try {
             if (IsReachable("buffCard")) {
@@ -834,6 +834,10 @@ each one is). It judges nothing.
   --shot FILE     also write a picture of the heavy battle
   --quads         draw every picture as the rectangle round what can show of it, never as the polygon
                   round that, to measure what the polygons save
+  --counted-monsters N
+                  only play the frames that the instruction counts count, with N monsters, for a
+                  profiler (valgrind --tool=callgrind --collect-atstart=no
+                  --toggle-collect='*CountedBattleFrame*')
   --help          print this and stop
 )";
 
@@ -851,7 +855,9 @@ int Run(int count, char** arguments) {
     }
     const auto wanted = [&only](std::string_view part) { return only.empty() || only == part; };
     // The run under callgrind that MeasureInstructions starts.
-    const bool counted = commandLine.TakeFlag("--counted");
+    // Run by hand under a profiler, with another count of monsters.
+    const std::optional<std::string> countedMonsters = commandLine.TakeValue("--counted-monsters");
+    const bool counted = commandLine.TakeFlag("--counted") || countedMonsters;
     engine::DrawList::SetPolygons(!commandLine.TakeFlag("--quads"));
     commandLine.TakeRest(0);
     if (!counted && wanted("start")) {
@@ -871,7 +877,7 @@ int Run(int count, char** arguments) {
     driver.Start();
     driver.Run("sign-in; scene 00.Lobby; wait 2");
     if (counted) {
-        PlayCounted(driver);
+        PlayCounted(driver, countedMonsters ? std::stoi(*countedMonsters) : kUsualMonsters);
         return 0;
     }
     if (wanted("lobby") || only == "fill") {
@@ -909,6 +915,7 @@ int Run(int count, char** arguments) {
     }
     if (wanted("coop")) {
         MeasureCoop();
+        MeasureCoopAcrossServers();
     }
     return 0;
 }

@@ -45,6 +45,8 @@ constexpr int kRounds = 5;
 constexpr std::size_t kRecordBytes = std::size_t{50} * 1024;
 constexpr unsigned kHttp11 = 11;
 constexpr const char* kKey = "Data";
+// The keys a player may keep, which the save's statement checks.
+constexpr int kMaxKeys = 16;
 const std::string kLoad = R"({"key":"Data"})";
 
 // A record as big as a well-played one, and a fresh one for each save, as a game that is being played sends.
@@ -223,11 +225,11 @@ double ThroughServer(std::vector<Player>& players, const Records& records, Laten
     return ms / (kClients * kPairsPerRound);
 }
 
-// The same statements as the storage calls, on the same players' rows and through the same database code,
-// so with the same durability, with no server between. The same 64 clients run them at once, each loading and
-// saving in turn, so the database groups the writes that wait together into one commit and lets readers in
-// beside them just as it does under the server: all that the server adds (HTTP, sessions, the service's
-// checks) is on the other side of the ratio.
+// The same statements as the storage calls, at the same isolation, on the same players' rows and through the
+// same database code, so with the same durability, with no server between. The same 64 clients run them at
+// once, each loading and saving in turn, so the database groups the writes that wait together into one commit
+// and lets readers in beside them just as it does under the server: all that the server adds (HTTP, sessions,
+// the service's checks) is on the other side of the ratio.
 double Direct(backend::Database& direct, std::vector<Player>& players, const Records& records,
               Latencies& latencies) {
     std::vector<Latencies> each(kClients, Latencies(kPairsPerRound));
@@ -236,7 +238,7 @@ double Direct(backend::Database& direct, std::vector<Player>& players, const Rec
         for (int pair = 0; pair < kPairsPerRound; ++pair) {
             const Clock::time_point start = Clock::now();
             std::optional<std::string> loaded;
-            direct.Transact(backend::Database::Access::Read, [&](backend::Sql& sql) {
+            direct.Transact(backend::Database::Access::ReadOwn, [&](backend::Sql& sql) {
                 loaded = sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
                                                player.id, kKey);
             });
@@ -244,15 +246,16 @@ double Direct(backend::Database& direct, std::vector<Player>& players, const Rec
                 throw std::runtime_error("the database loaded another record than the one saved");
             }
             const std::int64_t sequence = player.sequence + 1 + pair;
-            direct.Transact(backend::Database::Access::Write, [&](backend::Sql& sql) {
-                sql.Cell<int>("SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?", player.id,
-                              kKey);
+            direct.Transact(backend::Database::Access::WriteOwn, [&](backend::Sql& sql) {
                 const auto written = sql.Execute(
-                    R"(INSERT INTO storage VALUES (?, ?, ?, ?, ?)
+                    R"(INSERT INTO storage
+                       SELECT ?, ?, ?, ?, CAST(? AS BIGINT)
+                       WHERE (SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?) < ?
                        ON CONFLICT (user_id, name) DO UPDATE
                        SET value = excluded.value, session_id = excluded.session_id, sequence = excluded.sequence
                        WHERE storage.session_id <> excluded.session_id OR storage.sequence < excluded.sequence)",
-                    player.id, kKey, records[client][pair], player.session, sequence);
+                    player.id, kKey, records[client][pair], player.session, sequence, player.id, kKey,
+                    std::int64_t{kMaxKeys});
                 if (written != 1) {
                     throw std::runtime_error("the database refused a save");
                 }
@@ -388,6 +391,8 @@ void MeasureOn(const std::string& database, std::string_view suffix) {
     std::vector<double> direct;
     Latencies serverLatencies;
     Latencies directLatencies;
+    std::int64_t serverCollisions = 0;
+    std::int64_t directCollisions = 0;
     {
         backend::Service service({.database = database, .reportFault = [](const std::string& fault) {
                                       std::cerr << "server fault: " << fault << '\n';
@@ -401,18 +406,27 @@ void MeasureOn(const std::string& database, std::string_view suffix) {
         Direct(bare, players, NewRecords(), warmUp);
         // The two take turns, so that a busy moment of the machine's falls on both.
         for (int round = 0; round < kRounds; ++round) {
+            const std::int64_t serverBefore = service.collisions();
             server.push_back(ThroughServer(players, NewRecords(), serverLatencies));
+            serverCollisions += service.collisions() - serverBefore;
+            const std::int64_t directBefore = bare.collisions();
             direct.push_back(Direct(bare, players, NewRecords(), directLatencies));
+            directCollisions += bare.collisions() - directBefore;
         }
     }
+    // Transactions run again, for each load and save, on either side.
+    constexpr double kPairs = double{kRounds} * kClients * kPairsPerRound;
     const double throughServer = Median(server);
     const double bare = Median(direct);
     std::cout << fmt::format(
                      "server_load_save_ms{0} {1:.3g}\nserver_load_save_p99_ms{0} {2:.3g}\n"
                      "database_load_save_ms{0} {3:.3g}\ndatabase_load_save_p99_ms{0} {4:.3g}\n"
-                     "server_vs_database{0} {5:.3g}\nserver_vs_database_p99{0} {6:.3g}\n",
+                     "server_vs_database{0} {5:.3g}\nserver_vs_database_p99{0} {6:.3g}\n"
+                     "server_retries_per_load_save{0} {7:.3g}\ndatabase_retries_per_load_save{0} {8:.3g}\n",
                      suffix, throughServer, P99(serverLatencies), bare, P99(directLatencies),
-                     throughServer / bare, P99(serverLatencies) / P99(directLatencies))
+                     throughServer / bare, P99(serverLatencies) / P99(directLatencies),
+                     static_cast<double>(serverCollisions) / kPairs,
+                     static_cast<double>(directCollisions) / kPairs)
               << std::flush;
 }
 

@@ -190,16 +190,16 @@ int PlayBattle(driver::Driver& driver, Random& random) {
     const OutGameData loadout = RandomLoadout(random);
     std::cerr << fmt::format("map {} stage {}, {}\n", loadout.mapID, loadout.stage,
                              EnumName(loadout._hero.t));
-    AssetManager::ResetResult();
+    GameResult::ClearPending();
     driver.StartBattle(loadout);
     const Clock::time_point start = Clock::now();
     const int gameSeconds = random.Range(30, 400);
-    while (!AssetManager::IsGameResult() && MapManager::GetTimer() < gameSeconds &&
+    while (!GameResult::IsPending() && MapManager::GetTimer() < gameSeconds &&
            Clock::now() - start < std::chrono::seconds(kRoundSeconds / 2)) {
         Try([&] { ActInBattle(driver, random); });
         driver.Step();
     }
-    const GameResult* result = AssetManager::GetGameResult();
+    const GameResult* result = GameResult::Pending();
     std::cerr << fmt::format("the battle {} at {} s of its clock\n",
                              !result         ? "went on"
                              : result->clear ? "was won"

@@ -11,8 +11,8 @@
 #include "engine/core/strings.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/out_game_data.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/player/game_result.h"
 #include "soak/monkey.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,10 +60,10 @@ void PlayShortBattle(driver::Driver& driver, int battle) {
     OutGameData loadout;
     loadout.Init();
     driver::BattleChoice::Of(MapType::Stage_1, battle % 10).Apply(loadout);
-    AssetManager::ResetResult();
+    GameResult::ClearPending();
     driver.StartBattle(std::move(loadout));
     // Some seconds of its clock, with monsters on the field and the cards that it offers taken.
-    for (int second = 0; second < kBattleSeconds && !AssetManager::IsGameResult(); ++second) {
+    for (int second = 0; second < kBattleSeconds && !GameResult::IsPending(); ++second) {
         TapAny(driver, {"buffCard"});
         driver.Wait(1);
     }

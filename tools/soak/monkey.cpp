@@ -27,11 +27,11 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/widget.h"
 #include "game/battle/maps/map_manager.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/cost_data.h"
+#include "game/player/game_result.h"
 #include "game/player/quest_data.h"
 #include "game/player/reward.h"
 #include "game/player/server/server_manager.h"
@@ -205,7 +205,7 @@ public:
         }
         // A battle stops its clock only for a popup.
         const bool standing = place.scene == SceneManager::kMainGame && place.popups.empty() &&
-                              !place.waiting && Time::scale() == 0 && !AssetManager::IsGameResult();
+                              !place.waiting && Time::scale() == 0 && !GameResult::IsPending();
         if (!standing) {
             standingSince_.reset();
         } else if (now - *(standingSince_ = standingSince_.value_or(now)) > kIdleWait) {
@@ -356,7 +356,7 @@ private:
     // A battle ends: by itself, when the player does nothing, or given up through its menu. A battle whose
     // clock stands still without a popup is caught by Look.
     void LeaveBattle() {
-        if (AssetManager::IsGameResult()) {
+        if (GameResult::IsPending()) {
             driver_.Step();
             return;
         }

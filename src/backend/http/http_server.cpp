@@ -17,8 +17,8 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include "backend/live/chat_feed.h"
-#include "backend/live/hub.h"
 #include "backend/live/link.h"
+#include "backend/live/meeting.h"
 #include "backend/live/rooms.h"
 #include "backend/live/watch.h"
 #include "backend/service.h"
@@ -35,7 +35,6 @@ using HttpRequest = http::request<http::string_body>;
 constexpr std::uint32_t kMaxHeaderBytes = 8192;
 constexpr std::size_t kDiscardBytes = 65536;
 constexpr unsigned kHttp11 = 11;
-constexpr int kStatusTemporaryRedirect = 307;
 // A buffer larger than this goes back to the system once its request has been read.
 constexpr std::size_t kKeptBufferBytes = 65536;
 constexpr const char* kRetryAfterSeconds = "1";
@@ -126,12 +125,11 @@ Response Route(Service& service, HttpRequest request, const std::string& address
 // One client's requests, one after the other. It lives for as long as an operation of its own is pending.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::Hub* hub, live::ChatFeed& chat,
+    Connection(Tcp::socket socket, Service& service, live::Rooms& rooms, live::ChatFeed& chat,
                asio::thread_pool& workers, BodyBudget& bodies, std::chrono::milliseconds timeout)
         : stream_(std::move(socket)),
           service_(service),
           rooms_(rooms),
-          hub_(hub),
           chat_(chat),
           workers_(workers),
           bodies_(bodies),
@@ -261,28 +259,10 @@ private:
             if (request.target() == live::kPath) {
                 caller = self->service_.LiveCallerOf(After("Bearer ", request[http::field::authorization]));
             }
-            std::string elsewhere = self->hub_ != nullptr ? self->hub_->Elsewhere() : "";
-            // Rooms kept by a server that does not hold the lock would never meet those of the others.
-            const bool keeps = self->hub_ == nullptr || self->hub_->KeepsRooms();
-            asio::post(home, [self = std::move(self), caller = std::move(caller), address,
-                              elsewhere = std::move(elsewhere), keeps]() mutable {
+            asio::post(home, [self = std::move(self), caller = std::move(caller), address]() mutable {
                 if (!caller || self->stopping_) {
                     self->Write(
                         FailureResponse(errors::kNoSession, "the live link needs a valid access token"),
-                        false);
-                    return;
-                }
-                // Another server keeps the rooms of this database: both players must meet there.
-                if (!elsewhere.empty()) {
-                    self->location_ = elsewhere;
-                    self->Write(
-                        {kStatusTemporaryRedirect, R"({"Message":"the co-op rooms are kept elsewhere"})"},
-                        false);
-                    return;
-                }
-                if (!keeps) {
-                    self->Write(
-                        FailureResponse(errors::kUnavailable, "the co-op rooms are out of reach for now"),
                         false);
                     return;
                 }
@@ -348,9 +328,6 @@ private:
         response_ = {static_cast<http::status>(response.status), kHttp11};
         response_.set(http::field::content_type, "application/json");
         response_.set(http::field::cache_control, "no-store");
-        if (!location_.empty()) {
-            response_.set(http::field::location, location_);
-        }
         if (response.status == errors::kUnavailable.status) {
             response_.set(http::field::retry_after, kRetryAfterSeconds);
         }
@@ -389,12 +366,10 @@ private:
     beast::tcp_stream stream_;
     Service& service_;
     live::Rooms& rooms_;
-    live::Hub* hub_;
     live::ChatFeed& chat_;
     asio::thread_pool& workers_;
     BodyBudget& bodies_;
     const std::chrono::milliseconds timeout_;
-    std::string location_;
     std::string address_;
     std::string addressHeader_;
     // Of the budget, for the request being read or worked on.
@@ -425,9 +400,7 @@ public:
             const std::string own = options.liveAddress.empty()
                                         ? fmt::format("ws://{}:{}{}", options.address, port_, live::kPath)
                                         : options.liveAddress;
-            // A server that no longer holds the lock sends its players away: another may keep rooms by now,
-            // and they would meet nobody here.
-            hub_.emplace(options.roomsDatabase, own, options.log, [this] { rooms_.CloseAll(); });
+            rooms_.Share(std::make_unique<live::Meeting>(options.roomsDatabase, own, options.live.lease));
         }
         Accept();
         thread_ = std::jthread([this] { io_.run(); });
@@ -477,9 +450,8 @@ private:
             }
             // An answer's last piece goes at once, rather than after the client has acknowledged the rest.
             socket.set_option(Tcp::no_delay(true), error);
-            const auto connection =
-                std::make_shared<Connection>(std::move(socket), service_, rooms_, hub_ ? &*hub_ : nullptr,
-                                             chat_, workers_, bodies_, options_.timeout);
+            const auto connection = std::make_shared<Connection>(std::move(socket), service_, rooms_, chat_,
+                                                                 workers_, bodies_, options_.timeout);
             connections_.push_back(connection);
             connection->Start(options_.addressHeader);
             Accept();
@@ -512,7 +484,6 @@ private:
         rooms_, [this](const std::vector<std::string>& ids) { return service_.StillActive(ids); },
         options_.log};
     live::ChatFeed chat_;
-    std::optional<live::Hub> hub_;
     BodyBudget bodies_{options_.maxBodyBytesInFlight};
     asio::io_context io_{1};
     asio::thread_pool workers_;

@@ -35,8 +35,8 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(15);
         // Hears of the co-op frames that were dropped, and why.
         std::function<void(const std::string&)> log = {};
-        // With a "postgresql://" address, the servers on that database keep their co-op rooms in one of them,
-        // and send the others' live links there: to `liveAddress`, or else to the address listened on.
+        // With a "postgresql://" address, the servers on that database share the meeting of their co-op
+        // players, and send a player whose room is here to `liveAddress`, or else to the address listened on.
         std::string roomsDatabase = {};
         std::string liveAddress = {};
         // How often the chat links' sessions are checked again, so that those of ended sessions are let go.

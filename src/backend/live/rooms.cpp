@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "backend/live/meeting.h"
+
 namespace backend::live {
 namespace {
 
@@ -137,6 +139,11 @@ struct Rooms::Member {
 
     std::shared_ptr<Peer> peer;
     Caller caller;
+    // Tells this link from a later one at the same place, for the answers of the servers' meeting.
+    long long serial = 0;
+    // A match, create or join waits for the servers' meeting, and those that came after it wait their turn.
+    bool asking = false;
+    std::deque<std::string> nextAsks;
     Room* room = nullptr;
     int player = 0;
     std::map<int, Object> objects;
@@ -151,6 +158,8 @@ struct Rooms::Room {
     std::optional<std::string> code;
     // Newcomers may enter until the first player moves the room to its first scene.
     bool open = true;
+    // On the servers' list of rooms that wait for a random partner.
+    bool listed = false;
     int nextPlayer = 1;
     // In the order they came; the first is the one who moves both to the next scene.
     std::vector<Member*> members;
@@ -159,7 +168,188 @@ struct Rooms::Room {
 Rooms::Rooms(Log log, Limits limits, Clock clock)
     : log_(std::move(log)), limits_(limits), clock_(std::move(clock)) {}
 
-Rooms::~Rooms() = default;
+Rooms::~Rooms() {
+    {
+        const std::scoped_lock lock(tasksMutex_);
+        stopping_ = true;
+    }
+    tasksMoved_.notify_all();
+    if (sharer_.joinable()) {
+        sharer_.join();
+    }
+    // Its rows go now, rather than with the lease.
+    meeting_.reset();
+}
+
+void Rooms::Share(std::unique_ptr<Meeting> meeting) {
+    meeting_ = std::move(meeting);
+    sharer_ = std::thread([this] { RunMeeting(); });
+}
+
+void Rooms::Post(std::function<void()> task) {
+    {
+        const std::scoped_lock lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
+    }
+    tasksMoved_.notify_all();
+}
+
+// The meeting's own thread: the tasks in the order they came, and the lease renewed every second.
+void Rooms::RunMeeting() {
+    constexpr auto kRenewEvery = std::chrono::seconds(1);
+    auto renewed = std::chrono::steady_clock::now();
+    auto renewAt = renewed;
+    std::string lastFault;
+    const auto fault = [&](const std::string& what) {
+        if (what != lastFault && log_) {
+            log_("live: the servers' meeting fails: " + what);
+        }
+        lastFault = what;
+    };
+    // Tries at codes that are full again after this long are forgotten.
+    const auto fullAfter = [](const Allowance& allowance) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(allowance.every * allowance.burst);
+    };
+    const auto forgetTries =
+        std::max(fullAfter(limits_.failedJoinsPerAccount), fullAfter(limits_.failedJoinsPerAddress));
+    std::unique_lock lock(tasksMutex_);
+    while (!stopping_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= renewAt) {
+            lock.unlock();
+            try {
+                meeting_->Renew(forgetTries);
+                renewed = now;
+                lastFault.clear();
+                YieldToOlder(fault);
+            } catch (const std::exception& error) {
+                fault(error.what());
+                if (now - renewed > limits_.lease) {
+                    LetWaitingGo();
+                }
+            }
+            lock.lock();
+            renewAt = now + kRenewEvery;
+            continue;
+        }
+        if (tasks_.empty()) {
+            tasksMoved_.wait_until(lock, renewAt);
+            continue;
+        }
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        try {
+            task();
+        } catch (const std::exception& error) {
+            fault(error.what());
+        }
+        lock.lock();
+    }
+}
+
+// Two players who asked at once, on two servers, may both wait; the newer goes to the older's room.
+void Rooms::YieldToOlder(const std::function<void(const std::string&)>& fault) {
+    struct Waiting {
+        long long room;
+        std::string account;
+        Peer* peer;
+        long long serial;
+    };
+    std::vector<Waiting> waiting;
+    {
+        const std::scoped_lock lock(mutex_);
+        for (const auto& [id, room] : rooms_) {
+            if (room->listed && room->members.size() == 1 && waiting.size() < kYieldsPerLook) {
+                const Member& member = *room->members.front();
+                waiting.push_back({id, member.caller.account, member.peer.get(), member.serial});
+            }
+        }
+    }
+    for (const Waiting& one : waiting) {
+        std::optional<std::string> older;
+        try {
+            older = meeting_->Yield(one.room, one.account);
+        } catch (const std::exception& error) {
+            fault(error.what());
+            return;
+        }
+        if (!older) {
+            continue;
+        }
+        const std::scoped_lock lock(mutex_);
+        const auto room = rooms_.find(one.room);
+        if (room == rooms_.end()) {
+            continue;
+        }
+        room->second->listed = false;
+        Member* member = Find(one.peer, one.serial);
+        if (member != nullptr && member->room == room->second.get() && room->second->members.size() == 1) {
+            Send(*member, *older);
+        } else if (room->second->open && !room->second->code && room->second->members.size() == 1) {
+            List(*room->second);
+        }
+    }
+}
+
+// A server that could not renew its lease in time may have lost its rows to the others: those who wait in
+// its open rooms would wait in vain, so they are let go to try again. Rooms that play go on.
+void Rooms::LetWaitingGo() {
+    std::vector<std::shared_ptr<Peer>> peers;
+    {
+        const std::scoped_lock lock(mutex_);
+        for (auto at = members_.begin(); at != members_.end();) {
+            const auto next = std::next(at);
+            const Room* room = at->second->room;
+            if (room != nullptr && room->open) {
+                peers.push_back(at->second->peer);
+                Remove(at);
+            }
+            at = next;
+        }
+    }
+    for (const auto& peer : peers) {
+        peer->CloseWith(Closing("Unavailable"));
+    }
+}
+
+// The tries that came while one was under way, in their turn, until the next one waits for the meeting.
+void Rooms::Resume(Peer* peer, long long serial) {
+    for (Member* member = Find(peer, serial);
+         member != nullptr && !member->asking && !member->nextAsks.empty(); member = Find(peer, serial)) {
+        const std::string text = std::move(member->nextAsks.front());
+        member->nextAsks.pop_front();
+        Handle(*member, text);
+    }
+}
+
+Rooms::Member* Rooms::Find(Peer* peer, long long serial) {
+    const auto found = members_.find(peer);
+    return found != members_.end() && found->second->serial == serial ? found->second.get() : nullptr;
+}
+
+void Rooms::Send(Member& member, const std::string& address) {
+    const std::shared_ptr<Peer> peer = member.peer;
+    Remove(members_.find(peer.get()));
+    peer->CloseWith(Json{{"op", "closed"}, {"reason", "Moved"}, {"to", address}}.dump());
+}
+
+void Rooms::List(Room& room) {
+    if (!meeting_ || room.listed || room.members.empty()) {
+        return;
+    }
+    room.listed = true;
+    Post([this, id = room.id, account = room.members.front()->caller.account] {
+        meeting_->Wait(id, account);
+    });
+}
+
+void Rooms::Unlist(Room& room) {
+    if (!std::exchange(room.listed, false)) {
+        return;
+    }
+    Post([this, id = room.id] { meeting_->Unwait(id); });
+}
 
 void Rooms::Join(const std::shared_ptr<Peer>& peer, Caller caller) {
     const std::scoped_lock lock(mutex_);
@@ -183,6 +373,7 @@ void Rooms::Join(const std::shared_ptr<Peer>& peer, Caller caller) {
     }
     auto member = std::make_unique<Member>();
     member->peer = peer;
+    member->serial = nextMember_++;
     member->caller = std::move(caller);
     members_[peer.get()] = std::move(member);
 }
@@ -399,8 +590,25 @@ void Rooms::Handle(Member& member, std::string_view text) {
             return;
         }
         if (op == "match" || op == "create" || op == "join") {
+            if (member.asking) {
+                if (member.nextAsks.size() >= kAsksInTurn) {
+                    throw Dropped{"too many tries under way"};
+                }
+                member.nextAsks.emplace_back(text);
+                return;
+            }
             if (member.room != nullptr) {
                 member.peer->Deliver(Refusal(op, "InRoom"));
+                return;
+            }
+            if (meeting_) {
+                if (op == "match") {
+                    MatchShared(member);
+                } else if (op == "create") {
+                    CreateShared(member, Text(frame, "code"));
+                } else {
+                    JoinShared(member, Text(frame, "code"));
+                }
                 return;
             }
             if (op == "match") {
@@ -488,8 +696,12 @@ void Rooms::Handle(Member& member, std::string_view text) {
             if (member.room->members.front() != &member) {
                 throw Dropped{"only the room's first player moves it"};
             }
-            member.room->open = false;
-            member.room->code.reset();
+            Room& room = *member.room;
+            room.open = false;
+            Unlist(room);
+            if (const auto code = std::exchange(room.code, std::nullopt); code && meeting_) {
+                Post([this, code = *code, id = room.id] { meeting_->FreeCode(code, id); });
+            }
             Relay(member, Json{{"op", "scene"}, {"from", member.player}, {"name", name}}.dump());
         } else {
             throw Dropped{"no such operation"};
@@ -587,11 +799,184 @@ void Rooms::FailedCode(const Member& member) {
     }
 }
 
+void Rooms::MatchShared(Member& member) {
+    member.asking = true;
+    Post([this, peer = member.peer.get(), serial = member.serial, account = member.caller.account] {
+        Meeting::Place place;
+        std::optional<std::string> fault;
+        try {
+            place = meeting_->Match(account);
+        } catch (const std::exception& error) {
+            fault = error.what();
+        }
+        {
+            const std::scoped_lock lock(mutex_);
+            Room* here = nullptr;
+            if (place.where == Meeting::Place::Where::Here) {
+                const auto found = rooms_.find(place.room);
+                here = found != rooms_.end() ? found->second.get() : nullptr;
+                if (here != nullptr) {
+                    // Its row is gone from the list.
+                    here->listed = false;
+                }
+            }
+            const auto waits = [&](const Room* room) {
+                return room != nullptr && room->open && !room->code && room->members.size() == 1;
+            };
+            Member* member = Find(peer, serial);
+            if (member == nullptr || member->room != nullptr) {
+                // Whoever waits there waits on.
+                if (waits(here)) {
+                    List(*here);
+                }
+                return;
+            }
+            member->asking = false;
+            if (fault) {
+                member->peer->Deliver(Refusal("match", "Unavailable"));
+            } else if (place.where == Meeting::Place::Where::Elsewhere) {
+                Send(*member, place.address);
+            } else if (waits(here) && here->members.front()->caller.account != account) {
+                Enter(*member, *here);
+            } else {
+                if (waits(here)) {
+                    List(*here);
+                }
+                Room& room = NewRoom(std::nullopt);
+                Enter(*member, room);
+                List(room);
+            }
+            Resume(peer, serial);
+        }
+        if (fault) {
+            throw std::runtime_error(*fault);
+        }
+    });
+}
+
+void Rooms::CreateShared(Member& member, const std::string& code) {
+    if (!IsCode(code)) {
+        throw Dropped{"a room code is four digits"};
+    }
+    member.asking = true;
+    Post([this, peer = member.peer.get(), serial = member.serial, caller = member.caller, code,
+          id = nextRoom_++] {
+        enum class Outcome { TooMany, InUse, Claimed, Failed };
+        Outcome outcome = Outcome::Failed;
+        std::optional<std::string> fault;
+        try {
+            if (!meeting_->SpendTry(caller.account, caller.address, limits_.failedJoinsPerAccount,
+                                    limits_.failedJoinsPerAddress)) {
+                outcome = Outcome::TooMany;
+            } else if (!meeting_->ClaimCode(code, id, caller.account)) {
+                outcome = Outcome::InUse;
+            } else {
+                outcome = Outcome::Claimed;
+                meeting_->GiveBackTry(caller.account, caller.address, limits_.failedJoinsPerAccount,
+                                      limits_.failedJoinsPerAddress);
+            }
+        } catch (const std::exception& error) {
+            fault = error.what();
+        }
+        bool unclaim = false;
+        {
+            const std::scoped_lock lock(mutex_);
+            Member* member = Find(peer, serial);
+            if (member == nullptr || member->room != nullptr) {
+                unclaim = outcome == Outcome::Claimed;
+            } else {
+                member->asking = false;
+                switch (outcome) {
+                case Outcome::TooMany:
+                    member->peer->Deliver(Refusal("create", "TooManyJoins"));
+                    Drop(*member, "create", "too many codes tried in vain");
+                    break;
+                case Outcome::InUse:
+                    member->peer->Deliver(Refusal("create", "CodeInUse"));
+                    break;
+                case Outcome::Claimed:
+                    Enter(*member, NewRoom(code, id));
+                    break;
+                case Outcome::Failed:
+                    member->peer->Deliver(Refusal("create", "Unavailable"));
+                    break;
+                }
+                Resume(peer, serial);
+            }
+        }
+        if (unclaim) {
+            meeting_->FreeCode(code, id);
+        }
+        if (fault) {
+            throw std::runtime_error(*fault);
+        }
+    });
+}
+
+void Rooms::JoinShared(Member& member, const std::string& code) {
+    member.asking = true;
+    Post([this, peer = member.peer.get(), serial = member.serial, caller = member.caller, code] {
+        bool tooMany = false;
+        Meeting::Place place;
+        std::optional<std::string> fault;
+        try {
+            tooMany = !meeting_->SpendTry(caller.account, caller.address, limits_.failedJoinsPerAccount,
+                                          limits_.failedJoinsPerAddress);
+            if (!tooMany) {
+                place = meeting_->FindCode(code);
+            }
+        } catch (const std::exception& error) {
+            fault = error.what();
+        }
+        bool found = false;
+        {
+            const std::scoped_lock lock(mutex_);
+            Member* member = Find(peer, serial);
+            if (member == nullptr || member->room != nullptr) {
+                return;
+            }
+            member->asking = false;
+            if (fault) {
+                member->peer->Deliver(Refusal("join", "Unavailable"));
+            } else if (tooMany) {
+                member->peer->Deliver(Refusal("join", "TooManyJoins"));
+                Drop(*member, "join", "too many codes tried in vain");
+            } else if (place.where == Meeting::Place::Where::Elsewhere) {
+                // The room lives on another server, which is the only one that may let the player in.
+                found = true;
+                Send(*member, place.address);
+            } else {
+                const auto room =
+                    place.where == Meeting::Place::Where::Here ? rooms_.find(place.room) : rooms_.end();
+                found = room != rooms_.end() && room->second->open && room->second->code == code &&
+                        room->second->members.size() == 1 &&
+                        room->second->members.front()->caller.account != caller.account;
+                if (found) {
+                    Enter(*member, *room->second);
+                } else {
+                    member->peer->Deliver(Refusal("join", "NoRoom"));
+                }
+            }
+            Resume(peer, serial);
+        }
+        if (found) {
+            meeting_->GiveBackTry(caller.account, caller.address, limits_.failedJoinsPerAccount,
+                                  limits_.failedJoinsPerAddress);
+        }
+        if (fault) {
+            throw std::runtime_error(*fault);
+        }
+    });
+}
+
 void Rooms::Enter(Member& member, Room& room) {
     member.room = &room;
     member.player = room.nextPlayer++;
     member.objects.clear();
     room.members.push_back(&member);
+    if (room.members.size() >= kPlayers) {
+        Unlist(room);
+    }
     Json players = Json::array();
     for (const Member* other : room.members) {
         players.push_back(other->player);
@@ -631,7 +1016,14 @@ void Rooms::Depart(Member& member) {
         other->peer->Deliver(Json{{"op", "left"}, {"player", member.player}}.dump());
     }
     if (room->members.empty()) {
+        Unlist(*room);
+        if (room->code && meeting_) {
+            Post([this, code = *room->code, id = room->id] { meeting_->FreeCode(code, id); });
+        }
         rooms_.erase(room->id);
+    } else if (room->open && !room->code && room->members.size() == 1) {
+        // The one who is left waits for another partner.
+        List(*room);
     }
 }
 
@@ -665,9 +1057,9 @@ void Rooms::ReportDrops(Member& member) {
     member.reported = clock_();
 }
 
-Rooms::Room& Rooms::NewRoom(std::optional<std::string> code) {
+Rooms::Room& Rooms::NewRoom(std::optional<std::string> code, long long id) {
     auto room = std::make_unique<Room>();
-    room->id = nextRoom_++;
+    room->id = id != 0 ? id : nextRoom_++;
     room->code = std::move(code);
     Room& made = *room;
     rooms_[made.id] = std::move(room);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,7 +79,12 @@ struct Limits {
     std::size_t queuedBytesPerLink = std::size_t{2} << 20;
     // The frames dropped from one link are logged at the first and then summed up at most once in this while.
     std::chrono::milliseconds dropReportEvery = std::chrono::minutes(1);
+    // Servers that share their meeting renew their word every second; a server that has not renewed it for
+    // so long, as when it was killed, has its waiting players and codes given to others.
+    std::chrono::milliseconds lease = std::chrono::seconds(5);
 };
+
+class Meeting;
 
 class Rooms {
 public:
@@ -84,7 +92,14 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     explicit Rooms(Log log, Limits limits = {}, Clock clock = std::chrono::steady_clock::now);
+    // Clears what this server shared of its rooms.
     ~Rooms();
+
+    // Matches and finds codes with the other servers of a database from now on: the rooms made here stay
+    // here, and a player whose partner waits in a room of another server is sent there (`closed` `Moved`,
+    // with the address `to`). Tries at codes are counted over all of them. Until then, and on SQLite, the
+    // rooms meet only the players of this server.
+    void Share(std::unique_ptr<Meeting> meeting);
 
     // A link has been accepted. Its frames go to Receive, and Leave ends it.
     void Join(const std::shared_ptr<Peer>& peer, Caller caller);
@@ -128,6 +143,24 @@ private:
     // Whether the member may try a code now, and the cost of a try that found nothing.
     bool MayTryCode(const Member& member);
     void FailedCode(const Member& member);
+    // The same through the servers' meeting, on its own thread.
+    void MatchShared(Member& member);
+    void CreateShared(Member& member, const std::string& code);
+    void JoinShared(Member& member, const std::string& code);
+    void Post(std::function<void()> task);
+    void RunMeeting();
+    void YieldToOlder(const std::function<void(const std::string&)>& fault);
+    void LetWaitingGo();
+    static constexpr std::size_t kYieldsPerLook = 32;
+    // Tells the link where its room is, and lets it go.
+    void Send(Member& member, const std::string& address);
+    Member* Find(Peer* peer, long long serial);
+    void Resume(Peer* peer, long long serial);
+    // Tries of one link that wait for the one under way; beyond them, one is dropped.
+    static constexpr std::size_t kAsksInTurn = 64;
+    // A room that waits for a random partner again, or no longer.
+    void List(Room& room);
+    void Unlist(Room& room);
     void Enter(Member& member, Room& room);
     void Depart(Member& member);
     void Relay(Member& member, const std::string& text);
@@ -136,7 +169,7 @@ private:
     void TurnAway(Peer& peer, const Caller& caller, std::string_view why);
     bool MakeRoomFor(const Caller& caller);
     void NoteTurnedAway(const std::string& account, std::string_view why);
-    Room& NewRoom(std::optional<std::string> code);
+    Room& NewRoom(std::optional<std::string> code, long long id = 0);
     bool CodeOpen(const std::string& code) const;
     double Left(std::map<std::string, Bucket>& buckets, const std::string& key, const Allowance& allowance);
 
@@ -158,6 +191,15 @@ private:
     mutable std::mutex queueMutex_;
     std::unordered_map<Peer*, std::size_t> queued_;
     std::size_t queuedTotal_ = 0;
+
+    // The meeting of the servers, with the thread that speaks to it, so that no link waits for the database.
+    std::unique_ptr<Meeting> meeting_;
+    long long nextMember_ = 1;
+    std::mutex tasksMutex_;
+    std::condition_variable tasksMoved_;
+    std::deque<std::function<void()>> tasks_;
+    bool stopping_ = false;
+    std::thread sharer_;
 };
 
 }  // namespace backend::live

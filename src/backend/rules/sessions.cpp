@@ -63,15 +63,38 @@ Values Start(Context& context, std::string_view userId) {
             {"refresh_token", kRefreshToken.Issue(sql, *sessionId, context.now)}};
 }
 
-Session Authenticate(Sql& sql, std::string_view accessToken, Time now) {
-    const auto token = kAccessToken.Find(sql, accessToken, now);
-    if (!token) {
+Session Authenticate(Sql& sql, std::string_view accessToken, Time now, Hold hold) {
+    // The token, its session and its account in one statement. A held session is locked for an update of
+    // anything but its key: a sign-in elsewhere, which marks it replaced, waits for this transaction, and
+    // were the sign-in first, the lock waits for it and reads the session as it left it.
+    using Found = std::optional<std::tuple<std::string, std::string, bool, bool, bool, Time>>;
+    const std::string hash = Sha256(accessToken);
+    const Found row = hold == Hold::Session && sql.postgres()
+                          ? sql.Row<std::string, std::string, bool, bool, bool, Time>(
+                                R"(SELECT s.session_id, s.user_id, s.replaced,
+                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at
+                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                          JOIN accounts a ON a.user_id = s.user_id
+                     WHERE t.hash = ? AND t.purpose = ?
+                     FOR NO KEY UPDATE OF s)",
+                                hash, kAccessToken.purpose)
+                          : sql.Row<std::string, std::string, bool, bool, bool, Time>(
+                                R"(SELECT s.session_id, s.user_id, s.replaced,
+                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at
+                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                          JOIN accounts a ON a.user_id = s.user_id
+                     WHERE t.hash = ? AND t.purpose = ?)",
+                                hash, kAccessToken.purpose);
+    if (!row) {
         throw CallError(errors::kNoSession, "this call needs a valid access token");
     }
-    if (token->expired) {
+    const auto& [sessionId, userId, replaced, blocked, withdrawn, expiry] = *row;
+    if (expiry <= now) {
         throw CallError(errors::kTokenExpired, "the access token has expired");
     }
-    return Load(sql, token->subject);
+    return {sessionId, userId, replaced, blocked, withdrawn};
 }
 
 void EraseAll(Sql& sql, std::string_view userId) {

@@ -24,8 +24,13 @@ struct Session {
 // Starts a session in place of the account's others. Answers "access_token" and "refresh_token".
 Values Start(Context& context, std::string_view userId);
 
+// Whether the caller's session row is locked until the transaction ends, so that the calls of one player
+// that write only that player's rows take turns, and a sign-in elsewhere waits for the one under way (or
+// goes first, and the call then finds its session replaced).
+enum class Hold { Nothing, Session };
+
 // Throws when the token is unknown or has expired.
-Session Authenticate(Sql& sql, std::string_view accessToken, Time now);
+Session Authenticate(Sql& sql, std::string_view accessToken, Time now, Hold hold = Hold::Nothing);
 
 void EraseAll(Sql& sql, std::string_view userId);
 

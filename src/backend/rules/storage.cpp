@@ -26,17 +26,22 @@ Values Write(Context& context) {
     const std::string key = context.arguments.Id("key");
     const std::string value = context.arguments.Text("value", kMaxValueBytes);
     const auto sequence = context.arguments.Integer("sequence", 1, std::numeric_limits<std::int64_t>::max());
-    if (context.sql.Cell<int>("SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?", context.userId,
-                              key) >= kMaxKeysPerPlayer) {
-        throw CallError(errors::kTooLarge, "too many keys are in use");
-    }
+    // One statement: the count of the player's other keys guards the insert, and the update is taken only
+    // by a write of another session or a later one of the same. Nothing is written when either fails.
     const auto written = context.sql.Execute(
-        R"(INSERT INTO storage VALUES (?, ?, ?, ?, ?)
+        R"(INSERT INTO storage
+           SELECT ?, ?, ?, ?, CAST(? AS BIGINT)
+           WHERE (SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?) < ?
            ON CONFLICT (user_id, name) DO UPDATE
            SET value = excluded.value, session_id = excluded.session_id, sequence = excluded.sequence
            WHERE storage.session_id <> excluded.session_id OR storage.sequence < excluded.sequence)",
-        context.userId, key, value, context.sessionId, sequence);
+        context.userId, key, value, context.sessionId, sequence, context.userId, key,
+        std::int64_t{kMaxKeysPerPlayer});
     if (written == 0) {
+        if (context.sql.Cell<int>("SELECT COUNT(*) FROM storage WHERE user_id = ? AND name <> ?",
+                                  context.userId, key) >= kMaxKeysPerPlayer) {
+            throw CallError(errors::kTooLarge, "too many keys are in use");
+        }
         throw CallError(errors::kStaleWrite, "a later write has already been stored");
     }
     return Values::object();

@@ -90,11 +90,18 @@ __attribute__((no_sanitize("vptr"))) sqlite_api::sqlite3* FileOf(soci::session& 
     return static_cast<soci::sqlite3_session_backend*>(session.get_backend())->conn_;
 }
 
+// The same for a PostgreSQL connection.
+__attribute__((no_sanitize("vptr"))) PGconn* LinkOf(soci::session& session) {
+    return static_cast<soci::postgresql_session_backend*>(session.get_backend())->conn_;
+}
+
 }  // namespace
 
 struct Connection {
     explicit Connection(std::unique_ptr<soci::session> opened, bool sqlite)
-        : session(std::move(opened)), file(sqlite ? FileOf(*session) : nullptr) {}
+        : session(std::move(opened)),
+          file(sqlite ? FileOf(*session) : nullptr),
+          link(sqlite ? nullptr : LinkOf(*session)) {}
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
@@ -108,6 +115,10 @@ struct Connection {
     // so its address names it.
     sqlite_api::sqlite3* const file;
     std::unordered_map<const char*, sqlite_api::sqlite3_stmt*> prepared;
+    // So is each on PostgreSQL, under a name of its own, which spares the server parsing and planning it
+    // at each use: most statements are lookups by a key, for which that is most of their cost.
+    PGconn* const link;
+    std::unordered_map<const char*, std::string> named;
 };
 
 namespace {
@@ -150,9 +161,56 @@ sqlite_api::sqlite3_stmt* Prepared(Connection& connection, std::string_view text
 
 }  // namespace
 
+namespace {
+
+// PostgreSQL numbers its parameters.
+std::string NumberParameters(std::string_view statement) {
+    std::string numbered;
+    int count = 0;
+    for (const char letter : statement) {
+        numbered += letter == '?' ? fmt::format("${}", ++count) : std::string(1, letter);
+    }
+    return numbered;
+}
+
+// Only these can be prepared; the statements that make and change tables run once or twice in a database's
+// life.
+bool Preparable(std::string_view statement) {
+    const auto start = statement.find_first_not_of(" \n");
+    const std::string_view verb = statement.substr(start == std::string_view::npos ? 0 : start, 6);
+    return verb.starts_with("SELECT") || verb.starts_with("INSERT") || verb.starts_with("UPDATE") ||
+           verb.starts_with("DELETE") || verb.starts_with("WITH ");
+}
+
+struct ClearResult {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PostgresResult = std::unique_ptr<PGresult, ClearResult>;
+
+// As the library reports a failure, with its code, so that collisions are told apart alike. Only the first
+// line of the message: the detail that follows can repeat a statement's parameters.
+PostgresResult Checked(PGconn* link, PGresult* raw) {
+    PostgresResult result(raw);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        return result;
+    }
+    const char* const primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* const state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    throw soci::postgresql_soci_error(primary != nullptr ? primary : PQerrorMessage(link),
+                                      state != nullptr ? state : "08006");
+}
+
+}  // namespace
+
+bool Sql::postgres() const {
+    return connection_.file == nullptr;
+}
+
 Sql::Result Sql::Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
     if (connection_.file == nullptr) {
-        return RunGeneral(statement, parameters, columns);
+        return Preparable(statement.text) ? RunPrepared(statement, parameters, columns)
+                                          : RunGeneral(statement, parameters, columns);
     }
     sqlite_api::sqlite3* const file = connection_.file;
     sqlite_api::sqlite3_stmt* const prepared = Prepared(connection_, statement.text);
@@ -201,7 +259,54 @@ Sql::Result Sql::Run(Statement statement, const std::vector<Value>& parameters, 
     return result;
 }
 
-// PostgreSQL prepares each statement anew, through the general face.
+Sql::Result Sql::RunPrepared(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
+    PGconn* const link = connection_.link;
+    auto named = connection_.named.find(statement.text.data());
+    if (named == connection_.named.end()) {
+        std::string name = fmt::format("s{}", connection_.named.size() + 1);
+        Checked(link, PQprepare(link, name.c_str(), NumberParameters(statement.text).c_str(), 0, nullptr));
+        named = connection_.named.emplace(statement.text.data(), std::move(name)).first;
+    }
+    // Texts go as texts, which must end in a null.
+    std::vector<std::string> texts;
+    texts.reserve(parameters.size());
+    for (const Value& parameter : parameters) {
+        if (const auto* text = std::get_if<std::string_view>(&parameter)) {
+            texts.emplace_back(*text);
+        } else {
+            texts.push_back(std::to_string(std::get<long long>(parameter)));
+        }
+    }
+    std::vector<const char*> values;
+    values.reserve(texts.size());
+    for (const std::string& text : texts) {
+        values.push_back(text.c_str());
+    }
+    const PostgresResult result =
+        Checked(link, PQexecPrepared(link, named->second.c_str(), static_cast<int>(values.size()),
+                                     values.data(), nullptr, nullptr, 0));
+    Result answer;
+    if (columns == 0) {
+        answer.changed = std::atoll(PQcmdTuples(result.get()));
+        return answer;
+    }
+    const int rows = PQntuples(result.get());
+    answer.rows.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        std::vector<std::string>& cells = answer.rows.emplace_back(columns);
+        for (std::size_t column = 0; column < columns; ++column) {
+            const int index = static_cast<int>(column);
+            if (PQgetisnull(result.get(), row, index) != 0) {
+                throw soci::soci_error("Null value fetched and no indicator defined.");
+            }
+            cells[column].assign(PQgetvalue(result.get(), row, index),
+                                 static_cast<std::size_t>(PQgetlength(result.get(), row, index)));
+        }
+    }
+    return answer;
+}
+
+// The statements that make and change tables go through the general face.
 Sql::Result Sql::RunGeneral(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
     std::vector<std::string> cells(columns);
     // Bound by address, so they must not move once bound.
@@ -293,6 +398,9 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
         Run(access, {&self}, deadline);
         return;
     }
+    if (access == Access::ReadOwn || access == Access::WriteOwn) {
+        access = access == Access::ReadOwn ? Access::Read : Access::Write;
+    }
     if (access != Access::Write) {
         // SQLite keeps few marks of where each reader began. Readers beyond them wait for one in its busy
         // handler, which sleeps for milliseconds at a time, so they wait here instead, where the one before
@@ -353,6 +461,9 @@ void Database::Transact(Access access, const std::function<void(Sql&)>& work) {
 void Database::Run(Access access, const std::vector<Member*>& members,
                    std::chrono::steady_clock::time_point deadline) {
     const char* const sqliteBegin = access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN";
+    const bool ownRows = access == Access::ReadOwn || access == Access::WriteOwn;
+    const char* const postgresBegin =
+        ownRows ? "BEGIN ISOLATION LEVEL READ COMMITTED" : "BEGIN ISOLATION LEVEL SERIALIZABLE";
     const bool grouped = members.size() > 1;
     for (std::uint32_t attempt = 1;; ++attempt) {
         std::unique_ptr<Connection> connection = TakeIdle();
@@ -363,7 +474,7 @@ void Database::Run(Access access, const std::vector<Member*>& members,
                 connection = Connect();
             }
             soci::session& session = *connection->session;
-            session << (postgres_ ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : sqliteBegin);
+            session << (postgres_ ? postgresBegin : sqliteBegin);
             begun = true;
             Sql sql(*connection);
             for (Member* member : members) {
@@ -399,6 +510,9 @@ void Database::Run(Access access, const std::vector<Member*>& members,
             const bool stale = reused && !begun;
             if (!(stale || IsCollision(error)) || std::chrono::steady_clock::now() > deadline) {
                 Rethrow(error);
+            }
+            if (!stale) {
+                collisions_.fetch_add(1, std::memory_order_relaxed);
             }
         } catch (...) {
             if (begun && RollBack(*connection->session)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +35,9 @@ struct Statement {
 class Sql {
 public:
     explicit Sql(Connection& connection) : connection_(connection) {}
+
+    // Where a statement needs words of PostgreSQL's own, such as a row lock.
+    bool postgres() const;
 
     // Returns the number of rows changed.
     template <typename... Parameters>
@@ -94,6 +98,7 @@ private:
     }
 
     Result Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
+    Result RunPrepared(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
     Result RunGeneral(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
 
     Connection& connection_;
@@ -105,7 +110,14 @@ class Database {
 public:
     // A browse is a read that may take its time, such as a search. Browses have readers of their own, so
     // that loads never wait behind them.
-    enum class Access { Read, Write, Browse };
+    //
+    // A player's call that reads or writes rows of that player's alone, each found by its key, need not be
+    // serialisable against everybody else's: on PostgreSQL, where a serialisable transaction locks the index
+    // pages that it reads and so collides with any other player whose rows share them, ReadOwn and WriteOwn
+    // run at READ COMMITTED. Each statement then sees what was committed before it began, and a WriteOwn
+    // must first lock a row that all of its player's writes lock (the caller's session), so that they take
+    // turns. On SQLite, which lets one writer in at a time, they are Read and Write.
+    enum class Access { Read, Write, Browse, ReadOwn, WriteOwn };
 
     // `location` is a file's path or a "postgresql://" address. Brings the tables up to date.
     explicit Database(std::string location);
@@ -114,6 +126,9 @@ public:
     // Commits durably when `work` returns, and rolls back when it throws. After a collision with another
     // transaction `work` runs again, so it must have no effect outside the database.
     void Transact(Access access, const std::function<void(Sql&)>& work);
+
+    // How many times a transaction has been run again after a collision, since the database was opened.
+    std::int64_t collisions() const { return collisions_.load(std::memory_order_relaxed); }
 
 private:
     struct Member;
@@ -128,6 +143,7 @@ private:
 
     const std::string location_;
     const bool postgres_;
+    std::atomic<std::int64_t> collisions_ = 0;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
     // The writers that wait to go in together, and whether a group is in.

@@ -214,6 +214,36 @@ constexpr Statement kSignUps[] = {
     "CREATE INDEX sign_ups_by_address ON sign_ups (address, signed_up_at)",
 };
 
+// Where the servers of one database meet their co-op players: each server's lease and its last renewal, the
+// rooms that wait for a random partner (with the player who has been sent to one from another server), the
+// codes of open rooms, unique over all servers, and the tries at codes that each account and address has
+// left, in thousandths. Times in milliseconds of the database's clock. The rooms once lived in one server,
+// which held the lock of `live_keeper`: nothing reads that table any more.
+constexpr Statement kLiveMeeting[] = {
+    R"(CREATE TABLE live_servers (
+        instance TEXT PRIMARY KEY,
+        address TEXT NOT NULL,
+        lease_until BIGINT NOT NULL,
+        renewed_at BIGINT NOT NULL))",
+    R"(CREATE TABLE live_waiting (
+        instance TEXT NOT NULL,
+        room BIGINT NOT NULL,
+        user_id TEXT NOT NULL,
+        since BIGINT NOT NULL,
+        promised_to TEXT,
+        promised_until BIGINT NOT NULL,
+        PRIMARY KEY (instance, room)))",    "CREATE INDEX live_waiting_by_age ON live_waiting (since)",
+    R"(CREATE TABLE live_codes (
+        code TEXT PRIMARY KEY,
+        instance TEXT NOT NULL,
+        room BIGINT NOT NULL,
+        user_id TEXT NOT NULL))",
+    R"(CREATE TABLE live_code_tries (
+        holder TEXT PRIMARY KEY,
+        allowance BIGINT NOT NULL,
+        allowance_at BIGINT NOT NULL))", "DROP TABLE IF EXISTS live_keeper",
+};
+
 struct Migration {
     std::span<const Statement> statements;
     // Work that SQL cannot do, after the statements.
@@ -221,8 +251,9 @@ struct Migration {
 };
 
 // A released migration never changes: add another. Each must run on both SQLite and PostgreSQL.
-const Migration kMigrations[] = {{kFirstTables},   {kAnswersByAge},       {kChat},    {{}, RekeyAllNames},
-                                 {kAnswerDigests}, {{}, RekeyAllByLooks}, {kSignUps}, {kChatSenders}};
+const Migration kMigrations[] = {{kFirstTables},      {kAnswersByAge},  {kChat},
+                                 {{}, RekeyAllNames}, {kAnswerDigests}, {{}, RekeyAllByLooks},
+                                 {kSignUps},          {kChatSenders},   {kLiveMeeting}};
 
 }  // namespace
 

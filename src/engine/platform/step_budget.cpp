@@ -26,7 +26,12 @@ void StepBudget::Note(int steps, double stepSeconds, double restSeconds, double 
     if (stepSeconds_ <= 0) {
         return;
     }
-    const double fit = (frameSeconds + waitSeconds_ - restSeconds_) / stepSeconds_;
+    // The time waited for the device goes to the steps only in frames that afford a whole step without it.
+    // Where a step is dearer than that, a frame that took one would outlast the device's frame as well: a
+    // software renderer draws on the cores that the step takes, and a crowd's frames then fell to the
+    // rate of one step each instead of showing the bodies on their way between steps.
+    const double ownFit = (frameSeconds - restSeconds_) / stepSeconds_;
+    const double fit = ownFit < 1 ? ownFit : ownFit + waitSeconds_ / stepSeconds_;
     mostSteps_ = static_cast<float>(std::clamp(fit, double{kLeastSteps}, double{kMostSteps}));
 }
 

@@ -7,9 +7,10 @@ namespace engine {
 // for the machine then plays slower, at a steady rate of frames, instead of catching up the time lost in each
 // slow frame with more steps, which would make the next one slower still; while the device is what holds the
 // frames back, the steps take the time it would be waited for, as fewer would not bring the frames sooner.
-// Where not even one step fits, frames take a step only every so often (half a step's game time a frame at
-// least), and those between show the bodies on their way. The figures are averaged over a few frames, so that
-// one slow frame does not make the game stutter.
+// Where not even one step fits in a frame at the target rate, the wait is not counted (a frame with a step
+// would then hold the device back too), and frames take a step only every so often (half a step's game time
+// a frame at least), those between showing the bodies on their way. The figures are averaged over a few
+// frames, so that one slow frame does not make the game stutter.
 class StepBudget {
 public:
     // The most that any frame takes, as many as a frame of a tenth of a second at the top speed needs, and

@@ -465,37 +465,49 @@ private:
     }
 
     // Kept out of the walk's common path, which most nodes take. The group is never one of the list's
-    // items, which may move as the list grows.
+    // items, which may move as the list grows. What does not show is left before it has an item or a stack.
     [[gnu::noinline]] void AddItem(Gathered& into, const Renderer& renderer, const Item& group,
                                    Vec2 drawOffset) {
+        Affine toScreen = worldToScreen_;
+        if (!renderer.InWorldSpace()) {
+            Affine transform = renderer.node()->WorldTransform();
+            transform.origin += drawOffset;
+            toScreen = worldToScreen_ * transform;
+        }
+        if (!Shows(renderer, group, toScreen)) {
+            return;
+        }
         Item& item = Place(into, renderer, group,
                            [&into](std::optional<std::size_t> stack, int order, const Visual& visual,
                                    const Paint& over) -> Item& {
                                return into.items.emplace_back(stack, order, visual, over);
                            });
         item.renderer = &renderer;
-        if (renderer.InWorldSpace()) {
-            item.toScreen = worldToScreen_;
-        } else {
-            Affine transform = renderer.node()->WorldTransform();
-            transform.origin += drawOffset;
-            item.toScreen = worldToScreen_ * transform;
-        }
-        if (item.paint.tint.a > 0 && !IsOffScreen(item)) {
-            into.shown.push_back(
-                {*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
-            if (renderer.NeedsPreparing()) {
-                into.toPrepare.push_back(&renderer);
-            }
+        item.toScreen = toScreen;
+        into.shown.push_back({*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
+        if (renderer.NeedsPreparing()) {
+            into.toPrepare.push_back(&renderer);
         }
     }
 
-    // A plain picture wholly off the screen, of which the list would draw nothing. Many are: the scenery
-    // round the view, and the monsters walking in from beyond it. One with a rim is drawn to draw the rim.
-    bool IsOffScreen(const Item& item) const {
-        const Rect* within = item.renderer->DrawnWithin();
-        return within && item.paint.outline.a <= 0 &&
-               !DrawList::BoundsUnder(item.toScreen, *within).Overlaps(clip_);
+    // Whether the item that Place() would make of `renderer` in `group` shows: it is not wholly clear, nor a
+    // plain picture wholly off the screen, of which the list would draw nothing. Many are: the scenery round
+    // the view, and the monsters walking in from beyond it. One with a rim is drawn to draw the rim. The
+    // colours are those that Visual::PaintOver() gives the item.
+    bool Shows(const Renderer& renderer, const Item& group, const Affine& toScreen) const {
+        if (!(group.paint.tint.a * renderer.color().a > 0)) {
+            return false;
+        }
+        const Rect* within = renderer.DrawnWithin();
+        if (!within) {
+            return true;
+        }
+        // A renderer that leaves its group paints over a plain paint, which has no rim.
+        const bool inGroup = group.stack && !renderer.sortLayer();
+        const float rim = renderer.outline().a > 0 ? renderer.outline().a
+                          : inGroup                ? group.paint.outline.a
+                                                   : 0;
+        return !(rim <= 0) || DrawList::BoundsUnder(toScreen, *within).Overlaps(clip_);
     }
 
     static Item MakeItem(std::optional<std::size_t> stack, int order, const Visual& visual,

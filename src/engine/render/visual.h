@@ -32,6 +32,7 @@ public:
     void Flash(float seconds = 0.12f, Color color = Color::White());
     // A rim round sprites; Color::Clear() for none.
     void SetOutline(Color color) { outline_ = color; }
+    Color outline() const { return outline_; }
     void SetGrey(bool grey) { grey_ = grey; }
 
     // This one's colouring on top of its group's. Asked for every renderer drawn, so it is inline; a flash

@@ -6,6 +6,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/text/graphemes.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/utf8.h"
 #include "engine/ui/label.h"
@@ -171,10 +172,10 @@ void InputField::Press(Key key) {
     const bool collapses = caret_ != selectionStart_ && !select;
     switch (key) {
     case Key::Left:
-        MoveCaret(collapses ? std::min(caret_, selectionStart_) : utf8::Previous(text_, caret_), select);
+        MoveCaret(collapses ? std::min(caret_, selectionStart_) : graphemes::Previous(text_, caret_), select);
         break;
     case Key::Right:
-        MoveCaret(collapses ? std::max(caret_, selectionStart_) : utf8::Next(text_, caret_), select);
+        MoveCaret(collapses ? std::max(caret_, selectionStart_) : graphemes::Next(text_, caret_), select);
         break;
     case Key::Up:
     case Key::Down: {
@@ -191,7 +192,9 @@ void InputField::Press(Key key) {
     case Key::Backspace:
     case Key::Delete:
         if (caret_ == selectionStart_) {
-            MoveCaret(key == Key::Delete ? utf8::Next(text_, caret_) : utf8::Previous(text_, caret_), true);
+            MoveCaret(
+                key == Key::Delete ? graphemes::Next(text_, caret_) : graphemes::Previous(text_, caret_),
+                true);
         }
         Insert("");
         break;
@@ -228,11 +231,9 @@ void InputField::Press(Key key) {
 }
 
 void InputField::MoveCaret(size_t offset, bool select) {
-    caret_ = std::min(offset, text_.size());
-    // A secret shows a star for every byte, so a finger can point into the middle of a character.
-    while (secret_ && (text_[caret_] & 0xC0) == 0x80) {
-        ++caret_;
-    }
+    // A finger may point into a letter's marks, or, in a secret that shows a star for every byte, into the
+    // middle of a character: the caret goes before the letter.
+    caret_ = graphemes::Floor(text_, offset);
     if (!select) {
         selectionStart_ = caret_;
     }
@@ -249,7 +250,7 @@ void InputField::Insert(std::string_view text) {
     text_.erase(start, Selection().size());
     if (limit_ > 0) {
         const size_t limit = static_cast<size_t>(limit_);
-        allowed.resize(utf8::Truncate(allowed, limit - std::min(limit, utf8::Length(text_))).size());
+        allowed.resize(graphemes::Truncate(allowed, limit - std::min(limit, utf8::Length(text_))).size());
     }
     text_.insert(start, allowed);
     MoveCaret(start + allowed.size(), false);

@@ -14,7 +14,8 @@ class Label;
 enum class Key : int;
 
 // A text that the player edits, with a caret, a selection, the input method and the clipboard. It is always
-// drawn literally. Editing ends with Enter, Escape or a press elsewhere; hiding the field ends it silently.
+// drawn literally. The caret moves, and keys delete, by whole letters as the player sees them (graphemes.h).
+// Editing ends with Enter, Escape or a press elsewhere; hiding the field ends it silently.
 class InputField : public Widget, public PointerHandler, public DragHandler {
 public:
     InputField();
@@ -28,7 +29,8 @@ public:
     void SetText(std::string_view text);
     // The hint that shows while it is empty.
     Label* placeholder() const;
-    // In characters; 0 is no limit.
+    // In characters; 0 is no limit. What is typed past it is left out by whole letters, never a mark or an
+    // emoji's skin tone without the letter it belongs to.
     void SetCharacterLimit(int limit) { limit_ = limit; }
     std::string VisibleText() const override { return text_; }
 

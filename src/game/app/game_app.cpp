@@ -12,8 +12,12 @@
 #include "game/display/reward_display.h"
 #include "game/display/tower_display.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/device_settings.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/services/session_popups.h"
+#include "game/player/user_option.h"
 #include "services/services.h"
 
 namespace game {
@@ -69,6 +73,11 @@ GameApp::GameApp(const Options& options) : app_(options.app) {
         return TowerDisplay::GetTowerIcon(static_cast<UnitType>(*number));
     };
     Ui::SetTranslator([](std::string_view key) { return Lan::Get(key); });
+    // The floors below the screens' kit reach the popups, the session its dialogs and the foundation the
+    // device's settings through these.
+    Overlay::Answer(&PopUpManager::AsOverlay());
+    SessionDialogs::Answer(&SessionPopups::Get());
+    DeviceSettings::Answer(&UserOption::AsDeviceSettings());
 }
 
 GameApp::~GameApp() {

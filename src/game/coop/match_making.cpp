@@ -40,12 +40,14 @@ std::map<std::string, MatchMaking::Factory>& Kinds() {
     return kinds;
 }
 
-std::unique_ptr<services::CoopLink> Connect() {
+// The game's server, or another server of the same database that holds the room: a "ws://" address.
+std::unique_ptr<services::CoopLink> Connect(const std::string& elsewhere = "") {
     if (connector) {
         return connector();
     }
     services::Services& outside = services::Services::Get();
-    return std::make_unique<services::LiveLink>(outside.ServerUrl(), outside.backend.AccessToken());
+    const std::string url = elsewhere.empty() ? outside.ServerUrl() : "http://" + elsewhere.substr(5);
+    return std::make_unique<services::LiveLink>(url, outside.backend.AccessToken());
 }
 
 // The frame's integer, or nothing when it has none in range.
@@ -166,21 +168,26 @@ void MatchMaking::StartGame(MatchMode mode, const std::string& code,
                             std::function<void(const StartGameResult&)> done) {
     startDone_ = std::move(done);
     if (!link_) {
-        link_ = Connect();
-        link_->onFrame = [this](const json& frame) { Receive(frame); };
-        link_->onClosed = [this](const std::string& reason) { Closed(reason); };
+        Use(Connect());
     }
     switch (mode) {
     case MatchMode::Random:
-        Send({{"op", "match"}});
+        intent_ = {{"op", "match"}};
         break;
     case MatchMode::Create:
-        Send({{"op", "create"}, {"code", code}});
+        intent_ = {{"op", "create"}, {"code", code}};
         break;
     case MatchMode::Join:
-        Send({{"op", "join"}, {"code", code}});
+        intent_ = {{"op", "join"}, {"code", code}};
         break;
     }
+    Send(intent_);
+}
+
+void MatchMaking::Use(std::unique_ptr<services::CoopLink> link) {
+    link_ = std::move(link);
+    link_->onFrame = [this](const json& frame) { Receive(frame); };
+    link_->onClosed = [this](const std::string& reason) { Closed(reason); };
 }
 
 double MatchMaking::RoundTripMs() const {
@@ -244,6 +251,11 @@ void MatchMaking::Receive(const json& frame) {
         Finish({false, frame.value("reason", "Refused")});
     } else if (op == "closed") {
         closedBecause_ = frame.value("reason", "");
+        // The partner waits in a room of another server of the same database, or the code's room is there.
+        if (closedBecause_ == "Moved" && frame.contains("to") && frame["to"].is_string() &&
+            frame["to"].get<std::string>().starts_with("ws://")) {
+            movedTo_ = frame["to"].get<std::string>();
+        }
     } else if (op == "joined") {
         if (const auto player = IntOf(frame, "player"); player && *player != localPlayer_) {
             if (std::ranges::find(players_, *player) == players_.end()) {
@@ -270,6 +282,19 @@ void MatchMaking::Receive(const json& frame) {
 
 void MatchMaking::Closed(const std::string& reason) {
     engine::Log::Info("The co-op link ended: {}", reason);
+    // Sent to the server that holds the room, the game goes there once and asks again; a second move fails.
+    if (startDone_ && !movedTo_.empty() && !moved_) {
+        moved_ = true;
+        closedBecause_.clear();
+        const std::string to = std::exchange(movedTo_, "");
+        engine::Log::Info("The co-op room is on another server, at {}", to);
+        // This runs inside the old link's own callback, so that link goes only at the next frame.
+        spent_.push_back(std::move(link_));
+        Timer::NextFrame(this, [this] { spent_.clear(); });
+        Use(Connect(to));
+        Send(intent_);
+        return;
+    }
     if (startDone_) {
         Finish({false, closedBecause_.empty() ? "Disconnected" : closedBecause_});
         return;

@@ -141,13 +141,20 @@ private:
     void PartnerLeft(int player);
     void LoadScene(const std::string& name);
     void Send(const nlohmann::json& frame);
+    void Use(std::unique_ptr<services::CoopLink> link);
     void Step();
     void SpawnLocalPlayer();
 
     std::unique_ptr<services::CoopLink> link_;
+    // Links that ended, until the next frame.
+    std::vector<std::unique_ptr<services::CoopLink>> spent_;
     std::function<void(const StartGameResult&)> startDone_;
-    // Why the server ended the link, when it said so before it did.
+    // What the player asked the rooms for: asked again where the server sends the game.
+    nlohmann::json intent_;
+    // Why the server ended the link, when it said so before it did, and where it sent the game.
     std::string closedBecause_;
+    std::string movedTo_;
+    bool moved_ = false;
     int localPlayer_ = 0;
     bool first_ = false;
     bool leftLobby_ = false;

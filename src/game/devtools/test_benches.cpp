@@ -9,7 +9,7 @@
 #include "game/devtools/fields.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/scene_manager.h"
-#include "game/player/server/login_manager.h"
+#include "game/foundation/services/login_manager.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "services/services.h"

@@ -3,13 +3,12 @@
 #include "engine/core/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
-#include "game/player/game_result.h"
+#include "game/foundation/prelude.h"
 
 namespace game {
 namespace {
 
 StringMap<std::optional<std::string>> txtAssets;
-std::optional<GameResult> _gameResult;
 
 AssetManager ReadDefaultLoadout() {
     const Element& loadout = *Templates::Get("Data").Data("loadout").at(0);
@@ -65,18 +64,6 @@ AssetManager& AssetManager::Get() {
 
 std::string AssetManager::Get_Sprite(std::string_view name) {
     return Sprite::Find(name).name();
-}
-
-void AssetManager::SetGameResult(const GameResult& result) {
-    _gameResult = result;
-}
-
-GameResult* AssetManager::GetGameResult() {
-    return _gameResult ? &*_gameResult : nullptr;
-}
-
-void AssetManager::ResetResult() {
-    _gameResult.reset();
 }
 
 RemoteConfig& AssetManager::GetConfig() {

@@ -7,14 +7,13 @@
 
 namespace game {
 
-class GameResult;
 enum class HouseType : int;
 enum class ItemType : int;
 enum class MapType : int;
 enum class UnitType : int;
 
-// What lasts as long as the process: the texts of the tables, the remote configuration, the last battle's
-// result on its way to the lobby, and the contents of the asset "Data".
+// What lasts as long as the process: the texts of the tables, the remote configuration, and the contents of
+// the asset "Data".
 class AssetManager {
 public:
     using RemoteConfig = game::RemoteConfig;
@@ -29,12 +28,6 @@ public:
 
     // Assign to it to replace it.
     static RemoteConfig& GetConfig();
-
-    static void SetGameResult(const GameResult& result);
-    // Null when no result is waiting.
-    static GameResult* GetGameResult();
-    static bool IsGameResult() { return GetGameResult() != nullptr; }
-    static void ResetResult();
 
     // The loadout of a battle that is started without the lobby.
     bool autoSkill = false;

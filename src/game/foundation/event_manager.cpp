@@ -17,7 +17,7 @@ struct Handler {
 // A chain is replaced, never changed, so a delivery in progress keeps the one that it began with.
 using Chain = std::vector<std::shared_ptr<const Handler>>;
 // One chain for each id, up to the last one of events.h.
-std::array<std::shared_ptr<const Chain>, ToInt(UEventType::OnClickTower) + 1> dicEvents;
+std::array<std::shared_ptr<const Chain>, ToInt(kLastEventType) + 1> dicEvents;
 
 Chain LivingHandlers(UEventType id) {
     Chain living;

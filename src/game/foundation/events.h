@@ -11,7 +11,8 @@
 
 namespace engine {
 class Button;
-}
+class Node;
+}  // namespace engine
 
 namespace game {
 
@@ -68,7 +69,11 @@ ENGINE_ENUM(UEventType, None = 0, AddExp = 1, LvUp = 2, HeroDead = 3, HeroDeadUI
             GuildCacheChanged = 90, EventType = 91,
             // What the battle asks of its interface, which alone opens popups and toasts over it.
             OfferBuffs = 92, OfferTowerCards = 93, OfferBonus = 94, TileBlessed = 95, BattleOver = 96,
-            AutoC_ShopDue = 97, TowerRefused = 98, OnClickTower = 99);
+            AutoC_ShopDue = 97, TowerRefused = 98, OnClickTower = 99,
+            // A part of a screen that has been shown and filled: a tab's body, a list, a board.
+            ViewShown = 100);
+// The last id of the list, up to which the bus keeps a chain of handlers for each.
+inline constexpr UEventType kLastEventType = UEventType::ViewShown;
 
 // What goes with a change of the battle's state: End has a result, TowerBuild and CardAction begin or end.
 struct GameStateDetail {
@@ -187,6 +192,7 @@ EVENT_PAYLOAD(OnClick_HouseElement, std::int64_t /*house id*/, Omissible<UiHouse
 EVENT_PAYLOAD(ShowPet, Omissible<EntryFilter>);
 EVENT_PAYLOAD(ShowHouse, Omissible<EntryFilter>);
 EVENT_PAYLOAD(OnChatPreview, std::string /*text*/);
+EVENT_PAYLOAD(ViewShown, Node& /*the view, which its name tells apart*/);
 
 // What the battle asks of its interface.
 EVENT_PAYLOAD(OfferBuffs, const BuffChoice&);

@@ -4,9 +4,8 @@
 #include "engine/platform/screen.h"
 #include "engine/text/text_layout.h"
 #include "game/foundation/debug_log.h"
+#include "game/foundation/device_settings.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/player/local_saving.h"
-#include "game/player/user_option.h"
 
 namespace game {
 
@@ -19,9 +18,9 @@ void Global::Initialize() {
     Screen::SetTargetFrameRate(60);
     originalWidth = Screen::width();
     originalHeight = Screen::height();
-    const UserOption& option = LocalSaving::GetOption();
-    SetPerformance(option.low);
-    SetLanguage(option.lan);
+    const DeviceSettings& settings = DeviceSettings::Get();
+    SetPerformance(settings.LowPerformance());
+    SetLanguage(settings.Language());
     installerStore = MainUiHelper::GetAndroidStore();
 }
 

@@ -2,14 +2,14 @@
 
 #include "engine/scene/world.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/overlay.h"
 
 namespace game {
 
 void SceneManager::Init(const std::string& name) {
     EventManager::Invoke_Event<UEventType::SceneChanged>(name);
     EventManager::Initialize();
-    PopUpManager::HideAll();
+    Overlay::Get().HideAll();
 }
 
 void SceneManager::Change_Scene_Sync(const std::string& name) {

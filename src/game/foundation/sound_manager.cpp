@@ -1,9 +1,8 @@
 #include "game/foundation/sound_manager.h"
 
 #include "engine/scene/templates.h"
+#include "game/foundation/device_settings.h"
 #include "game/foundation/event_manager.h"
-#include "game/player/local_saving.h"
-#include "game/player/user_option.h"
 
 namespace game {
 namespace {
@@ -39,9 +38,9 @@ const SoundInfo& SoundData::Find(std::string_view name) const {
 }
 
 void Sound_Manager::OnCreate() {
-    const UserOption& option = LocalSaving::GetOption();
-    _bgm_volume = option.bgm;
-    _sfx_volume = option.sfx;
+    const DeviceSettings& settings = DeviceSettings::Get();
+    _bgm_volume = settings.MusicVolume();
+    _sfx_volume = settings.EffectsVolume();
 }
 
 const AudioClip& Sound_Manager::Check_Resource(const SoundInfo& sound) {
@@ -149,7 +148,7 @@ class UiSoundBGM : public Component {
             return;
         }
         for (Track& track : l_audioSource) {
-            track.source.SetVolume(track.sound.volume * LocalSaving::GetOption().bgm);
+            track.source.SetVolume(track.sound.volume * DeviceSettings::Get().MusicVolume());
         }
     }
 

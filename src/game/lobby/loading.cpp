@@ -7,7 +7,6 @@
 #include "game/battle/control/game_manager.h"
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/ranking_helper.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/atlas_loader.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/main_ui_helper.h"
@@ -17,6 +16,7 @@
 #include "game/lobby/battle_input.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/pending_result.h"
+#include "game/player/game_result.h"
 #include "game/player/ranking_rules.h"
 #include "game/player/server/server_manager.h"
 #include "game/transactions/api.h"
@@ -48,7 +48,7 @@ void Loading::OnRemove() {
 
 // The coming battle would overwrite a result that could not be handed in before.
 void Loading::SubmitWaitingResult() {
-    if (!AssetManager::IsGameResult()) {
+    if (!GameResult::IsPending()) {
         Prepare();
         return;
     }

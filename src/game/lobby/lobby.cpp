@@ -2,7 +2,6 @@
 
 #include "engine/platform/preferences.h"
 #include "engine/scene/element.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/reward_popups.h"
@@ -19,6 +18,7 @@
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/brand_new.h"
 #include "game/player/etc.h"
+#include "game/player/game_result.h"
 #include "game/player/local_saving.h"
 #include "game/player/ranking_rules.h"
 #include "game/player/server/server_manager.h"
@@ -134,10 +134,11 @@ void Lobby::OnCreate() {
     EventManager::Add_Event<UEventType::InventoryChanged>(
         this, [] { RedDots::SetTicker(TickerType::NewHero, LocalSaving::GetBrandNew().IsHeroNew()); });
     EventManager::Add_Event<UEventType::SceneChanged>(this, [this] { isLeaving_ = true; });
+    FollowTutorials();
 }
 
 void Lobby::OnBegin() {
-    if (AssetManager::IsGameResult()) {
+    if (GameResult::IsPending()) {
         SubmitResult();
     } else {
         UpdateUi();

@@ -82,6 +82,8 @@ private:
     void CheckPost();
 
     // Pointers to what has just opened: lobby_tutorials.cpp.
+    // Leads on from each hint as the screens show, for as long as the lobby lasts.
+    void FollowTutorials();
     void CheckTuto();
     void Tutorial(TutoType type);
     // A pointing hand at the way to the feature, unless the way is not built yet.

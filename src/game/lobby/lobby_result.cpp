@@ -2,13 +2,11 @@
 #include "game/catalogue/map_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/foundation/analytics_manager.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/reports.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/pending_result.h"
@@ -16,6 +14,7 @@
 #include "game/player/hero_data.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
+#include "game/player/reports.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 
@@ -73,11 +72,11 @@ void ReportFirstClear(const GameResult& result) {
 }  // namespace
 
 void Lobby::SubmitResult() {
-    if (!AssetManager::IsGameResult()) {
+    if (!GameResult::IsPending()) {
         return;
     }
     PopUpManager::Network(true);
-    PendingResult::Submit(this, [this, result = *AssetManager::GetGameResult()](const ApiCallBack& answer) {
+    PendingResult::Submit(this, [this, result = *GameResult::Pending()](const ApiCallBack& answer) {
         PopUpManager::Network(false);
         ResultAnswered(result, answer);
     });

@@ -1,7 +1,6 @@
 #include "game/lobby/pending_result.h"
 
 #include "game/catalogue/battle_types.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/lobby.h"
 #include "game/player/game_result.h"
@@ -52,11 +51,11 @@ void PendingResult::Submit(const Tracked* owner, ApiListener::Callback callBack)
         return;
     }
     underWay = &ServerManager::instance();
-    const GameResult result = *AssetManager::GetGameResult();
+    const GameResult result = *GameResult::Pending();
     const auto finished = [result, screen = Handle<const Tracked>(owner)](const ApiCallBack& answer) {
         underWay = nullptr;
         if (answer.success) {
-            AssetManager::ResetResult();
+            GameResult::ClearPending();
             if (result.mapType == MapType::Guild_1 || result.mapType == MapType::Guild_2) {
                 UpdateGuildRecord(result, screen ? &*screen : &ServerManager::instance());
             }

@@ -3,12 +3,17 @@
 #include "game/catalogue/battle_types.h"
 #include "game/catalogue/hero_helper.h"
 #include "game/catalogue/unit_helper.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/lists.h"
 
 namespace game {
 
 namespace {
+
+// The last battle's result, on its way to the lobby.
+std::optional<GameResult>& Waiting() {
+    static std::optional<GameResult> result;
+    return result;
+}
 
 constexpr std::array kDoubledByAd{RewardType::Exp,      RewardType::Gold,   RewardType::Dia,
                                   RewardType::Ticket,   RewardType::Sotang, RewardType::ItemKeyA,
@@ -89,7 +94,15 @@ void GameResult::DoubleAD() {
 }
 
 void GameResult::Save() {
-    AssetManager::SetGameResult(*this);
+    Waiting() = *this;
+}
+
+GameResult* GameResult::Pending() {
+    return Waiting() ? &*Waiting() : nullptr;
+}
+
+void GameResult::ClearPending() {
+    Waiting().reset();
 }
 
 }  // namespace game

@@ -34,6 +34,11 @@ public:
     // Makes a copy of this the pending result.
     void Save() override;
 
+    // The result that waits for the lobby; null when none is waiting.
+    static GameResult* Pending();
+    static bool IsPending() { return Pending() != nullptr; }
+    static void ClearPending();
+
     std::vector<Reward> listRewards;
     MapType mapType{};
     int mapID = 0;

@@ -2,8 +2,10 @@
 
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
+#include "game/foundation/device_settings.h"
 #include "game/foundation/lists.h"
 #include "game/foundation/system_language.h"
+#include "game/player/local_saving.h"
 
 namespace game {
 
@@ -69,7 +71,19 @@ constexpr std::pair<std::string_view, SystemLanguage> kLocales[] = {{"af", Afrik
                                                                     {"zh_HK", ChineseTraditional},
                                                                     {"zh", ChineseSimplified}};
 
+class StoredSettings final : public DeviceSettings {
+    float MusicVolume() const override { return LocalSaving::GetOption().bgm; }
+    float EffectsVolume() const override { return LocalSaving::GetOption().sfx; }
+    SystemLanguage Language() const override { return LocalSaving::GetOption().lan; }
+    bool LowPerformance() const override { return LocalSaving::GetOption().low; }
+};
+
 }  // namespace
+
+const DeviceSettings& UserOption::AsDeviceSettings() {
+    static const StoredSettings settings;
+    return settings;
+}
 
 std::span<const SystemLanguage> UserOption::Translated_Language() {
     return kTranslated;

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class DeviceSettings;
+
 // The device's settings, shared by every account on it. Every change saves at once.
 class UserOption : public LocalData<UserOption> {
 public:
@@ -24,6 +26,9 @@ public:
     static SystemLanguage GetLanguage();
     // The name of a language's or country's flag sprite.
     static std::string GetCountryResource(SystemLanguage systemLanguage);
+
+    // What the foundation reads of them, which is always the stored settings of the moment.
+    static const DeviceSettings& AsDeviceSettings();
 
     void Init() override;
     void Save() override { Write(); }

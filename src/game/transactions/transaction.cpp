@@ -2,10 +2,10 @@
 
 #include "game/catalogue/shop_helper.h"
 #include "game/foundation/analytics_manager.h"
-#include "game/foundation/services/reports.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
+#include "game/player/reports.h"
 #include "game/player/shop_rules.h"
 
 namespace game {

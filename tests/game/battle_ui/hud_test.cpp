@@ -3,7 +3,10 @@
 #include "game/battle/control/main_camera.h"
 #include "game/battle/maps/map_manager.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
+#include "game/display/hero_display.h"
+#include "game/display/ui_texts.h"
 #include "game/foundation/lan.h"
+#include "game/heroes/hero.h"
 
 namespace game {
 namespace {
@@ -61,6 +64,15 @@ TEST_F(Hud, PanelsFollowMonstersWavesAndTheHero) {
     EXPECT_TRUE(IsVisible("oSignDanger"));
     EventManager::Invoke_Event<UEventType::ReviveHero>();
     EXPECT_FALSE(IsVisible("tReviveTime") || IsVisible("oSignDanger"));
+}
+
+TEST_F(Hud, ThePortraitShowsTheHeroAsTheBattleMadeIt) {
+    StartBattle();
+    Grant(BuffType::HeroHpPerUp, 3);
+    Play("tap portrait");
+    ASSERT_TRUE(IsOpen(PopUpState::Popup_HeroDetailInfo));
+    EXPECT_EQ(TextOf("Popup_HeroDetailInfo/tHp/value"), UiTexts::SimplifyNumber(hero()->GetFullHp()));
+    EXPECT_EQ(TextOf("Popup_HeroDetailInfo/title"), HeroDisplay::GetHeroName(hero()->unitType));
 }
 
 TEST_F(Hud, ABigBossMustFallBeforeItsTimerEnds) {

@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
+
 #include "backend/protocol.h"
+#include "driver/targets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/camp/camp_fixture.h"
@@ -10,7 +13,9 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/ui_reward_element.h"
+#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
+#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/lobby_pages/camp/ui_camp_setting.h"
 
@@ -98,6 +103,34 @@ TEST_F(CampPage, AHouseGoesIntoTheOpenSlotThatThePlayerTapsAndOnlyOneOfAKindStan
     Play("tap Popup_HouseInfo/oBtnUnEquip; wait 0.5");
     EXPECT_EQ(Camp()[1], Inventory::EMPTY);
     EXPECT_EQ(Camp()[0], woodshed);
+}
+
+// The camp's lesson: from the page's button to the ornament tab, the new ornament, its equip button and at
+// last the first ornament slot that is open, which shows its set button only once the ornament is to be
+// placed.
+TEST_F(CampPage, TheCampLessonLeadsFromTheOrnamentTabToTheNewOrnamentItsEquipButtonAndAnOpenSlot) {
+    Furnish({{kTent, 0}, {kBird, 0}});
+    LocalSaving::GetBrandNew().AddHouse(HousesOf(kBird)[0], HouseSort::Consumable);
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Page_Camp), TutoType::HouseInfo_Equip);
+    const auto pointedAt = [] {
+        std::vector<std::string> anchors;
+        for (const Node* hand : driver::FindVisible("TutorialHand")) {
+            anchors.push_back(hand->parent()->name());
+        }
+        return anchors;
+    };
+    Play("wait 0.3; tap btnCamp; wait 1");
+    EXPECT_THAT(pointedAt(), testing::ElementsAre("tabOrnament"));
+    Play("tap tabOrnament; wait 0.5");
+    EXPECT_THAT(pointedAt(), testing::ElementsAre("card"));
+    Play(fmt::format("tap {}; wait 0.5", CardOf(HousesOf(kBird)[0])));
+    EXPECT_THAT(pointedAt(), testing::ElementsAre("oBtnEquip"));
+    Play("tap Popup_HouseInfo/oBtnEquip; wait 0.5");
+    // The first ornament slot (index 2) is open from the start.
+    const std::vector<Node*> hands = driver::FindVisible("TutorialHand");
+    ASSERT_EQ(hands.size(), 1u);
+    EXPECT_EQ(hands.front()->parent(), Slot(2).GetBtnSet());
 }
 
 TEST_F(CampPage, ASlotShowsItsLockAndEmptyLotOnlyOnItsOwnTabAndALockedSlotTakesNothing) {

@@ -80,24 +80,7 @@ Floor FloorOf(std::string_view path) {
 
 // The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
 // include that is gone fails too, so that the list only shrinks.
-constexpr std::string_view kAsks =
-    "the battle asks whether a popup covers the field, so that a drag under one moves nothing";
-constexpr std::string_view kVideo =
-    "the battle plays the rewarded video that it offers, through the ads' service";
-constexpr std::string_view kHeroCard =
-    "the battle's hero panel opens the collection's hero card in its battle form";
 constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
-constexpr std::string_view kHandOver =
-    "the hand-over between the lobby and a battle (the loadout, the result) is kept with the assets";
-constexpr std::string_view kSettings =
-    "the language and the sound follow the device's settings, which are kept with the device's records";
-constexpr std::string_view kSceneChange = "a change of scene closes the popups";
-constexpr std::string_view kSession =
-    "the backend's session (player/server) runs its own sign-in and duplicate-session dialogs, and the first "
-    "load";
-constexpr std::string_view kErrorReport =
-    "a transaction's exception is reported with the front popup, the player and the scene, which the report "
-    "reads";
 
 struct Exception {
     std::string_view file;
@@ -106,25 +89,8 @@ struct Exception {
 };
 
 constexpr Exception kExceptions[] = {
-    {"src/game/battle/control/drag_manager.cpp", "game/foundation/popups/popup_manager.h", kAsks},
-    {"src/game/battle/control/game_manager.cpp", "game/foundation/services/brevanto.h", kVideo},
-    {"src/game/battle_ui/hud/hero_panel.cpp", "game/collection/heroes/hero_screens.h", kHeroCard},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
     {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
-    {"src/game/foundation/asset_manager.cpp", "game/player/game_result.h", kHandOver},
-    {"src/game/foundation/global.cpp", "game/player/local_saving.h", kSettings},
-    {"src/game/foundation/global.cpp", "game/player/user_option.h", kSettings},
-    {"src/game/foundation/scene_manager.cpp", "game/foundation/popups/popup_manager.h", kSceneChange},
-    {"src/game/foundation/sound_manager.cpp", "game/player/local_saving.h", kSettings},
-    {"src/game/foundation/sound_manager.cpp", "game/player/user_option.h", kSettings},
-    {"src/game/player/server/login_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
-    {"src/game/player/server/login_manager.cpp", "game/foundation/services/apple_login.h", kSession},
-    {"src/game/player/server/login_manager.cpp", "game/transactions/api.h", kSession},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/popups/common_dialogs.h", kSession},
-    {"src/game/player/server/server_manager.cpp", "game/foundation/services/popup_sign_in.h", kSession},
-    {"src/game/player/server/server_manager_account.cpp", "game/foundation/popups/common_dialogs.h",
-     kSession},
-    {"src/game/transactions/transaction.cpp", "game/foundation/services/reports.h", kErrorReport},
 };
 
 struct Include {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "backend/raw_link.h"
 #include "backend/secrets.h"
 #include "driver/targets.h"
 #include "engine/scene/world.h"
@@ -29,12 +30,12 @@
 #include "game/coop/netplay_data.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_previews.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/player/game_result.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/server_data.h"
 #include "game/towers/tower_manager.h"
@@ -285,17 +286,21 @@ protected:
         urls_.push_back("http://127.0.0.1:" + std::to_string(std::stoi(text.substr(text.rfind(':') + 1))));
     }
 
-    // The partner plays on the last server started.
+    // The partner plays on the second server started, when there are more than one.
     void StartPartner(const std::string& plan) {
-        partner_.emplace(std::vector<std::string>{Here().string(), "--gtest_filter=PartnerDevice.*"},
-                         notes / "partner.log",
-                         std::vector<std::string>{std::string(kPartnerServer) + "=" + urls_.back(),
-                                                  std::string(kPartnerNotes) + "=" + notes.string(),
-                                                  std::string(kPartnerPlan) + "=" + plan});
+        partner_.emplace(
+            std::vector<std::string>{Here().string(), "--gtest_filter=PartnerDevice.*"},
+            notes / "partner.log",
+            std::vector<std::string>{std::string(kPartnerServer) + "=" + urls_.at(urls_.size() > 1),
+                                     std::string(kPartnerNotes) + "=" + notes.string(),
+                                     std::string(kPartnerPlan) + "=" + plan});
     }
     std::string PartnerLog() { return "\nthe partner's log:\n" + ReadFile(notes / "partner.log"); }
 
     void MeetDefendAndLoseThePartner();
+    void MeetByCodeAndEndBoth();
+    // Once both devices are in the battle.
+    virtual void DuringTheBattle() {}
 
     std::vector<std::string> urls_;
     std::vector<std::unique_ptr<Process>> servers_;
@@ -305,7 +310,9 @@ protected:
 // Two servers on one PostgreSQL database, each device on its own.
 class TwoDevicesOnTwoServers : public TwoDevices {
 protected:
-    void StartServers() override {
+    void StartServers() override { StartOnOneDatabase(2); }
+
+    void StartOnOneDatabase(int count) {
         const char* cluster = std::getenv("GLADEWARD_TEST_POSTGRES");
         if (cluster == nullptr) {
             GTEST_SKIP() << "needs the cluster of ./dev test";
@@ -320,8 +327,29 @@ protected:
         PQfinish(connection);
         ASSERT_TRUE(fresh) << fault;
         const std::string database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
-        StartServer({"--database", database});
-        StartServer({"--database", database});
+        for (int server = 0; server < count; ++server) {
+            StartServer({"--database", database});
+        }
+    }
+};
+
+// Three servers on one database: the devices meet on the first two, whichever of them the room is made on,
+// while two players of the third play a room of their own. The third is killed in the middle of the battle:
+// its room ends and the battle of the other two plays on.
+class TwoDevicesOnThreeServers : public TwoDevicesOnTwoServers {
+protected:
+    void StartServers() override { StartOnOneDatabase(3); }
+
+    void DuringTheBattle() override {
+        const int port = std::stoi(urls_.at(2).substr(urls_.at(2).rfind(':') + 1));
+        backend::test::RawLink host(port, backend::test::NewGuest(port));
+        backend::test::RawLink guest(port, backend::test::NewGuest(port));
+        host.Send({{"op", "create"}, {"code", "8300"}});
+        ASSERT_TRUE(host.NextOf("room"));
+        guest.Send({{"op", "join"}, {"code", "8300"}});
+        ASSERT_TRUE(guest.NextOf("room"));
+        servers_.at(2)->Kill();
+        EXPECT_TRUE(host.Ends() && guest.Ends()) << "the killed server's room ends";
     }
 };
 
@@ -330,6 +358,10 @@ TEST_F(TwoDevices, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
 }
 
 TEST_F(TwoDevicesOnTwoServers, MeetPickDefendOneFieldAndALostPartnerEndsTheBattle) {
+    MeetDefendAndLoseThePartner();
+}
+
+TEST_F(TwoDevicesOnThreeServers, MeetAcrossServersAndPlayOnWhileAnotherServerIsKilled) {
     MeetDefendAndLoseThePartner();
 }
 
@@ -346,6 +378,7 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
     }
     EXPECT_NE(Layout(), "");
     EXPECT_EQ(AwaitNote("partner_layout"), Layout()) << "both enter the same obstruction layout";
+    DuringTheBattle();
     EXPECT_THAT(NetplayManager::GetDict(), testing::SizeIs(2));
     // The partner's hero shows here as a figure, where the partner's hero stands.
     const auto partnersHero = [] {
@@ -423,14 +456,24 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
 
     // The result reaches the backend, once, on the way back to the lobby, which ends the session.
     Play("wait 1; tap oBtn_x1");
-    WaitReal([] { return SceneManager::sceneType() == SceneType::Lobby && !AssetManager::IsGameResult(); },
-             30s, "the result handed in");
+    WaitReal([] { return SceneManager::sceneType() == SceneType::Lobby && !GameResult::IsPending(); }, 30s,
+             "the result handed in");
     Step(3);
     EXPECT_EQ(ServerManager::Get().quest.p, played + 1);
     EXPECT_EQ(MatchMaking::Current(), nullptr);
 }
 
 TEST_F(TwoDevices, MeetByCodeWaitForAPausedPartnerAndOneDefeatEndsBoth) {
+    MeetByCodeAndEndBoth();
+}
+
+// The room is made on the first server and the partner types its code on the second, which can only send it
+// there: a server lets nobody into another's room.
+TEST_F(TwoDevicesOnThreeServers, MeetByCodeAcrossServersWaitForAPausedPartnerAndOneDefeatEndsBoth) {
+    MeetByCodeAndEndBoth();
+}
+
+void TwoDevices::MeetByCodeAndEndBoth() {
     StartPartner("code");
     try {
         MeetAndPick([&] {

@@ -1,14 +1,18 @@
+#include "engine/platform/screen.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/item_types.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/atlas_loader.h"
 #include "game/foundation/event_manager.h"
+#include "game/foundation/global.h"
 #include "game/foundation/pool_generic.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/trigger_2d.h"
+#include "game/player/local_saving.h"
+#include "game/player/user_option.h"
 #include "support/game_test.h"
 
 namespace game {
@@ -126,6 +130,19 @@ TEST_F(SceneSupport, EachSceneHasItsOwnMusic) {
     EXPECT_EQ(music.clip().name(), "BGM_Dungeon");
     Play("scene 00.Lobby; wait 1");
     EXPECT_EQ(music.clip().name(), "BGM_Lobby");
+}
+
+TEST_F(SceneSupport, TheFirstSceneStartsFromTheDevicesSettings) {
+    UserOption& option = LocalSaving::GetOption();
+    option.SetBgm(0.25f);
+    option.SetLan(SystemLanguage::German);
+    option.ChangeLow();
+    Start();
+    WaitUntil([&] { return SceneManager::sceneType() == SceneType::Title; });
+    EXPECT_EQ(Global::GetLanguage(), SystemLanguage::German);
+    EXPECT_EQ(Screen::maxRenderHeight(), 1280);
+    EXPECT_FLOAT_EQ(Sound_Manager::instance().music().volume(),
+                    0.25f * SoundData::Get().Find("BGM_Title").volume);
 }
 
 // Counts the templates that were started.

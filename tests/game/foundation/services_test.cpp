@@ -5,10 +5,11 @@
 #include "game/catalogue/reward_type.h"
 #include "game/foundation/analytics_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/services/brevanto.h"
 #include "game/foundation/services/house_ad.h"
-#include "game/foundation/services/reports.h"
+#include "game/player/reports.h"
 #include "support/game_test.h"
 
 namespace game {
@@ -115,6 +116,10 @@ TEST_F(Analytics, AnErrorReportTellsItsCircumstances) {
               fmt::format(R"({{"log":"here","con":"oops","v":"{}","platform":"Linux","lan":"English",)"
                           R"("UID":"editor","Nick":"","Scene":"None","popup":"no"}})",
                           Device::appVersion()));
+    // A failed transaction's report names the popup in front, as it stood when the change failed.
+    Popup_Common::Show("?");
+    EXPECT_THAT((ErrorAPI{"API", "LogException", "lost"}.ToJson()), HasSubstr(R"("errorPath":"lost","v")"));
+    EXPECT_THAT((ErrorAPI{"API", "LogException", "lost"}.ToJson()), HasSubstr(R"("popup":"Popup_Common"})"));
 }
 
 }  // namespace

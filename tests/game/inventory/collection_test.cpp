@@ -287,6 +287,12 @@ protected:
     }
 };
 
+size_t AbilityRowsOnShow(const Node& view) {
+    const auto rows = view.Find<UiAddAbility>("abilities")->node()->children();
+    return std::ranges::count_if(rows,
+                                 [](const Node* row) { return row->name() == "row" && row->IsActive(); });
+}
+
 TEST_F(Storage, TheLampStepsThroughEveryStoredItemAndComparesItWithTheOneInUse) {
     Stored(ItemGrade::Rare, {ItemGrade::Normal, ItemGrade::Elite, ItemGrade::Epic});
     OpenStorage();
@@ -303,6 +309,9 @@ TEST_F(Storage, TheLampStepsThroughEveryStoredItemAndComparesItWithTheOneInUse) 
         }
         const auto [arrow, up] = lamp->node()->Find<UiItemInfo_Lamp>("dst")->Arrow();
         const ItemData::Item waiting = ItemData::info().l_lamp.front();
+        // Each item shows a row for each ability its grade gives it, and none for slots it has not got.
+        EXPECT_EQ(AbilityRowsOnShow(*lamp->node()->Find("src")), Owned(kSword).l_ab.size()) << step;
+        EXPECT_EQ(AbilityRowsOnShow(*lamp->node()->Find("dst")), waiting.l_ab.size()) << step;
         const int in_use = UiItemInfo::StatValue(Owned(kSword));
         if (waiting.GetStat() == Owned(kSword).GetStat() && UiItemInfo::StatValue(waiting) != in_use) {
             EXPECT_TRUE(arrow);

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "driver/targets.h"
 #include "engine/platform/device.h"
 #include "engine/scene/world.h"
@@ -15,6 +17,7 @@
 #include "game/lobby/back_in_the_lobby.h"
 #include "game/lobby/dungeons/ui_dungeon_heretic.h"
 #include "game/lobby/lobby.h"
+#include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/game_result.h"
 #include "game/player/item_data.h"
@@ -61,6 +64,31 @@ TEST_F(BackInTheLobby, MedusaTurnsAwayAPlayerWhoBringsABannedUnit) {
         EXPECT_EQ(IsVisible("Popup_Common/tMessage"), refused);
         EXPECT_EQ(InBattle(), !refused);
     }
+}
+
+// A ranked dungeon's lesson leads from the battle button to the ranked tab, and once that is tapped to the
+// dungeon's start button, which the list scrolls into view.
+TEST_F(BackInTheLobby, ADungeonsLessonLeadsToItsTabAndThenToItsCardScrolledIntoView) {
+    Grant(RewardType::Exp, 40'000);
+    Play(fmt::format("scene {}; wait 1", SceneManager::kLobby));
+    Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon), TutoType::Dungeon_Medusa);
+    const auto pointedAt = [] {
+        std::vector<std::string> anchors;
+        for (const Node* hand : driver::FindVisible("TutorialHand")) {
+            anchors.push_back(hand->parent()->Path());
+        }
+        return anchors;
+    };
+    Play("wait 0.3; tap battle; wait 0.5");
+    EXPECT_THAT(pointedAt(), testing::ElementsAre(testing::EndsWith("/tabRank")));
+
+    Play("tap tabRank; wait 1");
+    EXPECT_THAT(pointedAt(), testing::ElementsAre(testing::AllOf(testing::HasSubstr("/Medusa/"),
+                                                                 testing::EndsWith("/start"))));
+    const Rect list = driver::ScreenRectOf(*driver().Find("Popup_Dungeon/rank"));
+    const Rect start = driver::ScreenRectOf(*driver().Find("Medusa/start"));
+    EXPECT_TRUE(list.Contains(start.min) && list.Contains(start.max));
+    EXPECT_TRUE(Ef_TouchHand::IsTutoActivated(TutoType::Dungeon_Medusa));
 }
 
 TEST_F(BackInTheLobby, BelowTheirCapTheTicketsShowAClockThatTicksAndRefills) {

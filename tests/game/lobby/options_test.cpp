@@ -7,11 +7,11 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
+#include "game/foundation/services/login_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/lobby/signed_in.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
-#include "game/player/server/login_manager.h"
 #include "game/player/user_option.h"
 #include "services/services.h"
 

@@ -6,7 +6,6 @@
 #include "engine/ui/widget.h"
 #include "game/battle/control/game_manager.h"
 #include "game/catalogue/map_helper.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/common_dialogs.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -41,7 +40,7 @@ TEST_F(BackInTheLobby, AResultWhoseAnswerIsLostPaysOnce) {
     for (int popup = 0; popup < 10 && PopUpManager::GetFrontPopup(); ++popup) {
         Play(IsVisible("Popup_Common/btYes") ? "tap btYes; wait 3" : "key Escape; wait 1");
     }
-    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_FALSE(GameResult::IsPending());
     EXPECT_EQ(Wins(kFirstStage), 1);
     EXPECT_EQ(Held(RewardType::Gold), gold + 77);
     // And so it stays on the backend.
@@ -64,7 +63,7 @@ TEST_F(BackInTheLobby, RepeatsAWonMapByItselfOnlyWhenItHasNoDailyLimit) {
         WaitUntil([&] { return Wins(map.mapId) == 1; });
         Wait(5);
         EXPECT_EQ(InBattle(), map.repeats);
-        EXPECT_FALSE(AssetManager::IsGameResult());
+        EXPECT_FALSE(GameResult::IsPending());
     }
 }
 
@@ -105,10 +104,10 @@ TEST_F(BackInTheLobby, AResultOnItsWayWhenTheGameEndedIsHandedInAtTheNextStart) 
     Reopen();
     faults().Heal();
     EXPECT_FALSE(driver().SignIn());
-    ASSERT_TRUE(AssetManager::IsGameResult());
+    ASSERT_TRUE(GameResult::IsPending());
     Play(fmt::format("scene {}; wait 5", SceneManager::kLobby));
     EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
-    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_FALSE(GameResult::IsPending());
     EXPECT_EQ(Wins(kFirstStage), 1);
 }
 
@@ -117,7 +116,7 @@ TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattl
     LeaveResult(kFirstStage);
     Play(fmt::format("scene {}", SceneManager::kLobby));
     Play("wait-for Popup_Common/btNo; tap btNo; wait 1");
-    ASSERT_TRUE(AssetManager::IsGameResult());
+    ASSERT_TRUE(GameResult::IsPending());
     EXPECT_EQ(Wins(kFirstStage), 0);
 
     // While the backend is still away, the loading scene asks again and lets the player go back.
@@ -127,13 +126,13 @@ TEST_F(BackInTheLobby, AResultThatCouldNotBeHandedInIsHandedInBeforeTheNextBattl
     EXPECT_EQ(World::SceneName(), SceneManager::kLobby);
     // The lobby, too, tries once more on entry.
     Play("wait-for Popup_Common/btNo; tap btNo; wait 1");
-    ASSERT_TRUE(AssetManager::IsGameResult());
+    ASSERT_TRUE(GameResult::IsPending());
 
     faults().Heal();
     Lobby::StartGame(kFirstStage, 1);
     WaitUntil([] { return World::SceneName() == GameManager::SceneName; }, 20);
     EXPECT_EQ(Wins(kFirstStage), 1);
-    EXPECT_FALSE(AssetManager::IsGameResult());
+    EXPECT_FALSE(GameResult::IsPending());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/apple_login.h"
+#include "game/foundation/services/login_manager.h"
 #include "game/player/reward.h"
-#include "game/player/server/login_manager.h"
 #include "game/server/server_test.h"
 
 namespace game {

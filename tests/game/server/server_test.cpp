@@ -1,8 +1,8 @@
 #include "game/server/server_test.h"
 
 #include "engine/platform/preferences.h"
+#include "game/foundation/services/login_manager.h"
 #include "game/player/local_saving.h"
-#include "game/player/server/login_manager.h"
 
 namespace game {
 

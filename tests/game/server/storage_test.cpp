@@ -4,8 +4,8 @@
 #include "engine/platform/save_file.h"
 #include "game/foundation/asset_manager.h"
 #include "game/foundation/event_manager.h"
+#include "game/foundation/services/login_manager.h"
 #include "game/player/reward.h"
-#include "game/player/server/login_manager.h"
 #include "game/player/server/record_writer.h"
 #include "game/server/server_test.h"
 

@@ -266,5 +266,17 @@ TEST_F(Placement, TappingATowerShowsItsRangeAndItsCard) {
     EXPECT_FALSE(range->IsActive());
 }
 
+TEST_F(Placement, ATapOnATowerUnderAPopupOpensNothing) {
+    Begin();
+    Build(Tower_2, {0, 2});
+    Popup_Common::Show("?");
+    const Vec2 finger = MainCamera::WorldToScreen({0, 2});
+    Input::InjectTouchDown(kFinger, finger);
+    Step();
+    Input::InjectTouchUp(kFinger, finger);
+    Step(2);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_CardInfo));
+}
+
 }  // namespace
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "game/battle/control/main_camera.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
-#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/overlay.h"
 
 namespace game {
 
@@ -47,7 +47,7 @@ IDrag* DragManager::TakePressed() {
 }
 
 void DragManager::Tick() {
-    if (PopUpManager::IsAnyPopupShowing()) {
+    if (Overlay::IsAnyShown()) {
         return;
     }
     const Vec2 pointer = Input::pointerPosition();

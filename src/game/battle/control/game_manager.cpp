@@ -14,7 +14,6 @@
 #include "game/foundation/global.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/services/brevanto.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero_manager.h"
@@ -174,12 +173,7 @@ const std::vector<Reward>& GameManager::GetInGameRewards() {
     return current->listRewards;
 }
 
-void GameManager::ShowRewardedAds(const Tracked* owner, AdType adId, std::function<void(bool)> onRewarded) {
-    if (_outGameData()._noAds) {
-        onRewarded(true);
-    } else {
-        Brevanto::instance().ShowRewarded(adId, owner, std::move(onRewarded));
-    }
+void GameManager::CountAd(AdType adId) {
     ++current->_ads;
     AnalyticsManager::AdEvents(ShopHelper::GetPlacement(adId));
 }

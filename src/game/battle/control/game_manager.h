@@ -53,8 +53,8 @@ public:
 
     // Applies the bonuses and counts the game: call it once, when the battle is over.
     static GameResult GetResult(EndResult endResult);
-    // `onRewarded` ends with `owner`.
-    static void ShowRewardedAds(const Tracked* owner, AdType adId, std::function<void(bool)> onRewarded);
+    // A rewarded video offered in this battle, watched or granted without one.
+    static void CountAd(AdType adId);
     static void Vibrate();
 
     void OnCreate() override;

@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
+#include "game/battle_ui/battle_ads.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -105,7 +106,7 @@ private:
             HoldForPopups();
             return;
         }
-        GameManager::ShowRewardedAds(this, AdType::Speed, [this](bool rewarded) {
+        BattleAds::ShowRewarded(this, AdType::Speed, [this](bool rewarded) {
             if (rewarded) {
                 oAd->SetActive(false);
                 OnClick_Speed();

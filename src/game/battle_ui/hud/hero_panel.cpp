@@ -4,7 +4,6 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
-#include "game/collection/heroes/hero_screens.h"
 #include "game/display/hero_display.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/popups/popup_manager.h"
@@ -36,7 +35,7 @@ public:
     }
 
 private:
-    void OnClick_HeroInfo() { PopUpManager::Show<Popup_HeroDetailInfo>()->SetInGame(); }
+    void OnClick_HeroInfo() { PopUpManager::Show(PopUpState::Popup_HeroDetailInfo); }
 
     void ExpChanged(int level, float fill) {
         constexpr float kPopSeconds = 0.4f;

@@ -6,6 +6,7 @@
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/monsters/monster_manager.h"
 #include "game/battle/stats/buff_display.h"
+#include "game/battle_ui/battle_ads.h"
 #include "game/battle_ui/tutorial/tuto_manager.h"
 #include "game/catalogue/shop_types.h"
 #include "game/foundation/event_manager.h"
@@ -186,7 +187,7 @@ void Popup_BuffSelect::OnClickCard(const Offer& buffs, BuffTraps traps) {
 
 void Popup_BuffSelect::OnClick_Reset() {
     oReroll->SetActive(false);
-    GameManager::ShowRewardedAds(this, AdType::Buff_Reroll, [this](bool rewarded) {
+    BattleAds::ShowRewarded(this, AdType::Buff_Reroll, [this](bool rewarded) {
         if (!rewarded || !open || IsPicked()) {
             oReroll->SetActive(true);
             return;

@@ -6,10 +6,10 @@
 #include "engine/ui/label.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle_ui/auto_play.h"
+#include "game/battle_ui/battle_ads.h"
 #include "game/battle_ui/popups/popup_in_game_option.h"
 #include "game/coop/netplay_manager.h"
 #include "game/coop/netplay_network.h"
-#include "game/foundation/asset_manager.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/scene_manager.h"
@@ -202,15 +202,15 @@ void Popup_GameResult::OnClick_Confirm() {
 }
 
 void Popup_GameResult::OnClick_Ads() {
-    if (!AssetManager::IsGameResult()) {
+    if (!GameResult::IsPending()) {
         return;
     }
     // The player has taken over from auto-play.
     autoConfirm.Cancel();
     oBtn_Ads->SetActive(false);
-    GameManager::ShowRewardedAds(this, AdType::Reward_Stage, [this](bool rewarded) {
+    BattleAds::ShowRewarded(this, AdType::Reward_Stage, [this](bool rewarded) {
         if (rewarded && IsActive()) {
-            GameResult result = *AssetManager::GetGameResult();
+            GameResult result = *GameResult::Pending();
             result.DoubleAD();
             result.Save();
             OnClick_Confirm();

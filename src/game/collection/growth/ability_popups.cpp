@@ -10,8 +10,6 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
-#include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/ability/ability_growth.h"
 #include "game/player/cost_data.h"
 
@@ -65,10 +63,6 @@ void Popup_AbilityInfo::ShowUI() {
     UIPopUp::ShowUI();
     EventManager::Remove_Event<UEventType::ButtonClicked>(this);
     EventManager::Add_Event<UEventType::ButtonClicked>(this, &Popup_AbilityInfo::ButtonClicked);
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Ability)) {
-        Lobby::ShowTutoHand(oBtnLearn, TutoType::Ability);
-        Ef_TouchHand::EndTuto(TutoType::Ability);
-    }
 }
 
 void Popup_AbilityInfo::HideUI() {

@@ -18,20 +18,18 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
+#include "game/foundation/scene_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/heroes/hero.h"
 #include "game/heroes/hero_manager.h"
 #include "game/lobby/battle_input.h"
-#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
 #include "game/player/item_rules.h"
 #include "game/player/local_saving.h"
 #include "game/player/server/server_manager.h"
-#include "game/player/tutorial.h"
 #include "game/transactions/api.h"
 
 namespace game {
@@ -145,19 +143,6 @@ void Popup_HeroSelect::OnCreate() {
 void Popup_HeroSelect::ShowUI() {
     UIPopUp::ShowUI();
     UpdateUi();
-    const BrandNew& badges = LocalSaving::GetBrandNew();
-    Tutorial& tutorial = LocalSaving::GetTutorial();
-    if (badges.l_newHero.empty() || tutorial.IsTutoFinished(TutoType::Hero_Change)) {
-        return;
-    }
-    tutorial.DoTuto(TutoType::Hero_Change);
-    const UnitType first = badges.l_newHero.front();
-    for (const Handle<UiHeroSelectElement>& cell : listElements) {
-        if (cell->heroType == first) {
-            Lobby::ShowTutoHand(cell->node(), TutoType::Hero_Change);
-            return;
-        }
-    }
 }
 
 void Popup_HeroSelect::UpdateUi() {
@@ -222,9 +207,6 @@ void Popup_HeroInfo::Load(const Element& element) {
 
 void Popup_HeroInfo::ShowUI() {
     UIPopUp::ShowUI();
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Hero_Change)) {
-        Lobby::ShowTutoHand(oBtSet, TutoType::Hero_Change);
-    }
     EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
     EventManager::Add_Event<UEventType::ServerDataSaved>(this, [this] { SetUi(heroType); });
 }
@@ -378,6 +360,13 @@ void Popup_HeroDetailInfo::Load(const Element& element) {
     tRange = value("tRange");
     tCri = value("tCri");
     tCriDmg = value("tCriDmg");
+}
+
+void Popup_HeroDetailInfo::ShowUI() {
+    UIPopUp::ShowUI();
+    if (SceneManager::sceneType() == SceneType::InGame) {
+        SetInGame();
+    }
 }
 
 void Popup_HeroDetailInfo::SetUi(UnitType heroType) {

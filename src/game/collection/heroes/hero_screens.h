@@ -122,10 +122,13 @@ public:
     static Numbers Compute(int chartHp, const ItemData::Item& mainWeapon, const StatTable& stats);
 
     void Load(const Element& element) override;
+    // In a battle the card shows the battle's own hero, with what the battle made of it.
+    void ShowUI() override;
     void SetUi(UnitType heroType);
-    void SetInGame();
 
 private:
+    void SetInGame();
+
     Handle<UiHeroPreview> _heroPreview;
     Handle<Label> tName;
     Handle<Label> tHp;

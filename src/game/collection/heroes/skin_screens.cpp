@@ -17,9 +17,7 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
-#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_type.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/hero_data.h"
 #include "game/player/inventory.h"
@@ -30,9 +28,6 @@
 
 namespace game {
 namespace {
-
-constexpr UnitType kTutorialHero{101};
-constexpr int kTutorialSkin = 10101;
 
 bool IsSkinOwned(int skinID) {
     return std::ranges::find(HeroData::info().l_s, skinID) != HeroData::info().l_s.end();
@@ -104,10 +99,6 @@ void UiSkinElement::OnClick_Buy() {
     }
 }
 
-void UiSkinElement::ShowTuto() {
-    Lobby::ShowTutoHand(oBtnEquip, TutoType::Skin);
-}
-
 void Popup_SkinSet::Load(const Element& element) {
     UIPopUp::Load(element);
     listElements.emplace_back(node()->FindInChildren<UiSkinElement>());
@@ -120,20 +111,9 @@ void Popup_SkinSet::ShowUI() {
 }
 
 void Popup_SkinSet::SetUi(UnitType hero) {
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Skin)) {
-        heroType = kTutorialHero;
-        LocalSaving::GetInventory().EquipHero(kTutorialHero);
-        UpdateUi();
-        for (UiSkinElement* cell : ShownCells()) {
-            if (cell->skin() == kTutorialSkin) {
-                cell->ShowTuto();
-                break;
-            }
-        }
-        return;
-    }
     heroType = hero;
     UpdateUi();
+    EventManager::Invoke_Event<UEventType::ViewShown>(*node());
 }
 
 void Popup_SkinSet::UpdateUi() {

@@ -24,7 +24,6 @@ public:
     void SetUi(UnitType heroType, int skinID, bool owned, bool worn);
     void OnClick_Equip();
     void OnClick_Buy();
-    void ShowTuto();
 
     int skin() const { return skinID; }
     bool IsWorn() const;
@@ -50,6 +49,7 @@ public:
     void ShowUI() override;
     void SetUi(UnitType heroType);
     void UpdateUi();
+    UnitType hero() const { return heroType; }
 
     std::vector<UiSkinElement*> ShownCells() const;
 

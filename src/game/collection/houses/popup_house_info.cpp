@@ -23,8 +23,6 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/camp/page_camp.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
@@ -97,13 +95,6 @@ void Popup_HouseInfo::Load(const Element& element) {
     Expose("OnClick_Equip", &Popup_HouseInfo::OnClick_Equip);
     Expose("OnClick_UnEquip", &Popup_HouseInfo::OnClick_UnEquip);
     Expose("OnClick_Lock", &Popup_HouseInfo::OnClick_Lock);
-}
-
-void Popup_HouseInfo::ShowUI() {
-    UIPopUp::ShowUI();
-    if (Ef_TouchHand::IsTutoActivated(TutoType::HouseInfo_Equip)) {
-        Lobby::ShowTutoHand(buttons.oBtnEquip, TutoType::HouseInfo_Equip);
-    }
 }
 
 void Popup_HouseInfo::SetUi(const HouseData::House& shown, UnitType hero) {

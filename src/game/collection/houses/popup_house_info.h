@@ -29,7 +29,6 @@ public:
     std::int64_t ID() const { return id_; }
 
     void Load(const Element& element) override;
-    void ShowUI() override;
 
 private:
     Handle<Image> icon;

@@ -12,8 +12,6 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/local_saving.h"
@@ -65,11 +63,6 @@ void Popup_ItemStorage::Load(const Element& element) {
 void Popup_ItemStorage::ShowUI() {
     UIPopUp::ShowUI();
     UpdateUi();
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Lamp_Lobby)) {
-        if (Node* anchor = TrTuto::GetTr(TutoType::Lamp_Get)) {
-            Lobby::ShowTutoHand(anchor, TutoType::Lamp_Get);
-        }
-    }
 }
 
 void Popup_ItemStorage::UpdateUi() {

@@ -20,8 +20,6 @@
 #include "game/foundation/widgets/ui_simple.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
 #include "game/lobby/linked_screens.h"
-#include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
@@ -149,14 +147,6 @@ void Popup_ItemInfo::ShowUI() {
     onClickEquip = {};
     viewOnly_ = false;
     oBtn->SetActive(true);
-    if (Ef_TouchHand::IsTutoActivated(TutoType::ItemInfo_Equip)) {
-        Ef_TouchHand* hand = Lobby::ShowTutoHand(oBtn, TutoType::ItemInfo_Equip);
-        hand->AddTutoCallBack(this, [] {
-            if (Node* game = TrTuto::GetTr(TutoType::Game)) {
-                Lobby::ShowTutoHand(game, TutoType::PlayGame);
-            }
-        });
-    }
 }
 
 void Popup_ItemInfo::SetUi(const ItemData::Item& item) {

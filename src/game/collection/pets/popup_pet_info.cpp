@@ -18,8 +18,6 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/widgets/ui_simple.h"
-#include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/brand_new.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
@@ -106,13 +104,6 @@ void Popup_PetInfo::Load(const Element& element) {
     Expose("OnClick_Lock", &Popup_PetInfo::OnClick_Lock);
     Expose("OnClick_Reroll_9", &Popup_PetInfo::OnClick_Reroll_9);
     Expose("OnClick_Reroll_10", &Popup_PetInfo::OnClick_Reroll_10);
-}
-
-void Popup_PetInfo::ShowUI() {
-    UIPopUp::ShowUI();
-    if (Ef_TouchHand::IsTutoActivated(TutoType::PetInfo_Equip)) {
-        Lobby::ShowTutoHand(buttons.oBtnEquip, TutoType::PetInfo_Equip);
-    }
 }
 
 void Popup_PetInfo::SetUi(const PetData::Pet& shown, UnitType hero) {

@@ -47,7 +47,6 @@ public:
     std::int64_t petID() const { return petID_; }
 
     void Load(const Element& element) override;
-    void ShowUI() override;
 
 private:
     // Redraws when a reroll popup that it opened closes.

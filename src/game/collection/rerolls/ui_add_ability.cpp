@@ -41,8 +41,10 @@ void UiAddAbility::ShowRow(size_t row, const std::string& text, const std::strin
     l_tLv[row]->node()->SetActive(!level.empty());
 }
 
+// A slot that the object has not got takes no room: an empty row would read as an ability to come.
 void UiAddAbility::HideRows(size_t from) {
     for (size_t row = from; row < rows.size(); ++row) {
+        rows[row]->SetActive(false);
         l_onOffs[row]->Set(false);
         l_textAbilities[row]->SetText("");
         l_textAbilities[row]->node()->SetActive(false);

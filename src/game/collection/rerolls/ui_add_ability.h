@@ -17,8 +17,9 @@ namespace game {
 
 class OnOff;
 
-// The extra abilities of a house, item, pet or relic, one row each. Its rows are the children named "row",
-// each with a marker "onOff", a text "tAbility" and, for pets and relics, a level "tLv".
+// The extra abilities of a house, item, pet or relic, one row each; the rows beyond them are hidden. Its rows
+// are the children named "row", each with a marker "onOff", a text "tAbility" and, for pets and relics, a
+// level "tAbLv".
 class UiAddAbility : public Component {
 public:
     void Load(const Element& element) override;

@@ -20,7 +20,6 @@
 #include "game/foundation/text_format.h"
 #include "game/lobby/game_page/ui_guide_quest.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/tower_deck.h"
 #include "game/towers/tower.h"
@@ -108,9 +107,6 @@ void Popup_TowerInfo::ShowUI() {
     // An action given by an earlier opener is for that opener's tower.
     onEquipped = {};
     oBtn->SetActive(true);
-    if (Ef_TouchHand::IsTutoActivated(TutoType::TowerInfo_Equip)) {
-        Lobby::ShowTutoHand(oBtn, TutoType::TowerInfo_Equip);
-    }
     EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
     EventManager::Add_Event<UEventType::ServerDataSaved>(this, [this] { Reread(); });
 }
@@ -230,14 +226,6 @@ void Popup_TowerSelect::Load(const Element& element) {
         l_towerLvs.emplace_back(slot->Find<Label>("tLv"));
     }
     Expose("OnClick_Idx", &Popup_TowerSelect::OnClick_Idx);
-}
-
-void Popup_TowerSelect::ShowUI() {
-    UIPopUp::ShowUI();
-    constexpr size_t kTutoSlot = 2;
-    if (Ef_TouchHand::IsTutoActivated(TutoType::TowerInfo_Equip) && l_slots.size() > kTutoSlot) {
-        Lobby::ShowTutoHand(l_slots[kTutoSlot], TutoType::TowerInfo_Equip);
-    }
 }
 
 void Popup_TowerSelect::SetEquips(UnitType heroType, const Tracked* owner, Chosen chosen) {

@@ -84,7 +84,6 @@ public:
     using Chosen = std::function<void(int)>;
 
     void Load(const Element& element) override;
-    void ShowUI() override;
     // The hero's deck, each position with its tower's level.
     void SetEquips(UnitType heroType, const Tracked* owner, Chosen onClicked);
 

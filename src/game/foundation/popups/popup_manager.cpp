@@ -14,6 +14,19 @@ namespace game {
 
 REGISTER_COMPONENT(PopUpManager);
 
+namespace {
+
+class PopupOverlay final : public Overlay {
+    std::optional<PopUpState> Front() const override {
+        const UIPopUp* front = PopUpManager::GetFrontPopup();
+        return front ? std::optional(front->state()) : std::nullopt;
+    }
+    void HideAll() override { PopUpManager::HideAll(); }
+    void Network(bool shown) override { PopUpManager::Network(shown); }
+};
+
+}  // namespace
+
 PopUpManager& PopUpManager::instance() {
     static Handle<PopUpManager> _instance;
     if (!_instance) {
@@ -151,6 +164,11 @@ void PopUpManager::Release_Resource() {
             popup->node()->Destroy();
         }
     }
+}
+
+Overlay& PopUpManager::AsOverlay() {
+    static PopupOverlay overlay;
+    return overlay;
 }
 
 }  // namespace game

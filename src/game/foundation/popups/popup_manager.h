@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "game/foundation/overlay.h"
 #include "game/foundation/popups/ui_popup.h"
 
 namespace game {
@@ -53,6 +54,9 @@ public:
 
     // Destroys every popup, so that the next showing makes it anew, in the current language.
     static void Release_Resource();
+
+    // What the floors below ask of the popups, answered by this manager.
+    static Overlay& AsOverlay();
 
     void Load(const Element& element) override;
 

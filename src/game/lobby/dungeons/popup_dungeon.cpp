@@ -6,37 +6,18 @@
 #include "game/player/shop_rules.h"
 
 #include "engine/ui/label.h"
-#include "engine/ui/scroll_view.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/main_ui_helper.h"
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_time_flow.h"
 #include "game/lobby/dungeons/dungeon_tap.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/cost_data.h"
 #include "game/player/map_rules.h"
 #include "game/player/server/server_manager.h"
 
 namespace game {
-
-namespace {
-
-// Of several tutorials, the first in these lists is followed.
-constexpr std::array kRankTutorials{TutoType::Dungeon_Rank_4Way,      TutoType::Dungeon_Rank_BossDeal,
-                                    TutoType::Dungeon_Rank_AutoChess, TutoType::Dungeon_Rank_TopToBottom,
-                                    TutoType::Dungeon_Medusa,         TutoType::Dungeon_Penguin};
-constexpr std::array kSpecialTutorials{TutoType::Dungeon_Heretic_1, TutoType::Dungeon_Heretic_2,
-                                       TutoType::Dungeon_Heretic_3, TutoType::Dungeon_Heretic_4,
-                                       TutoType::Dungeon_Gold_1,    TutoType::Dungeon_Exp_1};
-
-std::optional<TutoType> FirstActive(std::span<const TutoType> tutorials) {
-    const auto found = std::ranges::find_if(tutorials, Ef_TouchHand::IsTutoActivated);
-    return found == tutorials.end() ? std::nullopt : std::optional(*found);
-}
-
-}  // namespace
 
 REGISTER_COMPONENT(Popup_Dungeon);
 
@@ -60,7 +41,6 @@ void Popup_Dungeon::Load(const Element& element) {
 void Popup_Dungeon::ShowUI() {
     UIPopUp::ShowUI();
     UpdateUi();
-    ShowTutoHands();
 }
 
 void Popup_Dungeon::UpdateUi() {
@@ -120,28 +100,6 @@ void Popup_Dungeon::OnClick_AddTicket() {
     HideUI();
     EventManager::Invoke_Event<UEventType::OnClick_PageBtn>(PageType::Shop, Page_Shop::kEtcTab,
                                                             /*force=*/false, /*scroll=*/0.0f);
-}
-
-void Popup_Dungeon::ShowTutoHands() {
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Dungeon_Tuto)) {
-        Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon_Tuto), TutoType::Dungeon_Tuto);
-    } else if (const std::optional<TutoType> ranked = FirstActive(kRankTutorials)) {
-        LeadToCard(TutoType::Dungeon_Rank, *ranked);
-    } else if (const std::optional<TutoType> special = FirstActive(kSpecialTutorials)) {
-        LeadToCard(TutoType::Dungeon_Special, *special);
-    }
-}
-
-void Popup_Dungeon::LeadToCard(TutoType tabButton, TutoType card) {
-    Lobby::ShowTutoHand(TrTuto::GetTr(tabButton), card)->AddTutoCallBack(this, [this, card] {
-        // A change of scene ends the hand too, and has closed the popup.
-        if (!IsActive()) {
-            return;
-        }
-        Node* anchor = TrTuto::GetTr(card);
-        Lobby::ShowTutoHand(anchor, card);
-        anchor->FindInParents<ScrollView>()->ScrollToShow(anchor->Get<Widget>());
-    });
 }
 
 }  // namespace game

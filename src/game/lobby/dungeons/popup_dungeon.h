@@ -45,9 +45,6 @@ private:
     void ShowBalance(const Refill& refill, int held, int cap);
     void CountDown(const Refill& refill, TimerType clock, int minutes, DateTime now,
                    std::function<void()> resumed);
-    void ShowTutoHands();
-    // Points at the tab's button, and once that is pressed at the card of the tutorial.
-    void LeadToCard(TutoType tabButton, TutoType card);
 
     Refill ticket_;
     Refill sotang_;

@@ -19,7 +19,6 @@
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/brand_new.h"
 #include "game/player/house_rules.h"
@@ -107,10 +106,6 @@ void Page_Game::ShowPage(const PageRequest& request) {
     constexpr float kCentringSeconds = 0.2f;
     LobbyPage::ShowPage(request);
     UpdateUi();
-    // The way to the next battle is shown only while no other hint is out: one hand at a time.
-    if (Ef_TouchHand::IsTutoActivated(TutoType::PlayGame) && !Ef_TouchHand::IsAnyHandOut()) {
-        Lobby::ShowTutoHand(TrTuto::GetTr(TutoType::Dungeon), TutoType::Dungeon_Tuto);
-    }
     Open(GameSort{request.sort}, request.hero);
     _scrollRect->ScrollTo(_scrollRect->MaxOffset() / 2,
                           std::exchange(wasShown_, true) ? kCentringSeconds : 0);

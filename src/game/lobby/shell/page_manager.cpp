@@ -91,6 +91,16 @@ bool PageManager::HasContent(PageType page) {
            });
 }
 
+LobbyPage* PageManager::Page(PageType page) {
+    if (!current) {
+        return nullptr;
+    }
+    const auto found = std::ranges::find_if(current->listPages, [page](const Handle<LobbyPage>& candidate) {
+        return candidate && candidate->type() == page;
+    });
+    return found == current->listPages.end() ? nullptr : found->Get();
+}
+
 void PageManager::Load(const Element& element) {
     _snap = node()->Find<Carousel>("pages");
     std::ranges::copy(node()->AllInChildren<LobbyPage>(), std::back_inserter(listPages));

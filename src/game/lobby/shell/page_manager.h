@@ -25,6 +25,8 @@ public:
     static UnitType heroType();
     // Whether this version of the game has anything on the page.
     static bool HasContent(PageType page);
+    // The page of that type; null outside the lobby.
+    static LobbyPage* Page(PageType page);
 
     // The page on show.
     static inline PageType pageType = PageType::Game;

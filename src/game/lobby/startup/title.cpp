@@ -18,13 +18,14 @@
 #include "game/foundation/popups/toast_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/brevanto.h"
-#include "game/foundation/services/reports.h"
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/version.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/options/popup_option_category.h"
+#include "game/player/game_result.h"
 #include "game/player/local_saving.h"
 #include "game/player/quest_data.h"
+#include "game/player/reports.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/user_option.h"
 #include "game/transactions/api.h"
@@ -186,7 +187,7 @@ void Title::Login() {
             }
             // A battle that was never handed in must not pay another account.
             if (std::exchange(signedIn, userId) != userId) {
-                AssetManager::ResetResult();
+                GameResult::ClearPending();
             }
             LoadData();
             AnalyticsManager::SetUserId(userId);

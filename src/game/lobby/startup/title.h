@@ -2,7 +2,7 @@
 
 #include "engine/scene/timers.h"
 #include "game/foundation/popups/scene_parent.h"
-#include "game/player/server/login_manager.h"
+#include "game/foundation/services/login_manager.h"
 
 namespace engine {
 class Image;

@@ -16,7 +16,6 @@
 #include "game/foundation/sound_manager.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/hero_data.h"
 #include "game/transactions/api.h"
@@ -170,11 +169,7 @@ void Ability_Growth::Show() {
     if (!std::exchange(centred_, true)) {
         pan_->SetNormalizedPosition({0.5f, 0.5f});
     }
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Ability)) {
-        if (UiAbility* first = GetNode(kTutorialNode)) {
-            Lobby::ShowTutoHand(first->node(), TutoType::Ability);
-        }
-    }
+    EventManager::Invoke_Event<UEventType::ViewShown>(*node());
     UpdateUi();
     EventManager::Remove_Event<UEventType::ServerDataSaved>(this);
     EventManager::Add_Event<UEventType::ServerDataSaved>(this, &Ability_Growth::ServerDataSaved);

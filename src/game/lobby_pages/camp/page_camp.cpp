@@ -10,9 +10,7 @@
 #include "game/foundation/widgets/cell_list.h"
 #include "game/foundation/widgets/tab_view.h"
 #include "game/lobby/linked_screens.h"
-#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/camp/ui_camp_setting.h"
 #include "game/lobby_pages/camp/ui_house_element.h"
 #include "game/lobby_pages/shop/storage_offers.h"
@@ -90,15 +88,6 @@ void CampSub::UpdateUi(const EntryFilter& condition) {
 void CampSub::OnClickEquip(UiHouseElement* card) {
     if (!card->IsInvalid()) {
         EventManager::Invoke_Event<UEventType::OnClick_HouseElement>(card->data().id, card);
-    }
-}
-
-void CampSub::ShowTuto() {
-    for (size_t i = 0; i < shown_; ++i) {
-        if (listElements[i]->IsNew()) {
-            Lobby::ShowTutoHand(listElements[i]->node(), TutoType::HouseInfo_Equip);
-            return;
-        }
     }
 }
 
@@ -194,15 +183,6 @@ void Page_Camp::ShowPage(const PageRequest& request) {
     GoSort(request.sort < 0 ? sort : request.sort, request.scroll);
     EventManager::Remove_Event<UEventType::InventoryChanged>(this);
     EventManager::Add_Event<UEventType::InventoryChanged>(this, [this] { UpdateUi(); });
-    if (Ef_TouchHand::IsTutoActivated(TutoType::HouseInfo_Equip)) {
-        CampSub* ornaments = List(HouseSort::Consumable);
-        if (current() == HouseSort::Consumable) {
-            ornaments->ShowTuto();
-        } else if (Ef_TouchHand* hand = Lobby::ShowTutoHand(tabs_->Tab(ToInt(HouseSort::Consumable)),
-                                                            TutoType::HouseInfo_Equip)) {
-            hand->AddTutoCallBack(this, [ornaments] { ornaments->ShowTuto(); });
-        }
-    }
 }
 
 void Page_Camp::HidePage() {

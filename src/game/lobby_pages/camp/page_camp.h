@@ -28,7 +28,6 @@ public:
     virtual void Show() { ShowFiltered(); }
     void Hide();
     // Points at the first new card.
-    void ShowTuto();
     void OnClickEquip(UiHouseElement* card);
 
     void Load(const Element& element) override;

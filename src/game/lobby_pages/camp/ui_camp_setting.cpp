@@ -18,7 +18,6 @@
 #include "game/foundation/popups/shop_popups.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/house_rules.h"
 #include "game/player/inventory.h"
 #include "game/player/local_saving.h"
@@ -177,14 +176,7 @@ void UiCampSetting::SetEquipMode(HouseSort houseSort, const UiHouse::Action& onC
     for (const Handle<UiHouse>& slot : shown) {
         slot->ShowSet(true, onClicked);
     }
-    if (Ef_TouchHand::IsTutoActivated(TutoType::HouseInfo_Equip)) {
-        for (const Handle<UiHouse>& slot : l_Consumables) {
-            if (!slot->IsLock()) {
-                Lobby::ShowTutoHand(slot->GetBtnSet(), TutoType::HouseInfo_Equip);
-                break;
-            }
-        }
-    }
+    EventManager::Invoke_Event<UEventType::ViewShown>(*node());
 }
 
 void UiCampSetting::OnClick_HouseElement(std::int64_t id) {

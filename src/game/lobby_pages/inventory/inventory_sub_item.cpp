@@ -15,7 +15,6 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
-#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/lobby_pages/inventory/page_inventory.h"
 #include "game/player/brand_new.h"
@@ -215,17 +214,6 @@ void InventorySub_Item::OnClickEquipped(UiItemCardElement* card) {
     auto* fly = Instantiate<Ef_Fly>("Ef_Fly", EfTr::GetTr(EfTrType::LobbyUI));
     fly->SetSprite(ItemDisplay::GetItemIcon(type));
     fly->SetTarget(card->node()->position(), slot->node()->position());
-}
-
-void InventorySub_Item::ShowTuto() {
-    for (const ItemSort sort : kSorts) {
-        for (UiItemCardElement* card : Cards(sort)) {
-            if (card->node()->IsActive() && card->IsNew()) {
-                Lobby::ShowTutoHand(card->node(), TutoType::ItemInfo_Equip);
-                return;
-            }
-        }
-    }
 }
 
 }  // namespace game

@@ -51,7 +51,6 @@ public:
     void Load(const Element& element) override;
     void OnCreate() override;
     void Show() override;
-    void ShowTuto() override;
 
     // The cards of one sort in the order shown, hidden ones included.
     std::vector<UiItemCardElement*> Cards(ItemSort sort) const;

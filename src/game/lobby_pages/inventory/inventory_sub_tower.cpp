@@ -9,7 +9,6 @@
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/text_format.h"
-#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
 #include "game/player/brand_new.h"
 #include "game/player/inventory.h"
@@ -110,16 +109,6 @@ void InventorySub_Tower::Show() {
     InventoryTab::Show();
 }
 
-std::vector<UiTowerCardElement*> InventorySub_Tower::Cards() const {
-    std::vector<UiTowerCardElement*> shown;
-    for (Node* child : _uiTowerCardElement->node()->parent()->children()) {
-        if (auto* card = child->TryGet<UiTowerCardElement>()) {
-            shown.push_back(card);
-        }
-    }
-    return shown;
-}
-
 void InventorySub_Tower::UpdateUi() {
     // Chart order, then every tower not owned after the owned ones.
     for (const Handle<UiTowerCardElement>& card : _listElements) {
@@ -139,15 +128,6 @@ void InventorySub_Tower::OnClick_EquipTower(UnitType towerType) {
     select->SetEquips(hero, this, [hero, towerType](int position) {
         LocalSaving::GetInventory().EquipTower(hero, towerType, position);
     });
-}
-
-void InventorySub_Tower::ShowTuto() {
-    for (UiTowerCardElement* card : Cards()) {
-        if (card->IsNew()) {
-            Lobby::ShowTutoHand(card->node(), TutoType::TowerInfo_Equip);
-            return;
-        }
-    }
 }
 
 }  // namespace game

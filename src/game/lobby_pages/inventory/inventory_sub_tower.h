@@ -47,9 +47,6 @@ public:
     void Load(const Element& element) override;
     void OnCreate() override;
     void Show() override;
-    void ShowTuto() override;
-
-    std::vector<UiTowerCardElement*> Cards() const;
 
 private:
     void UpdateUi();

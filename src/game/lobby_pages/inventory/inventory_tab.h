@@ -8,27 +8,23 @@
 namespace game {
 
 // A body of the Gear page's tabs, which the page's TabView names in the order of the tab buttons. Its
-// template says whether it sits in the list frame that the item and tower tabs share, whether the item filter
-// goes with it, and which tutorial leads to it.
+// template says whether it sits in the list frame that the item and tower tabs share, and whether the item
+// filter goes with it.
 class InventoryTab : public Component {
 public:
     void Load(const Element& element) override;
 
     virtual void Show() { node()->SetActive(true); }
     virtual void Hide() { node()->SetActive(false); }
-    // Points a hand at the first new thing of the tab.
-    virtual void ShowTuto() {}
     // The hero's level is given to tabs that lock slots by it.
     virtual void SetHero(UnitType /*heroType*/, int /*heroLv*/) {}
 
     bool InListFrame() const { return inListFrame_; }
     bool HasFilter() const { return hasFilter_; }
-    TutoType tutoType() const { return tutoType_; }
 
 private:
     bool inListFrame_ = true;
     bool hasFilter_ = false;
-    TutoType tutoType_ = TutoType::None;
 };
 
 }  // namespace game

@@ -28,7 +28,6 @@
 #include "game/lobby/linked_screens.h"
 #include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/inventory/inventory_tab.h"
 #include "game/player/brand_new.h"
 #include "game/player/hero_data.h"
@@ -59,7 +58,6 @@ REGISTER_COMPONENT(Page_Inventory);
 void InventoryTab::Load(const Element& element) {
     inListFrame_ = element.Bool("inListFrame", true);
     hasFilter_ = element.Bool("hasFilter", false);
-    tutoType_ = element.Enum("tutoType", TutoType::None);
 }
 
 void UiItemSetElement::Load(const Element& element) {
@@ -216,22 +214,6 @@ void Page_Inventory::GoSort(int tab, float /*scrollPosition*/) {
 void Page_Inventory::ShowPage(const PageRequest& request) {
     LobbyPage::ShowPage(request);
     GoSort(request.sort < 0 ? sort : request.sort, -1);
-    for (int tab = 0; tab < std::ssize(tabs_); ++tab) {
-        InventoryTab* body = tabs_[tab];
-        const TutoType tuto = body->tutoType();
-        if (tuto == TutoType::None || !Ef_TouchHand::IsTutoActivated(tuto)) {
-            continue;
-        }
-        if (tab == sort) {
-            body->ShowTuto();
-        } else {
-            Ef_TouchHand* hand = Lobby::ShowTutoHand(tabView_->Tab(tab), tuto);
-            hand->AddTutoCallBack(body, [body = Handle<InventoryTab>(body)] { body->ShowTuto(); });
-        }
-    }
-    if (Ef_TouchHand::IsTutoActivated(TutoType::Skin) && oBtnSkin->IsActive()) {
-        Lobby::ShowTutoHand(oBtnSkin, TutoType::Skin);
-    }
     EventManager::Remove_Event<UEventType::InventoryChanged>(this);
     EventManager::Add_Event<UEventType::InventoryChanged>(this, [this] { UpdateUi(); });
 }

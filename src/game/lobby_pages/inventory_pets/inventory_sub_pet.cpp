@@ -7,9 +7,7 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/widgets/cell_list.h"
-#include "game/lobby/lobby.h"
 #include "game/lobby/shell/page_manager.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/inventory_pets/pet_storage.h"
 #include "game/lobby_pages/inventory_pets/ui_pet_setting.h"
 #include "game/lobby_pages/shop/storage_offers.h"
@@ -106,15 +104,6 @@ void InventorySub_Pet::OnClickEquip(UiPetCardElement* card) {
 
 void InventorySub_Pet::OnClick_Add() {
     PetStorage::TryAddInventory();
-}
-
-void InventorySub_Pet::ShowTuto() {
-    for (size_t i = 0; i < shown_; ++i) {
-        if (listElements[i]->IsNew()) {
-            Lobby::ShowTutoHand(listElements[i]->node(), TutoType::PetInfo_Equip);
-            return;
-        }
-    }
 }
 
 }  // namespace game

@@ -40,7 +40,6 @@ public:
     // Opens the list unfiltered, or, while it is open, redraws it as it is filtered.
     void Show() override { ShowFiltered(); }
     // Points at the first new card.
-    void ShowTuto() override;
     void SetHero(UnitType heroType, int heroLv) override;
     void OnClickEquip(UiPetCardElement* card);
     void OnClick_Add();

@@ -18,14 +18,13 @@
 #include "game/display/tower_display.h"
 #include "game/foundation/analytics_manager.h"
 #include "game/foundation/chart.h"
+#include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/popups/toast_manager.h"
-#include "game/foundation/services/reports.h"
 #include "game/foundation/text_format.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/lobby_pages/shop/ui_shop_ad.h"
 #include "game/lobby_pages/shop/ui_shop_sub.h"
@@ -35,6 +34,7 @@
 #include "game/player/item_data.h"
 #include "game/player/pet_data.h"
 #include "game/player/quest_data.h"
+#include "game/player/reports.h"
 #include "game/player/server/server_manager.h"
 #include "game/player/shop_rules.h"
 #include "game/transactions/api.h"
@@ -254,7 +254,6 @@ public:
         ShowAd(QuestData::info().p > 4);
     }
 
-    void ShowTuto() { Lobby::ShowTutoHand(_btn_1->node(), TutoType::Shop_Item_Key); }
     int MaxCnt() const { return _maxCnt; }
 
 private:
@@ -439,9 +438,7 @@ public:
 
     void Show() override {
         UiShopSub::Show();
-        if (Ef_TouchHand::IsTutoActivated(TutoType::Shop_Item_Key)) {
-            _uiShopBoxItem->ShowTuto();
-        }
+        EventManager::Invoke_Event<UEventType::ViewShown>(*node());
     }
 
 private:

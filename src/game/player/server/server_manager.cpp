@@ -5,11 +5,11 @@
 #include "engine/scene/node.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/event_manager.h"
-#include "game/foundation/popups/common_dialogs.h"
+#include "game/foundation/overlay.h"
 #include "game/foundation/scene_manager.h"
-#include "game/foundation/services/popup_sign_in.h"
 #include "game/player/fields.h"
 #include "game/player/server/record_store.h"
+#include "game/player/server/session_dialogs.h"
 #include "game/player/server_data.h"
 #include "services/services.h"
 
@@ -103,7 +103,8 @@ void ServerManager::OnCreate() {
     live = this;
     node()->KeepAcrossScenes();
     pauseTime = Time::SteadyMilliseconds();
-    services::Services::Get().localIdentity.passphraseNeeded.Set(this, Popup_SignIn::Show);
+    services::Services::Get().localIdentity.passphraseNeeded.Set(
+        this, [] { SessionDialogs::Get().AskPassphrase(); });
 }
 
 void ServerManager::OnBegin() {
@@ -113,9 +114,7 @@ void ServerManager::OnBegin() {
 
 void ServerManager::Tick() {
     if (plugin().TakeDuplicateConnection()) {
-        Popup_Common::Show("Duplicate connection has been detected.")
-            ->SetBtn(true, false)
-            ->AddCallBack(this, GoToTitle);
+        SessionDialogs::Get().SayDuplicateConnection(this, GoToTitle);
     }
 }
 
@@ -125,9 +124,9 @@ void ServerManager::OnPause(bool paused) {
         return;
     }
     if (Since(pauseTime) > kLongestPause && SceneManager::sceneType() != SceneType::InGame) {
-        PopUpManager::Network(true);
+        Overlay::Get().Network(true);
         AccountTokenRefresh(this, [](const services::Status&) {
-            PopUpManager::Network(false);
+            Overlay::Get().Network(false);
             GoToTitle();
         });
     }

@@ -184,6 +184,8 @@ private:
     services::OnReply<services::SignInValues> SignInAnswer(Owner owner, OnSignIn success,
                                                            OnWithdrawn withDraw);
     void LoginSuccess(const services::SignInValues& values);
+    // Gives the account a free nickname such as 1234567ABC, and gives up quietly when every try is taken.
+    void GiveFreeNickname(int tries);
     void LoginFailed(const services::Reply<services::SignInValues>& reply, const OnSignIn& success,
                      const OnWithdrawn& withDraw);
     void BlockReason(const std::string& blockKey, std::function<void()> failed);

@@ -1,9 +1,9 @@
+#include "engine/core/random.h"
 #include "engine/scene/timers.h"
-#include "game/foundation/popups/common_dialogs.h"
 #include "game/player/local_saving.h"
-#include "game/player/server/login_manager.h"
 #include "game/player/server/record_store.h"
 #include "game/player/server/server_manager.h"
+#include "game/player/server/session_dialogs.h"
 #include "services/services.h"
 
 namespace game {
@@ -16,6 +16,17 @@ namespace errors = backend::errors;
 
 constexpr int kNicknameTries = 3;
 constexpr int kWithdrawalDays = 1;
+
+// Such as 1234567ABC.
+std::string RandomNickName() {
+    constexpr int kSevenDigitsFrom = 1'000'000;
+    constexpr int kLetters = 3;
+    std::string nickname = std::to_string(Random::Shared().Range(kSevenDigitsFrom, kSevenDigitsFrom * 10));
+    for (int i = 0; i < kLetters; ++i) {
+        nickname += static_cast<char>(Random::Shared().Range('A', 'Z' + 1));
+    }
+    return nickname;
+}
 
 }  // namespace
 
@@ -65,8 +76,22 @@ void ServerManager::LoginSuccess(const services::SignInValues& values) {
     RefreshServerTime();
     Guarded("a listener of the nickname", [&] { SetNick(values.nickname); });
     if (values.nickname == backend::kUnset) {
-        LoginManager::RankNickName(kNicknameTries, this, SetNick);
+        GiveFreeNickname(kNicknameTries);
     }
+}
+
+void ServerManager::GiveFreeNickname(int tries) {
+    if (tries <= 0) {
+        return;
+    }
+    const std::string nickname = RandomNickName();
+    AccountNicknamePut(nickname, this, [this, tries, nickname](const ServerCallBack& result) {
+        if (result.success) {
+            SetNick(nickname);
+        } else {
+            GiveFreeNickname(tries - 1);
+        }
+    });
 }
 
 void ServerManager::LoginFailed(const services::Reply<services::SignInValues>& reply, const OnSignIn& success,
@@ -89,7 +114,7 @@ void ServerManager::BlockReason(const std::string& blockKey, std::function<void(
         }
         for (const services::BlockEntry& entry : reply.value) {
             const std::string service = entry.Services.empty() ? "" : entry.Services.front();
-            Popup_Common::Show(entry.Reason + "\n" + service);
+            SessionDialogs::Get().SayBlocked(entry.Reason + "\n" + service);
         }
     });
 }

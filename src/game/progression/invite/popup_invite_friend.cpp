@@ -17,8 +17,6 @@
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/foundation/widgets/ui_time_flow.h"
-#include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/player/cost_data.h"
 #include "game/player/server/server_manager.h"
 #include "game/progression/invite/pending_invite.h"
@@ -138,9 +136,6 @@ public:
         tFriendCnt->SetText("");
         UpdateUi();
         tNickName->SetText(ServerManager::UserUniqueID());
-        if (Ef_TouchHand::IsTutoActivated(TutoType::InviteFriend)) {
-            Lobby::ShowTutoHand(trInvite, TutoType::InviteFriend);
-        }
         // A friend's code that was mailed but not yet paid for.
         PendingInvite::Claim(this, [this](bool) { UpdateUi(); });
     }

@@ -16,7 +16,6 @@
 #include "game/foundation/text_format.h"
 #include "game/foundation/widgets/cell_list.h"
 #include "game/lobby/lobby.h"
-#include "game/lobby/tuto_hand.h"
 #include "game/lobby_pages/shop/page_shop.h"
 #include "game/player/catalogue.h"
 #include "game/player/quest_rules.h"
@@ -153,10 +152,6 @@ void UiPassElement::SetPassGrade(int grade) {
             cell->SetPassGrade(grade);
         }
     }
-}
-
-void UiPassElement::SetTuto() {
-    Lobby::ShowTutoHand(normal->GetBtn(), TutoType::Pass);
 }
 
 void UiPassElement::UnLockSeasonPass() {

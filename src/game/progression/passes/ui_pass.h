@@ -54,7 +54,6 @@ public:
     // Shows where the player stands: `passLv` is the level reached, for the unlock button.
     void SetPass(const QuestData::Pass& pass, PassKind passKind, int passLv, int score);
     void SetPassGrade(int grade);
-    void SetTuto();
     void UnLockSeasonPass();
 
     void Load(const Element& element) override;

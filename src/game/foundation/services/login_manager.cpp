@@ -1,6 +1,5 @@
-#include "game/player/server/login_manager.h"
+#include "game/foundation/services/login_manager.h"
 
-#include "engine/core/random.h"
 #include "engine/platform/preferences.h"
 #include "game/foundation/constant.h"
 #include "game/foundation/lan.h"
@@ -104,16 +103,6 @@ void AskOrQuit(const char* key, std::function<void()> yes) {
         ->SetCallBack(Server(), std::move(yes), MainUiHelper::Quit);
 }
 
-std::string RandomNickName() {
-    constexpr int kSevenDigitsFrom = 1'000'000;
-    constexpr int kLetters = 3;
-    std::string nickname = std::to_string(Random::Shared().Range(kSevenDigitsFrom, kSevenDigitsFrom * 10));
-    for (int i = 0; i < kLetters; ++i) {
-        nickname += static_cast<char>(Random::Shared().Range('A', 'Z' + 1));
-    }
-    return nickname;
-}
-
 }  // namespace
 
 LoginType LoginManager::StoredLoginType() {
@@ -199,21 +188,6 @@ void LoginManager::Google(bool silent, const Tracked* owner, OnToken callBack) {
             _gUid = identity.userId;
             callBack(identity.token, identity.userId);
         });
-}
-
-void LoginManager::RankNickName(int tryCnt, const Tracked* owner,
-                                const std::function<void(const std::string&)>& callBack) {
-    if (tryCnt <= 0) {
-        return;
-    }
-    const std::string nickname = RandomNickName();
-    Server()->AccountNicknamePut(nickname, owner, [=](const ServerCallBack& result) {
-        if (result.success) {
-            callBack(nickname);
-        } else {
-            RankNickName(tryCnt - 1, owner, callBack);
-        }
-    });
 }
 
 void LoginManager::TryWithDrawRestore(const std::string& key) {

@@ -1,9 +1,9 @@
-#include "game/foundation/services/reports.h"
+#include "game/player/reports.h"
 
 #include "engine/platform/device.h"
 #include "game/catalogue/reward_type.h"
 #include "game/foundation/global.h"
-#include "game/foundation/popups/popup_manager.h"
+#include "game/foundation/overlay.h"
 #include "game/foundation/scene_manager.h"
 #include "game/player/fields.h"
 #include "game/player/reward.h"
@@ -21,14 +21,14 @@ void AnalyticsReports::ResourceEvent(ResourceFlow source, RewardType rewardType,
 }
 
 ErrorContext ErrorContext::Now() {
-    const UIPopUp* front = PopUpManager::GetFrontPopup();
+    const std::optional<PopUpState> front = Overlay::Get().Front();
     return {.v = std::string(Device::appVersion()),
             .platform = "Linux",
             .lan = EnumName(Global::GetLanguage()),
             .UID = ServerManager::UserUniqueID(),
             .Nick = ServerManager::Exists() ? ServerManager::GetNickName() : "",
             .Scene = EnumName(SceneManager::sceneType()),
-            .popup = front ? EnumName(front->state()) : "no"};
+            .popup = front ? EnumName(*front) : "no"};
 }
 
 std::string ErrorLog::ToJson() const {

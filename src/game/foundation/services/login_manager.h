@@ -29,9 +29,6 @@ public:
 
     // Answers two empty texts on failure.
     static void Google(bool silent, const Tracked* owner, OnToken callBack);
-    // Gives the account a free nickname such as 1234567ABC. Answers nothing when every try fails.
-    static void RankNickName(int tryCnt, const Tracked* owner,
-                             const std::function<void(const std::string&)>& callBack);
     static void TryWithDrawRestore(const std::string& key);
 
     static void GoogleLogout();
