@@ -1765,37 +1765,31 @@ TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
 }
 
 // The polygon round what can show of a picture holds every point that a sample reads a pixel that shows
-// from, within the picture; it is convex, anticlockwise, of at most kMostCorners corners, and kept only
-// where the pixels that it saves beside the rectangle round what shows pay for its triangles.
+// from, with half a pixel to spare, within the picture; it is convex, anticlockwise, of at most kMostCorners
+// corners, and kept only where the pixels that it saves beside the rectangle round what shows pay for its
+// triangles.
 TEST(Atlas, ThePolygonRoundAPictureHoldsAllThatShowsWhereItPays) {
-    constexpr int kWidth = 40;
-    constexpr int kHeight = 30;
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 90;
+    // From the middle, in pixels.
+    const auto distance = [](int x, int y) {
+        const float across = static_cast<float>(x) - 59.5f;
+        const float down = static_cast<float>(y) - 44.5f;
+        return std::sqrt(across * across + down * down);
+    };
     struct Case {
         const char* what;
         std::function<bool(int, int)> shows;  // From the top left.
         bool polygon;
     };
     const std::vector<Case> cases{
-        {"a disc",
-         [](int x, int y) {
-             const float across = static_cast<float>(x) - 19.5f;
-             const float down = static_cast<float>(y) - 14.5f;
-             return across * across + down * down < 144;
-         },
-         true},
-        {"a stroke from corner to corner", [](int x, int y) { return std::abs(x * 3 - y * 4) < 6; }, true},
-        {"a wedge against the right edge", [](int x, int y) { return x >= 39 - y; }, true},
-        {"a faint ring",
-         [](int x, int y) {
-             const float across = static_cast<float>(x) - 19.5f;
-             const float down = static_cast<float>(y) - 14.5f;
-             const float distance = std::sqrt(across * across + down * down);
-             return distance > 11 && distance < 14;
-         },
-         true},
+        {"a disc", [&](int x, int y) { return distance(x, y) < 36; }, true},
+        {"a stroke from corner to corner", [](int x, int y) { return std::abs(x * 3 - y * 4) < 18; }, true},
+        {"a wedge against the right edge", [](int x, int y) { return x >= 119 - y; }, true},
+        {"a faint ring", [&](int x, int y) { return distance(x, y) > 33 && distance(x, y) < 42; }, true},
         {"all of it", [](int, int) { return true; }, false},
-        {"a block", [](int x, int y) { return x >= 5 && x < 30 && y >= 8 && y < 20; }, false},
-        {"a dot", [](int x, int y) { return x == 7 && y == 20; }, false},
+        {"a block", [](int x, int y) { return x >= 15 && x < 90 && y >= 24 && y < 60; }, false},
+        {"a small dot", [&](int x, int y) { return distance(x, y) < 3; }, false},
         {"nothing", [](int, int) { return false; }, false},
     };
     for (const Case& test : cases) {
@@ -1825,10 +1819,11 @@ TEST(Atlas, ThePolygonRoundAPictureHoldsAllThatShowsWhereItPays) {
             const Vec2 to = polygon[(corner + 1) % corners];
             const Vec2 next = polygon[(corner + 2) % corners];
             EXPECT_GT(Cross(to - from, next - to), 0) << test.what << " turns left at " << corner;
-            EXPECT_TRUE(Scaled(region.shown.min, {kWidth, kHeight}).x - 1e-3f <= from.x &&
-                        from.x <= Scaled(region.shown.max, {kWidth, kHeight}).x + 1e-3f &&
-                        Scaled(region.shown.min, {kWidth, kHeight}).y - 1e-3f <= from.y &&
-                        from.y <= Scaled(region.shown.max, {kWidth, kHeight}).y + 1e-3f)
+            // Within the picture, and within half a pixel of the rectangle round what shows.
+            const Rect shown{Scaled(region.shown.min, {kWidth, kHeight}) - Vec2{0.501f, 0.501f},
+                             Scaled(region.shown.max, {kWidth, kHeight}) + Vec2{0.501f, 0.501f}};
+            const Rect picture{{0, 0}, {kWidth, kHeight}};
+            EXPECT_TRUE(shown.Contains(from) && picture.Contains(from))
                 << test.what << " keeps within what shows at " << corner;
             twiceArea += Cross(from, to);
         }
@@ -1852,7 +1847,7 @@ TEST(Atlas, ThePolygonRoundAPictureHoldsAllThatShowsWhereItPays) {
                 }
                 const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - y) - 0.5f};
                 for (const Vec2 reach : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
-                    const Vec2 point = centre + reach * 0.999f;
+                    const Vec2 point = centre + reach * 1.499f;
                     const Vec2 within{std::clamp(point.x, 0.0f, static_cast<float>(kWidth)),
                                       std::clamp(point.y, 0.0f, static_cast<float>(kHeight))};
                     EXPECT_TRUE(inside(within)) << test.what << " at " << x << " " << y;

@@ -213,11 +213,14 @@ bool TakeAnEdgeAway(std::vector<Point>& polygon, Point low, Point high) {
 
 // A sample reads the texels whose centres lie within a texel of it across and down, so a row's texels that
 // show can show from half a texel before the first of them to half a texel beyond the one after the last,
-// within the picture: the hull of those is all that can show. Its corners are then taken away, each by
-// running the edges on either side of one edge on until they meet, the least added area first, and of the
-// polygons of at most kMostCorners corners on the way the one is kept that costs the device least, as texels
-// filled and triangles set up, if that is less than `shown` costs.
+// within the picture: the hull of those, with a margin, is all that can show. Its corners are then taken
+// away, each by running the edges on either side of one edge on until they meet, the least added area first,
+// and of the polygons of at most kMostCorners corners on the way the one is kept that costs the device least,
+// as texels filled and triangles set up, if that is less than `shown` costs.
 void FindHull(const Bitmap& bitmap, AtlasRegion& region) {
+    // Beyond a texel's edges, what a sample there may read: half a texel, as filtering reads, and half a
+    // texel more, as a software renderer's sampling along a triangle's edge strays by up to that much.
+    constexpr double kHullReach = 1;
     region.hullCorners = 0;
     const auto width = static_cast<double>(bitmap.width);
     const auto height = static_cast<double>(bitmap.height);
@@ -235,10 +238,10 @@ void FindHull(const Bitmap& bitmap, AtlasRegion& region) {
             continue;
         }
         // Rows count down from the top; the points up from the bottom.
-        const double bottom = std::max(height - y - 1.5, 0.0);
-        const double top = std::min(height - y + 0.5, height);
-        const double from = std::max(left - 0.5, 0.0);
-        const double to = std::min(right + 1.5, width);
+        const double bottom = std::max(height - y - 1 - kHullReach, 0.0);
+        const double top = std::min(height - y + kHullReach, height);
+        const double from = std::max(left - kHullReach, 0.0);
+        const double to = std::min(right + 1 + kHullReach, width);
         points.insert(points.end(), {{from, bottom}, {from, top}, {to, bottom}, {to, top}});
     }
     std::vector<Point> polygon = HullOf(std::move(points));
@@ -254,7 +257,9 @@ void FindHull(const Bitmap& bitmap, AtlasRegion& region) {
     const auto costOf = [](double area, std::size_t corners) {
         return area + kTexelsPerTriangle * static_cast<double>(corners - 2);
     };
-    double best = costOf((high.x - low.x) * (high.y - low.y), 4);
+    // What drawing `shown` costs instead.
+    const Vec2 shown = region.shown.Size();
+    double best = costOf(shown.x * width * shown.y * height, 4);
     std::vector<Point> kept;
     while (true) {
         if (polygon.size() <= AtlasRegion::kMostCorners && costOf(AreaOf(polygon), polygon.size()) < best) {
@@ -280,7 +285,7 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
     region.core = {};
     FindOpaqueBand(bitmap, region);
     FindOpaqueCore(bitmap, region);
-    FindHull(bitmap, region);
+    region.hullCorners = 0;
     // The first and last rows and columns with pixels that show.
     int left = bitmap.width;
     int right = -1;
@@ -307,6 +312,7 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
     const Vec2 high{std::min(static_cast<float>(right) + 1.5f, size.x),
                     std::min(static_cast<float>(bottom) + 1.5f, size.y)};
     region.shown = {{low.x / size.x, 1 - high.y / size.y}, {high.x / size.x, 1 - low.y / size.y}};
+    FindHull(bitmap, region);
 }
 
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {

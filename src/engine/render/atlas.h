@@ -48,7 +48,7 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region);
 
 // What one triangle more costs the device, in texels that it fills: the polygon round a picture is drawn
 // only where it fills fewer than `shown` by more than this for each triangle that it adds.
-inline constexpr float kTexelsPerTriangle = 8;
+inline constexpr float kTexelsPerTriangle = 64;
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
 // has overflowed with pictures no longer shown, the pictures shown of late are packed afresh on a new page
