@@ -40,7 +40,7 @@ protected:
 
     // The folder of such a run.
     fs::path RunInto(const std::string& only) {
-        const fs::path folder = folder_ / std::to_string(runs_++);
+        fs::path folder = folder_ / std::to_string(runs_++);
         fs::create_directories(folder);
         const std::string program =
             (fs::canonical("/proc/self/exe").parent_path() / "gladeward-drive").string();
