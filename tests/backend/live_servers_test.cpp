@@ -6,6 +6,7 @@
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -173,6 +174,41 @@ TEST_F(LiveServers, RoomsLiveWhereTheyAreMadeAndPlayersAreSentToThemOnce) {
                   .value()["player"],
               2);
     EXPECT_TRUE(host.link->NextOf("joined"));
+
+    // A player who leaves at once, while the database still answers the match, leaves the room it found:
+    // nobody is matched into it.
+    Player hasty = At(1);
+    hasty.link->Send({{"op", "match"}});
+    hasty.link->Send({{"op", "leave"}});
+    EXPECT_EQ(hasty.link->NextOf("room").value_or(json())["player"], 1);
+    Player after = At(1);
+    EXPECT_EQ(Ask(after.link, after.token, {{"op", "match"}}).value()["player"], 1);
+}
+
+// A database of the days when one server kept all the rooms, under the lock of `live_keeper`: the servers
+// that start on it now drop that table and meet their players across servers.
+TEST_F(LiveServers, ADatabaseWhoseRoomsOneServerKeptIsTakenOver) {
+    {
+        ServerProcess once(LogOf(9), {"--listen", "127.0.0.1:0", "--database", database_});
+        once.AwaitPort();
+        once.Stop(SIGTERM);
+    }
+    soci::session sql(*soci::factory_postgresql(), database_);
+    sql << "DELETE FROM migrations WHERE version = (SELECT MAX(version) FROM migrations)";
+    sql << "DROP TABLE live_servers, live_waiting, live_codes, live_code_tries";
+    sql << "CREATE TABLE live_keeper (id INTEGER PRIMARY KEY, address TEXT NOT NULL)";
+    sql << "INSERT INTO live_keeper VALUES (1, 'ws://127.0.0.1:1/v1/live')";
+    Start();
+    int tables = -1;
+    sql << "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "
+           "table_name = 'live_keeper'",
+        soci::into(tables);
+    EXPECT_EQ(tables, 0);
+    Player host = At(0);
+    ASSERT_EQ(Ask(host.link, host.token, {{"op", "create"}, {"code", "3100"}}).value()["op"], "room");
+    Player guest = At(2);
+    EXPECT_EQ(Ask(guest.link, guest.token, {{"op", "join"}, {"code", "3100"}}).value()["player"], 2);
+    EXPECT_TRUE(Talk(host, guest));
 }
 
 // Twelve guests of one address sweep the codes over all three servers at once: they get the address's tries
@@ -236,6 +272,42 @@ TEST_F(LiveServers, ServersRacingForOneCodeOrOneWaitingPlayerLetOnlyOneIn) {
         const auto joined = waiter.link->NextOf("joined", 10s);
         ASSERT_TRUE(joined);
         EXPECT_FALSE(waiter.link->NextOf("joined", 500ms)) << "a room takes two, in round " << round;
+    }
+}
+
+// Two players who ask at once on two servers, with nobody waiting, may both open a room: the newer room gives
+// way within a second or two, and its player is sent to the older.
+TEST_F(LiveServers, TwoPlayersWhoAskAtOnceOnTwoServersStillMeet) {
+    Start();
+    for (int round = 0; round < 4; ++round) {
+        std::array<Player, 2> players{At(round % 3), At((round + 1) % 3)};
+        auto other = std::async(std::launch::async, [&] {
+            return Ask(players[1].link, players[1].token, {{"op", "match"}});
+        });
+        const std::array answers{Ask(players[0].link, players[0].token, {{"op", "match"}}), other.get()};
+        ASSERT_TRUE(answers[0] && answers[1]);
+        if ((*answers[0])["player"] == 2 || (*answers[1])["player"] == 2) {
+            continue;  // the second found the first's room at once
+        }
+        // Both wait: one of them is sent on.
+        std::optional<int> sent;
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             !sent && std::chrono::steady_clock::now() < deadline;) {
+            for (int i = 0; i < 2 && !sent; ++i) {
+                const auto frame = players[i].link->Next(50ms);
+                if (frame && (*frame)["op"] == "closed") {
+                    EXPECT_EQ((*frame)["reason"], "Moved");
+                    const std::string to = (*frame)["to"];
+                    players[i].link =
+                        std::make_unique<RawLink>(std::stoi(to.substr(to.rfind(':') + 1)), players[i].token);
+                    sent = i;
+                }
+            }
+        }
+        ASSERT_TRUE(sent) << "both wait on, in round " << round;
+        players[*sent].link->Send({{"op", "match"}});
+        EXPECT_EQ(players[*sent].link->NextOf("room").value_or(json())["player"], 2) << "in round " << round;
+        EXPECT_TRUE(players[1 - *sent].link->NextOf("joined")) << "in round " << round;
     }
 }
 

@@ -84,6 +84,8 @@ public:
                     request.set("X-Forwarded-For", forwardedFor);
                 }
             }));
+        // Frames go at once, as a game's do, rather than wait for the server to acknowledge the last one.
+        ws_.next_layer().set_option(Tcp::no_delay(true));
         ws_.handshake("127.0.0.1", "/v1/live");
     }
 

@@ -141,7 +141,8 @@ struct Rooms::Member {
     Caller caller;
     // Tells this link from a later one at the same place, for the answers of the servers' meeting.
     long long serial = 0;
-    // A match, create or join waits for the servers' meeting, and those that came after it wait their turn.
+    // A match, create or join waits for the servers' meeting, and the frames that came after it wait their
+    // turn.
     bool asking = false;
     std::deque<std::string> nextAsks;
     Room* room = nullptr;
@@ -194,9 +195,10 @@ void Rooms::Post(std::function<void()> task) {
     tasksMoved_.notify_all();
 }
 
-// The meeting's own thread: the tasks in the order they came, and the lease renewed every second.
+// The meeting's own thread: the tasks in the order they came, and the lease renewed every second, or three
+// times within a shorter lease.
 void Rooms::RunMeeting() {
-    constexpr auto kRenewEvery = std::chrono::seconds(1);
+    const auto renewEvery = std::min<std::chrono::milliseconds>(std::chrono::seconds(1), limits_.lease / 3);
     auto renewed = std::chrono::steady_clock::now();
     auto renewAt = renewed;
     std::string lastFault;
@@ -229,7 +231,7 @@ void Rooms::RunMeeting() {
                 }
             }
             lock.lock();
-            renewAt = now + kRenewEvery;
+            renewAt = now + renewEvery;
             continue;
         }
         if (tasks_.empty()) {
@@ -313,7 +315,7 @@ void Rooms::LetWaitingGo() {
     }
 }
 
-// The tries that came while one was under way, in their turn, until the next one waits for the meeting.
+// The frames that came while a try was under way, in their turn, until the next try waits for the meeting.
 void Rooms::Resume(Peer* peer, long long serial) {
     for (Member* member = Find(peer, serial);
          member != nullptr && !member->asking && !member->nextAsks.empty(); member = Find(peer, serial)) {
@@ -589,14 +591,16 @@ void Rooms::Handle(Member& member, std::string_view text) {
             member.peer->Deliver(Json{{"op", "pong"}, {"t", frame.value("t", Json())}}.dump());
             return;
         }
-        if (op == "match" || op == "create" || op == "join") {
-            if (member.asking) {
-                if (member.nextAsks.size() >= kAsksInTurn) {
-                    throw Dropped{"too many tries under way"};
-                }
-                member.nextAsks.emplace_back(text);
-                return;
+        // While the servers' meeting answers a try, what the link sends after it waits its turn: a `leave`
+        // goes after the room that the try finds, as it would on a server of its own.
+        if (member.asking) {
+            if (member.nextAsks.size() >= kAsksInTurn) {
+                throw Dropped{"too many frames wait for a try under way"};
             }
+            member.nextAsks.emplace_back(text);
+            return;
+        }
+        if (op == "match" || op == "create" || op == "join") {
             if (member.room != nullptr) {
                 member.peer->Deliver(Refusal(op, "InRoom"));
                 return;

@@ -156,7 +156,7 @@ private:
     void Send(Member& member, const std::string& address);
     Member* Find(Peer* peer, long long serial);
     void Resume(Peer* peer, long long serial);
-    // Tries of one link that wait for the one under way; beyond them, one is dropped.
+    // Frames of one link that wait for the try under way; beyond them, one is dropped.
     static constexpr std::size_t kAsksInTurn = 64;
     // A room that waits for a random partner again, or no longer.
     void List(Room& room);

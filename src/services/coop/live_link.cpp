@@ -134,7 +134,9 @@ struct LiveLink::Worker : std::enable_shared_from_this<Worker> {
                             });
     }
 
-    // Of the servers of one database, one keeps the co-op rooms, and the others send the link there.
+    // A server, or a proxy in front of it, may answer the upgrade with 307 and the address to link to
+    // instead: the link follows one. A room on another server of the same database is reached otherwise: the
+    // server ends the link and names that server's address (`MatchMaking`).
     bool FollowRedirect(const std::string& token) {
         const std::string location(answer[beast::http::field::location]);
         if (answer.result() != beast::http::status::temporary_redirect || redirects-- <= 0 ||
