@@ -3,6 +3,7 @@
 
 #include "driver/gallery.h"
 #include "driver/picture_compare.h"
+#include "engine/render/draw_list.h"
 #include "game/app/command_line.h"
 
 namespace {
@@ -26,6 +27,7 @@ Plays the game without a display, reading commands from the script or from stand
   --keep-going      do not stop at a logged error
   --compare BEFORE  (gallery) compare each picture with BEFORE's of the same name, write pictures of the
                     differences to DIR/differences, and fail where a pixel differs visibly
+  --quads           draw every picture as a rectangle, never as the polygon round what can show of it
 
 A TARGET is a node's name or path (Popup_Info/ok), the Nth of its name (cell#3), a text (text:Battle),
 a point of the screenshot (120,800) or one of the world (world:2,-3). Commands, one to a line or with ';':
@@ -39,6 +41,7 @@ bool Drive(game::CommandLine commandLine) {
     }
     Driver::Options options;
     options.Read(commandLine);
+    engine::DrawList::SetPolygons(!commandLine.TakeFlag("--quads"));
     if (commandLine.TakeFlag("--gallery")) {
         const std::string only = commandLine.TakeValue("--only").value_or("");
         const std::optional<std::string> before = commandLine.TakeValue("--compare");
