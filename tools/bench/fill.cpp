@@ -287,6 +287,7 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     struct Share {
         double pixels = 0;
         double clear = 0;
+        int triangles = 0;
     };
     std::map<std::string, Share> shares;
     const Vec2 screen = list.screenSize();
@@ -320,6 +321,7 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
         }
         Share& share = shares[label];
         share.pixels += area;
+        ++share.triangles;
         if (found != placed.end() && found->pixels) {
             share.clear += area * ClearShare(*found, texels);
         }
@@ -342,16 +344,22 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     // The rest in one line.
     constexpr double kSmallestShown = 0.005;
     double others = 0;
+    int otherTriangles = 0;
+    int triangleCount = 0;
     for (const auto& [label, share] : sorted) {
+        triangleCount += share.triangles;
         if (share.pixels / screenPixels < kSmallestShown) {
             others += share.pixels;
+            otherTriangles += share.triangles;
             continue;
         }
-        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}% {:.0f}%\n", scene, label,
+        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}% {:.0f}% {}\n", scene, label,
                                  share.pixels / screenPixels, 100 * share.clear / share.pixels,
-                                 100 * hidden.at(label).hidden / std::max(hidden.at(label).pixels, 1.0));
+                                 100 * hidden.at(label).hidden / std::max(hidden.at(label).pixels, 1.0),
+                                 share.triangles);
     }
-    std::cout << fmt::format("fill_{}_part others {:.3f}\n", scene, others / screenPixels);
+    std::cout << fmt::format("fill_{}_part others {:.3f} {}\nfill_{}_triangles {}\n", scene,
+                             others / screenPixels, otherTriangles, scene, triangleCount);
     double allHidden = 0;
     for (const auto& [label, count] : hidden) {
         allHidden += count.hidden;
