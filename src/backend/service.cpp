@@ -21,7 +21,8 @@ namespace {
 
 using enum Database::Access;
 
-enum class Caller { Anyone, Player };
+// A Reader is a player whose call checks its caller itself, in the statement that reads.
+enum class Caller { Anyone, Player, Reader };
 using enum Caller;
 
 struct Call {
@@ -56,7 +57,7 @@ constexpr Call kCalls[] = {
 
     // These read or write only the caller's own rows, each by its key (a record, the push token, a log line),
     // and collide with no other player's (Database::Access says how).
-    {"storage.read", Player, ReadOwn, storage::Read},
+    {"storage.read", Reader, ReadOwn, storage::Read},
     {"storage.write", Player, WriteOwn, storage::Write},
     {"push.register", Player, WriteOwn, storage::RegisterPush},
     {"push.switch", Player, WriteOwn, storage::SwitchPush},
@@ -369,6 +370,9 @@ Response Service::Dispatch(const Request& request) {
                             options_.signUpsPerHour,
                             moment,
                             &options_.chat};
+            if (call->caller == Reader) {
+                context.accessToken = request.token;
+            }
             outcome = call->caller == Player ? RunForPlayer(context, *call, request, digest)
                                              : Outcome{std::nullopt, call->rule(context)};
         });

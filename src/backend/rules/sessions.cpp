@@ -93,6 +93,29 @@ Session Authenticate(Sql& sql, std::string_view accessToken, Time now) {
                    now);
 }
 
+Loaded AuthenticateAndLoad(Sql& sql, std::string_view accessToken, Time now, std::string_view key) {
+    auto row = sql.Row<std::string, std::string, bool, bool, bool, Time, std::string, bool>(
+        R"(SELECT s.session_id, s.user_id, s.replaced,
+                  CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                  CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
+                  COALESCE(v.value, ''), CASE WHEN v.value IS NULL THEN 0 ELSE 1 END
+           FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                JOIN accounts a ON a.user_id = s.user_id
+                LEFT JOIN storage v ON v.user_id = s.user_id AND v.name = ?
+           WHERE t.hash = ? AND t.purpose = ?)",
+        key, Sha256(accessToken), kAccessToken.purpose);
+    if (!row) {
+        return {Checked(std::nullopt, now), std::nullopt};
+    }
+    auto& [sessionId, userId, replaced, blocked, withdrawn, expiry, value, stored] = *row;
+    Loaded loaded{Checked(CallerRow{sessionId, userId, replaced, blocked, withdrawn, expiry}, now),
+                  std::nullopt};
+    if (stored) {
+        loaded.value = std::move(value);
+    }
+    return loaded;
+}
+
 // A held session is locked for an update of anything but its key: a sign-in elsewhere, which marks it
 // replaced, waits for this transaction, and were the sign-in first, the lock waits for it and reads the
 // session as it left it.

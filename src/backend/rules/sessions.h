@@ -28,6 +28,13 @@ Values Start(Context& context, std::string_view userId);
 // Throws when the token is unknown or has expired.
 Session Authenticate(Sql& sql, std::string_view accessToken, Time now);
 
+// The caller together with the text stored under a key of theirs, in one statement, so that a load is one.
+struct Loaded {
+    Session session;
+    std::optional<std::string> value;
+};
+Loaded AuthenticateAndLoad(Sql& sql, std::string_view accessToken, Time now, std::string_view key);
+
 // Whether the caller's session row is locked until the transaction ends, so that the calls of one player
 // that write only that player's rows take turns, and a sign-in elsewhere waits for the one under way (or
 // goes first, and the call then finds its session replaced).
