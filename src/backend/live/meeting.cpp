@@ -155,6 +155,14 @@ struct Meeting::State {
             Disconnect();
             throw std::runtime_error(fault);
         }
+        // A statement that waits, as behind a lock that another session holds, fails rather than hold up
+        // every match of this server for good.
+        const Result limited{PQexec(connection, "SET statement_timeout = 5000"), PQclear};
+        if (PQresultStatus(limited.get()) != PGRES_COMMAND_OK) {
+            const std::string fault = OneLine(PQerrorMessage(connection));
+            Disconnect();
+            throw std::runtime_error(fault);
+        }
     }
 
     // Runs one statement; throws, and lets the connection go, when the database fails.
