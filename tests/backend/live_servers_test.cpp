@@ -65,7 +65,7 @@ protected:
                             int* sentTo = nullptr, const std::string& from = "127.0.0.1") {
         link->Send(intent);
         for (bool moved = false;;) {
-            const auto answer = link->Next(20s);
+            auto answer = link->Next(20s);
             if (!answer) {
                 return std::nullopt;
             }
@@ -261,6 +261,7 @@ TEST_F(LiveServers, ACodeSweepOverThreeServersGetsTheTriesOfOne) {
     Player host = At(1);
     ASSERT_EQ(Ask(host.link, host.token, {{"op", "create"}, {"code", "7319"}}).value()["op"], "room");
     std::vector<Player> sweepers;
+    sweepers.reserve(12);
     for (int guest = 0; guest < 12; ++guest) {
         sweepers.push_back(At(guest % 3, "127.0.0.5"));
     }

@@ -269,7 +269,7 @@ Meeting::Place Meeting::Match(const std::string& account) {
         if (PQntuples(oldest.get()) == 0) {
             return Place{};
         }
-        const Place place = s.PlaceOf(oldest);
+        Place place = s.PlaceOf(oldest);
         const std::string instance = PQgetvalue(oldest.get(), 0, 0);
         const std::string room = PQgetvalue(oldest.get(), 0, 1);
         if (place.where == Place::Where::Here) {
