@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <simdjson.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
@@ -185,32 +186,86 @@ bool IsMark(UChar32 point) {
 
 }  // namespace
 
+namespace {
+
+// The parsed document as the service reads it, checked on the way: at most so deep and so many values (each
+// object and array counting twice, as it opens and closes, and each name once), and no object that names a
+// member twice, as two meanings could be read into it.
+class Shape {
+public:
+    Json Copy(simdjson::dom::element element, int depth) {
+        Count(depth);
+        switch (element.type()) {
+        case simdjson::dom::element_type::OBJECT: {
+            Json object = Json::object();
+            std::set<std::string_view> names;
+            for (const auto [name, value] : simdjson::dom::object(element)) {
+                Count(depth + 1);
+                if (!names.insert(name).second) {
+                    throw CallError(errors::kBadRequest, "the body names an argument twice");
+                }
+                object.emplace(std::string(name), Copy(value, depth + 1));
+            }
+            Count(depth);
+            return object;
+        }
+        case simdjson::dom::element_type::ARRAY: {
+            Json array = Json::array();
+            for (const simdjson::dom::element value : simdjson::dom::array(element)) {
+                array.push_back(Copy(value, depth + 1));
+            }
+            Count(depth);
+            return array;
+        }
+        case simdjson::dom::element_type::STRING:
+            return std::string(std::string_view(element));
+        // A whole number that is not negative is unsigned, as the checks of the arguments expect.
+        case simdjson::dom::element_type::INT64: {
+            const std::int64_t number = std::int64_t(element);
+            return number >= 0 ? Json(static_cast<std::uint64_t>(number)) : Json(number);
+        }
+        case simdjson::dom::element_type::UINT64:
+            return std::uint64_t(element);
+        case simdjson::dom::element_type::DOUBLE:
+            return double(element);
+        case simdjson::dom::element_type::BOOL:
+            return bool(element);
+        case simdjson::dom::element_type::NULL_VALUE:
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    void Count(int depth) {
+        if (depth > kMaxDepth || ++values_ > kMaxValues) {
+            throw CallError(errors::kBadRequest, "the body is nested too deeply or holds too many values");
+        }
+    }
+
+    int values_ = 0;
+};
+
+}  // namespace
+
+// A save's body is a record of tens of kilobytes in one text, which a parser that looks at each letter in
+// turn takes most of the call's own time to read: this one takes it in wide steps, checking it as UTF-8 on
+// the way.
 Arguments Arguments::Parse(std::string_view body) {
     if (body.size() > kMaxBodyBytes) {
         throw CallError(errors::kTooLarge, "the body is too large");
     }
-    int values = 0;
-    // The names of each object that is open, so that no argument can be given twice with two meanings.
-    std::vector<std::set<std::string>> names;
-    const auto limitShape = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth > kMaxDepth || ++values > kMaxValues) {
-            throw CallError(errors::kBadRequest, "the body is nested too deeply or holds too many values");
-        }
-        if (event == Json::parse_event_t::object_start) {
-            names.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            names.pop_back();
-        } else if (event == Json::parse_event_t::key &&
-                   !names.back().insert(parsed.get<std::string>()).second) {
-            throw CallError(errors::kBadRequest, "the body names an argument twice");
-        }
-        return true;
-    };
-    auto object = std::make_shared<const Json>(Json::parse(body, limitShape, /*allow_exceptions=*/false));
-    if (!object->is_object()) {
+    // A parser of its own for each call, as one kept by each worker would keep as much as the largest body
+    // it has read.
+    simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    if (parser.parse(body.data(), body.size()).get(document) != simdjson::SUCCESS) {
         throw CallError(errors::kBadRequest, "the body must be a JSON object");
     }
-    return Arguments(std::move(object));
+    if (!document.is_object()) {
+        throw CallError(errors::kBadRequest, "the body must be a JSON object");
+    }
+    return Arguments(std::make_shared<const Json>(Shape().Copy(document, 0)));
 }
 
 bool Arguments::Has(const char* name) const {

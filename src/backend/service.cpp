@@ -21,7 +21,8 @@ namespace {
 
 using enum Database::Access;
 
-enum class Caller { Anyone, Player };
+// A Reader is a player whose call checks its caller itself, in the statement that reads.
+enum class Caller { Anyone, Player, Reader };
 using enum Caller;
 
 struct Call {
@@ -56,7 +57,7 @@ constexpr Call kCalls[] = {
 
     // These read or write only the caller's own rows, each by its key (a record, the push token, a log line),
     // and collide with no other player's (Database::Access says how).
-    {"storage.read", Player, ReadOwn, storage::Read},
+    {"storage.read", Reader, ReadOwn, storage::Read},
     {"storage.write", Player, WriteOwn, storage::Write},
     {"push.register", Player, WriteOwn, storage::RegisterPush},
     {"push.switch", Player, WriteOwn, storage::SwitchPush},
@@ -188,63 +189,93 @@ std::string DigestOf(const Request& request) {
 }
 
 // Answers kept from before the digest was kept have an empty one, and are told apart by the call alone.
-// The player's answers that are old enough are forgotten on the way, in the same statement where the
-// database allows it.
-std::optional<Response> RecallAnswer(Context& context, const Call& call, std::string_view digest) {
-    using Found = std::optional<std::tuple<std::string, std::string, std::string>>;
-    const Time forgotten = context.now - kAnswersKept;
-    Found row;
-    if (context.sql.postgres()) {
-        row = context.sql.Row<std::string, std::string, std::string>(
-            R"(WITH old AS (DELETE FROM answers WHERE user_id = ? AND answered_at < ?)
-               SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?)",
-            context.userId, forgotten, context.userId, context.requestId);
-    } else {
-        context.sql.Execute("DELETE FROM answers WHERE user_id = ? AND answered_at < ?", context.userId,
-                            forgotten);
-        row = context.sql.Row<std::string, std::string, std::string>(
-            "SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?",
-            context.userId, context.requestId);
+Response Recalled(const Call& call, std::string_view digest, const sessions::Remembered& earlier) {
+    if (earlier.call != call.name || (!earlier.digest.empty() && earlier.digest != digest)) {
+        throw CallError(errors::kRequestReused, "that request id was used for another request");
     }
+    return {kStatusOk, earlier.body};
+}
+
+std::optional<Response> RecallAnswer(Context& context, const Call& call, std::string_view digest) {
+    const auto row = context.sql.Row<std::string, std::string, std::string>(
+        "SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?",
+        context.userId, context.requestId);
     if (!row) {
         return std::nullopt;
     }
-    const auto& [name, earlierDigest, body] = *row;
-    if (name != call.name || (!earlierDigest.empty() && earlierDigest != digest)) {
-        throw CallError(errors::kRequestReused, "that request id was used for another request");
-    }
-    return Response{kStatusOk, body};
+    auto& [name, earlierDigest, body] = *row;
+    return Recalled(call, digest, {std::move(name), std::move(earlierDigest), std::move(body)});
 }
 
+// The player's answers that are old enough are forgotten on the way, in the same statement where the database
+// allows it. Should a copy of the request have been answered meanwhile, the key of the answers refuses this
+// one, and the transaction runs again and finds it.
 void RememberAnswer(Context& context, const Call& call, std::string_view digest, const Response& response) {
+    const Time forgotten = context.now - kAnswersKept;
+    if (context.sql.postgres()) {
+        context.sql.Execute(
+            R"(WITH old AS (DELETE FROM answers WHERE user_id = ? AND answered_at < ?)
+               INSERT INTO answers (user_id, request_id, call_name, body, answered_at, request_digest)
+               VALUES (?, ?, ?, ?, ?, ?))",
+            context.userId, forgotten, context.userId, context.requestId, call.name, response.body,
+            context.now, digest);
+        return;
+    }
+    context.sql.Execute("DELETE FROM answers WHERE user_id = ? AND answered_at < ?", context.userId,
+                        forgotten);
     context.sql.Execute(
         "INSERT INTO answers (user_id, request_id, call_name, body, answered_at, request_digest) "
         "VALUES (?, ?, ?, ?, ?, ?)",
         context.userId, context.requestId, call.name, response.body, context.now, digest);
 }
 
+// A copy of the request was answered while this one ran: its answer is given, and nothing of this one kept.
+struct Answered {
+    Response response;
+};
+
+// What a call comes to inside its transaction: a write's answer, which is committed together with its effect,
+// or the values of a call that remembers nothing, which are written out once the transaction has ended, so
+// that the next one gets in sooner.
+struct Outcome {
+    std::optional<Response> answer;
+    Values values;
+};
+
 // A write's answer is committed together with its effect, so repeating the request only repeats the answer.
-// A write of the caller's own rows holds the caller's session first: two copies of one request then take
-// turns, and the second finds the first one's answer.
-Response RunForPlayer(Context& context, const Call& call, const Request& request) {
-    const sessions::Session session =
-        sessions::Authenticate(context.sql, request.token, context.now,
-                               call.access == WriteOwn ? sessions::Hold::Session : sessions::Hold::Nothing);
-    context.userId = session.userId;
-    context.sessionId = session.id;
-    const bool writes = Writes(call.access);
-    const std::string digest = writes ? DigestOf(request) : "";
-    if (writes) {
+// The caller and the answer kept for the request are read in one statement. A write of the caller's own rows
+// holds the caller's session first, so that two copies of one request take turns; the second may have
+// looked for the answer before the first was done, and finds it after all when the call refuses it, or
+// when the answer cannot be kept twice.
+Outcome RunForPlayer(Context& context, const Call& call, const Request& request, std::string_view digest) {
+    if (!Writes(call.access)) {
+        const sessions::Session session = sessions::Authenticate(context.sql, request.token, context.now);
+        context.userId = session.userId;
+        context.sessionId = session.id;
+        session.RequireActive();
+        return {std::nullopt, call.rule(context)};
+    }
+    const sessions::Caller caller = sessions::AuthenticateRequest(
+        context.sql, request.token, context.now,
+        call.access == WriteOwn ? sessions::Hold::Session : sessions::Hold::Nothing, context.requestId);
+    context.userId = caller.session.userId;
+    context.sessionId = caller.session.id;
+    if (caller.earlier) {
+        return {Recalled(call, digest, *caller.earlier), {}};
+    }
+    caller.session.RequireActive();
+    Response response;
+    try {
+        response = Answer(call.rule(context));
+    } catch (const CallError&) {
+        // Thrown, so that what the call did before it refused is taken back.
         if (auto earlier = RecallAnswer(context, call, digest)) {
-            return *earlier;
+            throw Answered{std::move(*earlier)};
         }
+        throw;
     }
-    session.RequireActive();
-    Response response = Answer(call.rule(context));
-    if (writes) {
-        RememberAnswer(context, call, digest, response);
-    }
-    return response;
+    RememberAnswer(context, call, digest, response);
+    return {std::move(response), {}};
 }
 
 void RequireAccount(bool found, std::string_view userId) {
@@ -323,22 +354,32 @@ Response Service::Dispatch(const Request& request) {
     if (Writes(call->access)) {
         RequireRequestId(request.id);
     }
-    Response response;
-    database_->Transact(call->access, [&](Sql& sql) {
-        Context context{sql,
-                        arguments,
-                        now,
-                        *options_.verifier,
-                        request.id,
-                        {},
-                        {},
-                        request.address,
-                        options_.signUpsPerHour,
-                        moment,
-                        &options_.chat};
-        response =
-            call->caller == Player ? RunForPlayer(context, *call, request) : Answer(call->rule(context));
-    });
+    // Digested before the transaction, which on SQLite other writers wait for.
+    const std::string digest = call->caller == Player && Writes(call->access) ? DigestOf(request) : "";
+    Outcome outcome;
+    try {
+        database_->Transact(call->access, [&](Sql& sql) {
+            Context context{sql,
+                            arguments,
+                            now,
+                            *options_.verifier,
+                            request.id,
+                            {},
+                            {},
+                            request.address,
+                            options_.signUpsPerHour,
+                            moment,
+                            &options_.chat};
+            if (call->caller == Reader) {
+                context.accessToken = request.token;
+            }
+            outcome = call->caller == Player ? RunForPlayer(context, *call, request, digest)
+                                             : Outcome{std::nullopt, call->rule(context)};
+        });
+    } catch (Answered& answered) {
+        return std::move(answered.response);
+    }
+    Response response = outcome.answer ? std::move(*outcome.answer) : Answer(outcome.values);
     if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
         chatWritten_();
     }

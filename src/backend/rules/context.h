@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 #include "backend/arguments.h"
 #include "backend/sql/database.h"
@@ -37,6 +38,9 @@ struct Context {
     // The same moment to the millisecond, for the limits that count shorter spans.
     std::chrono::sys_time<std::chrono::milliseconds> moment{};
     const chat::Limits* chatLimits = nullptr;
+    // The caller's access token, for a rule that checks its caller itself in the statement that reads: the
+    // ids above are empty then.
+    std::string_view accessToken = {};
 };
 
 }  // namespace backend

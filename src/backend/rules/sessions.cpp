@@ -63,30 +63,11 @@ Values Start(Context& context, std::string_view userId) {
             {"refresh_token", kRefreshToken.Issue(sql, *sessionId, context.now)}};
 }
 
-Session Authenticate(Sql& sql, std::string_view accessToken, Time now, Hold hold) {
-    // The token, its session and its account in one statement. A held session is locked for an update of
-    // anything but its key: a sign-in elsewhere, which marks it replaced, waits for this transaction, and
-    // were the sign-in first, the lock waits for it and reads the session as it left it.
-    using Found = std::optional<std::tuple<std::string, std::string, bool, bool, bool, Time>>;
-    const std::string hash = Sha256(accessToken);
-    const Found row = hold == Hold::Session && sql.postgres()
-                          ? sql.Row<std::string, std::string, bool, bool, bool, Time>(
-                                R"(SELECT s.session_id, s.user_id, s.replaced,
-                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
-                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at
-                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
-                          JOIN accounts a ON a.user_id = s.user_id
-                     WHERE t.hash = ? AND t.purpose = ?
-                     FOR NO KEY UPDATE OF s)",
-                                hash, kAccessToken.purpose)
-                          : sql.Row<std::string, std::string, bool, bool, bool, Time>(
-                                R"(SELECT s.session_id, s.user_id, s.replaced,
-                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
-                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at
-                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
-                          JOIN accounts a ON a.user_id = s.user_id
-                     WHERE t.hash = ? AND t.purpose = ?)",
-                                hash, kAccessToken.purpose);
+namespace {
+
+using CallerRow = std::tuple<std::string, std::string, bool, bool, bool, Time>;
+
+Session Checked(const std::optional<CallerRow>& row, Time now) {
     if (!row) {
         throw CallError(errors::kNoSession, "this call needs a valid access token");
     }
@@ -95,6 +76,90 @@ Session Authenticate(Sql& sql, std::string_view accessToken, Time now, Hold hold
         throw CallError(errors::kTokenExpired, "the access token has expired");
     }
     return {sessionId, userId, replaced, blocked, withdrawn};
+}
+
+}  // namespace
+
+// The token, its session and its account in one statement.
+Session Authenticate(Sql& sql, std::string_view accessToken, Time now) {
+    return Checked(sql.Row<std::string, std::string, bool, bool, bool, Time>(
+                       R"(SELECT s.session_id, s.user_id, s.replaced,
+                                 CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                                 CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at
+                          FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                               JOIN accounts a ON a.user_id = s.user_id
+                          WHERE t.hash = ? AND t.purpose = ?)",
+                       Sha256(accessToken), kAccessToken.purpose),
+                   now);
+}
+
+Loaded AuthenticateAndLoad(Sql& sql, std::string_view accessToken, Time now, std::string_view key) {
+    auto row = sql.Row<std::string, std::string, bool, bool, bool, Time, std::string, bool>(
+        R"(SELECT s.session_id, s.user_id, s.replaced,
+                  CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                  CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
+                  COALESCE(v.value, ''), CASE WHEN v.value IS NULL THEN 0 ELSE 1 END
+           FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                JOIN accounts a ON a.user_id = s.user_id
+                LEFT JOIN storage v ON v.user_id = s.user_id AND v.name = ?
+           WHERE t.hash = ? AND t.purpose = ?)",
+        key, Sha256(accessToken), kAccessToken.purpose);
+    if (!row) {
+        return {Checked(std::nullopt, now), std::nullopt};
+    }
+    auto& [sessionId, userId, replaced, blocked, withdrawn, expiry, value, stored] = *row;
+    Loaded loaded{Checked(CallerRow{sessionId, userId, replaced, blocked, withdrawn, expiry}, now),
+                  std::nullopt};
+    if (stored) {
+        loaded.value = std::move(value);
+    }
+    return loaded;
+}
+
+// A held session is locked for an update of anything but its key: a sign-in elsewhere, which marks it
+// replaced, waits for this transaction, and were the sign-in first, the lock waits for it and reads the
+// session as it left it.
+Caller AuthenticateRequest(Sql& sql, std::string_view accessToken, Time now, Hold hold,
+                           std::string_view requestId) {
+    using Row = std::tuple<std::string, std::string, bool, bool, bool, Time, std::string, std::string,
+                           std::string, bool>;
+    const std::string hash = Sha256(accessToken);
+    std::optional<Row> row = hold == Hold::Session && sql.postgres()
+                                 ? sql.Row<std::string, std::string, bool, bool, bool, Time, std::string,
+                                           std::string, std::string, bool>(
+                                       R"(SELECT s.session_id, s.user_id, s.replaced,
+                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
+                            COALESCE(r.call_name, ''), COALESCE(r.request_digest, ''), COALESCE(r.body, ''),
+                            CASE WHEN r.call_name IS NULL THEN 0 ELSE 1 END
+                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                          JOIN accounts a ON a.user_id = s.user_id
+                          LEFT JOIN answers r ON r.user_id = s.user_id AND r.request_id = ?
+                     WHERE t.hash = ? AND t.purpose = ?
+                     FOR NO KEY UPDATE OF s)",
+                                       requestId, hash, kAccessToken.purpose)
+                                 : sql.Row<std::string, std::string, bool, bool, bool, Time, std::string,
+                                           std::string, std::string, bool>(
+                                       R"(SELECT s.session_id, s.user_id, s.replaced,
+                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
+                            COALESCE(r.call_name, ''), COALESCE(r.request_digest, ''), COALESCE(r.body, ''),
+                            CASE WHEN r.call_name IS NULL THEN 0 ELSE 1 END
+                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
+                          JOIN accounts a ON a.user_id = s.user_id
+                          LEFT JOIN answers r ON r.user_id = s.user_id AND r.request_id = ?
+                     WHERE t.hash = ? AND t.purpose = ?)",
+                                       requestId, hash, kAccessToken.purpose);
+    if (!row) {
+        return {Checked(std::nullopt, now), std::nullopt};
+    }
+    auto& [sessionId, userId, replaced, blocked, withdrawn, expiry, call, digest, body, remembered] = *row;
+    Caller caller{Checked(CallerRow{sessionId, userId, replaced, blocked, withdrawn, expiry}, now),
+                  std::nullopt};
+    if (remembered) {
+        caller.earlier = Remembered{std::move(call), std::move(digest), std::move(body)};
+    }
+    return caller;
 }
 
 void EraseAll(Sql& sql, std::string_view userId) {

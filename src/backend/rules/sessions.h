@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +25,39 @@ struct Session {
 // Starts a session in place of the account's others. Answers "access_token" and "refresh_token".
 Values Start(Context& context, std::string_view userId);
 
+// Throws when the token is unknown or has expired.
+Session Authenticate(Sql& sql, std::string_view accessToken, Time now);
+
+// The caller together with the text stored under a key of theirs, in one statement, so that a load is one.
+struct Loaded {
+    Session session;
+    std::optional<std::string> value;
+};
+Loaded AuthenticateAndLoad(Sql& sql, std::string_view accessToken, Time now, std::string_view key);
+
 // Whether the caller's session row is locked until the transaction ends, so that the calls of one player
 // that write only that player's rows take turns, and a sign-in elsewhere waits for the one under way (or
 // goes first, and the call then finds its session replaced).
 enum class Hold { Nothing, Session };
 
-// Throws when the token is unknown or has expired.
-Session Authenticate(Sql& sql, std::string_view accessToken, Time now, Hold hold = Hold::Nothing);
+// The answer kept for a request of the caller's, which a call that writes gives again to a repetition.
+struct Remembered {
+    std::string call;
+    // Empty for answers kept before digests were.
+    std::string digest;
+    std::string body;
+};
+
+struct Caller {
+    Session session;
+    std::optional<Remembered> earlier;
+};
+
+// The same, with the answer kept under the caller's request id, in the same statement. A held session may
+// have been waited for, while another copy of the request held it: what that copy did is seen only by the
+// statements after this one.
+Caller AuthenticateRequest(Sql& sql, std::string_view accessToken, Time now, Hold hold,
+                           std::string_view requestId);
 
 void EraseAll(Sql& sql, std::string_view userId);
 

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "backend/rules/sessions.h"
+
 namespace backend::storage {
 namespace {
 
@@ -12,10 +14,18 @@ constexpr int kMaxKeysPerPlayer = 16;
 
 }  // namespace
 
+// The caller is checked in the statement that loads. A key that is not one is refused only once the caller
+// has been found to be somebody, as any call's arguments are.
 Values Read(Context& context) {
-    const auto value =
-        context.sql.Cell<std::string>("SELECT value FROM storage WHERE user_id = ? AND name = ?",
-                                      context.userId, context.arguments.Id("key"));
+    std::string key;
+    try {
+        key = context.arguments.Id("key");
+    } catch (const CallError&) {
+        sessions::Authenticate(context.sql, context.accessToken, context.now).RequireActive();
+        throw;
+    }
+    auto [session, value] = sessions::AuthenticateAndLoad(context.sql, context.accessToken, context.now, key);
+    session.RequireActive();
     if (!value) {
         throw CallError(errors::kNotFound, "nothing is stored under that key");
     }

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/timers.h"
+#include "game/battle/control/coop_partner.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle/maps/shared_seed.h"
@@ -28,6 +29,18 @@ NetplayNetwork* Mine() {
         }
     }
     return nullptr;
+}
+
+// The player of the session who is not on this device, as the result posts them beside the player.
+std::optional<RankData::Multi> Partner() {
+    std::optional<RankData::Multi> partner;
+    for (const auto& [_, player] : NetplayManager::GetDict()) {
+        if (!player->IsMine()) {
+            const NetplayPlayerInfo info = player->GetInfo();
+            partner = RankData::Multi{info.n, static_cast<SystemLanguage>(info.l)};
+        }
+    }
+    return partner;
 }
 
 MatchMaking* Session() {
@@ -61,6 +74,7 @@ bool PvPManager::IsMultiMode() {
 void PvPManager::OnCreate() {
     // Both fields are laid out from the seed that the two players share.
     SharedSeed::SetSource([] { return NetplayManager::GetSeed(); });
+    CoopPartner::SetSource(Partner);
     EventManager::Add_Event<UEventType::GameStateChanged>(this, &PvPManager::GameStateChanged);
     EventManager::Add_Event<UEventType::PlayerBuildTower>(this, &PvPManager::PlayerBuildTower);
     EventManager::Add_Event<UEventType::LvUpTower>(this, &PvPManager::LvUpTower);
@@ -101,6 +115,7 @@ void PvPManager::OnBegin() {
 // A scene change empties the bus, but the session's objects outlive the battle: they stop listening here.
 void PvPManager::OnRemove() {
     SharedSeed::SetSource(nullptr);
+    CoopPartner::SetSource(nullptr);
     EventManager::Remove_Event<UEventType::TileBlessed>(this);
     EventManager::Remove_Event<UEventType::GameStateChanged>(this);
     EventManager::Remove_Event<UEventType::PlayerBuildTower>(this);

@@ -328,7 +328,7 @@ Hand TabThenCard(TutoType tab) {
 }
 
 // A hand on the tab unless it is shown already, and then on the first new card of its list.
-std::vector<TutoStep> TabThenNewCard(TutoType type, std::string tabs, int tab, std::string list,
+std::vector<TutoStep> TabThenNewCard(TutoType type, const std::string& tabs, int tab, const std::string& list,
                                      TutoType card) {
     return {{.due = OnTab(type, tabs, tab, true), .hand = {.type = card, .at = FirstNew(list)}},
             {.due = OnTab(type, tabs, tab, false),
@@ -400,7 +400,7 @@ const std::map<std::string, std::vector<TutoStep>, std::less<>>& ViewSteps() {
     using enum TutoType;
     static const std::map<std::string, std::vector<TutoStep>, std::less<>> steps{
         {"Popup_SkinSet", {{.due = While(Skin), .hand = {.at = TheFirstHerosSkin}}}},
-        // The ability board: its first node.
+        // The ability board: the node beside its start.
         {"growth", {{.due = While(Ability), .hand = {.at = Named("Ability (143)")}}}},
         // The shop's boxes: a single item box.
         {"boxes", {{.due = While(Shop_Item_Key), .hand = {.at = Named("boxItem/_btn_1")}}}},

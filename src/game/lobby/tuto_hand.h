@@ -25,8 +25,9 @@ private:
     TutoType tutoType = TutoType::None;
 };
 
-// The hand that points at a button until that is pressed or the scene changes. Screens ask which tutorials
-// have a hand out, to lead the player on with the next one. Lobby::ShowTutoHand makes them.
+// The hand that points at a button until that is pressed or the scene changes. The lobby's tutorial steps ask
+// which tutorials have a hand out, to lead the player on with the next one (lobby_tutorials.cpp), and
+// Lobby::ShowTutoHand makes them.
 class Ef_TouchHand : public Component {
 public:
     static bool IsTutoActivated(TutoType type);

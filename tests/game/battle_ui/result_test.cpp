@@ -2,6 +2,7 @@
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/battle/control/battle_manager.h"
+#include "game/battle/control/coop_partner.h"
 #include "game/foundation/lan.h"
 #include "game/foundation/scene_manager.h"
 #include "game/player/rank_data.h"
@@ -135,6 +136,22 @@ TEST_F(Result, YesterdaysDailyDungeonIsNotPosted) {
         Wait(1);
         EXPECT_EQ(Posted(RankType::Daily).has_value(), today);
     }
+}
+
+TEST_F(Result, ACoopGameIsPostedWithThePartnerBesideThePlayer) {
+    driver().SignIn();
+    StartBattle(MapType::Multi_1);
+    // As the co-op game names its partner.
+    const RankData::Multi partner{"Mira", SystemLanguage::German};
+    CoopPartner::SetSource([partner] { return partner; });
+    // The co-op clock counts the record, after its lead-in.
+    Wait(8);
+    End(EndResult::Win);
+    ASSERT_GT(result()->record, 0);
+    Wait(1);
+    const auto board =
+        static_cast<RankType>(ChartManager::GetDataInt(Chart::Chart_MapManager, result()->mapID, "Rank"));
+    EXPECT_EQ(Posted(board).value().e, ToJson(partner));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -78,20 +79,15 @@ Floor FloorOf(std::string_view path) {
     return floor;
 }
 
-// The includes that still run upward, each with its reason. Each goes when its reason is mended; a listed
-// include that is gone fails too, so that the list only shrinks.
-constexpr std::string_view kCoop = "the result of a co-op game asks the co-op link about the partner";
-
 struct Exception {
     std::string_view file;
     std::string_view header;
     std::string_view reason;
 };
 
-constexpr Exception kExceptions[] = {
-    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_manager.h", kCoop},
-    {"src/game/battle_ui/popups/popup_game_result.cpp", "game/coop/netplay_network.h", kCoop},
-};
+// The includes that may still run upward, each with its reason; none does now. An entry goes when its reason
+// is mended, and a listed include that is gone fails too, so that the list only shrinks.
+constexpr std::array<Exception, 0> kExceptions{};
 
 struct Include {
     std::string file;

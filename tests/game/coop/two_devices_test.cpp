@@ -20,6 +20,7 @@
 #include "driver/targets.h"
 #include "engine/scene/world.h"
 #include "game/battle/cards/in_game_shop.h"
+#include "game/battle/control/coop_partner.h"
 #include "game/battle/control/game_manager.h"
 #include "game/battle/maps/map.h"
 #include "game/battle/maps/map_manager.h"
@@ -453,6 +454,10 @@ void TwoDevices::MeetDefendAndLoseThePartner() {
     EXPECT_EQ(ends, std::vector{EndResult::PartnerLeft});
     EXPECT_EQ(ToastManager::CurrentText(), Lan::Get("Str_OtherPlayerLeft"));
     EXPECT_EQ(TextOf("tDefeatReason"), Lan::Get("Str_OtherPlayerLeft"));
+    // The co-op game tells the result who played the other half, whom its board entry names.
+    const std::optional<RankData::Multi> partner = CoopPartner::Get();
+    ASSERT_TRUE(partner.has_value());
+    EXPECT_FALSE(partner->n.empty());
 
     // The result reaches the backend, once, on the way back to the lobby, which ends the session.
     Play("wait 1; tap oBtn_x1");

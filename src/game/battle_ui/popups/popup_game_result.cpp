@@ -4,12 +4,11 @@
 
 #include "engine/platform/device.h"
 #include "engine/ui/label.h"
+#include "game/battle/control/coop_partner.h"
 #include "game/battle/control/out_game_data.h"
 #include "game/battle_ui/auto_play.h"
 #include "game/battle_ui/battle_ads.h"
 #include "game/battle_ui/popups/popup_in_game_option.h"
-#include "game/coop/netplay_manager.h"
-#include "game/coop/netplay_network.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/popups/shop_popups.h"
 #include "game/foundation/scene_manager.h"
@@ -81,10 +80,9 @@ RankData RecordOf(const OutGameData& battle, const GameResult& result) {
     record.la = static_cast<SystemLanguage>(battle._lan);
     record.v = Device::appVersion();
     // A co-op entry names the partner beside the player.
-    for (const auto& [player, object] : NetplayManager::GetDict()) {
-        if (battle.mapType == MapType::Multi_1 && !object->IsMine()) {
-            const NetplayPlayerInfo partner = object->GetInfo();
-            record.e = ToJson(RankData::Multi{partner.n, static_cast<SystemLanguage>(partner.l)});
+    if (battle.mapType == MapType::Multi_1) {
+        if (const std::optional<RankData::Multi> partner = CoopPartner::Get()) {
+            record.e = ToJson(*partner);
         }
     }
     return record;

@@ -27,8 +27,6 @@ namespace {
 // The board is laid out around this cell of the sheets.
 constexpr int kCentre = 12;
 constexpr float kSpacing = 130;
-// The node that the first pointing hand shows, beside the start.
-constexpr int kTutorialNode = 143;
 // A node of this kind has the rare frame.
 constexpr int kRareStat = 3;
 
