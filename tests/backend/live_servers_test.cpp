@@ -406,6 +406,8 @@ TEST_F(LiveServers, AKilledServerEndsOnlyItsOwnRoomsAndAStoppedOneFreesItsCodesA
     std::optional<json> reused;
     for (const auto deadline = std::chrono::steady_clock::now() + 20s;
          std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+        // The pair plays on meanwhile, which also answers the server's pings.
+        ASSERT_TRUE(Talk(first.first, first.second));
         Player taker = At(0);
         reused = Ask(taker.link, taker.token, {{"op", "create"}, {"code", "6202"}});
         if (reused && (*reused)["op"] == "room") {
