@@ -208,12 +208,12 @@ std::optional<Response> RecallAnswer(Context& context, const Call& call, std::st
 }
 
 // The player's answers that are old enough are forgotten on the way, in the same statement where the database
-// allows it. Should a copy of the request have been answered meanwhile, the key of the answers refuses this
-// one, and the transaction runs again and finds it.
+// allows it, which goes with the commit. Should a copy of the request have been answered meanwhile, the key
+// of the answers refuses this one, and the transaction runs again and finds it.
 void RememberAnswer(Context& context, const Call& call, std::string_view digest, const Response& response) {
     const Time forgotten = context.now - kAnswersKept;
     if (context.sql.postgres()) {
-        context.sql.Execute(
+        context.sql.ExecuteWithCommit(
             R"(WITH old AS (DELETE FROM answers WHERE user_id = ? AND answered_at < ?)
                INSERT INTO answers (user_id, request_id, call_name, body, answered_at, request_digest)
                VALUES (?, ?, ?, ?, ?, ?))",
