@@ -105,6 +105,12 @@ std::string After(beast::string_view prefix, beast::string_view text) {
     return text.starts_with(prefix) ? std::string(text.substr(prefix.size())) : "";
 }
 
+live::ChatFeedLimits ChatLimits(const HttpServer::Options& options) {
+    live::ChatFeedLimits limits = options.chatLinks;
+    limits.checkEvery = options.chatSessionCheck;
+    return limits;
+}
+
 Response Route(Service& service, HttpRequest request, const std::string& address) {
     if (request.method() == http::verb::get && request.target() == "/health") {
         const std::string trouble = service.Trouble();
@@ -392,7 +398,7 @@ public:
         : service_(service),
           options_(options),
           rooms_(options.log, options.live),
-          chat_(service, service.database(), options.log, {.checkEvery = options.chatSessionCheck}),
+          chat_(service, service.database(), options.log, ChatLimits(options)),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {
