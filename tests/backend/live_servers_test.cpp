@@ -185,6 +185,32 @@ TEST_F(LiveServers, RoomsLiveWhereTheyAreMadeAndPlayersAreSentToThemOnce) {
     EXPECT_EQ(Ask(after.link, after.token, {{"op", "match"}}).value()["player"], 1);
 }
 
+// A database of the days when one server kept all the rooms, under the lock of `live_keeper`: the servers
+// that start on it now drop that table and meet their players across servers.
+TEST_F(LiveServers, ADatabaseWhoseRoomsOneServerKeptIsTakenOver) {
+    {
+        ServerProcess once(LogOf(9), {"--listen", "127.0.0.1:0", "--database", database_});
+        once.AwaitPort();
+        once.Stop(SIGTERM);
+    }
+    soci::session sql(*soci::factory_postgresql(), database_);
+    sql << "DELETE FROM migrations WHERE version = (SELECT MAX(version) FROM migrations)";
+    sql << "DROP TABLE live_servers, live_waiting, live_codes, live_code_tries";
+    sql << "CREATE TABLE live_keeper (id INTEGER PRIMARY KEY, address TEXT NOT NULL)";
+    sql << "INSERT INTO live_keeper VALUES (1, 'ws://127.0.0.1:1/v1/live')";
+    Start();
+    int tables = -1;
+    sql << "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "
+           "table_name = 'live_keeper'",
+        soci::into(tables);
+    EXPECT_EQ(tables, 0);
+    Player host = At(0);
+    ASSERT_EQ(Ask(host.link, host.token, {{"op", "create"}, {"code", "3100"}}).value()["op"], "room");
+    Player guest = At(2);
+    EXPECT_EQ(Ask(guest.link, guest.token, {{"op", "join"}, {"code", "3100"}}).value()["player"], 2);
+    EXPECT_TRUE(Talk(host, guest));
+}
+
 // Twelve guests of one address sweep the codes over all three servers at once: they get the address's tries
 // once, not once a server.
 TEST_F(LiveServers, ACodeSweepOverThreeServersGetsTheTriesOfOne) {

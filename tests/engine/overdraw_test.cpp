@@ -285,8 +285,8 @@ TEST_F(Overdraw, AnOutlinedTextAsOnePictureLooksAsItsTwoPasses) {
     draw(list, 1, false);
     const std::vector<std::uint8_t> passes = Pixels(list);
     const Vec2 uv = draw(list, 1, true)[0].uv;
-    ASSERT_EQ(list.vertices().size() % 4, 0u);
-    EXPECT_EQ(draw(list, 1, true).size(), 4u);
+    // One picture: a quad, or the polygon round what can show of it.
+    EXPECT_LE(draw(list, 1, true).size(), std::size_t{AtlasRegion::kMostCorners});
     const std::vector<std::uint8_t> one = Pixels(list);
     // The device samples each glyph at other points between pixels than the one picture, so an edge may
     // stand a pixel apart, and its pixels blend stroke and fill in other shares: each pixel must be nearly as

@@ -1115,10 +1115,13 @@ TEST(DrawList, ALineWithKeptCornersIsTheLineDrawnAfresh) {
 // packed its pages afresh it asks again.
 TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     const Sprite slime = Sprite::Find("Mon_Slime");
-    const auto uvsOf = [](const DrawList& list, std::size_t quad) {
+    // The uvs of each picture drawn, by where its vertices begin.
+    std::vector<std::size_t> starts;
+    const auto uvsOf = [&starts](const DrawList& list, std::size_t picture) {
+        const std::size_t end = picture + 1 < starts.size() ? starts[picture + 1] : list.vertices().size();
         std::vector<std::pair<float, float>> uvs;
-        for (std::size_t corner = 0; corner < 4; ++corner) {
-            const Vec2 uv = list.vertices().at(4 * quad + corner).uv;
+        for (std::size_t vertex = starts.at(picture); vertex < end; ++vertex) {
+            const Vec2 uv = list.vertices().at(vertex).uv;
             uvs.emplace_back(uv.x, uv.y);
         }
         return uvs;
@@ -1128,13 +1131,17 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     list.Begin({100, 200});
     Paint flashed;
     flashed.flash = Color::White();
-    list.Image(slime, {{0, 0}, {10, 10}});
-    // Small enough to stay a quad round what shows, rather than its outline.
-    list.Image(slime, {{0, 0}, {19, 19}});
+    const auto image = [&](const Rect& rect, const Paint& paint) {
+        starts.push_back(list.vertices().size());
+        list.Image(slime, rect, paint);
+    };
+    image({{0, 0}, {10, 10}}, {});
+    image({{0, 0}, {19, 19}}, {});
     // The picture, then its silhouette over it.
-    list.Image(slime, {{20, 20}, {30, 30}}, flashed);
-    list.Image(slime, {{40, 40}, {50, 50}});
-    ASSERT_EQ(list.vertices().size(), 5 * 4u);
+    image({{20, 20}, {30, 30}}, flashed);
+    starts.push_back(starts.back() + uvsOf(list, 0).size());
+    image({{40, 40}, {50, 50}}, {});
+    ASSERT_EQ(starts.size(), 5u);
     EXPECT_NE(uvsOf(list, 0), uvsOf(list, 1));
     EXPECT_EQ(uvsOf(list, 0), uvsOf(list, 2));
     EXPECT_NE(uvsOf(list, 0), uvsOf(list, 3));
@@ -1142,12 +1149,14 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
 
     // A taller screen starts the atlas afresh, where a fresh list finds the picture too.
     list.Begin({100, 2000});
-    list.Image(slime, {{0, 0}, {10, 10}});
+    starts.clear();
+    image({{0, 0}, {10, 10}}, {});
+    const std::vector again = uvsOf(list, 0);
     Atlas freshAtlas;
     DrawList fresh{freshAtlas};
     fresh.Begin({100, 2000});
     fresh.Image(slime, {{0, 0}, {10, 10}});
-    EXPECT_EQ(uvsOf(list, 0), uvsOf(fresh, 0));
+    EXPECT_EQ(again, uvsOf(fresh, 0));
     // Page numbers are never reused: a region of the forgotten pages would name one.
     EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
 }
@@ -1177,7 +1186,9 @@ TEST(DrawList, AWholeTextTakesThePictureOfItsSizeInEveryFrame) {
     for (std::size_t frame = 0; frame < frames.size(); ++frame) {
         const auto [height, scale] = frames[frame];
         const std::vector drawn = draw(list, height, scale, kept);
-        ASSERT_EQ(drawn.size(), 4u) << frame;
+        // One picture: a quad, or the polygon round what can show of it.
+        ASSERT_GE(drawn.size(), 3u) << frame;
+        ASSERT_LE(drawn.size(), std::size_t{AtlasRegion::kMostCorners}) << frame;
         const TextLayout fresh("1,234", {.size = 0.5f, .literal = true});
         EXPECT_EQ(drawn, draw(list, height, scale, fresh)) << frame;
         if (frame > 0 && frames[frame] != frames[frame - 1]) {
@@ -1699,36 +1710,179 @@ TEST(Atlas, WhatCanShowOfAPictureHoldsAllThatShows) {
     }
 }
 
-// A picture drawn whole is drawn as the rectangle round what can show of it, each corner showing the point
-// of the picture that it stands for. A part of a picture, as a fill shows, is drawn as it is.
+// A picture drawn whole is drawn as the polygon round what can show of it, a fan of triangles each of whose
+// corners shows the point of the picture that it stands for, mirrored when the picture is; a picture whose
+// polygon would not pay is drawn as the rectangle round what shows, and a part of a picture, as a fill
+// shows, as it is.
 TEST(DrawList, APictureDrawnWholeIsDrawnAsWhatCanShowOfIt) {
     const Sprite bubble = Sprite::Find("Shot_Bubble");
     Atlas atlas;
     DrawList list{atlas};
     list.Begin({400, 400});
     const Rect rect{{100, 100}, {300, 300}};
-    list.Image(bubble, rect);
     const Vec2 size = bubble.size();
     const AtlasRegion& region =
         SpriteRegion(atlas, bubble.artwork(), std::max(200 / size.x, 200 / size.y), SpriteLook::Plain);
-    ASSERT_NE(region.shown, (Rect{{0, 0}, {1, 1}}));
-    ASSERT_EQ(list.vertices().size(), 4u);
-    for (const DrawList::Vertex& vertex : list.vertices()) {
-        // The same share of the rectangle (y up from its bottom) and of the region's uv, on the edge of what
-        // shows.
-        const Vec2 share{(vertex.position.x - 100) / 200, (400 - vertex.position.y - 100) / 200};
-        const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
-        EXPECT_NEAR(vertex.uv.x, uv.x, 1e-5f);
-        EXPECT_NEAR(vertex.uv.y, uv.y, 1e-5f);
-        EXPECT_TRUE(std::abs(share.x - region.shown.min.x) < 1e-5f ||
-                    std::abs(share.x - region.shown.max.x) < 1e-5f);
-        EXPECT_TRUE(std::abs(share.y - region.shown.min.y) < 1e-5f ||
-                    std::abs(share.y - region.shown.max.y) < 1e-5f);
+    const std::size_t corners = region.hullCorners;
+    ASSERT_GE(corners, 5u) << "a round bubble";
+    for (const bool mirrored : {false, true}) {
+        list.Begin({400, 400});
+        Paint paint;
+        paint.flipX = mirrored;
+        list.Image(bubble, rect, paint);
+        ASSERT_EQ(list.vertices().size(), corners);
+        ASSERT_EQ(list.indices().size(), 3 * (corners - 2));
+        for (std::size_t corner = 0; corner < corners; ++corner) {
+            const DrawList::Vertex& vertex = list.vertices()[corner];
+            const Vec2 share = region.hull.at(corner);
+            const float x = 100 + 200 * share.x;
+            EXPECT_NEAR(vertex.position.x, mirrored ? 400 - x : x, 1e-3f) << corner;
+            EXPECT_NEAR(vertex.position.y, 400 - (100 + 200 * share.y), 1e-3f) << corner;
+            const Vec2 uv = region.uv.min + Scaled(region.uv.Size(), share);
+            EXPECT_EQ(vertex.uv, uv) << corner;
+        }
+        // A fan from the first corner.
+        for (std::size_t triangle = 0; triangle + 2 < corners; ++triangle) {
+            EXPECT_EQ(list.indices()[3 * triangle], 0);
+            EXPECT_EQ(list.indices()[3 * triangle + 1], static_cast<int>(triangle + 1));
+            EXPECT_EQ(list.indices()[3 * triangle + 2], static_cast<int>(triangle + 2));
+        }
     }
+
+    // Opaque all over, the white of a box has no polygon round it: a quad.
+    AtlasRegion square;
+    square.page = 7;
+    square.uv = {{0, 0}, {1, 1}};
+    list.Begin({400, 400});
+    list.Region(square, rect, Color::White());
+    EXPECT_EQ(list.vertices().size(), 4u);
+
+    list.Begin({400, 400});
     list.Filled(bubble, rect, FillMode::FromLeft, 0.5f);
-    ASSERT_EQ(list.vertices().size(), 8u);
+    ASSERT_EQ(list.vertices().size(), 4u);
     // The fill shows the left half of the whole picture, transparent margins and all.
-    EXPECT_FLOAT_EQ(list.vertices()[4].position.x, 100);
+    EXPECT_FLOAT_EQ(list.vertices()[0].position.x, 100);
+}
+
+// The polygon round what can show of a picture holds every point that a sample reads a pixel that shows
+// from, with half a pixel to spare, within the picture; it is convex, anticlockwise, of at most kMostCorners
+// corners, and kept only where the pixels that it saves beside the rectangle round what shows pay for its
+// triangles.
+TEST(Atlas, ThePolygonRoundAPictureHoldsAllThatShowsWhereItPays) {
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 90;
+    // From the middle, in pixels.
+    const auto distance = [](int x, int y) {
+        const float across = static_cast<float>(x) - 59.5f;
+        const float down = static_cast<float>(y) - 44.5f;
+        return std::sqrt(across * across + down * down);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(int, int)> shows;  // From the top left.
+        bool polygon;
+    };
+    const std::vector<Case> cases{
+        {"a disc", [&](int x, int y) { return distance(x, y) < 36; }, true},
+        {"a stroke from corner to corner", [](int x, int y) { return std::abs(x * 3 - y * 4) < 18; }, true},
+        {"a wedge against the right edge", [](int x, int y) { return x >= 119 - y; }, true},
+        {"a faint ring", [&](int x, int y) { return distance(x, y) > 33 && distance(x, y) < 42; }, true},
+        {"all of it", [](int, int) { return true; }, false},
+        {"a block", [](int x, int y) { return x >= 15 && x < 90 && y >= 24 && y < 60; }, false},
+        {"a small dot", [&](int x, int y) { return distance(x, y) < 3; }, false},
+        {"nothing", [](int, int) { return false; }, false},
+    };
+    for (const Case& test : cases) {
+        Bitmap bitmap(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                bitmap.At(x, y)[3] = test.shows(x, y) ? 1 : 0;
+            }
+        }
+        AtlasRegion region;
+        FindShown(bitmap, region);
+        const std::size_t corners = region.hullCorners;
+        EXPECT_EQ(corners > 0, test.polygon) << test.what;
+        if (corners == 0) {
+            continue;
+        }
+        ASSERT_GE(corners, 3u) << test.what;
+        ASSERT_LE(corners, std::size_t{AtlasRegion::kMostCorners}) << test.what;
+        // In pixels, y up.
+        std::vector<Vec2> polygon;
+        for (std::size_t corner = 0; corner < corners; ++corner) {
+            polygon.push_back(Scaled(region.hull.at(corner), {kWidth, kHeight}));
+        }
+        float twiceArea = 0;
+        for (std::size_t corner = 0; corner < corners; ++corner) {
+            const Vec2 from = polygon[corner];
+            const Vec2 to = polygon[(corner + 1) % corners];
+            const Vec2 next = polygon[(corner + 2) % corners];
+            EXPECT_GT(Cross(to - from, next - to), 0) << test.what << " turns left at " << corner;
+            // Within the picture, and within half a pixel of the rectangle round what shows.
+            const Rect shown{Scaled(region.shown.min, {kWidth, kHeight}) - Vec2{0.501f, 0.501f},
+                             Scaled(region.shown.max, {kWidth, kHeight}) + Vec2{0.501f, 0.501f}};
+            const Rect picture{{0, 0}, {kWidth, kHeight}};
+            EXPECT_TRUE(shown.Contains(from) && picture.Contains(from))
+                << test.what << " keeps within what shows at " << corner;
+            twiceArea += Cross(from, to);
+        }
+        const Vec2 shown = Scaled(region.shown.Size(), {kWidth, kHeight});
+        EXPECT_LT(twiceArea / 2 + kTexelsPerTriangle * static_cast<float>(corners - 2),
+                  shown.x * shown.y + 2 * kTexelsPerTriangle)
+            << test.what;
+        const auto inside = [&](Vec2 point) {
+            for (std::size_t corner = 0; corner < corners; ++corner) {
+                if (Cross(polygon[(corner + 1) % corners] - polygon[corner], point - polygon[corner]) <
+                    -1e-3f) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!test.shows(x, y)) {
+                    continue;
+                }
+                const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - y) - 0.5f};
+                for (const Vec2 reach : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+                    const Vec2 point = centre + reach * 1.499f;
+                    const Vec2 within{std::clamp(point.x, 0.0f, static_cast<float>(kWidth)),
+                                      std::clamp(point.y, 0.0f, static_cast<float>(kHeight))};
+                    EXPECT_TRUE(inside(within)) << test.what << " at " << x << " " << y;
+                }
+            }
+        }
+    }
+}
+
+// A picture drawn as a fan is left out as a whole when a later opaque box hides it, and the quads beside it
+// stay as they were.
+TEST(DrawList, APictureDrawnAsAFanIsLeftOutWholeWhenHidden) {
+    AtlasRegion region;
+    region.page = 7;
+    region.uv = {{0, 0}, {1, 1}};
+    region.hull = {Vec2{0.5f, 0}, Vec2{1, 0.5f}, Vec2{0.5f, 1}, Vec2{0, 0.75f}, Vec2{0, 0.25f}};
+    region.hullCorners = 5;
+    AtlasRegion square = region;
+    square.hullCorners = 0;
+    for (const bool covered : {true, false}) {
+        Atlas atlas;
+        DrawList list{atlas};
+        list.Begin({100, 100});
+        list.Region(square, {{60, 60}, {70, 70}}, Color::White());
+        list.Region(region, {{20, 20}, {40, 40}}, Color::White());
+        list.Region(square, {{70, 70}, {80, 80}}, Color::White());
+        list.Box(covered ? Rect{{15, 15}, {45, 45}} : Rect{{15, 15}, {35, 45}}, Color::Black());
+        list.End();
+        const std::span<const int> fan = std::span(list.indices()).subspan(6, 9);
+        EXPECT_EQ(std::ranges::all_of(fan, [&](int index) { return index == fan[0]; }), covered);
+        for (const std::size_t quad : {0u, 15u}) {
+            const std::span<const int> corners = std::span(list.indices()).subspan(quad, 6);
+            EXPECT_NE(corners[0], corners[1]) << quad;
+        }
+    }
 }
 
 // A picture's corners are where the transform puts its rectangle's corners, to the bit, turned, mirrored

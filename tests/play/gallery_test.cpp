@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
+#include "driver/picture_compare.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -34,8 +36,11 @@ protected:
 
     // The pictures of the entries whose name holds `only`, from a run of the gallery in a process of its own,
     // as `./dev gallery` makes them.
-    std::map<std::string, std::string> Run(const std::string& only) {
-        const fs::path folder = folder_ / std::to_string(runs_++);
+    std::map<std::string, std::string> Run(const std::string& only) { return PicturesIn(RunInto(only)); }
+
+    // The folder of such a run.
+    fs::path RunInto(const std::string& only) {
+        fs::path folder = folder_ / std::to_string(runs_++);
         fs::create_directories(folder);
         const std::string program =
             (fs::canonical("/proc/self/exe").parent_path() / "gladeward-drive").string();
@@ -55,7 +60,7 @@ protected:
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_EQ(status, 0) << "the gallery failed for " << only;
-        return PicturesIn(folder);
+        return folder;
     }
 
 private:
@@ -80,6 +85,64 @@ TEST_F(Gallery, TwoRunsGiveTheSamePicturesOfTheBackendsIdsAndOfTheCoopField) {
             EXPECT_TRUE(second.contains(name) && second.at(name) == picture) << name << " differs";
         }
     }
+}
+
+// Pictures are compared pixel by pixel: a level or two is a rounding that nobody sees, a part that moves
+// differs visibly, and a picture of another size is not compared at all.
+TEST(PictureComparison, TellsRoundingsFromVisibleChanges) {
+    engine::Bitmap before(6, 4);
+    for (std::size_t at = 0; at < before.pixels.size(); ++at) {
+        before.pixels[at] = {static_cast<std::uint8_t>(40 * (at % 6)), 90, 200, 255};
+    }
+    struct Case {
+        const char* what;
+        std::function<void(engine::Bitmap&)> change;
+        driver::PictureDifference expected;
+    };
+    const std::vector<Case> cases{
+        {"the same", [](engine::Bitmap&) {}, {}},
+        {"an edge rounded otherwise",
+         [](engine::Bitmap& after) {
+             after.At(2, 1)[0] += 2;
+             after.At(3, 1)[2] -= 1;
+         },
+         {2, {2, 0, 1}, 0}},
+        {"a part moved a pixel",
+         [](engine::Bitmap& after) {
+             for (int y = 0; y < 4; ++y) {
+                 after.At(1, y) = after.At(0, y);
+             }
+         },
+         {4, {40, 0, 0}, 4}},
+        {"only its alpha", [](engine::Bitmap& after) { after.At(0, 0)[3] = 0; }, {}},
+    };
+    for (const Case& test : cases) {
+        engine::Bitmap after = before;
+        test.change(after);
+        engine::Bitmap shown;
+        const driver::PictureDifference difference = driver::Compare(before, after, &shown);
+        EXPECT_EQ(difference.pixels, test.expected.pixels) << test.what;
+        EXPECT_EQ(difference.largest, test.expected.largest) << test.what;
+        EXPECT_EQ(difference.visible, test.expected.visible) << test.what;
+        EXPECT_FALSE(difference.sizeDiffers) << test.what;
+        ASSERT_EQ(shown.pixels.size(), after.pixels.size()) << test.what;
+        const auto red = std::ranges::count(shown.pixels, engine::Bitmap::Pixel{255, 0, 0, 255});
+        const auto yellow = std::ranges::count(shown.pixels, engine::Bitmap::Pixel{255, 255, 0, 255});
+        EXPECT_EQ(red, test.expected.pixels - test.expected.visible) << test.what;
+        EXPECT_EQ(yellow, test.expected.visible) << test.what;
+    }
+    EXPECT_TRUE(driver::Compare(before, engine::Bitmap(4, 6)).sizeDiffers);
+}
+
+// Two runs of the gallery compare as equal; a picture missing from the run before fails the comparison.
+TEST_F(Gallery, ComparesEachPictureWithTheOneOfTheRunBefore) {
+    const fs::path before = RunInto("invitations");
+    const fs::path after = RunInto("invitations");
+    ASSERT_FALSE(PicturesIn(after).empty());
+    EXPECT_TRUE(driver::ComparePictures(after, before));
+    EXPECT_FALSE(fs::exists(after / "differences") && !fs::is_empty(after / "differences"));
+    fs::remove(before / PicturesIn(before).begin()->first);
+    EXPECT_FALSE(driver::ComparePictures(after, before));
 }
 
 }  // namespace

@@ -195,6 +195,8 @@ struct Hidden {
 struct Avoidable {
     double whole = 0;
     double plain = 0;
+    // The whole ones by label.
+    std::map<std::string, double> wholeParts;
 };
 
 std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, Vec2 screen,
@@ -257,6 +259,7 @@ std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, 
         const double paintedOver = count.hidden - before.hidden;
         if (pixels > 0 && paintedOver == pixels) {
             avoidable.whole += pixels;
+            avoidable.wholeParts[drawn->label] += pixels;
         } else if (drawn->plain) {
             avoidable.plain += paintedOver;
         }
@@ -284,6 +287,7 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     struct Share {
         double pixels = 0;
         double clear = 0;
+        int triangles = 0;
     };
     std::map<std::string, Share> shares;
     const Vec2 screen = list.screenSize();
@@ -317,6 +321,7 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
         }
         Share& share = shares[label];
         share.pixels += area;
+        ++share.triangles;
         if (found != placed.end() && found->pixels) {
             share.clear += area * ClearShare(*found, texels);
         }
@@ -339,16 +344,22 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     // The rest in one line.
     constexpr double kSmallestShown = 0.005;
     double others = 0;
+    int otherTriangles = 0;
+    int triangleCount = 0;
     for (const auto& [label, share] : sorted) {
+        triangleCount += share.triangles;
         if (share.pixels / screenPixels < kSmallestShown) {
             others += share.pixels;
+            otherTriangles += share.triangles;
             continue;
         }
-        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}% {:.0f}%\n", scene, label,
+        std::cout << fmt::format("fill_{}_part {} {:.3f} {:.0f}% {:.0f}% {}\n", scene, label,
                                  share.pixels / screenPixels, 100 * share.clear / share.pixels,
-                                 100 * hidden.at(label).hidden / std::max(hidden.at(label).pixels, 1.0));
+                                 100 * hidden.at(label).hidden / std::max(hidden.at(label).pixels, 1.0),
+                                 share.triangles);
     }
-    std::cout << fmt::format("fill_{}_part others {:.3f}\n", scene, others / screenPixels);
+    std::cout << fmt::format("fill_{}_part others {:.3f} {}\nfill_{}_triangles {}\n", scene,
+                             others / screenPixels, otherTriangles, scene, triangleCount);
     double allHidden = 0;
     for (const auto& [label, count] : hidden) {
         allHidden += count.hidden;
@@ -356,6 +367,19 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
     std::cout << fmt::format("fill_{}_hidden {:.3f}\n", scene, allHidden / screenPixels);
     std::cout << fmt::format("fill_{}_hidden_whole {:.3f}\nfill_{}_hidden_plain {:.3f}\n", scene,
                              avoidable.whole / screenPixels, scene, avoidable.plain / screenPixels);
+    std::vector<std::pair<std::string, double>> whole(avoidable.wholeParts.begin(),
+                                                      avoidable.wholeParts.end());
+    std::ranges::sort(whole, std::greater{}, [](const auto& item) { return item.second; });
+    double otherWhole = 0;
+    for (const auto& [label, pixels] : whole) {
+        if (pixels / screenPixels < kSmallestShown) {
+            otherWhole += pixels;
+            continue;
+        }
+        std::cout << fmt::format("fill_{}_hidden_whole_part {} {:.3f}\n", scene, label,
+                                 pixels / screenPixels);
+    }
+    std::cout << fmt::format("fill_{}_hidden_whole_part others {:.3f}\n", scene, otherWhole / screenPixels);
 }
 
 double FillRatio(const engine::DrawList& list) {

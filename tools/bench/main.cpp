@@ -411,8 +411,9 @@ void MeasureWindowedBattle(std::string_view prefix, std::string_view suffix, int
                    line("frame_ms"), Median(all.workMs), P99(all.workMs), line("step_list_picture_ms"),
                    Median(all.stepMs), Median(all.listMs), Median(all.pictureMs), line("game_speed"),
                    all.GameSpeed())
-            << fmt::format("{} {:.3g}\n", line("steps_per_frame"),
-                           static_cast<double>(all.steps) / all.frames)
+            << fmt::format("{} {:.3g}\n{} {:.3g}\n", line("steps_per_frame"),
+                           static_cast<double>(all.steps) / all.frames, line("renderer_cpu_ms"),
+                           all.OthersCpuMsPerFrame())
             << std::flush;
     });
 }
@@ -822,7 +823,7 @@ constexpr std::array kParts{"start",       "ability_pan", "window",       "lobby
                             "transaction", "battle",      "instructions", "route", "memory",
                             "server",      "chat",        "coop",         "fill"};
 
-constexpr std::string_view kUsage = R"(usage: gladeward-bench [--only PART] [--shot FILE.png]
+constexpr std::string_view kUsage = R"(usage: gladeward-bench [--only PART] [--shot FILE.png] [--quads]
 
 Measures the game on this build and prints one "name value" line for each figure (docs/tools.md says what
 each one is). It judges nothing.
@@ -831,6 +832,8 @@ each one is). It judges nothing.
                   instructions, route, memory, server, chat or coop; or fill, which breaks the lobby's and
                   the battle's fill down
   --shot FILE     also write a picture of the heavy battle
+  --quads         draw every picture as the rectangle round what can show of it, never as the polygon
+                  round that, to measure what the polygons save
   --counted-monsters N
                   only play the frames that the instruction counts count, with N monsters, for a
                   profiler (valgrind --tool=callgrind --collect-atstart=no
@@ -855,6 +858,7 @@ int Run(int count, char** arguments) {
     // Run by hand under a profiler, with another count of monsters.
     const std::optional<std::string> countedMonsters = commandLine.TakeValue("--counted-monsters");
     const bool counted = commandLine.TakeFlag("--counted") || countedMonsters;
+    engine::DrawList::SetPolygons(!commandLine.TakeFlag("--quads"));
     commandLine.TakeRest(0);
     if (!counted && wanted("start")) {
         MeasureStart();

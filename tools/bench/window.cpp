@@ -1,5 +1,7 @@
 #include "bench/window.h"
 
+#include <sys/resource.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -165,6 +167,7 @@ std::string WindowedLoop::Renderer() const {
 void WindowedLoop::Run::Add(const Run& other) {
     frames += other.frames;
     seconds += other.seconds;
+    othersCpuSeconds += other.othersCpuSeconds;
     gameSeconds += other.gameSeconds;
     steps += other.steps;
     for (const auto part : {&Run::workMs, &Run::stepMs, &Run::listMs, &Run::pictureMs}) {
@@ -179,6 +182,16 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         return std::chrono::duration<double, std::milli>(duration).count();
     };
     Run run;
+    // The processor time of all the process's threads, and of this one alone.
+    const auto cpuSeconds = [](int who) {
+        rusage usage{};
+        getrusage(who, &usage);
+        const auto seconds = [](const timeval& time) {
+            return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const double othersBefore = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     Clock::time_point due = start;
@@ -220,6 +233,7 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         std::this_thread::sleep_until(due);
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.othersCpuSeconds = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD) - othersBefore;
     return run;
 }
 

@@ -73,8 +73,13 @@ public:
         std::vector<double> stepMs;
         std::vector<double> listMs;
         std::vector<double> pictureMs;
+        // The processor time of the process's other threads, which are the renderer's where the world is
+        // drawn on the main thread alone: what the picture costs, less than the time it takes a busy
+        // machine.
+        double othersCpuSeconds = 0;
 
         double FramesPerSecond() const { return frames / seconds; }
+        double OthersCpuMsPerFrame() const { return 1000 * othersCpuSeconds / frames; }
         double GameSpeed() const { return gameSeconds / seconds; }
         void Add(const Run& other);
     };

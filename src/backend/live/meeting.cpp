@@ -23,8 +23,8 @@ using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 // A player sent to another server's room has so long to arrive there, before the room is offered again.
 constexpr long long kPromiseMs = 10000;
 
-// Nobody is sent to a server that has missed more than one renewal, whatever its lease says: a server that
-// was killed a moment ago must not get a newcomer who would find nobody there.
+// Nobody is sent to a server that has not renewed its lease for so long, whatever the lease says: a server
+// that was killed a moment ago must not get a newcomer who would find nobody there.
 #define LIVE_FRESH(server) "(" server ".renewed_at > " LIVE_NOW " - 2500)"
 
 // Rows of a server whose lease holds.

@@ -195,9 +195,10 @@ void Rooms::Post(std::function<void()> task) {
     tasksMoved_.notify_all();
 }
 
-// The meeting's own thread: the tasks in the order they came, and the lease renewed every second.
+// The meeting's own thread: the tasks in the order they came, and the lease renewed every second, or three
+// times within a shorter lease.
 void Rooms::RunMeeting() {
-    constexpr auto kRenewEvery = std::chrono::seconds(1);
+    const auto renewEvery = std::min<std::chrono::milliseconds>(std::chrono::seconds(1), limits_.lease / 3);
     auto renewed = std::chrono::steady_clock::now();
     auto renewAt = renewed;
     std::string lastFault;
@@ -230,7 +231,7 @@ void Rooms::RunMeeting() {
                 }
             }
             lock.lock();
-            renewAt = now + kRenewEvery;
+            renewAt = now + renewEvery;
             continue;
         }
         if (tasks_.empty()) {
@@ -314,7 +315,7 @@ void Rooms::LetWaitingGo() {
     }
 }
 
-// The tries that came while one was under way, in their turn, until the next one waits for the meeting.
+// The frames that came while a try was under way, in their turn, until the next try waits for the meeting.
 void Rooms::Resume(Peer* peer, long long serial) {
     for (Member* member = Find(peer, serial);
          member != nullptr && !member->asking && !member->nextAsks.empty(); member = Find(peer, serial)) {

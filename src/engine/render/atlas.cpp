@@ -122,6 +122,161 @@ void FindOpaqueCore(const Bitmap& bitmap, AtlasRegion& region) {
     }
 }
 
+// In texels from the bottom left of the picture.
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+double CrossOf(Point a, Point b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+double AreaOf(const std::vector<Point>& polygon) {
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        twice += CrossOf(polygon[i], polygon[(i + 1) % polygon.size()]);
+    }
+    return twice / 2;
+}
+
+// The convex hull of the points, anticlockwise, without corners that lie on a straight edge.
+std::vector<Point> HullOf(std::vector<Point> points) {
+    std::ranges::sort(points, [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) {
+        return points;
+    }
+    std::vector<Point> hull(2 * points.size());
+    std::size_t count = 0;
+    const auto add = [&](Point point, std::size_t least) {
+        while (count >= least && CrossOf(hull[count - 1] - hull[count - 2], point - hull[count - 2]) <= 0) {
+            --count;
+        }
+        hull[count++] = point;
+    };
+    for (const Point point : points) {
+        add(point, 2);
+    }
+    const std::size_t lower = count + 1;
+    for (auto point = points.rbegin() + 1; point != points.rend(); ++point) {
+        add(*point, lower);
+    }
+    hull.resize(count - 1);
+    return hull;
+}
+
+// Takes one edge away from a convex polygon, anticlockwise, by running the edges on either side of it on
+// until they meet, where that adds the least area and the meeting point stays within `bounds`; false when
+// no edge can go.
+bool TakeAnEdgeAway(std::vector<Point>& polygon, Point low, Point high) {
+    constexpr double kSlack = 1e-6;
+    const std::size_t count = polygon.size();
+    std::size_t best = count;
+    double bestAdded = 0;
+    Point bestMeeting;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point before = polygon[(i + count - 1) % count];
+        const Point from = polygon[i];
+        const Point to = polygon[(i + 1) % count];
+        const Point after = polygon[(i + 2) % count];
+        const Point in = from - before;
+        const Point out = after - to;
+        const double turn = CrossOf(in, out);
+        // Edges that run apart, or side by side, never meet beyond this one.
+        if (turn <= kSlack) {
+            continue;
+        }
+        const double along = CrossOf(to - from, out) / turn;
+        const Point meeting{from.x + in.x * along, from.y + in.y * along};
+        const double added = -CrossOf(to - from, meeting - from) / 2;
+        if (along < 0 || added < -kSlack || meeting.x < low.x - kSlack || meeting.y < low.y - kSlack ||
+            meeting.x > high.x + kSlack || meeting.y > high.y + kSlack) {
+            continue;
+        }
+        if (best == count || added < bestAdded) {
+            best = i;
+            bestAdded = added;
+            bestMeeting = {std::clamp(meeting.x, low.x, high.x), std::clamp(meeting.y, low.y, high.y)};
+        }
+    }
+    if (best == count) {
+        return false;
+    }
+    polygon[best] = bestMeeting;
+    polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>((best + 1) % count));
+    return true;
+}
+
+// A sample reads the texels whose centres lie within a texel of it across and down, so a row's texels that
+// show can show from half a texel before the first of them to half a texel beyond the one after the last,
+// within the picture: the hull of those, with a margin, is all that can show. Its corners are then taken
+// away, each by running the edges on either side of one edge on until they meet, the least added area first,
+// and of the polygons of at most kMostCorners corners on the way the one is kept that costs the device least,
+// as texels filled and triangles set up, if that is less than `shown` costs.
+void FindHull(const Bitmap& bitmap, AtlasRegion& region) {
+    // Beyond a texel's edges, what a sample there may read: half a texel, as filtering reads, and half a
+    // texel more, as a software renderer's sampling along a triangle's edge strays by up to that much.
+    constexpr double kHullReach = 1;
+    region.hullCorners = 0;
+    const auto width = static_cast<double>(bitmap.width);
+    const auto height = static_cast<double>(bitmap.height);
+    std::vector<Point> points;
+    for (int y = 0; y < bitmap.height; ++y) {
+        int left = bitmap.width;
+        int right = -1;
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.At(x, y)[3] != 0) {
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        if (right < 0) {
+            continue;
+        }
+        // Rows count down from the top; the points up from the bottom.
+        const double bottom = std::max(height - y - 1 - kHullReach, 0.0);
+        const double top = std::min(height - y + kHullReach, height);
+        const double from = std::max(left - kHullReach, 0.0);
+        const double to = std::min(right + 1 + kHullReach, width);
+        points.insert(points.end(), {{from, bottom}, {from, top}, {to, bottom}, {to, top}});
+    }
+    std::vector<Point> polygon = HullOf(std::move(points));
+    if (polygon.size() < 3) {
+        return;
+    }
+    Point low = polygon.front();
+    Point high = polygon.front();
+    for (const Point point : polygon) {
+        low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+    }
+    const auto costOf = [](double area, std::size_t corners) {
+        return area + kTexelsPerTriangle * static_cast<double>(corners - 2);
+    };
+    // What drawing `shown` costs instead.
+    const Vec2 shown = region.shown.Size();
+    double best = costOf(shown.x * width * shown.y * height, 4);
+    std::vector<Point> kept;
+    while (true) {
+        if (polygon.size() <= AtlasRegion::kMostCorners && costOf(AreaOf(polygon), polygon.size()) < best) {
+            best = costOf(AreaOf(polygon), polygon.size());
+            kept = polygon;
+        }
+        if (polygon.size() <= 3 || !TakeAnEdgeAway(polygon, low, high)) {
+            break;
+        }
+    }
+    for (std::size_t corner = 0; corner < kept.size(); ++corner) {
+        region.hull[corner] = {static_cast<float>(kept[corner].x / width),
+                               static_cast<float>(kept[corner].y / height)};
+    }
+    region.hullCorners = static_cast<std::uint8_t>(kept.size());
+}
+
 }  // namespace
 
 void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
@@ -130,6 +285,7 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
     region.core = {};
     FindOpaqueBand(bitmap, region);
     FindOpaqueCore(bitmap, region);
+    region.hullCorners = 0;
     // The first and last rows and columns with pixels that show.
     int left = bitmap.width;
     int right = -1;
@@ -156,6 +312,7 @@ void FindShown(const Bitmap& bitmap, AtlasRegion& region) {
     const Vec2 high{std::min(static_cast<float>(right) + 1.5f, size.x),
                     std::min(static_cast<float>(bottom) + 1.5f, size.y)};
     region.shown = {{low.x / size.x, 1 - high.y / size.y}, {high.x / size.x, 1 - low.y / size.y}};
+    FindHull(bitmap, region);
 }
 
 std::size_t Atlas::KeyHash::operator()(const Key& key) const {

@@ -34,11 +34,21 @@ struct AtlasRegion {
     // The largest rectangle that shows opaque all over, even filtered, as shares of the picture; empty when
     // there is none. Drawn upright and opaque, the picture hides there whatever was drawn before it.
     Rect core;
+    // A convex polygon round what of the picture can show, even filtered, as shares of it (y up), its corners
+    // anticlockwise; no corners when the picture is drawn whole as `shown`. It is kept only where the
+    // transparent texels that it leaves out beside `shown` are worth the device's triangles that it adds.
+    static constexpr int kMostCorners = 8;
+    std::array<Vec2, kMostCorners> hull{};
+    std::uint8_t hullCorners = 0;
 };
 
-// Finds the rectangle round what of a picture's pixels can show, the band of it that is opaque across, and
-// its largest opaque rectangle.
+// Finds the rectangle round what of a picture's pixels can show, the band of it that is opaque across, its
+// largest opaque rectangle, and the polygon round what can show when it is worth drawing.
 void FindShown(const Bitmap& bitmap, AtlasRegion& region);
+
+// What one triangle more costs the device, in texels that it fills: the polygon round a picture is drawn
+// only where it fills fewer than `shown` by more than this for each triangle that it adds.
+inline constexpr float kTexelsPerTriangle = 64;
 
 // Packs pictures into texture pages when they are first drawn. Nearly everything fits one page; when that
 // has overflowed with pictures no longer shown, the pictures shown of late are packed afresh on a new page

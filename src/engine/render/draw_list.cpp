@@ -660,10 +660,14 @@ void DrawList::End() {
     LeaveClearablesToClear();
     LeaveLargestBoxToClear();
     hiddenParts_.Find(screenSize_, parts_, hidden_);
-    // A hidden quad's triangles shrink to a point, which fills nothing.
+    // A hidden part's triangles shrink to a point, which fills nothing. Both lists go lowest first.
+    auto part = parts_.begin();
     for (const int first : hidden_) {
+        while (part->firstIndex != first) {
+            ++part;
+        }
         const auto at = indices_.begin() + first;
-        std::fill_n(at, 6, *at);
+        std::fill_n(at, part->indexCount, *at);
     }
 }
 
@@ -944,6 +948,9 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     if (opaque && region.opaque.max.y > region.opaque.min.y) {
         Cover(PixelsWithin(PartOf(rect, region.opaque)));
     }
+    if (whole && region.hullCorners > 0 && polygons_) {
+        return Fan(region, rect, bytes, first);
+    }
     Rect part = source;
     Rect target = rect;
     if (whole && region.shown != kWhole) {
@@ -989,6 +996,42 @@ void DrawList::Patch(const AtlasRegion& region, const Rect& source, const Rect& 
     parts_.push_back({static_cast<int>(indices_.size()), bounds,
                       mayHide ? PixelsWithin(PartOf(rect, region.core)) : Rect{}});
     AddQuad(first, first + 1, first + 2, first + 3);
+}
+
+// A picture drawn whole as the polygon round what can show of it, a fan of triangles from its first corner.
+void DrawList::Fan(const AtlasRegion& region, const Rect& rect, std::array<std::uint8_t, 4> bytes,
+                   int first) {
+    const int corners = region.hullCorners;
+    const float top = screenSize_.y;
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + static_cast<std::size_t>(corners));
+    Vertex* vertex = vertices_.data() + firstVertex;
+    Rect bounds{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    for (int corner = 0; corner < corners; ++corner) {
+        const Vec2 share = region.hull[static_cast<std::size_t>(corner)];
+        const Vec2 point = transform_ * PointIn(rect, share);
+        const Vec2 position{point.x, top - point.y};
+        vertex[corner] = {position, bytes, PointIn(region.uv, share)};
+        bounds = {{std::min(bounds.min.x, position.x), std::min(bounds.min.y, position.y)},
+                  {std::max(bounds.max.x, position.x), std::max(bounds.max.y, position.y)}};
+    }
+    batches_.back().vertexCount += corners;
+    // As Quad() decides whether it may hide other parts.
+    const float boundsArea = (bounds.max.x - bounds.min.x) * (bounds.max.y - bounds.min.y);
+    const bool mayHide = bytes[3] == 255 && region.core.max.y > region.core.min.y &&
+                         !(boundsArea < screenSize_.x * screenSize_.y / (2 * HiddenParts::kLargeShare));
+    const int indexCount = 3 * (corners - 2);
+    parts_.push_back({static_cast<int>(indices_.size()), bounds,
+                      mayHide ? PixelsWithin(PartOf(rect, region.core)) : Rect{}, indexCount});
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + static_cast<std::size_t>(indexCount));
+    int* index = indices_.data() + firstIndex;
+    for (int corner = 1; corner + 1 < corners; ++corner) {
+        *index++ = first;
+        *index++ = first + corner;
+        *index++ = first + corner + 1;
+    }
+    batches_.back().indexCount += indexCount;
 }
 
 Rect DrawList::NineSlice(const AtlasRegion& region, const SliceBorder& source, const Rect& rect,

@@ -83,6 +83,11 @@ public:
     // The screen's upright box round a local rectangle under a transform, as IsVisible() works it out.
     static Rect BoundsUnder(const Affine& localToScreen, const Rect& rect);
 
+    // Whether the lists of the process draw a picture drawn whole as the polygon round what can show of it
+    // where it has one (AtlasRegion::hull), as they do unless told otherwise, or always as the rectangle
+    // round that: for measuring what the polygons save. Not while lists are drawn.
+    static void SetPolygons(bool polygons) { polygons_ = polygons; }
+
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
     // Only the rim round a sprite, so that several pictures can share one outline.
@@ -153,6 +158,8 @@ private:
     void Patch(const AtlasRegion& region, const Rect& source, const Rect& rect, Color color);
     // The same, `whole` saying whether `source` is all of the region.
     void Quad(const AtlasRegion& region, const Rect& source, bool whole, const Rect& rect, Color color);
+    // A region drawn whole as the polygon round what can show of it; `first` is its first vertex's index.
+    void Fan(const AtlasRegion& region, const Rect& rect, std::array<std::uint8_t, 4> bytes, int first);
     // How the middle of a nine-slice is drawn: as a patch of the region, as a solid box (the region's
     // point there being of one colour), or not at all.
     enum class Middle : std::uint8_t { Patch, Solid, None };
@@ -221,6 +228,7 @@ private:
     float scale_ = 1;
     float restScale_ = 1;
     float opacity_ = 1;
+    static inline bool polygons_ = true;
     std::vector<Rect> clips_;
     // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
     // looked at.

@@ -7,14 +7,17 @@
 
 namespace engine {
 
-// A quad of a frame's drawing, in the device's pixels from the top left.
+// A quad of a frame's drawing, or the fan of triangles of a picture drawn round what can show of it, in the
+// device's pixels from the top left.
 struct DrawnPart {
-    // Of its six indices; below 0 for a part that may hide others but is itself never left out.
+    // Of its indices; below 0 for a part that may hide others but is itself never left out.
     int firstIndex = 0;
     // What it may touch.
     Rect bounds;
     // What it surely paints with opaque pixels; empty when nothing.
     Rect opaque;
+    // Six for a quad.
+    int indexCount = 6;
 };
 
 // Finds the parts that cannot show: those whose every pixel a later part paints opaque, or that touch no

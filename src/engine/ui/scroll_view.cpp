@@ -65,6 +65,8 @@ void ScrollView::MoveTo(float offset, float seconds, Ease ease) {
 }
 
 void ScrollView::ScrollToShow(Widget* widget, float seconds) {
+    // Where the widget lies once what was just added or shown is laid out.
+    Ui::UpdateLayout();
     const Vec2 away = ScreenToLocal(widget->ScreenRect().Centre()) - rect().Centre();
     ScrollTo(offset_ + (horizontal_ ? away.x : -away.y), seconds);
 }

@@ -14,17 +14,16 @@ namespace fs = std::filesystem;
 // Rules answer and screens speak: a record, rule or transaction returns an outcome, and only a screen shows a
 // toast or a dialog. So no rule file may include a screen's header.
 //
-// Rule files: the player's records and their rules (src/game/player, but for player/server, the backend
-// wrapper, which holds the session's own sign-in and duplicate-session dialogs), the transactions, the
-// catalogue, and every class named *_helper. Screens: the lobby, its pages, the battle's interface, the
+// Rule files: the player's records and their rules (src/game/player, the backend session included, which
+// asks for its dialogs through SessionDialogs), the transactions, the catalogue, and every class named
+// *_helper. Screens: the lobby, its pages, the battle's interface, the
 // popups and widgets of the foundation, and every popup, cell or page by its name. The red dots' store
 // (foundation/red_dots.h), which rules may set, is no screen.
 bool IsRuleFile(const fs::path& relative) {
     const std::string path = relative.generic_string();
     const std::string stem = relative.stem().string();
-    return (path.starts_with("src/game/player/") && !path.starts_with("src/game/player/server/")) ||
-           path.starts_with("src/game/transactions/") || path.starts_with("src/game/catalogue/") ||
-           stem.ends_with("_helper");
+    return path.starts_with("src/game/player/") || path.starts_with("src/game/transactions/") ||
+           path.starts_with("src/game/catalogue/") || stem.ends_with("_helper");
 }
 
 bool IsScreenHeader(const std::string& include) {
@@ -81,7 +80,7 @@ TEST(RulesAndScreens, TellsScreensFromRulesByFolderAndName) {
     EXPECT_TRUE(IsRuleFile("src/game/player/pet_helper.cpp"));
     EXPECT_TRUE(IsRuleFile("src/game/guild/guild_helper.cpp"));
     EXPECT_TRUE(IsRuleFile("src/game/catalogue/chart_rows.cpp"));
-    EXPECT_FALSE(IsRuleFile("src/game/player/server/server_manager.cpp"));
+    EXPECT_TRUE(IsRuleFile("src/game/player/server/server_manager.cpp"));
     EXPECT_FALSE(IsRuleFile("src/game/foundation/shop_helper_popups.cpp"));
 }
 

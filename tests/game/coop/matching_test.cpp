@@ -71,6 +71,61 @@ TEST_F(Matching, APlayerTurnedAwayByTheServersLimitsIsToldWhy) {
     EXPECT_EQ(rooms.LinkCount(), 3u) << "the partner's and the two devices'";
 }
 
+// A server of the same database that holds no room for the player: it ends the link at the first try and
+// names the server that holds one.
+class SendingOnLink : public services::CoopLink, private Tracked {
+public:
+    explicit SendingOnLink(std::vector<json>& asked) : asked_(asked) {
+        World::FrameBegan().Add(this, [this] {
+            if (std::exchange(answer_, false)) {
+                onFrame({{"op", "closed"}, {"reason", "Moved"}, {"to", "ws://127.0.0.1:9/v1/live"}});
+                closed_ = true;
+                onClosed("the server closed the link");
+            }
+        });
+    }
+    void Send(const json& frame) override {
+        if (!closed_) {
+            asked_.push_back(frame);
+            answer_ = true;
+        }
+    }
+    bool IsClosed() const override { return closed_; }
+    double RoundTripMs() const override { return -1; }
+
+private:
+    std::vector<json>& asked_;
+    bool answer_ = false;
+    bool closed_ = false;
+};
+
+// Sent to the server that holds the room, the game goes there once and asks the same again; sent on from
+// there too, it gives up.
+TEST_F(Matching, SentToTheServerOfItsRoomTheGameGoesThereOnceAndAsksAgain) {
+    std::vector<json> asked;
+    int sendingOn = 1;
+    MatchMaking::SetConnector([&]() -> std::unique_ptr<services::CoopLink> {
+        if (sendingOn-- > 0) {
+            return std::make_unique<SendingOnLink>(asked);
+        }
+        return std::make_unique<services::RoomLink>(rooms, "player");
+    });
+    partner.Send({{"op", "create"}, {"code", "4321"}});
+    Play("popup Popup_MultiDungeon; tap _inputField; type 4321; tap join; wait 1");
+    EXPECT_EQ(asked, std::vector<json>{json({{"op", "join"}, {"code", "4321"}})});
+    EXPECT_EQ(MatchMaking::GetLocalPlayer(), 2);
+    EXPECT_THAT(partner.Take("joined"), SizeIs(1));
+    MatchMaking::ShutDown();
+    Step(2);
+
+    asked.clear();
+    sendingOn = 2;
+    Play("tap join; wait 1");
+    EXPECT_THAT(asked, SizeIs(2)) << "one move, and no more";
+    EXPECT_EQ(MatchMaking::GetLocalPlayer(), 0);
+    EXPECT_EQ(ToastManager::CurrentText(), MatchMaking::ReasonText("Moved"));
+}
+
 TEST_F(Matching, ACodeThatAnOpenRoomHasIsNeverJoinedAndAnotherIsDrawn) {
     constexpr int kSeed = 42;
     const std::string first = std::to_string(Random(kSeed).Range(1000, 10000));

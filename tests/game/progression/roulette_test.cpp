@@ -5,6 +5,7 @@
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/widgets/ui_reward_element.h"
 #include "game/lobby/back_in_the_lobby.h"
+#include "game/progression/events/ui_score_reward_element.h"
 
 namespace game {
 namespace {
@@ -59,6 +60,21 @@ TEST_F(RouletteEvent, TheWheelStopsOnThePieceThatWasGrantedAndSpinsOnlyWithTicke
     EXPECT_EQ(Wheel().draw, 3);
     EXPECT_EQ(Wheel().ticket, 1);
     EXPECT_EQ(TextOf("Popup_Roulette/tDraw"), Lan::Format("Str_RouletteDrawCnt", 3));
+}
+
+// Spins that reach the first milestone bring it whole into the strip, with its button to claim it.
+TEST_F(RouletteEvent, SpinsThatReachAMilestoneShowItWholeInTheStrip) {
+    Grant(RewardType::RouletteTicket, 8);
+    OpenWheel();
+    Play("tap Popup_Roulette/spinAll");
+    WaitUntil([this] { return IsVisible("Popup_AcquiredItem"); });
+    PopUpManager::ClosePopUp(PopUpState::Popup_AcquiredItem);
+    Wait(0.5);
+    const Rect strip = driver::ScreenRectOf(*driver().Find("Popup_Roulette/milestones"));
+    const Node* cell = driver::FindVisible("Popup_Roulette/milestones/cell").front();
+    ASSERT_TRUE(cell->Get<UiScoreRewardElement>()->IsGetAble());
+    EXPECT_GE(driver::ScreenRectOf(*cell).min.x, strip.min.x);
+    EXPECT_LE(driver::ScreenRectOf(*cell).max.x, strip.max.x);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/lan.h"
+#include "game/foundation/popups/popup_manager.h"
 #include "game/foundation/scene_manager.h"
 #include "game/foundation/services/apple_login.h"
 #include "game/foundation/services/login_manager.h"
@@ -141,20 +142,24 @@ TEST_F(Account, ARefusalWithoutItsKeyIsAnswered) {
 }
 
 TEST_F(Account, OnlyAPauseOfOverHalfAnHourOutsideABattleReturnsToTheTitle) {
+    bool waited = false;  // behind the waiting overlay, while the session is renewed
     const auto pause = [&](SceneType scene, double seconds) {
         SceneManager::SetSceneType(scene);
         World::NotifyPause(true);
         Time::SkipWallClock(seconds);
         World::NotifyPause(false);
+        waited = PopUpManager::IsPopupShowing(PopUpState::Popup_Network);
         Wait(0.5f);
         return AtTitle();
     };
     const DateTime before = ServerManager::GetServerTime();
     EXPECT_EQ(before.Hour(), 12);
     EXPECT_FALSE(pause(SceneType::Lobby, 1800));
-    EXPECT_FALSE(pause(SceneType::InGame, 7200));
+    EXPECT_FALSE(pause(SceneType::InGame, 7200) || waited);
     EXPECT_NEAR((ServerManager::GetServerTime() - before).TotalSeconds(), 9000, 2);
     EXPECT_TRUE(pause(SceneType::Lobby, 1801));
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(PopUpManager::IsPopupShowing(PopUpState::Popup_Network));
 }
 
 TEST_F(Account, PushEnrolmentKeepsTryingWithPausesAndNeverLogsTheToken) {

@@ -128,7 +128,8 @@ void Popup_ItemStorage::OnClick_Discard() {
         Lan::Get("Str_DiscardConfirm"), kDiscardMaxGrade, this,
         [picker](int grade) {
             const auto itemGrade = static_cast<ItemGrade>(grade);
-            picker->SetUi(ItemDisplay::GetItemGradeName(itemGrade), ItemDisplay::GetGradeColor(itemGrade));
+            picker->SetUi(ItemDisplay::GetItemGradeName(itemGrade),
+                          ItemDisplay::GetGradeTextColor(itemGrade));
         },
         [this](int grade) { Discard(grade); });
 }

@@ -237,9 +237,10 @@ public:
                 firstClaimable = k;
             }
         }
+        // The first milestone to claim is brought whole into the strip, its button with it.
         if (firstClaimable) {
-            _scrollRect->SetNormalizedPosition(static_cast<float>(*firstClaimable + 1) /
-                                               static_cast<float>(rows));
+            _scrollRect->ScrollToShow(
+                listScoreElements.at(static_cast<size_t>(*firstClaimable))->node()->Get<Widget>());
         }
         _rectGauge->SetWidth(GaugeWidth(board.s, reached, rows));
 

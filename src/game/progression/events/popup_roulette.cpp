@@ -144,9 +144,9 @@ public:
                 firstClaimable = i;
             }
         }
+        // The first milestone to claim is brought whole into the strip, its button with it.
         if (firstClaimable) {
-            _scrollRect->SetNormalizedPosition(static_cast<float>(*firstClaimable + 1) /
-                                               static_cast<float>(rows.size()));
+            _scrollRect->ScrollToShow(listScoreElements.at(*firstClaimable)->node()->Get<Widget>());
         }
         _rectGauge->SetWidth(GaugeWidth(wheel.draw, reached, rows));
         tDraw->SetText(Lan::Format("Str_RouletteDrawCnt", wheel.draw));
