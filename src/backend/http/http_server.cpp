@@ -243,8 +243,8 @@ private:
             const std::string address = self->ClientAddress();
             Response response = Route(self->service_, self->Release(), address);
             self->ReleaseBody();
-            asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
-                self->Write(response, keepAlive);
+            asio::post(home, [self = std::move(self), response = std::move(response), keepAlive]() mutable {
+                self->Write(std::move(response), keepAlive);
             });
         });
     }
@@ -330,7 +330,7 @@ private:
         }
     }
 
-    void Write(const Response& response, bool keepAlive) {
+    void Write(Response response, bool keepAlive) {
         response_ = {static_cast<http::status>(response.status), kHttp11};
         response_.set(http::field::content_type, "application/json");
         response_.set(http::field::cache_control, "no-store");
@@ -338,7 +338,7 @@ private:
             response_.set(http::field::retry_after, kRetryAfterSeconds);
         }
         response_.keep_alive(keepAlive && !stopping_);
-        response_.body() = response.body;
+        response_.body() = std::move(response.body);
         response_.prepare_payload();
         stream_.expires_after(timeout_);
         http::async_write(stream_, response_,
