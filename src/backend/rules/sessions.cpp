@@ -67,6 +67,34 @@ namespace {
 
 using CallerRow = std::tuple<std::string, std::string, bool, bool, bool, Time>;
 
+// The caller, its session and account, and the answer remembered under the request's id, in one statement.
+constexpr char kCallerQuery[] = R"(SELECT s.session_id, s.user_id, s.replaced,
+           CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
+           CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
+           COALESCE(r.call_name, ''), COALESCE(r.request_digest, ''), COALESCE(r.body, ''),
+           CASE WHEN r.call_name IS NULL THEN 0 ELSE 1 END
+    FROM tokens t JOIN sessions s ON s.session_id = t.subject
+         JOIN accounts a ON a.user_id = s.user_id
+         LEFT JOIN answers r ON r.user_id = s.user_id AND r.request_id = ?
+    WHERE t.hash = ? AND t.purpose = ?)";
+
+// Two literals joined while compiling, as statements are made of literals only.
+template <std::size_t First, std::size_t Second>
+consteval std::array<char, First + Second - 1> Joined(const char (&first)[First],
+                                                      const char (&second)[Second]) {
+    std::array<char, First + Second - 1> joined{};
+    for (std::size_t i = 0; i + 1 < First; ++i) {
+        joined[i] = first[i];
+    }
+    for (std::size_t i = 0; i < Second; ++i) {
+        joined[First - 1 + i] = second[i];
+    }
+    return joined;
+}
+
+// The same, with the session locked for an update of anything but its key.
+constexpr auto kHeldCallerQuery = Joined(kCallerQuery, " FOR NO KEY UPDATE OF s");
+
 Session Checked(const std::optional<CallerRow>& row, Time now) {
     if (!row) {
         throw CallError(errors::kNoSession, "this call needs a valid access token");
@@ -124,32 +152,12 @@ Caller AuthenticateRequest(Sql& sql, std::string_view accessToken, Time now, Hol
     using Row = std::tuple<std::string, std::string, bool, bool, bool, Time, std::string, std::string,
                            std::string, bool>;
     const std::string hash = Sha256(accessToken);
-    std::optional<Row> row = hold == Hold::Session && sql.postgres()
-                                 ? sql.Row<std::string, std::string, bool, bool, bool, Time, std::string,
-                                           std::string, std::string, bool>(
-                                       R"(SELECT s.session_id, s.user_id, s.replaced,
-                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
-                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
-                            COALESCE(r.call_name, ''), COALESCE(r.request_digest, ''), COALESCE(r.body, ''),
-                            CASE WHEN r.call_name IS NULL THEN 0 ELSE 1 END
-                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
-                          JOIN accounts a ON a.user_id = s.user_id
-                          LEFT JOIN answers r ON r.user_id = s.user_id AND r.request_id = ?
-                     WHERE t.hash = ? AND t.purpose = ?
-                     FOR NO KEY UPDATE OF s)",
-                                       requestId, hash, kAccessToken.purpose)
-                                 : sql.Row<std::string, std::string, bool, bool, bool, Time, std::string,
-                                           std::string, std::string, bool>(
-                                       R"(SELECT s.session_id, s.user_id, s.replaced,
-                            CASE WHEN a.block_reason IS NULL THEN 0 ELSE 1 END,
-                            CASE WHEN a.erase_at IS NULL THEN 0 ELSE 1 END, t.expires_at,
-                            COALESCE(r.call_name, ''), COALESCE(r.request_digest, ''), COALESCE(r.body, ''),
-                            CASE WHEN r.call_name IS NULL THEN 0 ELSE 1 END
-                     FROM tokens t JOIN sessions s ON s.session_id = t.subject
-                          JOIN accounts a ON a.user_id = s.user_id
-                          LEFT JOIN answers r ON r.user_id = s.user_id AND r.request_id = ?
-                     WHERE t.hash = ? AND t.purpose = ?)",
-                                       requestId, hash, kAccessToken.purpose);
+    const auto read = [&](Statement statement) {
+        return sql.Row<std::string, std::string, bool, bool, bool, Time, std::string, std::string,
+                       std::string, bool>(statement, requestId, hash, kAccessToken.purpose);
+    };
+    std::optional<Row> row =
+        hold == Hold::Session && sql.postgres() ? read(kHeldCallerQuery.data()) : read(kCallerQuery);
     if (!row) {
         return {Checked(std::nullopt, now), std::nullopt};
     }
