@@ -34,6 +34,12 @@ constexpr const char* kUsage = R"(usage: gladeward-server [--listen ADDRESS:PORT
                (default 30)
   --chat-leeway-ms N  how much longer than measured the gaps between an account's typed chat lines are
                taken, as lines reach the server closer together than they were typed (default 250)
+  --chat-links-per-account N  chat links that one account holds at once; a newer one past them is closed
+               (default 4)
+  --chat-links N  chat links in all (default 20000)
+  --chat-queued-lines N  chat lines waiting for a device that reads slowly, past which its link is let go
+               (default 2000)
+  --chat-frame-bytes N  the longest frame that a chat link takes; a longer one closes it (default 1024)
   --admin-key-file FILE  takes the operator's calls over the network (admin.copyRecord) from whoever gives
                the key that is the file's first line; without it, the server takes none
 
@@ -81,6 +87,7 @@ struct CommandLine {
     int signUpsPerHour = kSignUpsPerHour;
     std::string addressHeader;
     backend::chat::Limits chat;
+    backend::live::ChatFeedLimits chatLinks;
     std::string adminKey;
     std::vector<std::string> words;
 };
@@ -200,6 +207,18 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
         } else if (arguments[i] == "--chat-leeway-ms" && hasValue) {
             line.chat.leewayMs = Number(arguments[i], arguments[i + 1], 0);
             ++i;
+        } else if (arguments[i] == "--chat-links-per-account" && hasValue) {
+            line.chatLinks.linksPerAccount = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-links" && hasValue) {
+            line.chatLinks.links = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-queued-lines" && hasValue) {
+            line.chatLinks.outbox = Number(arguments[i], arguments[i + 1], 1);
+            ++i;
+        } else if (arguments[i] == "--chat-frame-bytes" && hasValue) {
+            line.chatLinks.frameBytes = Number(arguments[i], arguments[i + 1], 64);
+            ++i;
         } else if (arguments[i] == "--admin-key-file" && hasValue) {
             line.adminKey = FirstLine(arguments[++i]);
         } else {
@@ -246,6 +265,7 @@ int Serve(const CommandLine& line) {
     options.maxBodyBytesInFlight = static_cast<std::size_t>(line.bodyBudgetMiB) << 20;
     options.timeout = std::chrono::seconds(line.requestSeconds);
     options.addressHeader = line.addressHeader;
+    options.chatLinks = line.chatLinks;
     backend::Service service({.database = line.database,
                               .reportFault = LogLine,
                               .signUpsPerHour = line.signUpsPerHour,

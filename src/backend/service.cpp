@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "backend/rules/accounts.h"
 #include "backend/rules/chat.h"
@@ -197,7 +198,7 @@ Response Recalled(const Call& call, std::string_view digest, const sessions::Rem
 }
 
 std::optional<Response> RecallAnswer(Context& context, const Call& call, std::string_view digest) {
-    const auto row = context.sql.Row<std::string, std::string, std::string>(
+    auto row = context.sql.Row<std::string, std::string, std::string>(
         "SELECT call_name, request_digest, body FROM answers WHERE user_id = ? AND request_id = ?",
         context.userId, context.requestId);
     if (!row) {
@@ -208,12 +209,12 @@ std::optional<Response> RecallAnswer(Context& context, const Call& call, std::st
 }
 
 // The player's answers that are old enough are forgotten on the way, in the same statement where the database
-// allows it. Should a copy of the request have been answered meanwhile, the key of the answers refuses this
-// one, and the transaction runs again and finds it.
+// allows it, which goes with the commit. Should a copy of the request have been answered meanwhile, the key
+// of the answers refuses this one, and the transaction runs again and finds it.
 void RememberAnswer(Context& context, const Call& call, std::string_view digest, const Response& response) {
     const Time forgotten = context.now - kAnswersKept;
     if (context.sql.postgres()) {
-        context.sql.Execute(
+        context.sql.ExecuteWithCommit(
             R"(WITH old AS (DELETE FROM answers WHERE user_id = ? AND answered_at < ?)
                INSERT INTO answers (user_id, request_id, call_name, body, answered_at, request_digest)
                VALUES (?, ?, ?, ?, ?, ?))",
@@ -237,10 +238,7 @@ struct Answered {
 // What a call comes to inside its transaction: a write's answer, which is committed together with its effect,
 // or the values of a call that remembers nothing, which are written out once the transaction has ended, so
 // that the next one gets in sooner.
-struct Outcome {
-    std::optional<Response> answer;
-    Values values;
-};
+using Outcome = std::variant<Response, Values>;
 
 // A write's answer is committed together with its effect, so repeating the request only repeats the answer.
 // The caller and the answer kept for the request are read in one statement. A write of the caller's own rows
@@ -253,7 +251,7 @@ Outcome RunForPlayer(Context& context, const Call& call, const Request& request,
         context.userId = session.userId;
         context.sessionId = session.id;
         session.RequireActive();
-        return {std::nullopt, call.rule(context)};
+        return call.rule(context);
     }
     const sessions::Caller caller = sessions::AuthenticateRequest(
         context.sql, request.token, context.now,
@@ -261,7 +259,7 @@ Outcome RunForPlayer(Context& context, const Call& call, const Request& request,
     context.userId = caller.session.userId;
     context.sessionId = caller.session.id;
     if (caller.earlier) {
-        return {Recalled(call, digest, *caller.earlier), {}};
+        return Recalled(call, digest, *caller.earlier);
     }
     caller.session.RequireActive();
     Response response;
@@ -275,7 +273,7 @@ Outcome RunForPlayer(Context& context, const Call& call, const Request& request,
         throw;
     }
     RememberAnswer(context, call, digest, response);
-    return {std::move(response), {}};
+    return response;
 }
 
 void RequireAccount(bool found, std::string_view userId) {
@@ -374,12 +372,13 @@ Response Service::Dispatch(const Request& request) {
                 context.accessToken = request.token;
             }
             outcome = call->caller == Player ? RunForPlayer(context, *call, request, digest)
-                                             : Outcome{std::nullopt, call->rule(context)};
+                                             : Outcome(call->rule(context));
         });
     } catch (Answered& answered) {
         return std::move(answered.response);
     }
-    Response response = outcome.answer ? std::move(*outcome.answer) : Answer(outcome.values);
+    Response response = std::holds_alternative<Response>(outcome) ? std::move(std::get<Response>(outcome))
+                                                                  : Answer(std::get<Values>(outcome));
     if (call->rule == chat::Send && response.status == kStatusOk && chatWritten_) {
         chatWritten_();
     }

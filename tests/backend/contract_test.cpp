@@ -7,6 +7,7 @@
 #include "backend/boards.h"
 #include "backend/harness.h"
 #include "backend/secrets.h"
+#include "backend/sql/database.h"
 
 namespace backend::test {
 namespace {
@@ -499,8 +500,9 @@ TEST_P(Contract, RacesHaveOneWinner) {
 }
 
 // One player's saves take turns however they arrive: copies of one request are all answered alike and
-// stored once, another request under the same id changes nothing, the latest save of a session is the one
-// kept, and no race lets a player keep more keys than allowed.
+// stored once (a log line too, which no check refuses twice), another request under the same id changes
+// nothing, the latest save of a session is the one kept, and no race lets a player keep more keys than
+// allowed.
 TEST_P(Contract, RacingSavesOfOnePlayerTakeTurns) {
     constexpr int kRacers = 8;
     constexpr int kMaxKeys = 16;
@@ -514,16 +516,21 @@ TEST_P(Contract, RacingSavesOfOnePlayerTakeTurns) {
     const auto stored = [&] {
         return service().Handle({"storage.read", token, "", R"({"key":"Data"})"}).body;
     };
-    std::vector<Request> copies, reused, sequenced, keys;
+    std::vector<Request> copies, logged, reused, sequenced, keys;
     for (int i = 0; i < kRacers; ++i) {
         const std::string n = std::to_string(i);
         copies.push_back(save("copy", "Data", "copied", 1));
+        logged.push_back({"log.write", token, "log", R"({"table":"battles","entry":"won"})"});
         reused.push_back(save("reused", "Data", "reused " + n, 2));
         sequenced.push_back(save("sequence" + n, "Data", "sequence " + n, 10 + i));
         keys.push_back(save("key" + n, "Key" + n, "new", 1));
     }
     EXPECT_EQ(Race(copies, {}), kRacers);
     EXPECT_EQ(stored(), R"({"StorageValue":"copied"})");
+    EXPECT_EQ(Race(logged, {}), kRacers);
+    Database(database_).Transact(Database::Access::Read, [](Sql& sql) {
+        EXPECT_EQ(sql.Cell<int>("SELECT COUNT(*) FROM game_log WHERE entry = 'won'"), 1);
+    });
 
     EXPECT_EQ(Race(reused, kRequestReused), 1);
     EXPECT_THAT(stored(), testing::StartsWith(R"({"StorageValue":"reused )"));

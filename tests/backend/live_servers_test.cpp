@@ -65,7 +65,7 @@ protected:
                             int* sentTo = nullptr, const std::string& from = "127.0.0.1") {
         link->Send(intent);
         for (bool moved = false;;) {
-            const auto answer = link->Next(20s);
+            auto answer = link->Next(20s);
             if (!answer) {
                 return std::nullopt;
             }
@@ -185,6 +185,49 @@ TEST_F(LiveServers, RoomsLiveWhereTheyAreMadeAndPlayersAreSentToThemOnce) {
     EXPECT_EQ(Ask(after.link, after.token, {{"op", "match"}}).value()["player"], 1);
 }
 
+// The servers cannot renew their leases, as when the database holds their table locked: those who wait in
+// open rooms are let go to try again, while a battle plays on and the servers go on when the database does.
+TEST_F(LiveServers, ServersThatCannotRenewTheirLeasesLetTheWaitingGoAndPlayOn) {
+    Start();
+    Player host = At(0);
+    ASSERT_EQ(Ask(host.link, host.token, {{"op", "create"}, {"code", "3200"}}).value()["op"], "room");
+    Player guest = At(0);
+    ASSERT_EQ(Ask(guest.link, guest.token, {{"op", "join"}, {"code", "3200"}}).value()["player"], 2);
+    host.link->Send({{"op", "scene"}, {"name", "05.Loading_PvP"}});
+    ASSERT_TRUE(guest.link->NextOf("scene"));
+    Player waiting = At(1);
+    ASSERT_EQ(Ask(waiting.link, waiting.token, {{"op", "match"}}).value()["player"], 1);
+    {
+        soci::session sql(*soci::factory_postgresql(), database_);
+        soci::transaction held(sql);
+        sql << "LOCK TABLE live_servers IN ACCESS EXCLUSIVE MODE";
+        // The pair talks on meanwhile, which also answers the server's pings.
+        std::optional<json> closed;
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+             !closed && std::chrono::steady_clock::now() < deadline;) {
+            ASSERT_TRUE(Talk(host, guest)) << "the room that plays goes on";
+            closed = waiting.link->NextOf("closed", 500ms);
+        }
+        ASSERT_TRUE(closed);
+        EXPECT_EQ((*closed)["reason"], "Unavailable");
+        held.rollback();
+    }
+    EXPECT_TRUE(Talk(guest, host));
+    Player again = At(1);
+    std::optional<json> answer;
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+        answer = Ask(again.link, again.token, {{"op", "match"}});
+        if (answer && (*answer)["op"] == "room") {
+            break;
+        }
+        again.link = std::make_unique<RawLink>(ports_[1], again.token);
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["op"], "room") << "matching goes on with the database";
+    EXPECT_THAT(ReadFile(LogOf(1)), HasSubstr("the servers' meeting fails"));
+}
+
 // A database of the days when one server kept all the rooms, under the lock of `live_keeper`: the servers
 // that start on it now drop that table and meet their players across servers.
 TEST_F(LiveServers, ADatabaseWhoseRoomsOneServerKeptIsTakenOver) {
@@ -218,6 +261,7 @@ TEST_F(LiveServers, ACodeSweepOverThreeServersGetsTheTriesOfOne) {
     Player host = At(1);
     ASSERT_EQ(Ask(host.link, host.token, {{"op", "create"}, {"code", "7319"}}).value()["op"], "room");
     std::vector<Player> sweepers;
+    sweepers.reserve(12);
     for (int guest = 0; guest < 12; ++guest) {
         sweepers.push_back(At(guest % 3, "127.0.0.5"));
     }
@@ -362,6 +406,8 @@ TEST_F(LiveServers, AKilledServerEndsOnlyItsOwnRoomsAndAStoppedOneFreesItsCodesA
     std::optional<json> reused;
     for (const auto deadline = std::chrono::steady_clock::now() + 20s;
          std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+        // The pair plays on meanwhile, which also answers the server's pings.
+        ASSERT_TRUE(Talk(first.first, first.second));
         Player taker = At(0);
         reused = Ask(taker.link, taker.token, {{"op", "create"}, {"code", "6202"}});
         if (reused && (*reused)["op"] == "room") {

@@ -71,11 +71,11 @@ inline std::string NewGuest(int port) {
     return Call(port, from, "account.guestSignIn", {{"secret", NewSecret()}}).at("access_token");
 }
 
-// A live link of our own: it sends whatever it is told, and reads only when asked.
+// A live link of our own, or a chat link: it sends whatever it is told, and reads only when asked.
 class RawLink {
 public:
     RawLink(int port, const std::string& token, const std::string& from = "127.0.0.1", int receiveBuffer = 0,
-            const std::string& forwardedFor = "")
+            const std::string& forwardedFor = "", const std::string& path = "/v1/live")
         : ws_(From(io_, from, port, receiveBuffer)) {
         ws_.set_option(
             websocket::stream_base::decorator([token, forwardedFor](websocket::request_type& request) {
@@ -86,7 +86,7 @@ public:
             }));
         // Frames go at once, as a game's do, rather than wait for the server to acknowledge the last one.
         ws_.next_layer().set_option(Tcp::no_delay(true));
-        ws_.handshake("127.0.0.1", "/v1/live");
+        ws_.handshake("127.0.0.1", path);
     }
 
     void Send(const json& frame) { SendText(frame.dump()); }

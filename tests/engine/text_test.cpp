@@ -171,6 +171,32 @@ TEST(TextLayout, BreaksWhereTheLanguageAllows) {
     }
 }
 
+TEST(TextLayout, StartsNoJapaneseLineWithWhatEndsASound) {
+    struct Case {
+        std::string_view text;
+        std::string_view room;
+        std::string_view widest;  // A line that starts with what ends a sound or a sentence takes the
+                                  // character before it down.
+    };
+    const Case cases[] = {
+        {"カタルーニャ", "カタルーニ", "カタルー"},
+        {"ちょっと待って", "ちょっと待", "ちょっと"},
+        {"ケーキとコーヒー", "ケーキとコ", "ケーキと"},
+        {"戦闘に勝った。", "戦闘に勝った", "戦闘に勝っ"},
+        {"「勝利」だ", "「勝利", "利」だ"},
+        // Elsewhere the breaks are where they were.
+        {"防禦防禦防", "防禦", "防禦"},
+        {"英雄，防禦", "英雄", "雄，"},
+        {"타워 방어전", "타워 방어", "방어전"},
+        {"Catalonia is far", "Catalonia is", "Catalonia"},
+    };
+    for (const Case& c : cases) {
+        const TextLayout layout(c.text, kStyle, WidthOf(c.room));
+        EXPECT_FLOAT_EQ(layout.size().x, WidthOf(c.widest)) << c.text;
+        EXPECT_FALSE(layout.cutsWords()) << c.text;
+    }
+}
+
 TEST(TextLayout, LeavesNoWordAloneOnTheLastLineOfAParagraph) {
     struct Case {
         std::string_view text;

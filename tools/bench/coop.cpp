@@ -217,6 +217,7 @@ std::vector<std::unique_ptr<ServerProcess>> ServersOnOneDatabase(const fs::path&
     soci::session(*soci::factory_postgresql(), cluster) << "CREATE SCHEMA " << schema;
     const std::string database = std::string(cluster) + "&options=-csearch_path%3D" + schema;
     std::vector<std::unique_ptr<ServerProcess>> servers;
+    servers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         servers.push_back(std::make_unique<ServerProcess>(folder, database, fmt::format("server{}", i)));
     }
@@ -327,6 +328,7 @@ void MeasureCoopAcrossServers() {
         std::vector<double> match(3);
         const auto raw = [](const std::vector<std::unique_ptr<ServerProcess>>& servers) {
             std::vector<const ServerProcess*> pointers;
+            pointers.reserve(servers.size());
             for (const auto& server : servers) {
                 pointers.push_back(server.get());
             }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -103,6 +104,8 @@ struct Frames {
 struct Sample {
     int monsters = 0;
     Frames frames;
+    // The part of each frame that built the draw list, the rest being the world's step.
+    Frames lists;
     // The physics steps, each timed alone, and how many the frames took.
     double stepMs = 0;
     int64_t steps = 0;
@@ -177,9 +180,11 @@ public:
             }
             const Clock::time_point start = Clock::now();
             driver_.app().Step(driver::Driver::kFrame);
+            const Clock::time_point stepped = Clock::now();
             const engine::DrawList& list = driver_.app().BuildDrawList();
             if (frame >= kWarmUpFrames) {
                 result.frames.ms.push_back(MillisecondsSince(start));
+                result.lists.ms.push_back(MillisecondsSince(stepped));
             }
             if (frame + 1 == kWarmUpFrames + frames) {
                 result.drawCalls = static_cast<int>(list.batches().size());
@@ -275,6 +280,12 @@ BareCost MeasureBare(const StepRecording& recording) {
     return cost;
 }
 
+// The machine's load over the last minute, which the times follow: other work takes cores and caches.
+double MachineLoad() {
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
 // The exponent k of the power law ms = c * N^k that fits the samples best, in logarithms.
 double GrowthExponent(const std::vector<std::pair<double, double>>& samples) {
     double meanX = 0;
@@ -301,6 +312,7 @@ constexpr int kCrowd = 3000;
 void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     HeavyBattle battle(driver);
     battle.Start();
+    const double loadBefore = MachineLoad();
     std::vector<Sample> curve;
     std::optional<BareCost> bare;
     double battleTouching = 0;
@@ -319,6 +331,7 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
         battleTouching = recording->touchingPerStep();
         bare = MeasureBare(*recording);
     }
+    std::cout << fmt::format("battle_load {:.3g} {:.3g}\n", loadBefore, MachineLoad());
     const Sample& usual = *std::ranges::find(curve, kUsualMonsters, &Sample::monsters);
     Print("battle_frame_ms", usual.frames.Mean());
     Print("battle_frame_p99_ms", usual.frames.P99());
@@ -336,15 +349,17 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     std::string monsters;
     std::string frameCurve;
     std::string stepCurve;
+    std::string listCurve;
     for (const Sample& sample : curve) {
         frames.emplace_back(sample.monsters, sample.frames.Mean());
         steps.emplace_back(sample.monsters, sample.stepMs);
         monsters += fmt::format(" {}", sample.monsters);
         frameCurve += fmt::format(" {:.3g}", sample.frames.Mean());
         stepCurve += fmt::format(" {:.3g}", sample.stepMs);
+        listCurve += fmt::format(" {:.3g}", sample.lists.Mean());
     }
     std::cout << "battle_growth_monsters" << monsters << "\nbattle_growth_frame_ms" << frameCurve
-              << "\nbattle_growth_step_ms" << stepCurve << '\n';
+              << "\nbattle_growth_step_ms" << stepCurve << "\nbattle_growth_list_ms" << listCurve << '\n';
     Print("battle_growth_exponent", GrowthExponent(frames));
     Print("battle_growth_step_exponent", GrowthExponent(steps));
     Print("battle_draw_calls", usual.drawCalls);

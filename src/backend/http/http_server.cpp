@@ -105,6 +105,12 @@ std::string After(beast::string_view prefix, beast::string_view text) {
     return text.starts_with(prefix) ? std::string(text.substr(prefix.size())) : "";
 }
 
+live::ChatFeedLimits ChatLimits(const HttpServer::Options& options) {
+    live::ChatFeedLimits limits = options.chatLinks;
+    limits.checkEvery = options.chatSessionCheck;
+    return limits;
+}
+
 Response Route(Service& service, HttpRequest request, const std::string& address) {
     if (request.method() == http::verb::get && request.target() == "/health") {
         const std::string trouble = service.Trouble();
@@ -237,8 +243,8 @@ private:
             const std::string address = self->ClientAddress();
             Response response = Route(self->service_, self->Release(), address);
             self->ReleaseBody();
-            asio::post(home, [self = std::move(self), response = std::move(response), keepAlive] {
-                self->Write(response, keepAlive);
+            asio::post(home, [self = std::move(self), response = std::move(response), keepAlive]() mutable {
+                self->Write(std::move(response), keepAlive);
             });
         });
     }
@@ -324,7 +330,7 @@ private:
         }
     }
 
-    void Write(const Response& response, bool keepAlive) {
+    void Write(Response response, bool keepAlive) {
         response_ = {static_cast<http::status>(response.status), kHttp11};
         response_.set(http::field::content_type, "application/json");
         response_.set(http::field::cache_control, "no-store");
@@ -332,7 +338,7 @@ private:
             response_.set(http::field::retry_after, kRetryAfterSeconds);
         }
         response_.keep_alive(keepAlive && !stopping_);
-        response_.body() = response.body;
+        response_.body() = std::move(response.body);
         response_.prepare_payload();
         stream_.expires_after(timeout_);
         http::async_write(stream_, response_,
@@ -392,7 +398,7 @@ public:
         : service_(service),
           options_(options),
           rooms_(options.log, options.live),
-          chat_(service, service.database(), options.log, {.checkEvery = options.chatSessionCheck}),
+          chat_(service, service.database(), options.log, ChatLimits(options)),
           workers_(static_cast<std::size_t>(options.workers)),
           acceptor_(io_, Tcp::endpoint(asio::ip::make_address(options.address), options.port)),
           port_(acceptor_.local_endpoint().port()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/live/chat_feed.h"
 #include "backend/live/rooms.h"
 
 namespace backend {
@@ -41,6 +42,8 @@ public:
         std::string liveAddress = {};
         // How often the chat links' sessions are checked again, so that those of ended sessions are let go.
         std::chrono::milliseconds chatSessionCheck = std::chrono::milliseconds(500);
+        // The chat links' limits; the check of their sessions is the one above.
+        live::ChatFeedLimits chatLinks = {};
         // What the co-op rooms allow each player, each address and all of them.
         live::Limits live = {};
         // Behind a proxy: the header in which it names the client's address, such as "X-Forwarded-For".

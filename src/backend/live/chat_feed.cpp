@@ -36,8 +36,6 @@ namespace websocket = beast::websocket;
 using Json = nlohmann::json;
 using SteadyClock = std::chrono::steady_clock;
 
-// A game only asks to hear a channel: nothing it sends is longer.
-constexpr std::size_t kMaxFrameBytes = 1024;
 // A link that answers no ping for so long is gone. The server pings an idle link at half of it.
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // News may be missed while the database's connection is mended, and a notice of the operator's comes from a
@@ -143,8 +141,8 @@ struct ChatFeed::State : std::enable_shared_from_this<State> {
 // One game's chat link.
 class ChatLink : public std::enable_shared_from_this<ChatLink> {
 public:
-    ChatLink(asio::ip::tcp::socket socket, std::weak_ptr<ChatFeed::State> feed)
-        : ws_(std::move(socket)), feed_(std::move(feed)) {}
+    ChatLink(asio::ip::tcp::socket socket, std::weak_ptr<ChatFeed::State> feed, std::size_t frameBytes)
+        : ws_(std::move(socket)), feed_(std::move(feed)), frameBytes_(frameBytes) {}
 
     void Start(beast::http::request<beast::http::string_body> request) {
         websocket::stream_base::timeout timeout =
@@ -152,7 +150,7 @@ public:
         timeout.idle_timeout = kIdleTimeout;
         timeout.keep_alive_pings = true;
         ws_.set_option(timeout);
-        ws_.read_message_max(kMaxFrameBytes);
+        ws_.read_message_max(frameBytes_);
         request_ = std::move(request);
         ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
             if (error) {
@@ -234,6 +232,7 @@ private:
 
     websocket::stream<beast::tcp_stream> ws_;
     std::weak_ptr<ChatFeed::State> feed_;
+    const std::size_t frameBytes_;
     beast::http::request<beast::http::string_body> request_;
     beast::flat_buffer buffer_;
     std::deque<std::string> outbox_;
@@ -531,7 +530,7 @@ ChatFeed::~ChatFeed() {
 
 void ChatFeed::Serve(asio::ip::tcp::socket socket, beast::http::request<beast::http::string_body> request,
                      std::string account, std::string session) {
-    const auto link = std::make_shared<ChatLink>(std::move(socket), state_);
+    const auto link = std::make_shared<ChatLink>(std::move(socket), state_, state_->limits.frameBytes);
     state_->Join(link, std::move(account), std::move(session));
     link->Start(std::move(request));
 }

@@ -28,6 +28,8 @@ struct ChatFeedLimits {
     // Lines waiting for a slow device; past this it is let go, and reads on from its last line when it
     // comes back.
     std::size_t outbox = 2000;
+    // A game only asks to hear a channel: a frame longer than this closes its link.
+    std::size_t frameBytes = 1024;
     // How often the links' sessions are checked again, all in one look, so that the link of a session that
     // ended is let go within about this long.
     std::chrono::milliseconds checkEvery = std::chrono::milliseconds(500);

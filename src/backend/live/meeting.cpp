@@ -155,6 +155,14 @@ struct Meeting::State {
             Disconnect();
             throw std::runtime_error(fault);
         }
+        // A statement that waits, as behind a lock that another session holds, fails rather than hold up
+        // every match of this server for good.
+        const Result limited{PQexec(connection, "SET statement_timeout = 5000"), PQclear};
+        if (PQresultStatus(limited.get()) != PGRES_COMMAND_OK) {
+            const std::string fault = OneLine(PQerrorMessage(connection));
+            Disconnect();
+            throw std::runtime_error(fault);
+        }
     }
 
     // Runs one statement; throws, and lets the connection go, when the database fails.
@@ -261,7 +269,7 @@ Meeting::Place Meeting::Match(const std::string& account) {
         if (PQntuples(oldest.get()) == 0) {
             return Place{};
         }
-        const Place place = s.PlaceOf(oldest);
+        Place place = s.PlaceOf(oldest);
         const std::string instance = PQgetvalue(oldest.get(), 0, 0);
         const std::string room = PQgetvalue(oldest.get(), 0, 1);
         if (place.where == Place::Where::Here) {

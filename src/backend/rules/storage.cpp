@@ -29,7 +29,7 @@ Values Read(Context& context) {
     if (!value) {
         throw CallError(errors::kNotFound, "nothing is stored under that key");
     }
-    return {{"StorageValue", *value}};
+    return {{"StorageValue", std::move(*value)}};
 }
 
 Values Write(Context& context) {

@@ -119,6 +119,8 @@ struct Connection {
     // at each use: most statements are lookups by a key, for which that is most of their cost.
     PGconn* const link;
     std::unordered_map<const char*, std::string> named;
+    // The writes that go with the commit: each statement's name and its parameters.
+    std::vector<std::pair<const std::string*, std::vector<std::string>>> deferred;
 };
 
 namespace {
@@ -259,15 +261,76 @@ Sql::Result Sql::Run(Statement statement, const std::vector<Value>& parameters, 
     return result;
 }
 
-Sql::Result Sql::RunPrepared(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
-    PGconn* const link = connection_.link;
-    auto named = connection_.named.find(statement.text.data());
-    if (named == connection_.named.end()) {
-        std::string name = fmt::format("s{}", connection_.named.size() + 1);
-        Checked(link, PQprepare(link, name.c_str(), NumberParameters(statement.text).c_str(), 0, nullptr));
-        named = connection_.named.emplace(statement.text.data(), std::move(name)).first;
+namespace {
+
+const std::string& NameOf(Connection& connection, Statement statement) {
+    auto named = connection.named.find(statement.text.data());
+    if (named == connection.named.end()) {
+        std::string name = fmt::format("s{}", connection.named.size() + 1);
+        Checked(connection.link, PQprepare(connection.link, name.c_str(),
+                                           NumberParameters(statement.text).c_str(), 0, nullptr));
+        named = connection.named.emplace(statement.text.data(), std::move(name)).first;
     }
-    // Texts go as texts, which must end in a null.
+    return named->second;
+}
+
+std::vector<const char*> Pointers(const std::vector<std::string>& texts) {
+    std::vector<const char*> values;
+    values.reserve(texts.size());
+    for (const std::string& text : texts) {
+        values.push_back(text.c_str());
+    }
+    return values;
+}
+
+// Sends the deferred writes and the commit together, and reads their results: the first failure is thrown,
+// once the connection is out of that mode again.
+void CommitWithDeferred(Connection& connection) {
+    PGconn* const link = connection.link;
+    const auto deferred = std::exchange(connection.deferred, {});
+    if (PQenterPipelineMode(link) != 1) {
+        Checked(link, nullptr);
+    }
+    bool sent = true;
+    for (const auto& [name, texts] : deferred) {
+        const std::vector<const char*> values = Pointers(texts);
+        sent = sent && PQsendQueryPrepared(link, name->c_str(), static_cast<int>(values.size()),
+                                           values.data(), nullptr, nullptr, 0) == 1;
+    }
+    sent = sent && PQsendQueryParams(link, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent = sent && PQpipelineSync(link) == 1;
+    std::exception_ptr failure;
+    // Each statement's result is followed by a null, and the last by the sync's.
+    for (std::size_t at = 0; sent && at <= deferred.size(); ++at) {
+        PostgresResult result(PQgetResult(link));
+        if (!result) {
+            sent = false;
+            break;
+        }
+        if (PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && !failure) {
+            try {
+                Checked(link, result.release());
+            } catch (const soci::soci_error&) {
+                failure = std::current_exception();
+            }
+        }
+        PostgresResult(PQgetResult(link));
+    }
+    if (sent) {
+        PostgresResult(PQgetResult(link));
+    }
+    if (!sent || PQexitPipelineMode(link) != 1) {
+        Checked(link, nullptr);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace
+
+// PostgreSQL is given every parameter as a text, which must end in a null.
+std::vector<std::string> Sql::Texts(const std::vector<Value>& parameters) {
     std::vector<std::string> texts;
     texts.reserve(parameters.size());
     for (const Value& parameter : parameters) {
@@ -277,14 +340,25 @@ Sql::Result Sql::RunPrepared(Statement statement, const std::vector<Value>& para
             texts.push_back(std::to_string(std::get<long long>(parameter)));
         }
     }
-    std::vector<const char*> values;
-    values.reserve(texts.size());
-    for (const std::string& text : texts) {
-        values.push_back(text.c_str());
+    return texts;
+}
+
+void Sql::Defer(Statement statement, const std::vector<Value>& parameters) {
+    if (connection_.file != nullptr || !Preparable(statement.text)) {
+        Run(statement, parameters, 0);
+        return;
     }
+    connection_.deferred.emplace_back(&NameOf(connection_, statement), Texts(parameters));
+}
+
+Sql::Result Sql::RunPrepared(Statement statement, const std::vector<Value>& parameters, std::size_t columns) {
+    PGconn* const link = connection_.link;
+    const std::string& name = NameOf(connection_, statement);
+    const std::vector<std::string> texts = Texts(parameters);
+    const std::vector<const char*> values = Pointers(texts);
     const PostgresResult result =
-        Checked(link, PQexecPrepared(link, named->second.c_str(), static_cast<int>(values.size()),
-                                     values.data(), nullptr, nullptr, 0));
+        Checked(link, PQexecPrepared(link, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                     nullptr, nullptr, 0));
     Result answer;
     if (columns == 0) {
         answer.changed = std::atoll(PQcmdTuples(result.get()));
@@ -473,6 +547,7 @@ void Database::Run(Access access, const std::vector<Member*>& members,
             if (!reused) {
                 connection = Connect();
             }
+            connection->deferred.clear();
             soci::session& session = *connection->session;
             session << (postgres_ ? postgresBegin : sqliteBegin);
             begun = true;
@@ -499,7 +574,11 @@ void Database::Run(Access access, const std::vector<Member*>& members,
                 }
                 sql.Execute("RELEASE member");
             }
-            session << "COMMIT";
+            if (connection->deferred.empty()) {
+                session << "COMMIT";
+            } else {
+                CommitWithDeferred(*connection);
+            }
             PutBack(std::move(connection));
             return;
         } catch (const soci::soci_error& error) {

@@ -45,6 +45,13 @@ public:
         return Run(statement, {ToValue(parameters)...}, 0).changed;
     }
 
+    // A write whose outcome nobody reads: it may wait for the commit and go to the database with it, one
+    // exchange fewer. Its failure fails the commit.
+    template <typename... Parameters>
+    void ExecuteWithCommit(Statement statement, const Parameters&... parameters) {
+        Defer(statement, {ToValue(parameters)...});
+    }
+
     template <typename... Columns, typename... Parameters>
     std::vector<std::tuple<Columns...>> Rows(Statement statement, const Parameters&... parameters) {
         std::vector<std::tuple<Columns...>> rows;
@@ -99,6 +106,8 @@ private:
 
     Result Run(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
     Result RunPrepared(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
+    void Defer(Statement statement, const std::vector<Value>& parameters);
+    static std::vector<std::string> Texts(const std::vector<Value>& parameters);
     Result RunGeneral(Statement statement, const std::vector<Value>& parameters, std::size_t columns);
 
     Connection& connection_;

@@ -185,14 +185,21 @@ private:
         float depth;
     };
 
+    // The stack of an item outside every group: the root's, which is no item of the list.
+    static constexpr std::size_t kNoStack = std::numeric_limits<std::size_t>::max();
+
+    // A battle gathers thousands a frame, which the drawing reads back: they are kept small, with no gaps
+    // between their fields.
     struct Item {
         Item() = default;
         // Painted straight into the item.
-        Item(std::optional<std::size_t> stack, int order, const Visual& visual, const Paint& over)
+        Item(std::size_t stack, int order, const Visual& visual, const Paint& over)
             : stack(stack), order(order), paint(visual.PaintOver(over)) {}
 
+        bool inStack() const { return stack != kNoStack; }
+
         const Renderer* renderer = nullptr;
-        std::optional<std::size_t> stack;
+        std::size_t stack = kNoStack;
         int order = 0;
         Paint paint;
         // From the renderer's space to the screen, held back between physics steps by the draw offsets of
@@ -477,14 +484,14 @@ private:
         if (!Shows(renderer, group, toScreen)) {
             return;
         }
-        Item& item = Place(into, renderer, group,
-                           [&into](std::optional<std::size_t> stack, int order, const Visual& visual,
-                                   const Paint& over) -> Item& {
-                               return into.items.emplace_back(stack, order, visual, over);
-                           });
+        Item& item =
+            Place(into, renderer, group,
+                  [&into](std::size_t stack, int order, const Visual& visual, const Paint& over) -> Item& {
+                      return into.items.emplace_back(stack, order, visual, over);
+                  });
         item.renderer = &renderer;
         item.toScreen = toScreen;
-        into.shown.push_back({*item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
+        into.shown.push_back({item.stack, item.order, static_cast<std::uint32_t>(into.items.size() - 1)});
         if (renderer.NeedsPreparing()) {
             into.toPrepare.push_back(&renderer);
         }
@@ -503,15 +510,14 @@ private:
             return true;
         }
         // A renderer that leaves its group paints over a plain paint, which has no rim.
-        const bool inGroup = group.stack && !renderer.sortLayer();
+        const bool inGroup = group.inStack() && !renderer.sortLayer();
         const float rim = renderer.outline().a > 0 ? renderer.outline().a
                           : inGroup                ? group.paint.outline.a
                                                    : 0;
         return !(rim <= 0) || DrawList::BoundsUnder(toScreen, *within).Overlaps(clip_);
     }
 
-    static Item MakeItem(std::optional<std::size_t> stack, int order, const Visual& visual,
-                         const Paint& over) {
+    static Item MakeItem(std::size_t stack, int order, const Visual& visual, const Paint& over) {
         return {stack, order, visual, over};
     }
 
@@ -520,7 +526,7 @@ private:
     template <class Make>
     [[gnu::always_inline]] auto Place(Gathered& into, const Visual& visual, const Item& group, Make make)
         -> decltype(make(group.stack, 0, visual, group.paint)) {
-        if (group.stack && !visual.sortLayer()) {
+        if (group.inStack() && !visual.sortLayer()) {
             return make(group.stack, group.order + visual.order(), visual, group.paint);
         }
         const SortLayer layer = visual.sortLayer().value_or(SortLayer::Units);

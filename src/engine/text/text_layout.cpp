@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -33,15 +34,33 @@ bool IsHangulAt(const std::string& text, std::size_t offset) {
     return character >= 0xAC00 && character <= 0xD7A3;
 }
 
+// Japanese set strictly starts no line with a small kana or the prolonged sound mark, which read as the end
+// of the sound before them ("カタルーニャ" never leaves its "ャ" alone). The line breaker lets a line start
+// there, as looser Japanese does; closing punctuation and the other non-starters it already keeps back.
+bool IsJapaneseNonStarter(char32_t character) {
+    constexpr std::u32string_view kSmallKanaAndProlongedMark =
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー";
+    // Beside them: the small katakana for Ainu, the half-width small kana and prolonged mark, and the small
+    // kana of the supplement.
+    return kSmallKanaAndProlongedMark.find(character) != std::u32string_view::npos ||
+           (character >= 0x31F0 && character <= 0x31FF) || (character >= 0xFF67 && character <= 0xFF70) ||
+           character == 0x1B132 || (character >= 0x1B150 && character <= 0x1B152) || character == 0x1B155 ||
+           (character >= 0x1B164 && character <= 0x1B167);
+}
+
 // For each byte, whether a line may start there.
 std::vector<bool> BreakChances(const std::string& text) {
     std::vector<char> after(text.size());
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), nullptr, after.data());
     std::vector<bool> chances(text.size());
     for (std::size_t offset = 1; offset < text.size(); ++offset) {
+        if (after[offset - 1] != LINEBREAK_ALLOWBREAK) {
+            continue;
+        }
+        std::size_t next = offset;
         // Korean may break between any two syllables, but reads better broken at spaces.
-        chances[offset] = after[offset - 1] == LINEBREAK_ALLOWBREAK &&
-                          (IsBlank(text[offset - 1]) || !IsHangulAt(text, offset));
+        chances[offset] = (IsBlank(text[offset - 1]) || !IsHangulAt(text, offset)) &&
+                          !IsJapaneseNonStarter(utf8::Decode(text, next));
     }
     return chances;
 }

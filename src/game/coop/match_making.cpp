@@ -283,11 +283,18 @@ void MatchMaking::Receive(const json& frame) {
 void MatchMaking::Closed(const std::string& reason) {
     engine::Log::Info("The co-op link ended: {}", reason);
     // Sent to the server that holds the room, the game goes there once and asks again; a second move fails.
-    if (startDone_ && !movedTo_.empty() && !moved_) {
+    // A player who waits alone in a room is sent on too, when two asked at once on two servers and the room
+    // of the other is older: this room is forgotten, with the player's own objects in it.
+    const bool waitingAlone = IsStarted() && players_.size() <= 1 && !leftLobby_;
+    if ((startDone_ || waitingAlone) && !movedTo_.empty() && !moved_) {
         moved_ = true;
         closedBecause_.clear();
         const std::string to = std::exchange(movedTo_, "");
         engine::Log::Info("The co-op room is on another server, at {}", to);
+        objects_.clear();
+        players_.clear();
+        localPlayer_ = 0;
+        first_ = false;
         // This runs inside the old link's own callback, so that link goes only at the next frame.
         spent_.push_back(std::move(link_));
         Timer::NextFrame(this, [this] { spent_.clear(); });

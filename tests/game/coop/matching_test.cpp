@@ -72,20 +72,28 @@ TEST_F(Matching, APlayerTurnedAwayByTheServersLimitsIsToldWhy) {
 }
 
 // A server of the same database that holds no room for the player: it ends the link at the first try and
-// names the server that holds one.
+// names the server that holds one. Or it lets the player wait in a room of its own first, and then gives that
+// room up for an older one on the other server.
 class SendingOnLink : public services::CoopLink, private Tracked {
 public:
-    explicit SendingOnLink(std::vector<json>& asked) : asked_(asked) {
+    explicit SendingOnLink(std::vector<json>& asked, bool waitFirst = false)
+        : asked_(asked), waitFirst_(waitFirst) {
         World::FrameBegan().Add(this, [this] {
-            if (std::exchange(answer_, false)) {
-                onFrame({{"op", "closed"}, {"reason", "Moved"}, {"to", "ws://127.0.0.1:9/v1/live"}});
-                closed_ = true;
-                onClosed("the server closed the link");
+            if (!std::exchange(answer_, false)) {
+                return;
             }
+            if (std::exchange(waitFirst_, false)) {
+                onFrame({{"op", "room"}, {"player", 1}, {"first", true}, {"code", ""}, {"players", {1}}});
+                answer_ = true;
+                return;
+            }
+            onFrame({{"op", "closed"}, {"reason", "Moved"}, {"to", "ws://127.0.0.1:9/v1/live"}});
+            closed_ = true;
+            onClosed("the server closed the link");
         });
     }
     void Send(const json& frame) override {
-        if (!closed_) {
+        if (!closed_ && frame.value("op", "") != "spawn") {
             asked_.push_back(frame);
             answer_ = true;
         }
@@ -95,6 +103,7 @@ public:
 
 private:
     std::vector<json>& asked_;
+    bool waitFirst_;
     bool answer_ = false;
     bool closed_ = false;
 };
@@ -124,6 +133,30 @@ TEST_F(Matching, SentToTheServerOfItsRoomTheGameGoesThereOnceAndAsksAgain) {
     EXPECT_THAT(asked, SizeIs(2)) << "one move, and no more";
     EXPECT_EQ(MatchMaking::GetLocalPlayer(), 0);
     EXPECT_EQ(ToastManager::CurrentText(), MatchMaking::ReasonText("Moved"));
+}
+
+// Two players asked at once on two servers and both wait: the newer room gives way, and its player goes to
+// the older one, where it is a new player with a new player object of its own.
+TEST_F(Matching, APlayerWhoseWaitingRoomGivesWayGoesToTheOlderOne) {
+    std::vector<json> asked;
+    bool first = true;
+    MatchMaking::SetConnector([&]() -> std::unique_ptr<services::CoopLink> {
+        if (std::exchange(first, false)) {
+            return std::make_unique<SendingOnLink>(asked, true);
+        }
+        return std::make_unique<services::RoomLink>(rooms, "player");
+    });
+    partner.Send({{"op", "match"}});
+    Play("popup Popup_MultiDungeon; tap random; wait 1");
+    EXPECT_EQ(asked, std::vector<json>{json({{"op", "match"}})});
+    EXPECT_EQ(MatchMaking::GetLocalPlayer(), 2);
+    EXPECT_THAT(partner.Take("joined"), SizeIs(1));
+    const std::vector<json> spawned = partner.Take("spawn");
+    ASSERT_THAT(spawned, SizeIs(1));
+    EXPECT_EQ(spawned[0]["from"], 2);
+    ASSERT_THAT(MatchMaking::Current()->ObjectsOf(NetplayNetwork::kKind), SizeIs(1))
+        << "no object of the room given up";
+    EXPECT_EQ(MatchMaking::Current()->ObjectsOf(NetplayNetwork::kKind)[0]->owner(), 2);
 }
 
 TEST_F(Matching, ACodeThatAnOpenRoomHasIsNeverJoinedAndAnotherIsDrawn) {

@@ -500,5 +500,39 @@ TEST_F(Guilds, TheGuildsBossKillsOfTheWeekOpenItsTrackAndEachStepIsClaimedOnce) 
     EXPECT_EQ(GuildData::info().d.l_r, std::vector<int>{0});
 }
 
+// The popup is as tall as the tab it shows: the track is followed at once by the ways in, and the frame holds
+// them all, also once claims lengthen the track.
+TEST_F(Guilds, TheDungeonPopupFitsEachTabWithoutAnEmptyStretch) {
+    Found("Alders");
+    ASSERT_TRUE(Await<bool>([&](auto done) {
+        GuildLife::EditMyExtraData(
+            &owner, [](MemberExtra& mine) { mine.d1.SetRecord(ServerManager::GetServerTime(), 120, 75); },
+            done);
+    }));
+    const auto rectOf = [&](const std::string& target) {
+        const Node* node = driver().Find("Popup_GuildDungeon/" + target);
+        EXPECT_NE(node, nullptr) << target;
+        return node != nullptr ? driver::ScreenRectOf(*node) : Rect{};
+    };
+    // Between two rectangles one above the other.
+    const auto gapBetween = [](const Rect& a, const Rect& b) {
+        return std::max(a.min.y, b.min.y) - std::min(a.max.y, b.max.y);
+    };
+    Play("popup Popup_GuildDungeon; wait 1");
+    for (const std::string tab : {"1", "2"}) {
+        Play("tap Popup_GuildDungeon/tab" + tab + "; wait 1");
+        const std::string body = "dungeon" + tab + "/";
+        const Rect frame = rectOf("frame");
+        const Rect track = rectOf(body + "GuildDungeonTrack");
+        const Rect actions = rectOf(body + "GuildDungeonActions");
+        EXPECT_GE(gapBetween(track, actions), 0) << "tab " << tab;
+        EXPECT_LT(gapBetween(track, actions), frame.Size().y / 40) << "tab " << tab;
+        const float below = std::min(actions.min.y - frame.min.y, frame.max.y - actions.max.y);
+        EXPECT_GE(below, 0) << "tab " << tab;
+        EXPECT_LT(below, frame.Size().y / 20) << "tab " << tab;
+        EXPECT_TRUE(tab == "2" || IsVisible("Popup_GuildDungeon/dungeon1/step1/claim"));
+    }
+}
+
 }  // namespace
 }  // namespace game
