@@ -421,5 +421,61 @@ TEST_F(Overdraw, AFramedBoxLooksAsItsBoxAndItsLine) {
     }
 }
 
+// A pill, a box whose corners meet at its ends as a health bar's do, has two points at each end where the
+// path's corners meet: the line round it drawn alone turns there through a step of no length and, at some
+// places between pixels, lets the ground show through a pixel of its end. Drawn as a frame it does not.
+TEST_F(Overdraw, AFramedPillShowsNoGroundThroughItsEnds) {
+    const Rect box = Rect::Around({}, {0.8f, 0.12f});
+    const float corner = 0.06f;
+    std::vector<Vec2> points{{0, box.min.y}};
+    float angle = -90;
+    for (const Vec2 side : {Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}}) {
+        for (int step = 0; step <= 5; ++step) {
+            const Vec2 direction = Vec2::FromAngle(angle + 18.0f * static_cast<float>(step));
+            points.push_back(Scaled(box.Size() / 2 - Vec2{corner, corner}, side) + direction * corner);
+        }
+        angle += 90;
+    }
+    points.push_back(points.front());
+    const float bulge = corner * (1 - std::cos(std::numbers::pi_v<float> / 20));
+    const Color frame = Color::Hex(0x2B2140);
+    // The pixels of ground between the frame's first and last pixels along the rows through its middle.
+    const auto holes = [&](bool asFrame) {
+        int found = 0;
+        for (int bar = 0; bar < 12; ++bar) {
+            DrawList list{atlas};
+            list.Begin(Screen::size());
+            list.Box({{0, 0}, Screen::size()}, Color::Hex(0x6FBF4A));
+            const float k = static_cast<float>(bar % 6);
+            const Vec2 at{40 + k * 9.37f, 40 + k * 41.3f};
+            const float scale = bar < 6 ? 100.0f : 62.0f;
+            list.SetTransform(Affine::From(at, 0, {scale, scale}));
+            DrawList::LineCorners kept;
+            if (asFrame) {
+                list.FramedBox(box, corner, points, bulge, 0.08f, frame, kept);
+            } else {
+                list.RoundedRect(box, corner, frame);
+                list.Line(points, 0.08f, frame, kept);
+            }
+            const std::vector<std::uint8_t> pixels = Pixels(list);
+            const auto middle = static_cast<int>(static_cast<float>(kSize) - at.y);
+            for (int y = middle - 1; y <= middle + 1; ++y) {
+                std::vector<bool> dark;
+                for (int x = 0; x < kSize; ++x) {
+                    dark.push_back(
+                        pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 3 + 1] <
+                        160);
+                }
+                const auto first = std::ranges::find(dark, true);
+                const auto last = std::ranges::find(dark.rbegin(), dark.rend(), true).base();
+                found += first < last ? static_cast<int>(std::count(first, last, false)) : 0;
+            }
+        }
+        return found;
+    };
+    EXPECT_GT(holes(false), 0);
+    EXPECT_EQ(holes(true), 0);
+}
+
 }  // namespace
 }  // namespace engine
