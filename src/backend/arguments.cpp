@@ -246,26 +246,66 @@ private:
     int values_ = 0;
 };
 
-}  // namespace
+// Read a letter at a time, which stops at the first value too deep or too many.
+Json ParseByLetter(std::string_view body) {
+    int values = 0;
+    // The names of each object that is open, so that no argument can be given twice with two meanings.
+    std::vector<std::set<std::string>> names;
+    const auto limitShape = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth > kMaxDepth || ++values > kMaxValues) {
+            throw CallError(errors::kBadRequest, "the body is nested too deeply or holds too many values");
+        }
+        if (event == Json::parse_event_t::object_start) {
+            names.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            names.pop_back();
+        } else if (event == Json::parse_event_t::key &&
+                   !names.back().insert(parsed.get<std::string>()).second) {
+            throw CallError(errors::kBadRequest, "the body names an argument twice");
+        }
+        return true;
+    };
+    return Json::parse(body, limitShape, /*allow_exceptions=*/false);
+}
 
-// A save's body is a record of tens of kilobytes in one text, which a parser that looks at each letter in
-// turn takes most of the call's own time to read: this one takes it in wide steps, checking it as UTF-8 on
-// the way.
-Arguments Arguments::Parse(std::string_view body) {
-    if (body.size() > kMaxBodyBytes) {
-        throw CallError(errors::kTooLarge, "the body is too large");
-    }
+// Read in wide steps, checking the text as UTF-8 on the way, and then checked as above.
+Json ParseInSteps(std::string_view body) {
     // A parser of its own for each call, as one kept by each worker would keep as much as the largest body
     // it has read.
     simdjson::dom::parser parser;
     simdjson::dom::element document;
     if (parser.parse(body.data(), body.size()).get(document) != simdjson::SUCCESS) {
+        return Json::value_t::discarded;
+    }
+    return Shape().Copy(document, 0);
+}
+
+// The parser in wide steps marks every bracket, comma and colon of the body before it looks at any, and holds
+// several bytes for each: a body with more of them than any honest call has, be they inside its texts, is
+// read a letter at a time, which keeps nothing past the first value too many.
+constexpr std::size_t kMostMarks = std::size_t{1} << 16;
+
+bool FewMarks(std::string_view body) {
+    std::size_t marks = 0;
+    for (const char letter : body) {
+        marks += static_cast<std::size_t>(letter == '[' || letter == '{' || letter == ',' || letter == ':');
+    }
+    return marks <= kMostMarks;
+}
+
+}  // namespace
+
+// A save's body is a record of tens of kilobytes in one text, which a parser that looks at each letter in
+// turn takes most of the call's own time to read.
+Arguments Arguments::Parse(std::string_view body) {
+    if (body.size() > kMaxBodyBytes) {
+        throw CallError(errors::kTooLarge, "the body is too large");
+    }
+    auto object = std::make_shared<const Json>(FewMarks(body) ? ParseInSteps(body) : ParseByLetter(body));
+    if (!object->is_object()) {
         throw CallError(errors::kBadRequest, "the body must be a JSON object");
     }
-    if (!document.is_object()) {
-        throw CallError(errors::kBadRequest, "the body must be a JSON object");
-    }
-    return Arguments(std::make_shared<const Json>(Shape().Copy(document, 0)));
+    return Arguments(std::move(object));
 }
 
 bool Arguments::Has(const char* name) const {

@@ -432,6 +432,30 @@ TEST_P(RealServer, HeldBodiesAndMassSignUpsStayWithinTheMemoryBound) {
     EXPECT_LT(watch.Stop(), kResidentBoundMiB);
 }
 
+// Bodies of nothing but brackets, as many at once as the server takes in, are refused without the server
+// holding much more than the bodies themselves (at most 64 MiB) while it reads them.
+TEST_P(RealServer, BodiesOfBracketsHoldLittleMoreThanThemselves) {
+    constexpr int kSenders = 48;
+    constexpr std::size_t kBody = 4'000'000;
+    const std::string brackets(kBody, '[');
+    const double before = process_->ResidentMiB();
+    MemoryWatch watch(*process_);
+    std::vector<std::future<std::string>> answers;
+    answers.reserve(kSenders);
+    for (int i = 0; i < kSenders; ++i) {
+        answers.push_back(std::async(std::launch::async, [&] {
+            const RawClient client(port_);
+            client.Send(Post("storage.write", brackets, kBody));
+            return client.Answer();
+        }));
+    }
+    for (auto& answer : answers) {
+        EXPECT_THAT(answer.get(),
+                    testing::AnyOf(testing::StartsWith("HTTP/1.1 400"), testing::StartsWith("HTTP/1.1 503")));
+    }
+    EXPECT_LT(watch.Stop() - before, 160);
+}
+
 const std::string kLargeRecord(2'000'000, 'r');
 
 TEST_P(RealServer, HeadersThatPromiseLargeBodiesHoldNothing) {

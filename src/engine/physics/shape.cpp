@@ -82,7 +82,7 @@ Shape Shape::Circle(Vec2 centre, float radius) {
     return shape;
 }
 
-void Shape::UpdateBounds() {
+void Shape::UpdateBoundsOfPoints() {
     bounds = {{kMaxFloat, kMaxFloat}, {-kMaxFloat, -kMaxFloat}};
     for (const Vec2 point : points) {
         bounds.min = {std::min(bounds.min.x, point.x - radius), std::min(bounds.min.y, point.y - radius)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -57,10 +58,22 @@ struct Shape {
 
     static Shape Circle(Vec2 centre, float radius);
 
-    void UpdateBounds();
+    // Every physics step brings thousands of circles up to date, most of the battle's colliders: theirs is
+    // worked out here, as the walk over the points would work it out.
+    void UpdateBounds() {
+        if (points.size() != 1) {
+            return UpdateBoundsOfPoints();
+        }
+        const Vec2 centre = points.front();
+        bounds = {{std::min(kMaxFloat, centre.x - radius), std::min(kMaxFloat, centre.y - radius)},
+                  {std::max(-kMaxFloat, centre.x + radius), std::max(-kMaxFloat, centre.y + radius)}};
+    }
     bool Overlaps(const Shape& other) const;
     // `direction` is a unit vector. The hit's collider is left empty.
     std::optional<RayHit> Cast(Vec2 origin, Vec2 direction, float distance) const;
+
+private:
+    void UpdateBoundsOfPoints();
 };
 
 }  // namespace engine

@@ -143,7 +143,7 @@ TEST_F(Result, ACoopGameIsPostedWithThePartnerBesideThePlayer) {
     StartBattle(MapType::Multi_1);
     // As the co-op game names its partner.
     const RankData::Multi partner{"Mira", SystemLanguage::German};
-    CoopPartner::SetSource([partner] { return partner; });
+    CoopPartner::SetSource([partner] { return RankData::Multi(partner); });
     // The co-op clock counts the record, after its lead-in.
     Wait(8);
     End(EndResult::Win);
