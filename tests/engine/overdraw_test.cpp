@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <span>
 
 #include "engine/core/c_pointer.h"
@@ -326,6 +329,152 @@ TEST_F(Overdraw, AnOutlinedTextAsOnePictureLooksAsItsTwoPasses) {
     list.Begin(Screen::size());
     alike.DrawAsOne(list, {}, paint);
     EXPECT_EQ(list.vertices().at(0).uv, uv);
+}
+
+// A health bar's frame, a rounded box with the line round it in one colour, drawn in one go over a ground
+// and a picture, paints what its box and its line paint, within the two levels that cannot be seen, at every
+// place between pixels, in under half their triangles where the line hides the box's edge; where it does not
+// (too thin, translucent, turned or mirrored), it is those two.
+TEST_F(Overdraw, AFramedBoxLooksAsItsBoxAndItsLine) {
+    // Round the box from the middle of its bottom edge, anticlockwise, five steps to each corner.
+    const auto path = [](const Rect& box, float corner) {
+        const Vec2 reach = box.Size() / 2 - Vec2{corner, corner};
+        std::vector<Vec2> points{{box.Centre().x, box.min.y}};
+        float angle = -90;
+        for (const Vec2 side : {Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}}) {
+            for (int step = 0; step <= 5; ++step) {
+                const Vec2 direction = Vec2::FromAngle(angle + 18.0f * static_cast<float>(step));
+                points.push_back(box.Centre() + Scaled(reach, side) + direction * corner);
+            }
+            angle += 90;
+        }
+        points.push_back(points.front());
+        return points;
+    };
+    struct Case {
+        const char* what;
+        float scale;
+        float degrees = 0;
+        bool mirrored = false;
+        bool clockwise = false;
+        Color color = Color::Hex(0x2B2140);
+        bool fewer = true;
+    };
+    const Color translucent = Color::Hex(0x2B2140).WithAlpha(0.9f);
+    const std::vector<Case> cases{
+        {"as in a battle at 1080 x 1920", 62},
+        {"closer", 100},
+        {"mirrored, where the box shows seams of its own", 100, 0, true, false, Color::Hex(0x2B2140), false},
+        {"turned, as well", 90, 30, false, false, Color::Hex(0x2B2140), false},
+        {"round the other way", 70, 0, false, true},
+        {"too thin to hide the box's edge, as at 540 x 960", 31, 0, false, false, Color::Hex(0x2B2140),
+         false},
+        {"translucent", 100, 0, false, false, translucent, false},
+    };
+    const Rect box = Rect::Around({}, {0.8f, 0.16f});
+    const float corner = 0.06f;
+    const float bulge = corner * (1 - std::cos(std::numbers::pi_v<float> / 20));
+    for (const Case& test : cases) {
+        std::vector<Vec2> points = path(box, corner);
+        if (test.clockwise) {
+            std::ranges::reverse(points);
+        }
+        // Returns the triangles of the frames.
+        const auto scene = [&](DrawList& list, bool inOne) {
+            list.Begin(Screen::size());
+            list.Box({{0, 0}, Screen::size()}, Color::Hex(0x6FBF4A));
+            list.SetTransform(Affine::From({100, 150}, 0, {1, 1}));
+            list.Image(Sprite::Find("Mon_Slime"), Rect::Around({}, {120, 120}));
+            const std::size_t before = list.indices().size();
+            DrawList::LineCorners kept;
+            for (int bar = 0; bar < 6; ++bar) {
+                const Vec2 at{40.0f + static_cast<float>(bar) * 9.37f,
+                              40.0f + static_cast<float>(bar) * 41.3f};
+                const float across = test.mirrored ? -test.scale : test.scale;
+                list.SetTransform(Affine::From(at, test.degrees, {across, test.scale}));
+                if (inOne) {
+                    list.FramedBox(box, corner, points, bulge, 0.08f, test.color, kept);
+                } else {
+                    list.RoundedRect(box, corner, test.color);
+                    list.Line(points, 0.08f, test.color, kept);
+                }
+            }
+            return (list.indices().size() - before) / 3;
+        };
+        DrawList apart{atlas};
+        const std::size_t triangles = scene(apart, false);
+        const std::vector<std::uint8_t> expected = Pixels(apart);
+        DrawList one{atlas};
+        const std::size_t fewer = scene(one, true);
+        const std::vector<std::uint8_t> pixels = Pixels(one);
+        ASSERT_EQ(pixels.size(), expected.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            worst = std::max(worst, std::abs(pixels[i] - expected[i]));
+        }
+        EXPECT_LE(worst, 2) << test.what;
+        if (test.fewer) {
+            EXPECT_LT(fewer * 2, triangles) << test.what;
+        } else {
+            EXPECT_EQ(fewer, triangles) << test.what;
+        }
+    }
+}
+
+// A pill, a box whose corners meet at its ends as a health bar's do, has two points at each end where the
+// path's corners meet: the line round it drawn alone turns there through a step of no length and, at some
+// places between pixels, lets the ground show through a pixel of its end. Drawn as a frame it does not.
+TEST_F(Overdraw, AFramedPillShowsNoGroundThroughItsEnds) {
+    const Rect box = Rect::Around({}, {0.8f, 0.12f});
+    const float corner = 0.06f;
+    std::vector<Vec2> points{{0, box.min.y}};
+    float angle = -90;
+    for (const Vec2 side : {Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}}) {
+        for (int step = 0; step <= 5; ++step) {
+            const Vec2 direction = Vec2::FromAngle(angle + 18.0f * static_cast<float>(step));
+            points.push_back(Scaled(box.Size() / 2 - Vec2{corner, corner}, side) + direction * corner);
+        }
+        angle += 90;
+    }
+    points.push_back(points.front());
+    const float bulge = corner * (1 - std::cos(std::numbers::pi_v<float> / 20));
+    const Color frame = Color::Hex(0x2B2140);
+    // The pixels of ground between the frame's first and last pixels along the rows through its middle.
+    const auto holes = [&](bool asFrame) {
+        int found = 0;
+        for (int bar = 0; bar < 12; ++bar) {
+            DrawList list{atlas};
+            list.Begin(Screen::size());
+            list.Box({{0, 0}, Screen::size()}, Color::Hex(0x6FBF4A));
+            const float k = static_cast<float>(bar % 6);
+            const Vec2 at{40 + k * 9.37f, 40 + k * 41.3f};
+            const float scale = bar < 6 ? 100.0f : 62.0f;
+            list.SetTransform(Affine::From(at, 0, {scale, scale}));
+            DrawList::LineCorners kept;
+            if (asFrame) {
+                list.FramedBox(box, corner, points, bulge, 0.08f, frame, kept);
+            } else {
+                list.RoundedRect(box, corner, frame);
+                list.Line(points, 0.08f, frame, kept);
+            }
+            const std::vector<std::uint8_t> pixels = Pixels(list);
+            const auto middle = static_cast<int>(static_cast<float>(kSize) - at.y);
+            for (int y = middle - 1; y <= middle + 1; ++y) {
+                std::vector<bool> dark;
+                for (int x = 0; x < kSize; ++x) {
+                    dark.push_back(
+                        pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 3 + 1] <
+                        160);
+                }
+                const auto first = std::ranges::find(dark, true);
+                const auto last = std::ranges::find(dark.rbegin(), dark.rend(), true).base();
+                found += first < last ? static_cast<int>(std::count(first, last, false)) : 0;
+            }
+        }
+        return found;
+    };
+    EXPECT_GT(holes(false), 0);
+    EXPECT_EQ(holes(true), 0);
 }
 
 }  // namespace

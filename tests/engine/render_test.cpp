@@ -925,6 +925,44 @@ TEST(DrawList, ALineBlendsAlongItselfAndARingClosesOnItself) {
     EXPECT_NEAR(area, band, band * 1e-4f);
 }
 
+// A line or ring no wider than a pixel is all fading edge: its core has no width, and no triangle is spent on
+// it, however the line is drawn; one a hair wider keeps its core.
+TEST(DrawList, ALineNoWiderThanAPixelHasNoTrianglesOfNoArea) {
+    const auto flat = [](const DrawList& list) {
+        int count = 0;
+        for (std::size_t i = 0; i + 2 < list.indices().size(); i += 3) {
+            const auto at = [&](std::size_t corner) {
+                return list.vertices().at(static_cast<std::size_t>(list.indices()[i + corner])).position;
+            };
+            count += Cross(at(1) - at(0), at(2) - at(0)) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const std::vector<Vec2> points{{10, 10}, {40, 10}, {40, 30}, {10, 30}, {10, 10}};
+    Atlas atlas;
+    DrawList list{atlas};
+    DrawList::LineCorners kept;
+    for (const float width : {0.5f, 1.0f, 1.25f}) {
+        const bool cored = width > 1;
+        const std::size_t perSide = cored ? 18 : 12;
+        list.Begin({100, 100});
+        list.Line(points, width, width, Color::White(), Color::White());
+        EXPECT_EQ(list.indices().size(), perSide * 4) << width;
+        list.Line(points, width, Color::White(), kept);
+        EXPECT_EQ(list.indices().size(), perSide * 8) << width;
+        for (int again = 0; again < 2; ++again) {
+            // The second is drawn from what the first left.
+            const std::size_t indices = list.indices().size();
+            const std::size_t vertices = list.vertices().size();
+            list.Ring({50, 50}, 20, width, Color::White());
+            const std::size_t sides = (list.vertices().size() - vertices) / 4;
+            EXPECT_GE(sides, 12u) << width;
+            EXPECT_EQ(list.indices().size() - indices, perSide * sides) << width << " " << again;
+        }
+        EXPECT_EQ(flat(list), 0) << width;
+    }
+}
+
 // The corners of a ribbon lie out along the mitres at its points, worked out for all of its points at once:
 // they are to the bit those that working them out point by point gives, through straight runs, turns sharp
 // enough to cut the mitre short, doublings back, repeated points and steps too short to have a direction, for

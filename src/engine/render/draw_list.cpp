@@ -839,7 +839,7 @@ void DrawList::Ring(Vec2 centre, float radius, float width, Color color) {
         const int first = UsePage(WhiteRegion(atlas_).page);
         vertices_.insert(vertices_.end(), drawn->vertices.begin(), drawn->vertices.end());
         batches_.back().vertexCount += static_cast<int>(drawn->vertices.size());
-        RibbonIndices(first, drawn->vertices.size() / 4, true);
+        RibbonIndices(first, drawn->vertices.size() / 4, true, std::max(width - 1 / scale_, 0.0f) > 0);
         drawn->frame = atlas_.frame();
         return;
     }
@@ -899,19 +899,7 @@ void DrawList::Line(std::span<const Vec2> points, float width, Color color, Line
     Color inside = color;
     inside.a *= Clamp01(width / pixel);
     const float core = std::max(width - pixel, 0.0f) / 2;
-    if (kept.corners.size() != 4 * count || kept.pixel != pixel || kept.width != width) {
-        const std::span<const Vec2> across = Mitres(points, false);
-        kept.corners.resize(4 * count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Vec2 point = points[i];
-            kept.corners[4 * i] = point - across[i] * (core + pixel);
-            kept.corners[4 * i + 1] = point - across[i] * core;
-            kept.corners[4 * i + 2] = point + across[i] * core;
-            kept.corners[4 * i + 3] = point + across[i] * (core + pixel);
-        }
-        kept.pixel = pixel;
-        kept.width = width;
-    }
+    KeepCorners(points, width, kept);
     const AtlasRegion& white = WhiteRegion(atlas_);
     const int first = UsePage(white.page);
     const Vec2 uv = white.uv.Centre();
@@ -925,7 +913,99 @@ void DrawList::Line(std::span<const Vec2> points, float width, Color color, Line
         *vertex++ = {{point.x, screenSize_.y - point.y}, i % 4 == 0 || i % 4 == 3 ? edge : middle, uv};
     }
     batches_.back().vertexCount += static_cast<int>(4 * count);
-    RibbonIndices(first, count, false);
+    RibbonIndices(first, count, false, core > 0);
+}
+
+void DrawList::KeepCorners(std::span<const Vec2> points, float width, LineCorners& kept) {
+    const std::size_t count = points.size();
+    const float pixel = 1 / scale_;
+    if (kept.corners.size() == 4 * count && kept.pixel == pixel && kept.width == width) {
+        return;
+    }
+    const float core = std::max(width - pixel, 0.0f) / 2;
+    const std::span<const Vec2> across = Mitres(points, false);
+    kept.corners.resize(4 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 point = points[i];
+        kept.corners[4 * i] = point - across[i] * (core + pixel);
+        kept.corners[4 * i + 1] = point - across[i] * core;
+        kept.corners[4 * i + 2] = point + across[i] * core;
+        kept.corners[4 * i + 3] = point + across[i] * (core + pixel);
+    }
+    kept.pixel = pixel;
+    kept.width = width;
+}
+
+void DrawList::FramedBox(const Rect& rect, float radius, std::span<const Vec2> points, float bulge,
+                         float width, Color color, LineCorners& kept) {
+    const std::size_t count = points.size();
+    const float pixel = scale_ > 0 ? 1 / scale_ : 0;
+    const float core = std::max(width - pixel, 0.0f) / 2;
+    // The box's edge fades over a pixel just outside its path, and its disc's texels reach half a pixel
+    // further. Only an upright box, neither turned nor mirrored nor stretched, is drawn so: a box turned or
+    // mirrored shows seams of its own between its pieces, which the polygon would not.
+    const Vec2 x = transform_.xAxis;
+    const Vec2 y = transform_.yAxis;
+    const bool upright = x.y == 0 && y.x == 0 && x.x > 0 && std::abs(x.x - y.y) <= 1e-4f * x.x;
+    constexpr float kHiddenEdge = 1.25f;
+    const bool hidden = upright && (core - bulge) * x.x >= kHiddenEdge;
+    if (!hidden || count < 4 || points.front() != points.back() || Bytes(color)[3] < 255) {
+        RoundedRect(rect, radius, color);
+        Line(points, width, color, kept);
+        return;
+    }
+    KeepCorners(points, width, kept);
+    // The points run round the box anticlockwise when the area they enclose comes out above nought: the
+    // line's outer edge then lies against the way across it.
+    float area = 0;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        area += Cross(points[i], points[i + 1]);
+    }
+    const std::size_t outer = area > 0 ? 0 : 3;
+    const std::size_t outerCore = area > 0 ? 1 : 2;
+    const AtlasRegion& white = WhiteRegion(atlas_);
+    const int first = UsePage(white.page);
+    const Vec2 uv = white.uv.Centre();
+    const std::array<std::uint8_t, 4> edge = Bytes(color.WithAlpha(0));
+    const std::array<std::uint8_t, 4> solid = Bytes(color);
+    // Two vertices at each point, as Line() puts them: the core's outer edge and the line's; the lane
+    // between them has Line()'s triangles, corner for corner, so that it paints as there.
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + 2 * count);
+    Vertex* vertex = vertices_.data() + firstVertex;
+    const auto add = [&](Vec2 local, std::array<std::uint8_t, 4> bytes) {
+        const Vec2 point = transform_ * local;
+        *vertex++ = {{point.x, screenSize_.y - point.y}, bytes, uv};
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (outer == 0) {
+            add(kept.corners[4 * i + outer], edge);
+            add(kept.corners[4 * i + outerCore], solid);
+        } else {
+            add(kept.corners[4 * i + outerCore], solid);
+            add(kept.corners[4 * i + outer], edge);
+        }
+    }
+    batches_.back().vertexCount += static_cast<int>(2 * count);
+    // The polygon inside the outer edge, from the first point round to the one before the last, which
+    // closes the path where it began.
+    const int inner = outer == 0 ? 1 : 0;
+    const std::size_t corners = count - 1;
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + 6 * (count - 1) + 3 * (corners - 2));
+    int* index = indices_.data() + firstIndex;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const int here = first + 2 * static_cast<int>(i);
+        const int next = here + 2;
+        const std::array<int, 6> lane{here, next, next + 1, here, next + 1, here + 1};
+        index = std::copy(lane.begin(), lane.end(), index);
+    }
+    for (std::size_t i = 1; i + 1 < corners; ++i) {
+        const std::array<int, 3> fan{first + inner, first + 2 * static_cast<int>(i) + inner,
+                                     first + 2 * static_cast<int>(i + 1) + inner};
+        index = std::copy(fan.begin(), fan.end(), index);
+    }
+    batches_.back().indexCount += static_cast<int>(indices_.size() - firstIndex);
 }
 
 void DrawList::Region(const AtlasRegion& region, const Rect& rect, Color color) {
@@ -1119,24 +1199,28 @@ void DrawList::Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Co
         add(point + across[i] * (here.core + pixel), here.edge);
     }
     batches_.back().vertexCount += static_cast<int>(4 * count);
-    RibbonIndices(first, count, closed);
+    RibbonIndices(first, count, closed, !even || evenly.core > 0);
 }
 
-void DrawList::RibbonIndices(int first, std::size_t count, bool closed) {
+void DrawList::RibbonIndices(int first, std::size_t count, bool closed, bool withCore) {
     const std::size_t segments = closed ? count : count - 1;
+    const std::size_t perSegment = withCore ? 18 : 12;
     const std::size_t firstIndex = indices_.size();
-    indices_.resize(firstIndex + 18 * segments);
+    indices_.resize(firstIndex + perSegment * segments);
     int* index = indices_.data() + firstIndex;
     for (std::size_t i = 0; i < segments; ++i) {
         const int here = first + 4 * static_cast<int>(i);
         const int next = first + 4 * static_cast<int>((i + 1) % count);
         for (int lane = 0; lane < 3; ++lane) {
+            if (lane == 1 && !withCore) {
+                continue;
+            }
             const std::array<int, 6> corners{here + lane, next + lane,     next + lane + 1,
                                              here + lane, next + lane + 1, here + lane + 1};
             index = std::copy(corners.begin(), corners.end(), index);
         }
     }
-    batches_.back().indexCount += static_cast<int>(18 * segments);
+    batches_.back().indexCount += static_cast<int>(perSegment * segments);
 }
 
 // At each point the mitre runs along the two ways in and out of it together, as long as a unit across the

@@ -134,6 +134,15 @@ public:
     };
     // As Line() with one width and colour, to the bit, with the corners kept in `kept`.
     void Line(std::span<const Vec2> points, float width, Color color, LineCorners& kept);
+    // A rounded box with the line along `points` round it, in one colour: a health bar's frame. `points`
+    // go once round the box (a convex path) and close on themselves, and the box's edge strays at most
+    // `bulge` outside them (where their corners cut its arcs). Where the colour is opaque, the box upright
+    // and the line wide enough to hide the box's smooth edge under its core, the box and the line's core and
+    // inner edge paint that colour alone, so they are drawn as one polygon inside the line's outer edge,
+    // which is drawn as Line() draws it: what RoundedRect() and then Line() paint, to a level, in under half
+    // their triangles. Otherwise it draws those two.
+    void FramedBox(const Rect& rect, float radius, std::span<const Vec2> points, float bulge, float width,
+                   Color color, LineCorners& kept);
 
     // For those who put their own pictures in the atlas, such as glyphs.
     Atlas& atlas() { return atlas_; }
@@ -169,8 +178,11 @@ private:
     Rect Rounded(const Rect& rect, float radius, Color color, bool withMiddle);
     void Sector(const AtlasRegion& region, const Rect& rect, float turns, Color color);
     void Ribbon(std::span<const Vec2> points, bool closed, Vec2 widths, Color start, Color end);
-    // The three lanes of triangles between the points of a ribbon whose first vertex has the index `first`.
-    void RibbonIndices(int first, std::size_t count, bool closed);
+    // The three lanes of triangles between the points of a ribbon whose first vertex has the index `first`;
+    // without the middle one where the ribbon's core has no width, whose triangles would paint nothing.
+    void RibbonIndices(int first, std::size_t count, bool closed, bool withCore = true);
+    // Works out the corners of a line of one width in `kept`, unless they are those already.
+    void KeepCorners(std::span<const Vec2> points, float width, LineCorners& kept);
     // The mitre at each point of a ribbon: across its way, as long as a unit across its middle.
     std::span<const Vec2> Mitres(std::span<const Vec2> points, bool closed);
     Rect ScreenBounds(const Rect& rect) const;

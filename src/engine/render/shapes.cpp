@@ -1,5 +1,8 @@
 #include "engine/render/shapes.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/render/draw_list.h"
 #include "engine/scene/element.h"
 #include "engine/scene/property.h"
@@ -7,9 +10,10 @@
 namespace engine {
 namespace {
 
-// A closed path round a rectangle, from the middle of its bottom edge.
+constexpr int kStepsPerCorner = 5;
+
+// A closed path round a rectangle, from the middle of its bottom edge, anticlockwise.
 std::vector<Vec2> RoundedPath(const Rect& rect, float corner) {
-    constexpr int kStepsPerCorner = 5;
     const Vec2 reach = rect.Size() / 2 - Vec2{corner, corner};
     const int steps = corner > 0 ? kStepsPerCorner : 0;
     std::vector<Vec2> path{{rect.Centre().x, rect.min.y}};
@@ -92,7 +96,11 @@ void ShapeRenderer::DrawOval(DrawList& list, const Rect& rect, Color inside, Col
 }
 
 void ShapeRenderer::DrawRectangle(DrawList& list, const Rect& rect, Color inside, Color edge) const {
-    list.RoundedRect(rect, corner_, inside);
+    // A frame of one colour, such as a health bar's, is drawn with its line in one go.
+    const bool framed = edge.a > 0 && inside == edge;
+    if (!framed) {
+        list.RoundedRect(rect, corner_, inside);
+    }
     if (edge.a > 0 && list.IsVisible(rect)) {
         const float corner = std::min({corner_, rect.Size().x / 2, rect.Size().y / 2});
         if (rect != outlineRect_ || corner != outlineCorner_) {
@@ -101,7 +109,13 @@ void ShapeRenderer::DrawRectangle(DrawList& list, const Rect& rect, Color inside
             outlineRect_ = rect;
             outlineCorner_ = corner;
         }
-        list.Line(outline_, strokeWidth_, edge, outlineCorners_);
+        if (framed) {
+            // How far the rounded corners bulge out of the path's steps round them.
+            const float bulge = corner * (1 - std::cos(std::numbers::pi_v<float> / (4 * kStepsPerCorner)));
+            list.FramedBox(rect, corner_, outline_, bulge, strokeWidth_, edge, outlineCorners_);
+        } else {
+            list.Line(outline_, strokeWidth_, edge, outlineCorners_);
+        }
     }
 }
 
