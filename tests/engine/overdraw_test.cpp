@@ -461,6 +461,7 @@ TEST_F(Overdraw, AFramedPillShowsNoGroundThroughItsEnds) {
             const auto middle = static_cast<int>(static_cast<float>(kSize) - at.y);
             for (int y = middle - 1; y <= middle + 1; ++y) {
                 std::vector<bool> dark;
+                dark.reserve(kSize);
                 for (int x = 0; x < kSize; ++x) {
                     dark.push_back(
                         pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 3 + 1] <
