@@ -28,11 +28,6 @@ Color GradeDisplay<Grade>::GetGradeColor(Grade g) {
 }
 
 template <class Grade>
-Color GradeDisplay<Grade>::GetGradeTextColor(Grade g) {
-    return ItemDisplay::GetGradeTextColor(ItemGrade{ToInt(g)});
-}
-
-template <class Grade>
 std::string GradeDisplay<Grade>::GetGradeSprite(Grade g) {
     return ItemDisplay::GetItemGradeSprite(ItemGrade{ToInt(g)});
 }

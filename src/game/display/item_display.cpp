@@ -12,21 +12,18 @@ namespace {
 
 struct GradeLook {
     std::string_view nameKey;
-    // For tags, frames and tints.
     std::string_view color;
-    // For text on the cream panels, where the palest grades would not read: a deeper shade of the same hue.
-    std::string_view text;
 };
 
 constexpr std::array<GradeLook, 8> kGrades{{
-    {"ItemGrade_Normal", "#665D58", "#665D58"},
-    {"ItemGrade_Rare", "#748766", "#748766"},
-    {"ItemGrade_Unique", "#567BA1", "#567BA1"},
-    {"ItemGrade_Elite", "#C37350", "#C37350"},
-    {"ItemGrade_Mystery", "#00F5C2", "#00997A"},
-    {"ItemGrade_Epic", "#FFBEFF", "#B54DB5"},
-    {"ItemGrade_Legend", "#FE686F", "#FE686F"},
-    {"ItemGrade_God", "#F4ECDf", "#A07A2C"},
+    {"ItemGrade_Normal", "#665D58"},
+    {"ItemGrade_Rare", "#748766"},
+    {"ItemGrade_Unique", "#567BA1"},
+    {"ItemGrade_Elite", "#C37350"},
+    {"ItemGrade_Mystery", "#00F5C2"},
+    {"ItemGrade_Epic", "#FFBEFF"},
+    {"ItemGrade_Legend", "#FE686F"},
+    {"ItemGrade_God", "#F4ECDf"},
 }};
 
 const GradeLook* LookOf(ItemGrade grade) {
@@ -88,15 +85,10 @@ std::string ItemDisplay::GetItemGradeName(ItemGrade grade) {
 
 std::string ItemDisplay::GetItemGradeColorString(ItemGrade grade) {
     const GradeLook* look = LookOf(grade);
-    return look ? std::string(look->text) : std::string();
+    return look ? std::string(look->color) : std::string();
 }
 
 Color ItemDisplay::GetGradeColor(ItemGrade grade) {
-    const GradeLook* look = LookOf(grade);
-    return look ? Color::Parse(look->color).value_or(Color::White()) : Color::White();
-}
-
-Color ItemDisplay::GetGradeTextColor(ItemGrade grade) {
     return Color::Parse(GetItemGradeColorString(grade)).value_or(Color::White());
 }
 

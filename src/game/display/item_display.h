@@ -19,12 +19,8 @@ public:
     static std::string GetItemSortName(ItemSort sort);
     // Empty, or white, for a grade that does not exist.
     static std::string GetItemGradeName(ItemGrade grade);
-    // The colour of the grade's name in a text, which reads on the game's panels.
     static std::string GetItemGradeColorString(ItemGrade grade);
-    // The grade's own colour, for its tags, frames and tints.
     static Color GetGradeColor(ItemGrade grade);
-    // GetItemGradeColorString's, for a label.
-    static Color GetGradeTextColor(ItemGrade grade);
 };
 
 }  // namespace game

@@ -3,8 +3,6 @@
 #include "game/catalogue/item_helper.h"
 #include "game/catalogue/shop_helper.h"
 #include "game/catalogue/tower_helper.h"
-#include "game/display/item_display.h"
-#include "game/display/pet_display.h"
 #include "game/display/reward_display.h"
 #include "game/foundation/chart.h"
 #include "game/foundation/lan.h"
@@ -115,27 +113,7 @@ TEST_F(Rewards, AppearOneByOneAndExplainThemselves) {
     EXPECT_FALSE(IsVisible("oItemList"));
     Play("tap Popup_RewardInfo/close; tap cell#3; tap oItemList");
     EXPECT_THAT(asked, ElementsAre("RandPet"));
-    EXPECT_THAT(RewardDisplay::GetExplain(Reward::GetReward("14/2/4")), HasSubstr("<color=#00997A>"));
-}
-
-float Luminance(Color colour) {
-    const auto linear = [](float channel) {
-        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-    };
-    return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
-}
-
-// Grade names are written on the kit's panels and rows; the palest grades (Mystery, Epic, God) once vanished
-// there. Their tags keep the grade's own colour.
-TEST(GradeColours, EveryGradeNameReadsOnThePanelsAndTagsKeepTheGradesColour) {
-    const Color darkest = *Color::Parse("#F2DFB4");  // the kit's @row, under the @panel
-    for (int grade = 0; grade < 8; ++grade) {
-        const Color text = ItemDisplay::GetGradeTextColor(ItemGrade{grade});
-        const float contrast = (Luminance(darkest) + 0.05f) / (Luminance(text) + 0.05f);
-        EXPECT_GE(contrast, 2) << ItemDisplay::GetItemGradeColorString(ItemGrade{grade});
-    }
-    EXPECT_EQ(ItemDisplay::GetGradeColor(ItemGrade::Epic), *Color::Parse("#FFBEFF"));
-    EXPECT_EQ(PetDisplay::GetGradeTextColor(PetGrade{5}), ItemDisplay::GetGradeTextColor(ItemGrade::Epic));
+    EXPECT_THAT(RewardDisplay::GetExplain(Reward::GetReward("14/2/4")), HasSubstr("<color=#00F5C2>"));
 }
 
 TEST_F(Rewards, ANewLegendOffersItsPackageOnceHeroesFirst) {

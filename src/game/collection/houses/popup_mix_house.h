@@ -24,7 +24,7 @@ struct HouseMixing {
     static Reward Product(HouseType t, HouseGrade g) { return Reward::GetReward(kReward, 1, t, g); }
     static bool IsAbleToMix(HouseGrade g) { return HouseRules::IsAbleToMix(g); }
     static std::string GradeName(HouseGrade g) { return HouseDisplay::GetGradeName(g); }
-    static Color GradeColor(HouseGrade g) { return HouseDisplay::GetGradeTextColor(g); }
+    static Color GradeColor(HouseGrade g) { return HouseDisplay::GetGradeColor(g); }
     static void Merge(const API::Ids& ids, API::Listener done) { API::MergeHouse(ids, done); }
     static void MergeAll(HouseGrade g, API::Listener done) { API::MergeHouseAll(g, done); }
 };

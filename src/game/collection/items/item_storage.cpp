@@ -128,8 +128,7 @@ void Popup_ItemStorage::OnClick_Discard() {
         Lan::Get("Str_DiscardConfirm"), kDiscardMaxGrade, this,
         [picker](int grade) {
             const auto itemGrade = static_cast<ItemGrade>(grade);
-            picker->SetUi(ItemDisplay::GetItemGradeName(itemGrade),
-                          ItemDisplay::GetGradeTextColor(itemGrade));
+            picker->SetUi(ItemDisplay::GetItemGradeName(itemGrade), ItemDisplay::GetGradeColor(itemGrade));
         },
         [this](int grade) { Discard(grade); });
 }

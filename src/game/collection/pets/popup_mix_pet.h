@@ -24,7 +24,7 @@ struct PetMixing {
     static Reward Product(UnitType t, PetGrade g) { return Reward::GetReward(kReward, 1, t, g); }
     static bool IsAbleToMix(PetGrade g) { return PetRules::IsAbleToMix(g); }
     static std::string GradeName(PetGrade g) { return PetDisplay::GetGradeName(g); }
-    static Color GradeColor(PetGrade g) { return PetDisplay::GetGradeTextColor(g); }
+    static Color GradeColor(PetGrade g) { return PetDisplay::GetGradeColor(g); }
     static void Merge(const API::Ids& ids, API::Listener done) { API::MergePet(ids, done); }
     static void MergeAll(PetGrade g, API::Listener done) { API::MergePetAll(g, done); }
 };

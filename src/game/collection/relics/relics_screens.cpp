@@ -133,7 +133,7 @@ void Popup_RelicsInfo::SetUi(const RelicsData::Relics& shown) {
 
     tName->SetText(RelicsDisplay::GetName(relics));
     tRare->SetText(RelicsDisplay::GetGradeName(g));
-    tRare->SetColor(RelicsDisplay::GetGradeTextColor(g));
+    tRare->SetColor(RelicsDisplay::GetGradeColor(g));
     icon->SetSprite(RelicsDisplay::GetRuneSprite(relics.r, g));
     grade->SetSprite(RelicsDisplay::GetRelicsSprite(relics.t, relics.p));
     imgRelics->SetSprite(RelicsDisplay::GetRelicsSetSprite(relics.t, false));

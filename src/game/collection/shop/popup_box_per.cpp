@@ -82,7 +82,7 @@ void Popup_BoxItemPer::Load(const Element& element) {
     BoxOddsPopup::Load(element);
     listElements.emplace_back(node()->Find<Label>("tElement"));
     MakeGradeTexts(listElements, Chart::Chart_Grade,
-                   [](int id) { return ItemDisplay::GetGradeTextColor(ItemGrade{id}); });
+                   [](int id) { return ItemDisplay::GetGradeColor(ItemGrade{id}); });
 }
 
 void Popup_BoxItemPer::Refill() {
@@ -140,9 +140,9 @@ void Popup_BoxPetPer::Load(const Element& element) {
     listPets.emplace_back(node()->Find<Label>("tElement_Pet"));
     listObjects.emplace_back(node()->Find<Label>("tElement_Object"));
     MakeGradeTexts(listPets, Chart::Chart_PetGrade,
-                   [](int id) { return PetDisplay::GetGradeTextColor(PetGrade{id}); });
+                   [](int id) { return PetDisplay::GetGradeColor(PetGrade{id}); });
     MakeGradeTexts(listObjects, Chart::Chart_HousingGrade,
-                   [](int id) { return HouseDisplay::GetGradeTextColor(HouseGrade{id}); });
+                   [](int id) { return HouseDisplay::GetGradeColor(HouseGrade{id}); });
 }
 
 void Popup_BoxPetPer::Refill() {

@@ -77,9 +77,7 @@ void UiGuildMemberElement::SetUi(const services::GuildMember& row, MemberActions
         imgFlag->SetSprite(UserOption::GetCountryResource(member.la));
     }
     oMaster->SetActive(row.Grade != kOrdinaryMember);
-    // The player's own row stands out in the colour of what is chosen, which reads on the row as gold would
-    // not.
-    nickname = isMe ? Format("<b><color=#6B5CA5>{0}</color></b>",
+    nickname = isMe ? Format("<b><color=#FFD700>{0}</color></b>",
                              EscapeMarkup(row.Nickname + " " + Lan::Get("Str_Me")))
                     : EscapeMarkup(row.Nickname);
     tName->SetText(nickname);

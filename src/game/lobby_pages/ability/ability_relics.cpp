@@ -204,7 +204,7 @@ void Ability_Relics::OnClick_Discard() {
         Lan::Get("Str_DiscardConfirm_Relics"), kHighestSoldInBulk, this,
         [picker](int grade) {
             const auto g = static_cast<RelicsGrade>(grade);
-            picker->SetUi(RelicsDisplay::GetGradeName(g), RelicsDisplay::GetGradeTextColor(g));
+            picker->SetUi(RelicsDisplay::GetGradeName(g), RelicsDisplay::GetGradeColor(g));
         },
         [this](int grade) { SellAll(grade); });
 }

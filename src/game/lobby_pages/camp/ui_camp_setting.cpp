@@ -206,7 +206,7 @@ void UiCampSetting::OnClick_Discard() {
         explain, kSellableGrades, this,
         [picker](int grade) {
             picker->SetUi(HouseDisplay::GetGradeName(HouseGrade{grade}),
-                          HouseDisplay::GetGradeTextColor(HouseGrade{grade}));
+                          HouseDisplay::GetGradeColor(HouseGrade{grade}));
         },
         [this, picker](int grade) {
             picker->HideUI();

@@ -133,7 +133,7 @@ void UiPetSetting::OnClick_Discard() {
         Lan::Get("Str_DiscardConfirm_Pet"), kSellableGrades, this,
         [picker](int grade) {
             picker->SetUi(PetDisplay::GetGradeName(PetGrade{grade}),
-                          PetDisplay::GetGradeTextColor(PetGrade{grade}));
+                          PetDisplay::GetGradeColor(PetGrade{grade}));
         },
         [this, picker](int chosen) {
             picker->HideUI();
