@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 
 #include "engine/core/c_pointer.h"
 #include "engine/platform/screen.h"
@@ -171,14 +172,24 @@ TEST(TextLayout, BreaksWhereTheLanguageAllows) {
     }
 }
 
+// A text laid out in the room of one text, whose widest line comes out as wide as another, with no word cut.
+struct Widest {
+    std::string_view text;
+    std::string_view room;
+    std::string_view widest;
+};
+
+void ExpectWidest(std::span<const Widest> cases) {
+    for (const Widest& c : cases) {
+        const TextLayout layout(c.text, kStyle, WidthOf(c.room));
+        EXPECT_FLOAT_EQ(layout.size().x, WidthOf(c.widest)) << c.text;
+        EXPECT_FALSE(layout.cutsWords()) << c.text;
+    }
+}
+
 TEST(TextLayout, StartsNoJapaneseLineWithWhatEndsASound) {
-    struct Case {
-        std::string_view text;
-        std::string_view room;
-        std::string_view widest;  // A line that starts with what ends a sound or a sentence takes the
-                                  // character before it down.
-    };
-    const Case cases[] = {
+    // A line that starts with what ends a sound or a sentence takes the character before it down.
+    const Widest cases[] = {
         {"カタルーニャ", "カタルーニ", "カタルー"},
         {"ちょっと待って", "ちょっと待", "ちょっと"},
         {"ケーキとコーヒー", "ケーキとコ", "ケーキと"},
@@ -190,20 +201,11 @@ TEST(TextLayout, StartsNoJapaneseLineWithWhatEndsASound) {
         {"타워 방어전", "타워 방어", "방어전"},
         {"Catalonia is far", "Catalonia is", "Catalonia"},
     };
-    for (const Case& c : cases) {
-        const TextLayout layout(c.text, kStyle, WidthOf(c.room));
-        EXPECT_FLOAT_EQ(layout.size().x, WidthOf(c.widest)) << c.text;
-        EXPECT_FALSE(layout.cutsWords()) << c.text;
-    }
+    ExpectWidest(cases);
 }
 
 TEST(TextLayout, LeavesNoWordAloneOnTheLastLineOfAParagraph) {
-    struct Case {
-        std::string_view text;
-        std::string_view room;
-        std::string_view widest;
-    };
-    const Case cases[] = {
+    const Widest cases[] = {
         {"Clear this stage to sweep it", "Clear this stage to sweep", "Clear this stage to"},
         {"one two three four five", "one two three four", "one two three"},
         {"Clear this stage to sweep it", "Clear this stage to sweep it", "Clear this stage to sweep it"},
@@ -213,11 +215,7 @@ TEST(TextLayout, LeavesNoWordAloneOnTheLastLineOfAParagraph) {
         {"tiny enormousword", "enormousword", "enormousword"},
         {"go fight them", "go fight", "go fight"},
     };
-    for (const Case& c : cases) {
-        const TextLayout layout(c.text, kStyle, WidthOf(c.room));
-        EXPECT_FLOAT_EQ(layout.size().x, WidthOf(c.widest)) << c.text;
-        EXPECT_FALSE(layout.cutsWords()) << c.text;
-    }
+    ExpectWidest(cases);
 }
 
 TEST(TextLayout, ShrinksRatherThanCutsAWord) {
