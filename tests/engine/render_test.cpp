@@ -672,15 +672,19 @@ TEST_F(Drawing, APictureShowsWhereSomeOfItLiesOnTheScreen) {
         {R"(position="8 0")", {-3, 0}, true},
         {R"(position="2 0")", {4, 0}, false},
     }};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.node);
-        Node* node =
-            Make(fmt::format(R"(<Node {}><Sprite sprite="{}" size="1 1"/></Node>)", test.node, sprite));
-        node->SetDrawOffset(test.drawOffset);
-        Draw();
-        EXPECT_EQ(!list.vertices().empty(), test.shows);
-        node->Destroy();
-        Play(1.0f / 60);
+    // A picture with a rim is drawn by the walk wherever it lies, for its rim, and must find for itself
+    // whether it shows.
+    for (const std::string_view rim : {"", R"(rim="#FFFFFF")"}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(fmt::format("{} {}", test.node, rim));
+            Node* node = Make(fmt::format(R"(<Node {}><Sprite sprite="{}" size="1 1" {}/></Node>)", test.node,
+                                          sprite, rim));
+            node->SetDrawOffset(test.drawOffset);
+            Draw();
+            EXPECT_EQ(!list.vertices().empty(), test.shows);
+            node->Destroy();
+            Play(1.0f / 60);
+        }
     }
 }
 

@@ -276,7 +276,13 @@ void DrawList::ForEachLayer(Sprite sprite, Vec2 size, const Paint& paint, Draw d
 }
 
 void DrawList::Image(Sprite sprite, const Rect& rect, const Paint& paint) {
-    if (!sprite || !IsVisible(rect)) {
+    if (ScreenBounds(rect).Overlaps(clips_.back())) {
+        ImageWithin(sprite, rect, paint);
+    }
+}
+
+void DrawList::ImageWithin(Sprite sprite, const Rect& rect, const Paint& paint) {
+    if (!sprite || !(opacity_ > 0 && scale_ > 0)) {
         return;
     }
     ForEachLayer(sprite, rect.Size(), paint, [&](const AtlasRegion& region, Color color) {

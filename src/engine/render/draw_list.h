@@ -90,6 +90,9 @@ public:
 
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
+    // As Image(), for a caller that has found some of the rectangle within the clip under the current
+    // transform already, as IsVisible() would: a battle's walk does for thousands of pictures a frame.
+    void ImageWithin(Sprite sprite, const Rect& rect, const Paint& paint = {});
     // Only the rim round a sprite, so that several pictures can share one outline.
     void Outline(Sprite sprite, const Rect& rect, Color color);
     // Nine-slice. One unit of the sprite's border covers `borderScale` local units.

@@ -106,6 +106,10 @@ void SpriteRenderer::Draw(DrawList& list, const Paint& paint) const {
     switch (mode_) {
     case Mode::Simple:
         own.outline = Color::Clear();  // DrawOutline has drawn it.
+        // The walk draws a plain picture without a rim only where DrawnWithin() lies on the clip.
+        if (paint.outline.a <= 0) {
+            return list.ImageWithin(sprite_, LocalRect(), own);
+        }
         return list.Image(sprite_, LocalRect(), own);
     case Mode::Sliced:
         return list.Sliced(sprite_, LocalRect(), own, tileSize_.y / sprite_.size().y);
