@@ -509,6 +509,47 @@ TEST_F(SpreadDrawing, TheListIsTheOneThatOneThreadDraws) {
     ExpectSame(hidden, DrawOn(list, 4), "a box over the screen");
 }
 
+// What is drawn over the world (the UI) is drawn beside its runs, into a part of its own added after them:
+// the list is the one that drawing it on one thread after the world gives, with an opaque panel that takes
+// its place from the world's large boxes, a sprite whose rectangle lies partly off the screen, and a
+// picture that the atlas has not packed yet, which waits for the atlas and is drawn after the world.
+TEST_F(SpreadDrawing, WhatIsDrawnOverTheWorldIsTheListThatOneThreadDraws) {
+    Screen::SetSize(540, 960);
+    Make(R"(<Camera size="10"/>)");
+    Make(R"(<Shape size="40 40" color="#203040" sort="Background"/>)");
+    MakeCrowd("12");
+    const Sprite sprite = Sprite::Find(Sprite::Files().front().stem().string());
+    float size = 80;
+    const std::function<void(DrawList&)> over = [&](DrawList& into) {
+        into.Box({{0, 0}, {540, 200}}, Color::Hex(0x402010));
+        into.RoundedRect({{20, 700}, {300, 760}}, 12, Color::Hex(0x104020).WithAlpha(0.5f));
+        into.Image(sprite, {{500, 400}, {500 + size, 400 + size}});
+    };
+    const auto drawOn = [&](std::size_t threads) {
+        Workers::SetThreads(threads);
+        list.Begin(Screen::size());
+        const bool beside = DrawWorld(list, over);
+        if (!beside) {
+            over(list);
+        }
+        list.End();
+        return std::pair{Frame{list.vertices(), list.indices(), list.batches()}, beside};
+    };
+    drawOn(1);
+    const auto [one, drawnByItself] = drawOn(1);
+    const auto [spread, drawnBeside] = drawOn(4);
+    EXPECT_FALSE(drawnByItself);
+    EXPECT_TRUE(drawnBeside);
+    ExpectSame(one, spread, "over the world");
+
+    // A size of the picture that the atlas has not packed: drawn after the world, in its turn.
+    size = 150;
+    const auto [fresh, freshBeside] = drawOn(4);
+    EXPECT_FALSE(freshBeside);
+    EXPECT_TRUE(drawOn(4).second);
+    ExpectSame(drawOn(1).first, fresh, "a picture not packed yet");
+}
+
 // A group of many children, walked in shares on several threads, has one stack whose items come from every
 // share: sorted by their order, ties in the tree's order, as one thread sorts them. So many that the list is
 // drawn in runs, the shares sort what is their own on their threads, and this stack is the main thread's.

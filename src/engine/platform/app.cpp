@@ -147,8 +147,12 @@ void App::Step(float seconds, float mostSteps) {
 const DrawList& App::BuildDrawList() {
     DrawList& list = parts_->list;
     list.Begin(Screen::size());
-    Guarded("drawing the world", [&] { DrawWorld(list); });
-    Guarded("drawing the UI", [&] { Ui::Draw(list); });
+    // The UI may be drawn beside the world, on a worker.
+    bool drawnUi = false;
+    Guarded("drawing the world", [&] { drawnUi = DrawWorld(list, Ui::Draw); });
+    if (!drawnUi) {
+        Guarded("drawing the UI", [&] { Ui::Draw(list); });
+    }
     list.End();
     return list;
 }

@@ -135,8 +135,12 @@ bool DrawsAnything(const Node& node) {
 // Gathers the renderers of a subtree, and draws them from back to front.
 class RenderQueue {
 public:
-    // `spread` lets the walk and the drawing run on the workers.
-    void Draw(DrawList& list, const Node& root, const Affine& worldToScreen, bool spread) {
+    // `spread` lets the walk and the drawing run on the workers. `over`, when given, is drawn beside the
+    // runs if there are any, into overPart() (see DrawWorld).
+    void Draw(DrawList& list, const Node& root, const Affine& worldToScreen, bool spread,
+              const std::function<void(DrawList&)>* over = nullptr) {
+        over_ = over;
+        overDrawn_ = false;
         whole_.Clear(0);
         pieces_.clear();
         wholePieceStart_ = 0;
@@ -173,6 +177,9 @@ public:
             DrawStacks(list, stackOrder_);
         }
     }
+
+    // What `over` drew, if it was drawn beside the runs and wholly.
+    const DrawList* overPart() const { return overDrawn_ ? overPart_.get() : nullptr; }
 
 private:
     // Compared without branches, where two numbers would take several.
@@ -870,9 +877,18 @@ private:
             }
             partsStart_ = std::make_unique<DrawList>(list.atlas());
             ended_ = std::make_unique<std::atomic<bool>[]>(count);
+            overStart_ = std::make_unique<DrawList>(list.atlas());
+            overPart_ = std::make_unique<DrawList>(list.atlas());
         }
         // The parts begin where the list stands now, which changes as parts are added to it.
         partsStart_->BeginPart(list);
+        // What is drawn over the world begins where the list stands after it.
+        const bool withOver = over_ != nullptr && *over_;
+        if (withOver) {
+            overStart_->BeginPart(list);
+            overStart_->SetTransform({});
+            overStart_->SetRestScale(1);
+        }
         drawn_.assign(count, 0);
         for (std::size_t run = 0; run < count; ++run) {
             ended_[run].store(false, std::memory_order_relaxed);
@@ -886,7 +902,22 @@ private:
             Sharing& operator=(const Sharing&) = delete;
         };
         std::optional<Sharing> sharing(std::in_place, list.atlas());
-        Workers::Started drawing(count, [&](std::size_t run) {
+        // What is drawn over the world is handed out first, so that a worker draws it while the others draw
+        // the runs; it is added after them all.
+        const std::size_t first = withOver ? 1 : 0;
+        Workers::Started drawing(count + first, [&](std::size_t job) {
+            if (job < first) {
+                overPart_->BeginPart(*overStart_);
+                Atlas::TakeMissed();
+                try {
+                    (*over_)(*overPart_);
+                    overDrawn_ = !Atlas::TakeMissed();
+                } catch (...) {
+                    Atlas::TakeMissed();
+                }
+                return;
+            }
+            const std::size_t run = job - first;
             DrawList& part = *parts_[run];
             part.BeginPart(*partsStart_);
             Atlas::TakeMissed();
@@ -1007,6 +1038,11 @@ private:
     std::vector<std::unique_ptr<DrawList>> parts_;
     // The list as the parts begin.
     std::unique_ptr<DrawList> partsStart_;
+    // What DrawWorld draws over the world, where it begins, and whether it was drawn wholly beside the runs.
+    const std::function<void(DrawList&)>* over_ = nullptr;
+    std::unique_ptr<DrawList> overStart_;
+    std::unique_ptr<DrawList> overPart_;
+    bool overDrawn_ = false;
     // Whether each run's part holds its whole drawing, and whether it has ended.
     std::vector<std::uint8_t> drawn_;
     std::unique_ptr<std::atomic<bool>[]> ended_;
@@ -1015,16 +1051,25 @@ private:
 }  // namespace
 
 void DrawWorld(DrawList& list) {
+    DrawWorld(list, {});
+}
+
+bool DrawWorld(DrawList& list, const std::function<void(DrawList&)>& over) {
     const Camera* camera = Camera::Main();
     if (!camera) {
-        return;
+        return false;
     }
     static RenderQueue queue;
     const Affine view = camera->WorldToScreen();
     list.SetRestScale(view.xAxis.x);
-    queue.Draw(list, *World::Root(), view, true);
+    queue.Draw(list, *World::Root(), view, true, &over);
     list.SetTransform({});
     list.SetRestScale(1);
+    if (const DrawList* drawn = queue.overPart()) {
+        list.Append(*drawn);
+        return true;
+    }
+    return false;
 }
 
 void DrawRenderers(DrawList& list, const Node& root) {
