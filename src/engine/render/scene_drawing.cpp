@@ -902,22 +902,7 @@ private:
             Sharing& operator=(const Sharing&) = delete;
         };
         std::optional<Sharing> sharing(std::in_place, list.atlas());
-        // What is drawn over the world is handed out first, so that a worker draws it while the others draw
-        // the runs; it is added after them all.
-        const std::size_t first = withOver ? 1 : 0;
-        Workers::Started drawing(count + first, [&](std::size_t job) {
-            if (job < first) {
-                overPart_->BeginPart(*overStart_);
-                Atlas::TakeMissed();
-                try {
-                    (*over_)(*overPart_);
-                    overDrawn_ = !Atlas::TakeMissed();
-                } catch (...) {
-                    Atlas::TakeMissed();
-                }
-                return;
-            }
-            const std::size_t run = job - first;
+        Workers::Started drawing(count, [&](std::size_t run) {
             DrawList& part = *parts_[run];
             part.BeginPart(*partsStart_);
             Atlas::TakeMissed();
@@ -931,6 +916,18 @@ private:
             }
             ended_[run].store(true, std::memory_order_release);
         });
+        // What is drawn over the world is drawn here first, while the workers draw the runs: it is the
+        // game's own code, which runs on this thread alone. It is added after them all.
+        if (withOver) {
+            overPart_->BeginPart(*overStart_);
+            Atlas::TakeMissed();
+            try {
+                (*over_)(*overPart_);
+                overDrawn_ = !Atlas::TakeMissed();
+            } catch (...) {
+                Atlas::TakeMissed();
+            }
+        }
         // Each part is added as soon as it and those before it are drawn, while the workers draw the
         // others, and the main thread draws one of those whenever it would wait; until a run that must be
         // drawn again, which waits for the atlas.
