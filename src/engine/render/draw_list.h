@@ -189,9 +189,17 @@ private:
     // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
     bool HidesAll(const Rect& rect, Color top, Color bottom) const;
     // A box of one colour, or of colours that blend from its top to its bottom, that shows one point of a
-    // region (the white one, or the inside of a disc). `opaque` says whether its pixels hide what lies under.
+    // region (the white one, or the inside of a disc). `opaque` says whether its pixels hide what lies under;
+    // `painting`, where it is given, is what it and a rim drawn round it at once paint opaque between them,
+    // in local rectangles, which hide what lies under them in its stead.
     void Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::array<std::uint8_t, 4> bottom,
-               int page, Vec2 uv, bool opaque);
+               int page, Vec2 uv, bool opaque, std::span<const Rect> painting = {});
+    // What the inside of a rounded box, cut at `x` and `y` from its disc at `u` and `v`, paints opaque with
+    // the sides of its rim, as far as the disc's core reaches along their middle lines: the inside grown into
+    // the sides on its left and right, and into those above and below it, the one that paints more first.
+    std::array<Rect, 2> PaintedWithRim(const AtlasRegion& region, const std::array<float, 4>& u,
+                                       const std::array<float, 4>& v, const std::array<float, 4>& x,
+                                       const std::array<float, 4>& y) const;
     // A large upright solid box, in the vertices' pixels (y down): its quads begin at `firstVertex` and
     // show `pieces`, what later opaque ones have left of `whole`.
     static constexpr int kSolidPieces = 4;
