@@ -666,6 +666,9 @@ void DrawList::AddPart(const Rect& opaque) {
 void DrawList::End() {
     LeaveClearablesToClear();
     LeaveLargestBoxToClear();
+    if (!leavingOut_) {
+        return;
+    }
     hiddenParts_.Find(screenSize_, parts_, hidden_);
     // A hidden part's triangles shrink to a point, which fills nothing. Both lists go lowest first.
     auto part = parts_.begin();
@@ -719,7 +722,7 @@ void DrawList::LeaveLargestBoxToClear() {
 }
 
 void DrawList::Cover(const Rect& painted, std::size_t solids) {
-    if (IsEmpty(painted)) {
+    if (IsEmpty(painted) || !leavingOut_) {
         return;
     }
     if (isPart_) {

@@ -87,6 +87,10 @@ public:
     // where it has one (AtlasRegion::hull), as they do unless told otherwise, or always as the rectangle
     // round that: for measuring what the polygons save. Not while lists are drawn.
     static void SetPolygons(bool polygons) { polygons_ = polygons; }
+    // Whether the lists of the process leave out what later opaque parts hide and cut the large solid boxes
+    // to what of them shows, as they do unless told otherwise: for checking that what they leave out could
+    // not show. Not while lists are drawn.
+    static void SetLeavingOut(bool leavingOut) { leavingOut_ = leavingOut; }
 
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
@@ -249,6 +253,7 @@ private:
     float restScale_ = 1;
     float opacity_ = 1;
     static inline bool polygons_ = true;
+    static inline bool leavingOut_ = true;
     std::vector<Rect> clips_;
     // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
     // looked at.
