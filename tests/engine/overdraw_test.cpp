@@ -278,8 +278,9 @@ TEST_F(Overdraw, ABoxLeftToTheClearLooksAsOneDrawn) {
     EXPECT_TRUE(Pixels(cleared) == Pixels(drawn));
 }
 
-// A ground under pictures and rounded panels, some of them clipped or translucent, one of them with a picture
-// that lies wholly under the side of its rim: where the panels' insides and the sides of their rims paint
+// A ground under pictures and rounded panels, some of them clipped or translucent, and a bar whose inside is
+// small but which paints much of the screen with its rim, with a picture that lies wholly under the side of a
+// panel's rim and one under the bar's: where the panels' insides and the sides of their rims paint
 // opaque, the ground gives up its pixels and the picture is left out, and the frame looks the same to the
 // last bit as one whose ground is drawn in tiles that nothing cuts.
 TEST_F(Overdraw, ARoundedPanelHidesWhatItsRimPaints) {
@@ -304,9 +305,11 @@ TEST_F(Overdraw, ARoundedPanelHidesWhatItsRimPaints) {
             list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {40, 40}));
         }
         if (underRim) {
-            // Under the bottom side of the lowest panel's rim, between its corners.
+            // Under the bottom sides of the lowest panel's rim and of the bar's, between their corners.
             list.SetTransform(Affine::From({160.2f, 15.4f}, 0, {1, 1}));
             list.Image(Sprite::Find("Mon_Slime"), Rect::Around({}, {6, 6}));
+            list.SetTransform(Affine::From({170.2f, 170.4f}, 0, {1, 1}));
+            list.Image(Sprite::Find("Mon_Slime"), Rect::Around({}, {4, 4}));
         }
         list.SetTransform({});
         list.RoundedRect({{10.5f, 3.3f}, {309.6f, 90.2f}}, 18, Color::Hex(0x3A2F5B));
@@ -315,6 +318,7 @@ TEST_F(Overdraw, ARoundedPanelHidesWhatItsRimPaints) {
         list.PushClip({{0, 200}, {250, 320}});
         list.RoundedRect({{30.7f, 180.2f}, {290.3f, 300.6f}}, 20, Color::Hex(0x3A2F5B));
         list.PopClip();
+        list.RoundedRect({{40.3f, 160.2f}, {280.6f, 184.9f}}, 10, Color::Hex(0x6A4FA0));
         list.End();
     };
     DrawList tiled{atlas};

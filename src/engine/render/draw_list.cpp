@@ -432,26 +432,31 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
                      std::max(whole.min.y, std::floor(screenSize_.y - clip.max.y))},
                     {std::min(whole.max.x, std::ceil(clip.max.x)),
                      std::min(whole.max.y, std::ceil(screenSize_.y - clip.min.y))}};
-    const float area = std::max(kept.Size().x, 0.0f) * std::max(kept.Size().y, 0.0f);
-    if (area < screenSize_.x * screenSize_.y / kLargeShare) {
-        return addQuad();
-    }
+    const float least = screenSize_.x * screenSize_.y / kLargeShare;
     // What it surely paints: the pixels whose centres lie in it, within the clip that the device keeps; or
     // those of what it paints with the rim round it.
-    const auto paint = [&](const Rect& pixels) {
+    const auto paint = [&](const Rect& pixels, float leastPainted) {
         const Rect painted{{std::max(pixels.min.x, std::ceil(clip.min.x)),
                             std::max(pixels.min.y, std::ceil(screenSize_.y - clip.max.y))},
                            {std::min(pixels.max.x, std::floor(clip.max.x)),
                             std::min(pixels.max.y, std::floor(screenSize_.y - clip.min.y))}};
-        Cover(painted);
-        // Its pieces are never left out, but it hides what lies under it all the same.
-        parts_.push_back({-1, {}, painted});
+        if (painted.max.x > painted.min.x && painted.max.y > painted.min.y &&
+            painted.Size().x * painted.Size().y >= leastPainted) {
+            Cover(painted);
+            // Its pieces are never left out, but it hides what lies under it all the same.
+            parts_.push_back({-1, {}, painted});
+        }
     };
-    if (opaque && painting.empty()) {
-        paint(whole);
-    }
     for (const Rect& painted : opaque ? painting : std::span<const Rect>{}) {
-        paint(PixelsWithin(painted));
+        // A small inside may paint a large share of the screen with its rim, as a bar across it does.
+        paint(PixelsWithin(painted), least);
+    }
+    const float area = std::max(kept.Size().x, 0.0f) * std::max(kept.Size().y, 0.0f);
+    if (area < least) {
+        return addQuad();
+    }
+    if (opaque && painting.empty()) {
+        paint(whole, 0);
     }
     SolidBox& box = solids_.emplace_back();
     box.firstVertex = static_cast<int>(vertices_.size());
