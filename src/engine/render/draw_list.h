@@ -206,7 +206,7 @@ private:
                                        const std::array<float, 4>& y) const;
     // A large upright solid box, in the vertices' pixels (y down): its quads begin at `firstVertex` and
     // show `pieces`, what later opaque ones have left of `whole`.
-    static constexpr int kSolidPieces = 4;
+    static constexpr int kSolidPieces = 8;
     // A solid box is large when it covers at least this share of the screen.
     static constexpr float kLargeShare = 64;
     struct SolidBox {
