@@ -299,9 +299,10 @@ std::vector<std::array<float, 3>> Painted(const std::vector<Drawn>& triangles, V
         ForEachPixel(drawn, width, height, [&](int x, int y, float a, float b) {
             std::array<float, 4> color{};
             for (std::size_t channel = 0; channel < color.size(); ++channel) {
-                color.at(channel) = (drawn.colors[0].at(channel) * a + drawn.colors[1].at(channel) * b +
-                                     drawn.colors[2].at(channel) * (1 - a - b)) /
-                                    255;
+                const auto corner = [&](std::size_t at) {
+                    return static_cast<float>(drawn.colors.at(at).at(channel));
+                };
+                color.at(channel) = (corner(0) * a + corner(1) * b + corner(2) * (1 - a - b)) / 255;
             }
             if (drawn.picture) {
                 const engine::Bitmap& bitmap = *drawn.picture->pixels;
