@@ -1244,6 +1244,44 @@ TEST(DrawList, APictureTakesTheRasterOfItsSizeAndLookInEveryFrame) {
     EXPECT_TRUE(atlas.pages().contains(list.batches().at(0).page));
 }
 
+// A fading text whose alpha, with the list's opacity, comes to no byte of alpha leaves every pixel as it was,
+// and is not drawn; at the faintest alpha that the device takes, it is.
+TEST(DrawList, AFadedTextPaintsNothingOnlyOnceNoAlphaIsLeft) {
+    const TextLayout layout("55", {.size = 0.5f, .literal = true});
+    struct Case {
+        float alpha;
+        float opacity;
+        bool drawn;
+    };
+    const Case cases[]{{0.5f / 255 - 1e-6f, 1, false},
+                       {0.5f / 255 + 1e-6f, 1, true},
+                       {0.02f, 0.05f, false},
+                       {0.02f, 0.2f, true},
+                       {1, 0, false}};
+    Atlas atlas;
+    DrawList list{atlas};
+    for (const bool asOne : {true, false}) {
+        for (const Case& test : cases) {
+            list.Begin({400, 400});
+            list.SetTransform(Affine::From({200, 100}, 0, {40, 40}));
+            list.SetOpacity(test.opacity);
+            const TextPaint paint{.color = Color::White().WithAlpha(test.alpha),
+                                  .outlineColor = Color::Hex(0x2B2140),
+                                  .outline = 0.13f};
+            if (asOne) {
+                layout.DrawAsOne(list, {}, paint);
+            } else {
+                layout.Draw(list, {}, paint);
+            }
+            EXPECT_EQ(!list.vertices().empty(), test.drawn)
+                << asOne << " " << test.alpha << " " << test.opacity;
+            for (const DrawList::Vertex& vertex : list.vertices()) {
+                EXPECT_GT(vertex.color[3], 0);
+            }
+        }
+    }
+}
+
 // A text drawn as one picture remembers the picture it drew last: frame after frame, at a new size, back at
 // the old one, and once the atlas has started afresh, it draws what a text drawn there for the first time
 // draws.

@@ -73,6 +73,9 @@ public:
     // Multiplies the alpha of all that follows.
     void SetOpacity(float opacity) { opacity_ = opacity; }
     float opacity() const { return opacity_; }
+    // Whether what is drawn in this alpha paints anything: the device takes alpha, with the list's opacity,
+    // as a byte, and a fading text or picture whose byte is zero leaves every pixel as it was.
+    bool Paints(float alpha) const { return Bytes(Color::White().WithAlpha(alpha))[3] != 0; }
 
     // Clips to the screen bounds of a local rectangle, within the current clip.
     void PushClip(const Rect& rect);

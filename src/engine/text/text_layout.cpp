@@ -249,7 +249,8 @@ Vec2 TextLayout::LineOrigin(std::size_t line, const Rect& box, TextAnchor anchor
 }
 
 void TextLayout::Draw(DrawList& list, const Rect& box, const TextPaint& paint) const {
-    if (paint.color.a <= 0) {
+    // The paint's alpha fades every glyph and picture of it, so none shows.
+    if (!list.Paints(paint.color.a)) {
         return;
     }
     if (paint.outline > 0) {
@@ -375,7 +376,7 @@ void TextLayout::NumberPicture() const {
 }
 
 void TextLayout::DrawAsOne(DrawList& list, const Rect& box, const TextPaint& paint) const {
-    if (paint.color.a <= 0) {
+    if (!list.Paints(paint.color.a)) {
         return;
     }
     if (paint.outline <= 0 || lines_.empty() || hasPictures_) {
