@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -75,7 +76,10 @@ public:
     float opacity() const { return opacity_; }
     // Whether what is drawn in this alpha paints anything: the device takes alpha, with the list's opacity,
     // as a byte, and a fading text or picture whose byte is zero leaves every pixel as it was.
-    bool Paints(float alpha) const { return Bytes(Color::White().WithAlpha(alpha))[3] != 0; }
+    bool Paints(float alpha) const {
+        // Rounded as Bytes() rounds it.
+        return !(std::min(std::max(alpha * opacity_, 0.0f), 1.0f) * 255 + 0.5f < 1);
+    }
 
     // Clips to the screen bounds of a local rectangle, within the current clip.
     void PushClip(const Rect& rect);
