@@ -170,6 +170,7 @@ void WindowedLoop::Run::Add(const Run& other) {
     frames += other.frames;
     seconds += other.seconds;
     othersCpuSeconds += other.othersCpuSeconds;
+    deviceSeconds += other.deviceSeconds;
     gameSeconds += other.gameSeconds;
     steps += other.steps;
     for (const auto part : {&Run::workMs, &Run::stepMs, &Run::listMs, &Run::pictureMs}) {
@@ -194,6 +195,7 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     };
     const double othersBefore = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD);
+    const double deviceBefore = device_.busySeconds();
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     Clock::time_point due = start;
@@ -240,6 +242,7 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.othersCpuSeconds = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD) - othersBefore;
+    run.deviceSeconds = device_.busySeconds() - deviceBefore;
     return run;
 }
 

@@ -78,9 +78,13 @@ public:
         // and the renderer's own) where the world is drawn on the main thread alone: what the picture
         // costs, less than the time it takes a busy machine.
         double othersCpuSeconds = 0;
+        // The time the device's thread spent showing frames and handing them to the renderer, the frame
+        // before waited for included, which bounds the rate whatever the cores free.
+        double deviceSeconds = 0;
 
         double FramesPerSecond() const { return frames / seconds; }
         double OthersCpuMsPerFrame() const { return 1000 * othersCpuSeconds / frames; }
+        double DeviceMsPerFrame() const { return 1000 * deviceSeconds / frames; }
         double GameSpeed() const { return gameSeconds / seconds; }
         void Add(const Run& other);
     };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
 #include "engine/render/atlas.h"
@@ -209,13 +211,16 @@ void GraphicsThread::Serve() {
         }
         // The frame and the work are left alone by the other thread until the work is done.
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
         std::exception_ptr failure;
         try {
             work_();
         } catch (...) {
             failure = std::current_exception();
         }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         lock.lock();
+        busySeconds_ += took.count();
         if (failure && !failure_) {
             failure_ = failure;
         }
@@ -234,6 +239,11 @@ void GraphicsThread::WaitUntilIdle() {
     if (failure_) {
         std::rethrow_exception(std::exchange(failure_, nullptr));
     }
+}
+
+double GraphicsThread::busySeconds() {
+    const std::scoped_lock lock(mutex_);
+    return busySeconds_;
 }
 
 bool GraphicsThread::idle() {

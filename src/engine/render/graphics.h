@@ -107,6 +107,9 @@ public:
               const std::function<void()>& whileIdle = nullptr);
     // Draws a list into a picture file on the thread, and returns when it is written.
     void SavePng(const DrawList& list, Color background, const std::filesystem::path& path);
+    // The time the thread has spent on frames so far, showing and handing to the device: as the one before
+    // must be shown before the next is handed over, a frame is never shorter than what it took of it.
+    double busySeconds();
 
 private:
     void Serve();
@@ -122,6 +125,7 @@ private:
     std::condition_variable changed_;
     std::function<void()> work_;
     std::exception_ptr failure_;
+    double busySeconds_ = 0;
     bool stopping_ = false;
     std::thread thread_;
 };
