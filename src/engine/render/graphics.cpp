@@ -231,6 +231,8 @@ void GraphicsThread::Serve() {
     if (handedContext_ && SDL_GL_GetCurrentContext() != nullptr) {
         SDL_GL_MakeCurrent(window_, nullptr);
     }
+    // What SDL kept for this thread, such as its last error, which a thread of SDL's own would free.
+    SDL_TLSCleanup();
 }
 
 void GraphicsThread::WaitUntilIdle() {
