@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine/navigation/nav_grid.h"
@@ -70,14 +71,31 @@ TEST(NavGrid, AnswersAlikeWhateverItWasAskedBefore) {
               NavGrid(area, walls).Waypoint({8.5f, 1.5f}, usual, 0.4f));
 }
 
-// Where the grid says that every point of a cell has the same waypoint, each point of it does, to the cell's
-// very edges; and saying so changes no answer.
-TEST(NavGrid, AWaypointSaidToHoldForACellHoldsForEachPointOfIt) {
+// Where the grid says that a waypoint holds for a cell, or for the part of it between the point and the
+// waypoint, it holds at each point there, to the very edges; and saying so changes no answer.
+TEST(NavGrid, AWaypointSaidToHoldElsewhereHoldsAtEachPointThere) {
     std::mt19937 random(5);
     const auto between = [&](float from, float to) {
         return std::uniform_real_distribution(from, to)(random);
     };
-    int alikeCells = 0;
+    // Across the square of a cell, to its edges and the points next to them that rounding may put in the cell
+    // or out of it, and across a part, to its edges and just beyond them.
+    const auto across = [](float coordinate, float low, float high) {
+        const float cell = std::floor(coordinate);
+        std::vector<float> points{std::nextafter(cell, cell - 1), std::nextafter(cell + 1, cell), cell + 1};
+        for (int step = 0; step < 8; ++step) {
+            points.push_back(cell + static_cast<float>(step) / 8);
+        }
+        if (std::isfinite(low)) {
+            for (int step = 0; step <= 8; ++step) {
+                points.push_back(std::lerp(low, high, static_cast<float>(step) / 8));
+            }
+            points.insert(points.end(), {std::nextafter(low, low - 1), std::nextafter(high, high + 1)});
+        }
+        return points;
+    };
+    int wholeCells = 0;
+    int parts = 0;
     int unknown = 0;
     for (int field = 0; field < 4; ++field) {
         std::vector<Rect> obstacles;
@@ -90,29 +108,19 @@ TEST(NavGrid, AWaypointSaidToHoldForACellHoldsForEachPointOfIt) {
             const Vec2 from{between(-10, 10), between(-15, 15)};
             const Vec2 goal{between(-10, 10), between(-15, 15)};
             const float clearance = std::array{0.3f, 0.4f, 0.45f}[i % 3];
-            int alike = 0;
+            NavGrid::Alike alike;
             const std::optional<Vec2> waypoint = grid.Waypoint(from, goal, clearance, &alike);
             ASSERT_EQ(waypoint, grid.Waypoint(from, goal, clearance));
-            if (alike == NavGrid::kNone) {
+            if (alike.cell == NavGrid::kNone) {
                 ++unknown;
                 continue;
             }
-            ++alikeCells;
-            ASSERT_EQ(alike, grid.CellOf(from));
-            // Across the square, to its edges and the points next to them that rounding may put in the cell
-            // or out of it.
-            const auto across = [](float coordinate) {
-                const float low = std::floor(coordinate);
-                std::vector<float> points{std::nextafter(low, low - 1), std::nextafter(low + 1, low),
-                                          low + 1};
-                for (int step = 0; step < 8; ++step) {
-                    points.push_back(low + static_cast<float>(step) / 8);
-                }
-                return points;
-            };
-            for (const float x : across(from.x)) {
-                for (const float y : across(from.y)) {
-                    if (grid.CellOf({x, y}) == alike) {
+            ASSERT_EQ(alike.cell, grid.CellOf(from));
+            ASSERT_TRUE(alike.within.Contains(from));
+            ++(std::isfinite(alike.within.min.x) ? parts : wholeCells);
+            for (const float x : across(from.x, alike.within.min.x, alike.within.max.x)) {
+                for (const float y : across(from.y, alike.within.min.y, alike.within.max.y)) {
+                    if (grid.CellOf({x, y}) == alike.cell && alike.within.Contains({x, y})) {
                         ASSERT_EQ(grid.Waypoint({x, y}, goal, clearance), waypoint)
                             << field << ": " << x << " " << y << " to " << goal.x << " " << goal.y;
                     }
@@ -120,8 +128,9 @@ TEST(NavGrid, AWaypointSaidToHoldForACellHoldsForEachPointOfIt) {
             }
         }
     }
-    EXPECT_GT(alikeCells, 200);
-    EXPECT_GT(unknown, 100);
+    EXPECT_GT(wholeCells, 200);
+    EXPECT_GT(parts, 20);
+    EXPECT_GT(unknown, 50);
 }
 
 // A box is free when no point in it lies in a blocked cell; the grid counts its cells at once, over the edges

@@ -193,13 +193,30 @@ bool NavGrid::IsClear(Vec2 from, Vec2 to, float clearance) const {
     return true;
 }
 
+// The cells ahead are the cell's own, and nothing beyond the farthest is looked for: wherever that is in
+// sight, it is the waypoint. It is from all of the cell, or else, where the box between the point and it is
+// free with the walker's clearance about it, from every point in that box, as the box that IsClear looks at
+// first from such a point lies inside.
+NavGrid::Alike NavGrid::AlikeAround(int cell, Vec2 from, Vec2 farthest, float clearance) const {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    if (IsClearFromCell(cell, farthest, clearance)) {
+        return {cell, {{-kFar, -kFar}, {kFar, kFar}}};
+    }
+    if (IsAllFree(from, farthest, clearance)) {
+        return {cell,
+                {{std::min(from.x, farthest.x), std::min(from.y, farthest.y)},
+                 {std::max(from.x, farthest.x), std::max(from.y, farthest.y)}}};
+    }
+    return {};
+}
+
 bool NavGrid::CanReach(Vec2 from, Vec2 goal) {
     return StartCell(from, FlowTo(goal)) != kNone;
 }
 
-std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance, int* alike) {
+std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance, Alike* alike) {
     if (alike) {
-        *alike = kNone;
+        alike->cell = kNone;
     }
     const Flow& flow = FlowTo(goal);
     int cell = StartCell(from, flow);
@@ -221,9 +238,8 @@ std::optional<Vec2> NavGrid::Waypoint(Vec2 from, Vec2 goal, float clearance, int
     const auto point = [&](int next) { return next == kNone ? goal : Centre(next); };
     for (size_t i = kLookAhead - 1; i > 0; --i) {
         if (const Vec2 to = point(ahead[i]); IsClear(from, to, clearance)) {
-            // The cells ahead are the cell's own; from all of its points, the farthest may be in sight.
-            if (alike && i == kLookAhead - 1 && IsClearFromCell(own, to, clearance)) {
-                *alike = own;
+            if (alike && i == kLookAhead - 1) {
+                *alike = AlikeAround(own, from, to, clearance);
             }
             return to;
         }

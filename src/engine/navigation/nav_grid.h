@@ -25,10 +25,16 @@ public:
     bool IsFree(Vec2 point) const { return !blocked_[CellAt(point)]; }
     // Whether every cell that the area reaches into is free.
     bool IsAllFree(Rect area) const;
+    // Where else a waypoint holds: at every point of `cell` that lies within `within`, edges included. `cell`
+    // is kNone where that is not known of any other point.
+    struct Alike {
+        int cell = -1;
+        Rect within;
+    };
     // The point to walk straight at on the way to the goal; none when there is no way. `alike`, when given,
-    // is set to the cell of `from` when every point of that cell has the same waypoint, and to kNone when it
-    // is not known to.
-    std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance, int* alike = nullptr);
+    // says where else it holds: in all of the cell of `from`, or in the part of it between `from` and the
+    // waypoint, where a walker that heads for the waypoint stays until it is pushed aside.
+    std::optional<Vec2> Waypoint(Vec2 from, Vec2 goal, float clearance, Alike* alike = nullptr);
     bool CanReach(Vec2 from, Vec2 goal);
     // Whether a walker that keeps `clearance` from blocked cells can go straight from one point to the other:
     // the square of that half size about each point sampled along the line, three a unit, lies in free cells.
@@ -53,6 +59,8 @@ private:
     // Whether IsClear holds from every point of the cell to `to`: the cells under the box round that cell and
     // the point are free. Only for a cell inside the border, whose points all lie in its square.
     bool IsClearFromCell(int cell, Vec2 to, float clearance) const;
+    // Where a waypoint that is the farthest cell ahead of `from`, in `cell`, holds too.
+    Alike AlikeAround(int cell, Vec2 from, Vec2 farthest, float clearance) const;
     Vec2 Centre(int cell) const;
     bool IsOpen(int x, int y) const;
     std::vector<int> NearestFreeCells(Vec2 point) const;

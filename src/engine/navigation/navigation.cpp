@@ -145,11 +145,12 @@ Vec2 NavAgent::MovingDirection() const {
     }
     // The same bits in, the same bits out.
     const auto same = [](Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-    const bool known =
-        lastVersion_ == ground.version && same(lastGoal_, *goal_) &&
-        (same(lastFrom_, position) || (lastCell_ != NavGrid::kNone && lastCell_ == grid->CellOf(position)));
+    const bool known = lastVersion_ == ground.version && same(lastGoal_, *goal_) &&
+                       (same(lastFrom_, position) ||
+                        (lastAlike_.cell != NavGrid::kNone && lastAlike_.cell == grid->CellOf(position) &&
+                         lastAlike_.within.Contains(position)));
     if (!known) {
-        const std::optional<Vec2> waypoint = grid->Waypoint(position, *goal_, radius_, &lastCell_);
+        const std::optional<Vec2> waypoint = grid->Waypoint(position, *goal_, radius_, &lastAlike_);
         lastFrom_ = position;
         lastGoal_ = *goal_;
         lastVersion_ = ground.version;

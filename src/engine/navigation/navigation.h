@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/signal.h"
+#include "engine/navigation/nav_grid.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -66,13 +67,13 @@ private:
     std::optional<Vec2> goal_;
     // The waypoint last worked out, if there was one, and where the agent stood, where it headed and which
     // ground it walked on then: a walker that looks where to go and then steps from the same place asks twice
-    // alike, and so does one that stays in a cell whose every point has that waypoint.
+    // alike, and so does one that stays where the grid said that the waypoint holds too.
     mutable Vec2 lastFrom_;
     mutable Vec2 lastGoal_;
     mutable Vec2 lastWaypoint_;
     mutable int lastVersion_ = -1;
-    mutable int lastCell_ = -1;  // The cell whose every point has the waypoint, or none.
     mutable bool lastFound_ = false;
+    mutable NavGrid::Alike lastAlike_;
     float speed_ = 0;
     float radius_ = 0.3f;
     float stopDistance_ = -1;

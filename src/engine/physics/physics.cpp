@@ -129,15 +129,16 @@ void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t
             const uint64_t key =
                 uint64_t{std::min(entry.run, other->run)} << 32 | std::max(entry.run, other->run);
             bool touching = false;
-            // Where one is a circle, the test weighs the two alike whichever comes first; otherwise the last
-            // step must have searched the same way.
-            if (entry.isStill && other->isStill &&
-                (entry.isCircle || other->isCircle || (few.keptSize && many.keptSize))) {
-                touching = std::ranges::binary_search(before, key);
-            } else if (entry.isCircle && other->isCircle) {
-                // As Shape::Overlaps weighs two circles.
+            if (entry.isCircle && other->isCircle) {
+                // As Shape::Overlaps weighs two circles: quicker than looking for the last step's answer for
+                // two that stand still, which came of the same test.
                 const float reach = entry.radius + other->radius;
                 touching = SqrDistance(entry.centre, other->centre) <= reach * reach;
+            } else if (entry.isStill && other->isStill &&
+                       (entry.isCircle || other->isCircle || (few.keptSize && many.keptSize))) {
+                // Where one is a circle, the test weighs the two alike whichever comes first; otherwise the
+                // last step must have searched the same way.
+                touching = std::ranges::binary_search(before, key);
             } else {
                 touching = entry.state->shape.Overlaps(other->state->shape);
             }
