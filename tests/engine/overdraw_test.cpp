@@ -52,6 +52,9 @@ TEST(HiddenParts, LeavesOutOnlyWhatALaterOpaquePartPaintsAllOver) {
         {"under a part that is never left out itself",
          {{0, {{10, 10}, {20, 20}}, {}}, {-1, {}, all}, {6, {{12, 12}, {14, 14}}, {}}},
          {0}},
+        {"under one that holds a later one, but not under that",
+         {{0, {{2, 2}, {30, 30}}, {}}, {6, all, all}, {12, {{10, 10}, {20, 20}}, {{10, 10}, {20, 20}}}},
+         {0}},
         {"several, lowest first",
          {{0, {{1, 1}, {5, 5}}, {}}, {6, {{30, 30}, {35, 35}}, {}}, {12, all, all}},
          {0, 6}},
@@ -112,6 +115,21 @@ protected:
             count += corners[i] != corners[i + 1] || corners[i] != corners[i + 2] ? 1 : 0;
         }
         return count;
+    }
+
+    // The pixels that its triangles fill.
+    static double Filled(const DrawList& list) {
+        double filled = 0;
+        for (const DrawList::Batch& batch : list.batches()) {
+            const DrawList::Vertex* first = list.vertices().data() + batch.firstVertex;
+            const int* index = list.indices().data() + batch.firstIndex;
+            for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+                const Vec2 a = first[index[i]].position;
+                filled +=
+                    std::abs(Cross(first[index[i + 1]].position - a, first[index[i + 2]].position - a)) / 2;
+            }
+        }
+        return filled;
     }
 
     Atlas atlas;
@@ -261,6 +279,61 @@ TEST_F(Overdraw, ABoxLeftToTheClearLooksAsOneDrawn) {
     ASSERT_TRUE(cleared.background());
     EXPECT_LT(Drawn(cleared), Drawn(drawn));
     EXPECT_TRUE(Pixels(cleared) == Pixels(drawn));
+}
+
+// A ground under pictures and rounded panels, some of them clipped or translucent, and a bar whose inside is
+// small but which paints much of the screen with its rim, with a picture that lies wholly under the side of a
+// panel's rim and one under the bar's: where the panels' insides and the sides of their rims paint
+// opaque, the ground gives up its pixels and the picture is left out, and the frame looks the same to the
+// last bit as one whose ground is drawn in tiles that nothing cuts.
+TEST_F(Overdraw, ARoundedPanelHidesWhatItsRimPaints) {
+    const auto scene = [&](DrawList& list, bool groundInTiles, bool underRim) {
+        list.Begin(Screen::size());
+        const Color ground = Color::Hex(0x86CB5C);
+        if (groundInTiles) {
+            // Each too small to be cut, together the very pixels of the one box.
+            for (int row = 0; row < 10; ++row) {
+                for (int column = 0; column < 10; ++column) {
+                    const Vec2 corner{static_cast<float>(column) * 32, static_cast<float>(row) * 32};
+                    list.Box({corner, corner + Vec2{32, 32}}, ground);
+                }
+            }
+        } else {
+            list.Box({{0, 0}, {320, 320}}, ground);
+        }
+        const std::array kinds{Sprite::Find("Mon_Slime"), Sprite::Find("Scenery_Meadow_Tree")};
+        for (int i = 0; i < 14; ++i) {
+            const Vec2 at{static_cast<float>(i * 37 % 300) + 0.3f, static_cast<float>(i * 23 % 120) + 0.6f};
+            list.SetTransform(Affine::From(at, i % 5 == 0 ? 10.0f : 0.0f, {1, 1}));
+            list.Image(kinds.at(static_cast<std::size_t>(i) % kinds.size()), Rect::Around({}, {40, 40}));
+        }
+        if (underRim) {
+            // Under the bottom sides of the lowest panel's rim and of the bar's, between their corners.
+            list.SetTransform(Affine::From({160.2f, 15.4f}, 0, {1, 1}));
+            list.Image(Sprite::Find("Mon_Slime"), Rect::Around({}, {6, 6}));
+            list.SetTransform(Affine::From({170.2f, 170.4f}, 0, {1, 1}));
+            list.Image(Sprite::Find("Mon_Slime"), Rect::Around({}, {4, 4}));
+        }
+        list.SetTransform({});
+        list.RoundedRect({{10.5f, 3.3f}, {309.6f, 90.2f}}, 18, Color::Hex(0x3A2F5B));
+        list.RoundedRect({{20.2f, 60.7f}, {140.4f, 150.1f}}, 12, Color::Hex(0x2B2140));
+        list.RoundedRect({{150.5f, 40.5f}, {300.5f, 140.5f}}, 16, Color::Hex(0x2B2140).WithAlpha(0.6f));
+        list.PushClip({{0, 200}, {250, 320}});
+        list.RoundedRect({{30.7f, 180.2f}, {290.3f, 300.6f}}, 20, Color::Hex(0x3A2F5B));
+        list.PopClip();
+        list.RoundedRect({{40.3f, 160.2f}, {280.6f, 184.9f}}, 10, Color::Hex(0x6A4FA0));
+        list.End();
+    };
+    DrawList tiled{atlas};
+    scene(tiled, true, true);
+    DrawList cut{atlas};
+    scene(cut, false, false);
+    const int without = Drawn(cut);
+    scene(cut, false, true);
+    EXPECT_EQ(Drawn(cut), without);
+    // The ground gives up what the panels' rims paint too, beyond the tiles that they hide.
+    EXPECT_LT(Filled(cut), Filled(tiled) - 4000);
+    EXPECT_TRUE(Pixels(cut) == Pixels(tiled));
 }
 
 // A text with an outline drawn as one picture paints what its stroke pass and its fill pass paint, within

@@ -180,11 +180,65 @@ struct Drawn {
     // In pixels from the top left.
     Vec2 clipMin;
     Vec2 clipMax;
+    std::array<std::array<std::uint8_t, 4>, 3> colors{};
 };
 
+// Calls `visit(x, y, a, b)` for each pixel whose centre lies in a triangle and its clip, `a` and `b` being
+// the weights of its first two corners there.
+template <class Visit>
+void ForEachPixel(const Drawn& drawn, int width, int height, Visit visit) {
+    const std::array<Vec2, 3>& p = drawn.corners;
+    const auto edge = [](Vec2 a, Vec2 b, Vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    const float twice = edge(p[0], p[1], p[2]);
+    if (twice == 0) {
+        return;
+    }
+    const auto low = [](float a, float b, float c, float clip) {
+        return std::max(static_cast<int>(std::floor(std::max(std::min({a, b, c}), clip))), 0);
+    };
+    const auto high = [](float a, float b, float c, float clip, int end) {
+        return std::min(static_cast<int>(std::ceil(std::min(std::max({a, b, c}), clip))), end - 1);
+    };
+    for (int y = low(p[0].y, p[1].y, p[2].y, drawn.clipMin.y);
+         y <= high(p[0].y, p[1].y, p[2].y, drawn.clipMax.y, height); ++y) {
+        for (int x = low(p[0].x, p[1].x, p[2].x, drawn.clipMin.x);
+             x <= high(p[0].x, p[1].x, p[2].x, drawn.clipMax.x, width); ++x) {
+            const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float a = edge(p[1], p[2], centre) / twice;
+            const float b = edge(p[2], p[0], centre) / twice;
+            if (a < 0 || b < 0 || a + b > 1 || centre.x < drawn.clipMin.x || centre.x > drawn.clipMax.x ||
+                centre.y < drawn.clipMin.y || centre.y > drawn.clipMax.y) {
+                continue;
+            }
+            visit(x, y, a, b);
+        }
+    }
+}
+
+// Where a pixel of a triangle samples its picture, in texels from the top left of the picture's pixels.
+Vec2 TexelAt(const Drawn& drawn, float a, float b) {
+    return drawn.texels[0] * a + drawn.texels[1] * b + drawn.texels[2] * (1 - a - b) - drawn.picture->corner;
+}
+
+// The device samples a picture linearly, blending the texels whose centres lie within a texel of the point:
+// the least alpha among them, which is 255 only where the sample is surely opaque.
+int SurelyAlpha(const engine::Bitmap& bitmap, Vec2 texel) {
+    const int left = static_cast<int>(std::floor(texel.x - 0.5f));
+    const int top = static_cast<int>(std::floor(texel.y - 0.5f));
+    int alpha = 255;
+    for (int row = top; row <= top + 1; ++row) {
+        for (int column = left; column <= left + 1; ++column) {
+            const bool inside = column >= 0 && row >= 0 && column < bitmap.width && row < bitmap.height;
+            alpha = std::min<int>(alpha, inside ? bitmap.At(column, row)[3] : 0);
+        }
+    }
+    return alpha;
+}
+
 // Of each label's triangles, the pixels whose centres they hold, and those of them that a later triangle
-// paints over with opaque pixels, read from the nearest texel: what the device fills only for it to be
-// painted over.
+// paints over with surely opaque pixels: what the device fills only for it to be painted over.
 struct Hidden {
     double pixels = 0;
     double hidden = 0;
@@ -205,56 +259,21 @@ std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, 
     const int height = static_cast<int>(screen.y);
     std::vector<bool> painted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::map<std::string, Hidden> hidden;
-    const auto edge = [](Vec2 a, Vec2 b, Vec2 p) {
-        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-    };
     for (auto drawn = triangles.rbegin(); drawn != triangles.rend(); ++drawn) {
-        const std::array<Vec2, 3>& p = drawn->corners;
-        const float twice = edge(p[0], p[1], p[2]);
-        if (twice == 0) {
-            continue;
-        }
-        const auto low = [](float a, float b, float c, float clip) {
-            return std::max(static_cast<int>(std::floor(std::max(std::min({a, b, c}), clip))), 0);
-        };
-        const auto high = [](float a, float b, float c, float clip, int end) {
-            return std::min(static_cast<int>(std::ceil(std::min(std::max({a, b, c}), clip))), end - 1);
-        };
         Hidden& count = hidden[drawn->label];
         const Hidden before = count;
-        for (int y = low(p[0].y, p[1].y, p[2].y, drawn->clipMin.y);
-             y <= high(p[0].y, p[1].y, p[2].y, drawn->clipMax.y, height); ++y) {
-            for (int x = low(p[0].x, p[1].x, p[2].x, drawn->clipMin.x);
-                 x <= high(p[0].x, p[1].x, p[2].x, drawn->clipMax.x, width); ++x) {
-                const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const float a = edge(p[1], p[2], centre) / twice;
-                const float b = edge(p[2], p[0], centre) / twice;
-                if (a < 0 || b < 0 || a + b > 1 || centre.x < drawn->clipMin.x ||
-                    centre.x > drawn->clipMax.x || centre.y < drawn->clipMin.y ||
-                    centre.y > drawn->clipMax.y) {
-                    continue;
-                }
-                const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x);
-                ++count.pixels;
-                if (painted[at]) {
-                    ++count.hidden;
-                    continue;
-                }
-                int alpha = 255;
-                if (drawn->picture) {
-                    const Vec2 texel =
-                        drawn->texels[0] * a + drawn->texels[1] * b + drawn->texels[2] * (1 - a - b);
-                    const engine::Bitmap& bitmap = *drawn->picture->pixels;
-                    const int column = static_cast<int>(std::floor(texel.x - drawn->picture->corner.x));
-                    const int row = static_cast<int>(std::floor(texel.y - drawn->picture->corner.y));
-                    alpha = column < 0 || row < 0 || column >= bitmap.width || row >= bitmap.height
-                                ? 0
-                                : bitmap.At(column, row)[3];
-                }
-                painted[at] = drawn->opaqueColor && alpha == 255;
+        ForEachPixel(*drawn, width, height, [&](int x, int y, float a, float b) {
+            const auto at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            ++count.pixels;
+            if (painted[at]) {
+                ++count.hidden;
+                return;
             }
-        }
+            const int alpha =
+                drawn->picture ? SurelyAlpha(*drawn->picture->pixels, TexelAt(*drawn, a, b)) : 255;
+            painted[at] = drawn->opaqueColor && alpha == 255;
+        });
         const double pixels = count.pixels - before.pixels;
         const double paintedOver = count.hidden - before.hidden;
         if (pixels > 0 && paintedOver == pixels) {
@@ -267,10 +286,60 @@ std::map<std::string, Hidden> HiddenPixels(const std::vector<Drawn>& triangles, 
     return hidden;
 }
 
-}  // namespace
+// The frame's picture as the device paints it, near enough to tell where it changes: each pixel blends over
+// the one before it the colour of its corners times its picture's, sampled linearly.
+std::vector<std::array<float, 3>> Painted(const std::vector<Drawn>& triangles, Vec2 screen,
+                                          const engine::Color& clear) {
+    const int width = static_cast<int>(screen.x);
+    const int height = static_cast<int>(screen.y);
+    std::vector<std::array<float, 3>> pixels(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+        {clear.r * 255, clear.g * 255, clear.b * 255});
+    for (const Drawn& drawn : triangles) {
+        ForEachPixel(drawn, width, height, [&](int x, int y, float a, float b) {
+            std::array<float, 4> color{};
+            for (std::size_t channel = 0; channel < color.size(); ++channel) {
+                const auto corner = [&](std::size_t at) {
+                    return static_cast<float>(drawn.colors.at(at).at(channel));
+                };
+                color.at(channel) = (corner(0) * a + corner(1) * b + corner(2) * (1 - a - b)) / 255;
+            }
+            if (drawn.picture) {
+                const engine::Bitmap& bitmap = *drawn.picture->pixels;
+                const Vec2 texel = TexelAt(drawn, a, b) - Vec2{0.5f, 0.5f};
+                const int left = static_cast<int>(std::floor(texel.x));
+                const int top = static_cast<int>(std::floor(texel.y));
+                const Vec2 share{texel.x - static_cast<float>(left), texel.y - static_cast<float>(top)};
+                std::array<float, 4> sampled{};
+                for (int row = 0; row < 2; ++row) {
+                    for (int column = 0; column < 2; ++column) {
+                        const int u = std::clamp(left + column, 0, bitmap.width - 1);
+                        const int v = std::clamp(top + row, 0, bitmap.height - 1);
+                        const float weight =
+                            (column == 1 ? share.x : 1 - share.x) * (row == 1 ? share.y : 1 - share.y);
+                        for (std::size_t channel = 0; channel < sampled.size(); ++channel) {
+                            sampled.at(channel) +=
+                                weight * static_cast<float>(bitmap.At(u, v).at(channel)) / 255;
+                        }
+                    }
+                }
+                for (std::size_t channel = 0; channel < color.size(); ++channel) {
+                    color.at(channel) *= sampled.at(channel);
+                }
+            }
+            std::array<float, 3>& pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+            for (std::size_t channel = 0; channel < pixel.size(); ++channel) {
+                pixel.at(channel) = color.at(channel) * 255 * color[3] + pixel.at(channel) * (1 - color[3]);
+            }
+        });
+    }
+    return pixels;
+}
 
-void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
-    const engine::Atlas& atlas = list.atlas();
+// The atlas's pictures, as the breakdown names them.
+std::vector<Placed> PlacedPictures(const engine::Atlas& atlas) {
     std::vector<Placed> placed;
     atlas.ForEachPicture(
         [&](const engine::Atlas::Key& key, const engine::AtlasRegion& region, const engine::Bitmap& pixels) {
@@ -284,12 +353,20 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
             placed.push_back({LabelOf(key), region.page, min, max, pixels.pixels.empty() ? nullptr : &pixels,
                               min - Vec2{1, 1}});
         });
-    struct Share {
-        double pixels = 0;
-        double clear = 0;
-        int triangles = 0;
-    };
-    std::map<std::string, Share> shares;
+    return placed;
+}
+
+// The triangles that fill pixels, in the order drawn, each with its label, its area within its clip and its
+// share of clear texels in `shares`.
+struct Share {
+    double pixels = 0;
+    double clear = 0;
+    int triangles = 0;
+};
+
+std::vector<Drawn> DrawnTriangles(const engine::DrawList& list, const std::vector<Placed>& placed,
+                                  std::map<std::string, Share>& shares) {
+    const engine::Atlas& atlas = list.atlas();
     const Vec2 screen = list.screenSize();
     std::vector<Drawn> triangles;
     ForEachTriangle(list, [&](const engine::DrawList::Batch& batch,
@@ -334,8 +411,19 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
              texels[0] == texels[1] && texels[1] == texels[2] && corners[0]->color == corners[1]->color &&
                  corners[1]->color == corners[2]->color,
              {batch.clip.min.x, screen.y - batch.clip.max.y},
-             {batch.clip.max.x, screen.y - batch.clip.min.y}});
+             {batch.clip.max.x, screen.y - batch.clip.min.y},
+             {corners[0]->color, corners[1]->color, corners[2]->color}});
     });
+    return triangles;
+}
+
+}  // namespace
+
+void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
+    const std::vector<Placed> placed = PlacedPictures(list.atlas());
+    std::map<std::string, Share> shares;
+    const std::vector<Drawn> triangles = DrawnTriangles(list, placed, shares);
+    const Vec2 screen = list.screenSize();
     Avoidable avoidable;
     const std::map<std::string, Hidden> hidden = HiddenPixels(triangles, screen, avoidable);
     std::vector<std::pair<std::string, Share>> sorted(shares.begin(), shares.end());
@@ -380,6 +468,32 @@ void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list) {
                                  pixels / screenPixels);
     }
     std::cout << fmt::format("fill_{}_hidden_whole_part others {:.3f}\n", scene, otherWhole / screenPixels);
+}
+
+void PrintShownLeftOut(std::string_view scene, const engine::DrawList& whole, const engine::DrawList& list) {
+    const std::vector<Placed> placed = PlacedPictures(list.atlas());
+    std::map<std::string, Share> shares;
+    const std::vector<std::array<float, 3>> expected =
+        Painted(DrawnTriangles(whole, placed, shares), whole.screenSize(),
+                whole.background().value_or(engine::Color::Black()));
+    const std::vector<std::array<float, 3>> painted =
+        Painted(DrawnTriangles(list, placed, shares), list.screenSize(),
+                list.background().value_or(engine::Color::Black()));
+    if (painted.size() != expected.size()) {
+        engine::Fail("the {} was drawn at another size", scene);
+    }
+    // Beyond the two levels that a rounding may change, as in comparing the gallery.
+    constexpr float kUnseen = 2.5f;
+    int shown = 0;
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(painted[i].at(channel) - expected[i].at(channel)) > kUnseen) {
+                ++shown;
+                break;
+            }
+        }
+    }
+    std::cout << fmt::format("fill_{}_left_out_shown {}\n", scene, shown);
 }
 
 double FillRatio(const engine::DrawList& list) {

@@ -21,4 +21,9 @@ double FillRatio(const engine::DrawList& list);
 // all over, and `fill_<scene>_hidden_plain`, what is painted over in the rest of those of one colour.
 void PrintFillBreakdown(std::string_view scene, const engine::DrawList& list);
 
+// Checks that what a list leaves out could not show: `fill_<scene>_left_out_shown`, the pixels that it paints
+// otherwise than `whole`, the same frame drawn with nothing left out, by more than a rounding (0 when all is
+// right). Both lists are of one atlas, packed alike.
+void PrintShownLeftOut(std::string_view scene, const engine::DrawList& whole, const engine::DrawList& list);
+
 }  // namespace bench

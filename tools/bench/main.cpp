@@ -367,6 +367,20 @@ void MeasureBattle(driver::Driver& driver, const std::string& shot) {
     Print("fill_ratio_battle", usual.fillRatio);
 }
 
+// Where the fill of the frame on show goes, and whether what its list leaves out could show.
+void BreakDownFill(std::string_view scene, driver::Driver& driver) {
+    const std::uint32_t generation = driver.app().BuildDrawList().atlas().generation();
+    engine::DrawList::SetLeavingOut(false);
+    const engine::DrawList whole = driver.app().BuildDrawList();
+    engine::DrawList::SetLeavingOut(true);
+    const engine::DrawList& list = driver.app().BuildDrawList();
+    if (list.atlas().generation() != generation) {
+        Fail("the atlas was packed afresh while the {} was drawn again", scene);
+    }
+    PrintFillBreakdown(scene, list);
+    PrintShownLeftOut(scene, whole, list);
+}
+
 // Where the fill of the heavy battle goes, at the usual count of monsters, in the frame that
 // `fill_ratio_battle` counts: the same frames come before it.
 void BreakDownBattleFill(driver::Driver& driver) {
@@ -380,7 +394,7 @@ void BreakDownBattleFill(driver::Driver& driver) {
         }
     }
     Print("fill_ratio_battle", sample.fillRatio);
-    PrintFillBreakdown("battle", driver.app().BuildDrawList());
+    BreakDownFill("battle", driver);
 }
 
 // The heavy battle in a real window, drawn by the real renderer (on the bench's own virtual display when
@@ -899,7 +913,7 @@ int Run(int count, char** arguments) {
         const engine::DrawList& list = driver.app().BuildDrawList();
         Print("fill_ratio_lobby", FillRatio(list));
         if (only == "fill") {
-            PrintFillBreakdown("lobby", list);
+            BreakDownFill("lobby", driver);
             BreakDownBattleFill(driver);
         }
     }

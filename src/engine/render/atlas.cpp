@@ -515,6 +515,10 @@ Atlas::Entry& Atlas::Insert(const Key& key, const AtlasPicture& picture) {
     }
     if (key.kind != Kind::Shape) {
         FindShown(picture.bitmap, entry.region);
+    } else {
+        // A shape is drawn in patches, which are cut from it wherever they lie, so it keeps all of itself
+        // to show; its core tells the patches that lie in it that they are opaque.
+        FindOpaqueCore(picture.bitmap, entry.region);
     }
     Bitmap pixels = WithGutter(picture.bitmap);
     const int width = pixels.width;

@@ -405,7 +405,7 @@ void DrawList::Gradient(const Rect& rect, Color top, Color bottom) {
 }
 
 void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::array<std::uint8_t, 4> bottom,
-                     int page, Vec2 uv, bool opaque) {
+                     int page, Vec2 uv, bool opaque, std::span<const Rect> painting) {
     if (rect.min.x == rect.max.x || rect.min.y == rect.max.y) {
         return;
     }
@@ -432,19 +432,31 @@ void DrawList::Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::arr
                      std::max(whole.min.y, std::floor(screenSize_.y - clip.max.y))},
                     {std::min(whole.max.x, std::ceil(clip.max.x)),
                      std::min(whole.max.y, std::ceil(screenSize_.y - clip.min.y))}};
+    const float least = screenSize_.x * screenSize_.y / kLargeShare;
+    // What it surely paints: the pixels whose centres lie in it, within the clip that the device keeps; or
+    // those of what it paints with the rim round it.
+    const auto paint = [&](const Rect& pixels, float leastPainted) {
+        const Rect painted{{std::max(pixels.min.x, std::ceil(clip.min.x)),
+                            std::max(pixels.min.y, std::ceil(screenSize_.y - clip.max.y))},
+                           {std::min(pixels.max.x, std::floor(clip.max.x)),
+                            std::min(pixels.max.y, std::floor(screenSize_.y - clip.min.y))}};
+        if (painted.max.x > painted.min.x && painted.max.y > painted.min.y &&
+            painted.Size().x * painted.Size().y >= leastPainted) {
+            Cover(painted);
+            // Its pieces are never left out, but it hides what lies under it all the same.
+            parts_.push_back({-1, {}, painted});
+        }
+    };
+    for (const Rect& painted : opaque ? painting : std::span<const Rect>{}) {
+        // A small inside may paint a large share of the screen with its rim, as a bar across it does.
+        paint(PixelsWithin(painted), least);
+    }
     const float area = std::max(kept.Size().x, 0.0f) * std::max(kept.Size().y, 0.0f);
-    if (area < screenSize_.x * screenSize_.y / kLargeShare) {
+    if (area < least) {
         return addQuad();
     }
-    if (opaque) {
-        // What it surely paints: the pixels whose centres lie in it, within the clip that the device keeps.
-        const Rect painted{{std::max(whole.min.x, std::ceil(clip.min.x)),
-                            std::max(whole.min.y, std::ceil(screenSize_.y - clip.max.y))},
-                           {std::min(whole.max.x, std::floor(clip.max.x)),
-                            std::min(whole.max.y, std::floor(screenSize_.y - clip.min.y))}};
-        Cover(painted);
-        // Its pieces are never left out, but it hides what lies under it all the same.
-        parts_.push_back({-1, {}, painted});
+    if (opaque && painting.empty()) {
+        paint(whole, 0);
     }
     SolidBox& box = solids_.emplace_back();
     box.firstVertex = static_cast<int>(vertices_.size());
@@ -659,6 +671,9 @@ void DrawList::AddPart(const Rect& opaque) {
 void DrawList::End() {
     LeaveClearablesToClear();
     LeaveLargestBoxToClear();
+    if (!leavingOut_) {
+        return;
+    }
     hiddenParts_.Find(screenSize_, parts_, hidden_);
     // A hidden part's triangles shrink to a point, which fills nothing. Both lists go lowest first.
     auto part = parts_.begin();
@@ -712,7 +727,7 @@ void DrawList::LeaveLargestBoxToClear() {
 }
 
 void DrawList::Cover(const Rect& painted, std::size_t solids) {
-    if (IsEmpty(painted)) {
+    if (IsEmpty(painted) || !leavingOut_) {
         return;
     }
     if (isPart_) {
@@ -1125,8 +1140,9 @@ Rect DrawList::NineSlice(const AtlasRegion& region, const SliceBorder& source, c
             if (middle != Middle::Patch && row == 1 && column == 1) {
                 const std::array<std::uint8_t, 4> bytes = Bytes(color);
                 if (middle == Middle::Solid && region.page != 0) {
+                    const std::array<Rect, 2> painting = PaintedWithRim(region, u, v, x, y);
                     Solid({{x[1], y[1]}, {x[2], y[2]}}, bytes, bytes, region.page,
-                          PointIn(region.uv, {u[1], v[1]}), bytes[3] == 255);
+                          PointIn(region.uv, {u[1], v[1]}), bytes[3] == 255, painting);
                 }
                 continue;
             }
@@ -1135,6 +1151,43 @@ Rect DrawList::NineSlice(const AtlasRegion& region, const SliceBorder& source, c
         }
     }
     return {{x[1], y[1]}, {x[2], y[2]}};
+}
+
+std::array<Rect, 2> DrawList::PaintedWithRim(const AtlasRegion& region, const std::array<float, 4>& u,
+                                             const std::array<float, 4>& v, const std::array<float, 4>& x,
+                                             const std::array<float, 4>& y) const {
+    const Rect inside{{x[1], y[1]}, {x[2], y[2]}};
+    const auto page = atlas_.pages().find(region.page);
+    if (page == atlas_.pages().end() || !(region.core.max.y > region.core.min.y)) {
+        return {inside, inside};
+    }
+    // The rim's sides show one line of the disc all along them, the middle one, from the edge of the inside
+    // outwards: they paint opaque as far as that line lies in the disc's core, less the half texel by which
+    // a software renderer's sampling strays along a triangle's edge.
+    const Vec2 texel{1 / (std::abs(region.uv.Size().x) * static_cast<float>(page->second.width)),
+                     1 / (std::abs(region.uv.Size().y) * static_cast<float>(page->second.height))};
+    const Rect core{region.core.min + texel / 2, region.core.max - texel / 2};
+    if (u[1] != u[2] || v[1] != v[2] || !(core.min.x < u[1] && u[1] < core.max.x) ||
+        !(core.min.y < v[1] && v[1] < core.max.y)) {
+        return {inside, inside};
+    }
+    const auto reach = [](float from, float to, float edge) {
+        return from == to ? 0.0f : std::clamp((edge - from) / (to - from), 0.0f, 1.0f);
+    };
+    const Rect across{{x[1] + (x[0] - x[1]) * reach(u[1], u[0], core.min.x), y[1]},
+                      {x[2] + (x[3] - x[2]) * reach(u[2], u[3], core.max.x), y[2]}};
+    const Rect down{{x[1], y[1] + (y[0] - y[1]) * reach(v[1], v[0], core.min.y)},
+                    {x[2], y[2] + (y[3] - y[2]) * reach(v[2], v[3], core.max.y)}};
+    // The one that paints more of the screen first: the solid boxes under it give up most to it before the
+    // other breaks them in further pieces.
+    const auto area = [&](const Rect& rect) {
+        const Vec2 size = PixelsWithin(rect).Size();
+        return std::max(size.x, 0.0f) * std::max(size.y, 0.0f);
+    };
+    if (area(across) >= area(down)) {
+        return {across, down};
+    }
+    return {down, across};
 }
 
 // A fan from the centre, whose rim follows the rectangle. Positive turns go clockwise.

@@ -87,6 +87,10 @@ public:
     // where it has one (AtlasRegion::hull), as they do unless told otherwise, or always as the rectangle
     // round that: for measuring what the polygons save. Not while lists are drawn.
     static void SetPolygons(bool polygons) { polygons_ = polygons; }
+    // Whether the lists of the process leave out what later opaque parts hide and cut the large solid boxes
+    // to what of them shows, as they do unless told otherwise: for checking that what they leave out could
+    // not show. Not while lists are drawn.
+    static void SetLeavingOut(bool leavingOut) { leavingOut_ = leavingOut; }
 
     // Sprites are stretched over the rectangle; a sprite that is none draws nothing.
     void Image(Sprite sprite, const Rect& rect, const Paint& paint = {});
@@ -189,12 +193,20 @@ private:
     // Whether an upright box of these colours covers the whole screen, opaque and unclipped.
     bool HidesAll(const Rect& rect, Color top, Color bottom) const;
     // A box of one colour, or of colours that blend from its top to its bottom, that shows one point of a
-    // region (the white one, or the inside of a disc). `opaque` says whether its pixels hide what lies under.
+    // region (the white one, or the inside of a disc). `opaque` says whether its pixels hide what lies under;
+    // `painting`, where it is given, is what it and a rim drawn round it at once paint opaque between them,
+    // in local rectangles, which hide what lies under them in its stead.
     void Solid(const Rect& rect, std::array<std::uint8_t, 4> top, std::array<std::uint8_t, 4> bottom,
-               int page, Vec2 uv, bool opaque);
+               int page, Vec2 uv, bool opaque, std::span<const Rect> painting = {});
+    // What the inside of a rounded box, cut at `x` and `y` from its disc at `u` and `v`, paints opaque with
+    // the sides of its rim, as far as the disc's core reaches along their middle lines: the inside grown into
+    // the sides on its left and right, and into those above and below it, the one that paints more first.
+    std::array<Rect, 2> PaintedWithRim(const AtlasRegion& region, const std::array<float, 4>& u,
+                                       const std::array<float, 4>& v, const std::array<float, 4>& x,
+                                       const std::array<float, 4>& y) const;
     // A large upright solid box, in the vertices' pixels (y down): its quads begin at `firstVertex` and
     // show `pieces`, what later opaque ones have left of `whole`.
-    static constexpr int kSolidPieces = 4;
+    static constexpr int kSolidPieces = 8;
     // A solid box is large when it covers at least this share of the screen.
     static constexpr float kLargeShare = 64;
     struct SolidBox {
@@ -241,6 +253,7 @@ private:
     float restScale_ = 1;
     float opacity_ = 1;
     static inline bool polygons_ = true;
+    static inline bool leavingOut_ = true;
     std::vector<Rect> clips_;
     // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
     // looked at.

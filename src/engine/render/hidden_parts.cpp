@@ -37,8 +37,18 @@ void HiddenParts::Find(Vec2 screenSize, std::span<const DrawnPart> parts, std::v
             const auto to = [&](float edge, float end) {
                 return edge >= end ? kBeyond : std::floor(edge - 0.5f) + 1;
             };
-            painted_.push_back({{from(opaque.min.x), from(opaque.min.y)},
-                                {to(opaque.max.x, screen.max.x), to(opaque.max.y, screen.max.y)}});
+            const Rect pixels{{from(opaque.min.x), from(opaque.min.y)},
+                              {to(opaque.max.x, screen.max.x), to(opaque.max.y, screen.max.y)}};
+            const auto within = [](const Rect& inner, const Rect& outer) {
+                return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
+                       inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+            };
+            // One within another hides nothing more: a panel's inside and the sides of its rim, or the boxes
+            // on a panel, ask each part one question in all.
+            if (std::ranges::none_of(painted_, [&](const Rect& cover) { return within(pixels, cover); })) {
+                std::erase_if(painted_, [&](const Rect& cover) { return within(cover, pixels); });
+                painted_.push_back(pixels);
+            }
         }
     }
     std::ranges::reverse(hidden);
