@@ -210,8 +210,10 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
             budget_.mostSteps());
         const Clock::time_point stepped = Clock::now();
         list_.Begin(engine::Screen::size());
-        engine::DrawWorld(list_);
-        engine::Ui::Draw(list_);
+        // As the game draws a frame: the UI beside the world's runs where the workers draw them.
+        if (!engine::DrawWorld(list_, engine::Ui::Draw)) {
+            engine::Ui::Draw(list_);
+        }
         list_.End();
         const Clock::time_point listed = Clock::now();
         const engine::Camera* camera = engine::Camera::Main();

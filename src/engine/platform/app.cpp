@@ -160,7 +160,7 @@ void App::Step(float seconds, float mostSteps) {
 const DrawList& App::BuildDrawList() {
     DrawList& list = parts_->list;
     list.Begin(Screen::size());
-    // The UI may be drawn beside the world, on a worker.
+    // The UI may be drawn on this thread while the workers draw the world's runs.
     bool drawnUi = false;
     Guarded("drawing the world", [&] { drawnUi = DrawWorld(list, Ui::Draw); });
     if (!drawnUi) {
