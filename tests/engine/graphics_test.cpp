@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/core/c_pointer.h"
 #include "engine/platform/screen.h"
@@ -30,10 +32,16 @@ Rgb Centre(SDL_Surface* loaded) {
 }
 
 // A frame goes to the device at the end of its own and onto the window at the end of the next, as the app
-// draws: each must reach the window once and in turn, and a picture taken meanwhile must be of its own
-// list and never reach the window. The window here keeps every frame it is shown as a file.
-TEST(Graphics, EachFrameReachesTheWindowOnceAndInTurn) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "shown_frames";
+// draws, whether the device is driven from the thread that records the lists or from a thread of its own:
+// each frame must reach the window once and in turn, a picture taken meanwhile must be of its own list and
+// never reach the window, and a picture that cannot be written fails without stopping the frames. The window
+// here keeps every frame it is shown as a file.
+class ShownFrames : public testing::TestWithParam<bool> {};
+
+TEST_P(ShownFrames, EachFrameReachesTheWindowOnceAndInTurn) {
+    const bool onThread = GetParam();
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / (onThread ? "shown_frames_thread" : "shown_frames");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path before = std::filesystem::current_path();
@@ -48,20 +56,40 @@ TEST(Graphics, EachFrameReachesTheWindowOnceAndInTurn) {
         Window window("", 64, 64, true);
         Atlas atlas;
         Graphics graphics(window.handle(), atlas);
+        std::optional<GraphicsThread> device;
+        if (onThread) {
+            device.emplace(graphics, window.handle());
+        }
+        // Each list is gone once handed over, as the app records the next into the same one.
+        const auto filled = [&](Color color) {
+            auto list = std::make_unique<DrawList>(atlas);
+            list->Begin(Screen::size());
+            list->Box({{0, 0}, Screen::size()}, color);
+            return list;
+        };
         const auto submit = [&](Color color) {
-            DrawList list(atlas);
-            list.Begin(Screen::size());
-            list.Box({{0, 0}, Screen::size()}, color);
-            graphics.Show();
-            graphics.Submit(list, Color::Black(), {});
+            const auto list = filled(color);
+            if (device) {
+                device->Hand(*list, Color::Black(), {});
+            } else {
+                graphics.Show();
+                graphics.Submit(*list, Color::Black(), {});
+            }
+        };
+        const auto save = [&](const std::filesystem::path& path) {
+            const auto list = filled(Color::White());
+            if (device) {
+                device->SavePng(*list, Color::Black(), path);
+            } else {
+                graphics.SavePng(*list, Color::Black(), path);
+            }
         };
         submit({1, 0, 0, 1});
         submit({0, 1, 0, 1});
-        DrawList picture(atlas);
-        picture.Begin(Screen::size());
-        picture.Box({{0, 0}, Screen::size()}, Color::White());
-        graphics.SavePng(picture, Color::Black(), png);
+        save(png);
+        EXPECT_THROW(save(folder / "no such folder" / "picture.png"), std::exception);
         submit({0, 0, 1, 1});
+        device.reset();
         graphics.Show();
         // Nothing waits now.
         graphics.Show();
@@ -86,6 +114,11 @@ TEST(Graphics, EachFrameReachesTheWindowOnceAndInTurn) {
     EXPECT_EQ(colours, (std::vector<Rgb>{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}));
     EXPECT_EQ(Centre(IMG_Load(png.c_str())), (Rgb{255, 255, 255}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Graphics, ShownFrames, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnAThreadOfItsOwn" : "Directly";
+                         });
 
 }  // namespace
 }  // namespace engine

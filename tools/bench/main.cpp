@@ -440,9 +440,9 @@ void MeasureWindowedBattle(std::string_view prefix, std::string_view suffix, int
                    line("frame_ms"), Median(all.workMs), P99(all.workMs), line("step_list_picture_ms"),
                    Median(all.stepMs), Median(all.listMs), Median(all.pictureMs), line("game_speed"),
                    all.GameSpeed())
-            << fmt::format("{} {:.3g}\n{} {:.3g}\n", line("steps_per_frame"),
+            << fmt::format("{} {:.3g}\n{} {:.3g}\n{} {:.3g}\n", line("steps_per_frame"),
                            static_cast<double>(all.steps) / all.frames, line("renderer_cpu_ms"),
-                           all.OthersCpuMsPerFrame())
+                           all.OthersCpuMsPerFrame(), line("device_ms"), all.DeviceMsPerFrame())
             << std::flush;
     });
 }

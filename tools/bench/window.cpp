@@ -156,7 +156,9 @@ SharedDisplay::~SharedDisplay() {
 }
 
 WindowedLoop::WindowedLoop(int width, int height)
-    : window_("Gladeward", width, height, false), graphics_(window_.handle(), atlas_) {}
+    : window_("Gladeward", width, height, false),
+      graphics_(window_.handle(), atlas_),
+      device_(graphics_, window_.handle()) {}
 
 std::string WindowedLoop::Renderer() const {
     SDL_RendererInfo info{};
@@ -168,6 +170,7 @@ void WindowedLoop::Run::Add(const Run& other) {
     frames += other.frames;
     seconds += other.seconds;
     othersCpuSeconds += other.othersCpuSeconds;
+    deviceSeconds += other.deviceSeconds;
     gameSeconds += other.gameSeconds;
     steps += other.steps;
     for (const auto part : {&Run::workMs, &Run::stepMs, &Run::listMs, &Run::pictureMs}) {
@@ -192,11 +195,14 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     };
     const double othersBefore = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD);
+    const double deviceBefore = device_.busySeconds();
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     Clock::time_point due = start;
-    while (Clock::now() - start < length) {
+    if (device_.idle()) {
         window_.PumpEvents();
+    }
+    while (Clock::now() - start < length) {
         const Clock::time_point frame = Clock::now();
         move(std::chrono::duration<double>(frame - start).count());
         driver.app().Step(
@@ -204,15 +210,16 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
             budget_.mostSteps());
         const Clock::time_point stepped = Clock::now();
         list_.Begin(engine::Screen::size());
-        engine::DrawWorld(list_);
-        engine::Ui::Draw(list_);
+        // As the game draws a frame: the UI beside the world's runs where the workers draw them.
+        if (!engine::DrawWorld(list_, engine::Ui::Draw)) {
+            engine::Ui::Draw(list_);
+        }
         list_.End();
         const Clock::time_point listed = Clock::now();
         const engine::Camera* camera = engine::Camera::Main();
-        graphics_.Show();
-        graphics_.Submit(list_,
-                         list_.background().value_or(camera ? camera->background() : engine::Color::Black()),
-                         window_.corner());
+        device_.Hand(list_,
+                     list_.background().value_or(camera ? camera->background() : engine::Color::Black()),
+                     window_.corner(), [this] { window_.PumpEvents(); });
         const Clock::time_point shown = Clock::now();
         const engine::World::Steps& steps = engine::World::LastSteps();
         const std::chrono::nanoseconds period =
@@ -231,9 +238,13 @@ WindowedLoop::Run WindowedLoop::Play(driver::Driver& driver, std::chrono::durati
         driver.CheckLog();
         due = std::max(due + period, Clock::now());
         std::this_thread::sleep_until(due);
+        if (device_.idle()) {
+            window_.PumpEvents();
+        }
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.othersCpuSeconds = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD) - othersBefore;
+    run.deviceSeconds = device_.busySeconds() - deviceBefore;
     return run;
 }
 

@@ -50,10 +50,11 @@ private:
     pid_t server_ = 0;
 };
 
-// The loop of App::Run, frame for frame, in a real window drawn by the real renderer: the window's events, a
-// step of the real time gone by (capped as the app caps it, with at most the physics steps that the frame can
-// afford), the draw list, the picture (the frame before goes on the window, this one to the renderer), then a
-// sleep until the next frame is due at the app's target rate.
+// The loop of App::Run, frame for frame, in a real window drawn by the real renderer: a step of the real time
+// gone by (capped as the app caps it, with at most the physics steps that the frame can afford), the draw
+// list, the picture (handed to the device's thread once it has taken the frame before, the window's events
+// pumped then; there the frame before goes on the window and this one to the renderer), then a sleep until
+// the next frame is due at the app's target rate, and the window's events again if the device is idle.
 class WindowedLoop {
 public:
     WindowedLoop(int width, int height);
@@ -73,13 +74,17 @@ public:
         std::vector<double> stepMs;
         std::vector<double> listMs;
         std::vector<double> pictureMs;
-        // The processor time of the process's other threads, which are the renderer's where the world is
-        // drawn on the main thread alone: what the picture costs, less than the time it takes a busy
-        // machine.
+        // The processor time of the process's other threads, which are the renderer's (the device's thread
+        // and the renderer's own) where the world is drawn on the main thread alone: what the picture
+        // costs, less than the time it takes a busy machine.
         double othersCpuSeconds = 0;
+        // The time the device's thread spent showing frames and handing them to the renderer, the frame
+        // before waited for included, which bounds the rate whatever the cores free.
+        double deviceSeconds = 0;
 
         double FramesPerSecond() const { return frames / seconds; }
         double OthersCpuMsPerFrame() const { return 1000 * othersCpuSeconds / frames; }
+        double DeviceMsPerFrame() const { return 1000 * deviceSeconds / frames; }
         double GameSpeed() const { return gameSeconds / seconds; }
         void Add(const Run& other);
     };
@@ -92,6 +97,7 @@ private:
     engine::Window window_;
     engine::Atlas atlas_;
     engine::Graphics graphics_;
+    engine::GraphicsThread device_;
     engine::DrawList list_{atlas_};
     engine::StepBudget budget_;
 };

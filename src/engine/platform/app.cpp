@@ -69,6 +69,8 @@ struct App::Parts {
     // Without a display these wait for the first screenshot.
     std::optional<Window> window;
     std::optional<Graphics> graphics;
+    // While the game runs in its window.
+    std::optional<GraphicsThread> device;
 };
 
 App::App(const Options& options) : parts_(std::make_unique<Parts>()) {
@@ -90,17 +92,23 @@ App::~App() {
 
 void App::Run() {
     Window& window = parts_->window.value();
+    // The device is driven from a thread of its own while the game runs, so that a frame steps and records
+    // its list while the one before is handed to the device.
+    GraphicsThread& device = parts_->device.emplace(*parts_->graphics, window.handle());
     SteadyClock::time_point last = SteadyClock::now();
     SteadyClock::time_point due = last;
     bool paused = false;
     StepBudget budget;
-    for (window.PumpEvents(); !quitting && !window.isClosed(); window.PumpEvents()) {
+    window.PumpEvents();
+    while (!quitting && !window.isClosed()) {
         if (paused != window.isMinimised()) {
             paused = !paused;
             SetPaused(paused);
         }
         if (paused) {
+            Guarded("drawing", [&device] { device.WaitUntilIdle(); });
             window.WaitForEvents();
+            window.PumpEvents();
             continue;
         }
         const SteadyClock::time_point now = SteadyClock::now();
@@ -109,20 +117,20 @@ void App::Run() {
         const SteadyClock::time_point stepped = SteadyClock::now();
         SteadyClock::time_point listed = stepped;
         // The frame before this one went to the device at the end of its own, which has drawn it while this
-        // one stepped: it goes on the window now, and this one to the device.
+        // one stepped: it goes on the window now, and this one to the device, on the device's thread, while
+        // the next frame steps. The window's events are pumped once the device has taken the frame before.
         Guarded("drawing", [&] {
             const DrawList& list = BuildDrawList();
             listed = SteadyClock::now();
-            parts_->graphics->Show();
-            parts_->graphics->Submit(list, Background(list), window.corner());
+            device.Hand(list, Background(list), window.corner(), [&window] { window.PumpEvents(); });
         });
-        const SteadyClock::time_point shown = SteadyClock::now();
+        const SteadyClock::time_point handed = SteadyClock::now();
         const World::Steps& steps = World::LastSteps();
         const std::chrono::nanoseconds frame =
             std::chrono::nanoseconds(std::chrono::seconds(1)) / Screen::targetFrameRate();
         budget.Note(steps.count, steps.seconds,
                     std::chrono::duration<double>(listed - now).count() - steps.seconds,
-                    std::chrono::duration<double>(shown - listed).count(),
+                    std::chrono::duration<double>(handed - listed).count(),
                     std::chrono::duration<double>(frame).count());
 
         due = std::max(due + frame, SteadyClock::now());
@@ -130,7 +138,12 @@ void App::Run() {
             // The frames go on from the one that begins now.
             due = SteadyClock::now();
         }
+        // What came while it slept goes to the next step, where the device has done with this frame.
+        if (device.idle()) {
+            window.PumpEvents();
+        }
     }
+    parts_->device.reset();
     // As on a phone, the game goes to the background before it ends: that is when it saves.
     if (!paused) {
         SetPaused(true);
@@ -147,7 +160,7 @@ void App::Step(float seconds, float mostSteps) {
 const DrawList& App::BuildDrawList() {
     DrawList& list = parts_->list;
     list.Begin(Screen::size());
-    // The UI may be drawn beside the world, on a worker.
+    // The UI may be drawn on this thread while the workers draw the world's runs.
     bool drawnUi = false;
     Guarded("drawing the world", [&] { drawnUi = DrawWorld(list, Ui::Draw); });
     if (!drawnUi) {
@@ -166,7 +179,11 @@ void App::SaveScreenshot(const std::filesystem::path& png) {
         std::filesystem::create_directories(png.parent_path());
     }
     const DrawList& list = BuildDrawList();
-    parts_->graphics->SavePng(list, Background(list), png);
+    if (parts_->device) {
+        parts_->device->SavePng(list, Background(list), png);
+    } else {
+        parts_->graphics->SavePng(list, Background(list), png);
+    }
 }
 
 void App::WakeUp() {
