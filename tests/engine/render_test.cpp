@@ -285,7 +285,7 @@ TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
     const auto isRim = [](const DrawList::Vertex& vertex) {
         return vertex.color[0] == 255 && vertex.color[1] == 0 && vertex.color[2] == 0;
     };
-    const std::vector<DrawList::Vertex>& vertices = list.vertices();
+    const DrawList::Vertices& vertices = list.vertices();
     const auto firstPart = std::ranges::find_if_not(vertices, isRim);
     EXPECT_GT(firstPart - vertices.begin(), 0);
     ASSERT_NE(firstPart, vertices.end());
@@ -441,8 +441,8 @@ protected:
     }
 
     struct Frame {
-        std::vector<DrawList::Vertex> vertices;
-        std::vector<int> indices;
+        DrawList::Vertices vertices;
+        DrawList::Indices indices;
         std::vector<DrawList::Batch> batches;
     };
 
