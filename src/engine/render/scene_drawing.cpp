@@ -263,11 +263,13 @@ private:
     // of a large battle, each a tree of its own. A smaller battle's trees are still in the main thread's
     // cache from the step: a worker walks them about half again as slowly, from the other core's cache, and
     // takes the lines it writes (the transforms it works out) away from the next step, so that at 300
-    // monsters the shares cost as much as they save. The shares are many for each thread, so that the main
-    // thread waits little for the last: a worker may wake late, or lose its core for a while. Such a node
-    // has all its children walked (kManyChildren), which the main thread need not look at first.
+    // monsters the shares cost as much as they save. The shares are several for each thread, so that the
+    // main thread waits little for the last: a worker may wake late, or lose its core for a while. Not more:
+    // every share is a list of its own that the sort places and every run merges, and at 1,000 monsters
+    // four shares and runs a thread build the list in about a sixth less time than eight. Such a node has
+    // all its children walked (kManyChildren), which the main thread need not look at first.
     static constexpr std::size_t kSpreadChildren = kManyChildren;
-    static constexpr std::size_t kSharesAThread = 8;
+    static constexpr std::size_t kSharesAThread = 4;
     static constexpr std::size_t kLeastChildrenAShare = 8;
 
     // `drawOffset` is the sum of the ancestors' draw offsets.
@@ -832,10 +834,10 @@ private:
 
     // Below this many items a frame is drawn on one thread: the walk has just brought the items and their
     // renderers into the main thread's cache, and a worker draws each about twice as slowly, so that the
-    // runs save less than they cost, as battles of 100 and 300 monsters show. Many runs for each thread, as
-    // shares above.
+    // runs save less than they cost, as battles of 100 and 300 monsters show. Several runs for each thread,
+    // as shares above.
     static constexpr std::size_t kLeastItemsToSpread = 4096;
-    static constexpr std::size_t kRunsAThread = 8;
+    static constexpr std::size_t kRunsAThread = 4;
 
     // The stacks in runs, every run drawn into a part of the list of its own on the workers, and the parts
     // added to the list in their order. The atlas packs nothing meanwhile: a run that needs a picture not
