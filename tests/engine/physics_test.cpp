@@ -60,8 +60,8 @@ TEST_F(PhysicsTest, MotionlessTriggersReportExitsAtOnceAndFreshEntersLater) {
     EXPECT_EQ(heard, "+far-a-far");
 }
 
-// The triggers keep their sweep's order from step to step; whatever passes, comes or goes, each must touch
-// exactly what a fresh look finds there.
+// The triggers keep their sweep's order from step to step; whatever passes, comes, goes, grows or shrinks,
+// each must touch exactly what a fresh look finds there.
 TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
     std::string xml = "<Node>";
     for (int i = 0; i < 10; ++i) {
@@ -96,6 +96,14 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
             if (step % 7 == i % 7) {
                 trigger->SetActive(!trigger->IsActiveSelf());
             }
+            // Some circles change their size as they go, by their radius or by their node's scale.
+            if (step % 11 == i % 5) {
+                auto* circle = trigger->Get<CircleCollider>();
+                circle->SetRadius(circle->radius() == 0.6f ? 0.9f : 0.6f);
+            }
+            if (step % 13 == i % 4) {
+                trigger->SetLocalScale(trigger->localScale().x == 1 ? 1.5f : 1);
+            }
         }
         World::Step(Time::kFixedDelta);
         for (int i = 0; i < 10; ++i) {
@@ -105,7 +113,8 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
             }
             const auto* collider = trigger->Get<Collider>();
             const std::vector<std::string> touching = names(collider->Contacts(), collider);
-            ASSERT_EQ(touching, names(Physics::OverlapCircleAll(trigger->position(), 0.6f), collider))
+            const float radius = trigger->Get<CircleCollider>()->radius() * trigger->localScale().x;
+            ASSERT_EQ(touching, names(Physics::OverlapCircleAll(trigger->position(), radius), collider))
                 << "trigger " << i << " at step " << step;
             touches += static_cast<int>(touching.size());
         }

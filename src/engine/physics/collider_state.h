@@ -45,6 +45,8 @@ struct alignas(64) ColliderState {
             __builtin_prefetch(reinterpret_cast<const char*>(this) + offset);
         }
     }
+    // Only the first line: the node, the body and whether the shape is stale.
+    void PrefetchHead() const { __builtin_prefetch(this); }
     // What the solver's walk over the solid colliders reads of one that has only moved with its body.
     void PrefetchFixtures() const {
         __builtin_prefetch(this);
@@ -70,6 +72,8 @@ struct alignas(64) ColliderState {
     // collider: then the points before the transform, and the shape itself, a cache line each.
     // The collider's node, which stays the same; null until the shape is first asked for.
     const Node* node = nullptr;
+    // Beside the node, as the sweep over a layer's circles that have only moved reads no more of the state.
+    Handle<Body> body;
     Affine shapeTransform;
     bool shapeIsStale = true;
     // Whether it was a trigger when it started running; a change restarts it.
@@ -88,7 +92,6 @@ struct alignas(64) ColliderState {
     ShapePoints localPoints;
     Shape shape;
 
-    Handle<Body> body;
     uint64_t creation = 0;
     // Marks the colliders that a sweep over the layer has already taken up.
     uint64_t sweepMark = 0;

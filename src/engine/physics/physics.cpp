@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider_state.h"
 #include "engine/physics/solver.h"
+#include "engine/scene/node.h"
 
 #include <chrono>
 
@@ -27,6 +28,15 @@ struct Sweep {
         uint32_t shapeChanges = 0;
         bool isNew = true;
         bool isStill = false;
+        // A circle whose outline the entry knows: its centre before the node's transform, and the axes of the
+        // transform that its radius was worked out for. While the node keeps them and nothing reshapes the
+        // collider, the centre follows from the node alone, and the collider's own shape is left to be
+        // worked out when something asks for it (most circles of a crowd move every step, and nothing else
+        // asks for theirs).
+        bool knowsOutline = false;
+        Vec2 localCentre;
+        Vec2 xAxis;
+        Vec2 yAxis;
     };
 
     // How far ahead the walk over the entries starts loading their colliders' states and nodes.
@@ -53,27 +63,20 @@ struct Sweep {
         widest = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             if (i + kStatesAhead < entries.size()) {
-                entries[i + kStatesAhead].state->PrefetchState();
+                const Entry& ahead = entries[i + kStatesAhead];
+                ahead.knowsOutline ? ahead.state->PrefetchHead() : ahead.state->PrefetchState();
             }
             if (i + kNodesAhead < entries.size()) {
                 entries[i + kNodesAhead].state->PrefetchNode();
             }
             Entry& entry = entries[i];
-            // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
-            const Shape& shape = entry.state->CurrentShape();
-            const Body* body = entry.state->body.Get();
-            entry.isStill = goesOn && !entry.isNew && entry.state->shapeChanges == entry.shapeChanges &&
-                            entry.body == body;
-            entry.isNew = false;
-            entry.shapeChanges = entry.state->shapeChanges;
-            entry.bounds = shape.bounds;
-            entry.body = body;
-            entry.isCircle = shape.points.size() == 1;
-            entry.centre = entry.isCircle ? shape.points.front() : Vec2{};
-            entry.radius = shape.radius;
+            if (!(entry.knowsOutline && Follow(entry, goesOn))) {
+                Update(entry, goesOn);
+            }
             if (std::isfinite(entry.bounds.min.x)) {
                 widest = std::max(widest, entry.bounds.Size().x);
             } else {
+                // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
                 entry.bounds = {{kMaxFloat, kMaxFloat}, {-kMaxFloat, -kMaxFloat}};
             }
         }
@@ -90,9 +93,60 @@ struct Sweep {
         }
     }
 
+    // The collider's shape as it stands, which Follow may have left to be worked out.
+    static const Shape& ShapeOf(const Entry& entry) { return entry.state->CurrentShape(); }
+
     static float Left(const Entry& entry) { return entry.bounds.min.x; }
 
 private:
+    // A circle that has kept its outline moves with its node, as CurrentShape would move it; false where the
+    // outline may have changed.
+    static bool Follow(Entry& entry, bool goesOn) {
+        const ColliderState& state = *entry.state;
+        if (state.shapeIsStale) {
+            return false;
+        }
+        const Affine& transform = state.node->WorldTransform();
+        if (transform.xAxis != entry.xAxis || transform.yAxis != entry.yAxis) {
+            return false;
+        }
+        const Body* body = state.body.Get();
+        const Vec2 centre = transform * entry.localCentre;
+        entry.isStill = goesOn && centre == entry.centre && body == entry.body;
+        entry.body = body;
+        entry.centre = centre;
+        entry.bounds = Shape::CircleBounds(centre, entry.radius);
+        return true;
+    }
+
+    // Brings the collider's shape up to date, and the entry with it.
+    static void Update(Entry& entry, bool goesOn) {
+        ColliderState& state = *entry.state;
+        const Shape& shape = state.CurrentShape();
+        const Body* body = state.body.Get();
+        const bool isCircle = shape.points.size() == 1;
+        const Vec2 centre = isCircle ? shape.points.front() : Vec2{};
+        // A circle is the same while its centre and radius are; another shape while it was not worked out
+        // anew.
+        const bool sameShape = isCircle
+                                   ? entry.isCircle && centre == entry.centre && shape.radius == entry.radius
+                                   : !entry.isCircle && state.shapeChanges == entry.shapeChanges;
+        entry.isStill = goesOn && !entry.isNew && sameShape && entry.body == body;
+        entry.isNew = false;
+        entry.shapeChanges = state.shapeChanges;
+        entry.bounds = shape.bounds;
+        entry.body = body;
+        entry.isCircle = isCircle;
+        entry.centre = centre;
+        entry.radius = shape.radius;
+        entry.knowsOutline = isCircle;
+        if (isCircle) {
+            entry.localCentre = state.localPoints.front();
+            entry.xAxis = state.shapeTransform.xAxis;
+            entry.yAxis = state.shapeTransform.yAxis;
+        }
+    }
+
     void Renew(const std::vector<ColliderState*>& layer, bool triggers) {
         static uint64_t lastMark = 0;
         const uint64_t mark = ++lastMark;
@@ -140,7 +194,7 @@ void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t
                 // last step must have searched the same way.
                 touching = std::ranges::binary_search(before, key);
             } else {
-                touching = entry.state->shape.Overlaps(other->state->shape);
+                touching = Sweep::ShapeOf(entry).Overlaps(Sweep::ShapeOf(*other));
             }
             if (touching) {
                 touches.push_back(key);
