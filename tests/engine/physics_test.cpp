@@ -224,6 +224,34 @@ TEST_F(PhysicsTest, QueriesSeeCollidersAsTheyStandNow) {
     EXPECT_EQ(line->Bounds().min, (Vec2{8, -2}));
 }
 
+// Between steps a query weighs each collider where it stands then, not where the last step left it.
+TEST_F(PhysicsTest, QueriesBetweenStepsSeeWhatMovedOrChangedSince) {
+    Node* root = Make(R"(<Node><CircleCollider name="area" trigger="true" radius="1"/>
+        <CircleCollider name="a" trigger="true" radius="0.5" position="3 0"/>
+        <CircleCollider name="b" radius="0.5" position="0 3"/><BoxCollider name="c" position="-3 0"/></Node>)");
+    auto* a = root->Find<CircleCollider>("a");
+    auto* b = root->Find<CircleCollider>("b");
+    Play(0.1f);
+    const auto found = [](Vec2 centre, float radius) {
+        std::string names;
+        for (const Collider* collider : Physics::OverlapCircleAll(centre, radius)) {
+            names += collider->node()->name();
+        }
+        return names;
+    };
+    EXPECT_EQ(found({0, 0}, 2.6f), "areaabc");
+    a->node()->SetPosition({5, 0});
+    b->SetRadius(0.2f);
+    root->Find("c")->SetLocalScale(0.2f);
+    EXPECT_EQ(found({0, 0}, 2.6f), "area");
+    EXPECT_EQ(found({5, 0.4f}, 0), "a");
+    a->node()->SetLocalScale(2);
+    EXPECT_EQ(found({5, 0.9f}, 0), "a");
+    EXPECT_EQ(found({0, 3}, 0.25f), "b");
+    Play(0.1f);
+    EXPECT_EQ(found({0, 0}, 2.85f), "areab");
+}
+
 TEST_F(PhysicsTest, WallsStopSteeredBodiesAndBounceFreeOnes) {
     Node* root = Make(R"(<Node><EdgeCollider points="3 -9, 3 9"/>
         <Body name="walker" position="0 5"><CircleCollider/></Body>

@@ -96,6 +96,25 @@ struct Sweep {
     // The collider's shape as it stands, which Follow may have left to be worked out.
     static const Shape& ShapeOf(const Entry& entry) { return entry.state->CurrentShape(); }
 
+    // Whether the entries are the running colliders of their kind in a layer that has had `layerChanges`.
+    bool Holds(uint64_t layerChanges) const { return filledAt >= 0 && changes == layerChanges; }
+
+    // Whether the entry's collider overlaps a circle, as Shape::Overlaps weighs them, from the entry where it
+    // knows the outline: a query then reads no more of the collider than a step does.
+    static bool Overlaps(const Entry& entry, const Shape& circle) {
+        const ColliderState& state = *entry.state;
+        if (entry.knowsOutline && !state.shapeIsStale) {
+            const Affine& transform = state.node->WorldTransform();
+            if (transform.xAxis == entry.xAxis && transform.yAxis == entry.yAxis) {
+                const Vec2 centre = transform * entry.localCentre;
+                const float reach = entry.radius + circle.radius;
+                return Shape::CircleBounds(centre, entry.radius).Overlaps(circle.bounds) &&
+                       SqrDistance(centre, circle.points.front()) <= reach * reach;
+            }
+        }
+        return entry.state->CurrentShape().Overlaps(circle);
+    }
+
     static float Left(const Entry& entry) { return entry.bounds.min.x; }
 
 private:
@@ -166,6 +185,10 @@ private:
     }
 };
 
+// Each layer's triggers and solid colliders, as the last step that needed them found them.
+std::array<Sweep, Layer::kMaxCount> triggerSweeps;
+std::array<Sweep, Layer::kMaxCount> solidSweeps;
+
 // `before` holds the touches of the last step, sorted.
 void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t>& before,
                  std::vector<uint64_t>& touches) {
@@ -204,8 +227,8 @@ void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t
 }
 
 void FindTriggerTouches(const std::vector<uint64_t>& before, std::vector<uint64_t>& touches) {
-    static std::array<Sweep, Layer::kMaxCount> triggers;
-    static std::array<Sweep, Layer::kMaxCount> solids;
+    std::array<Sweep, Layer::kMaxCount>& triggers = triggerSweeps;
+    std::array<Sweep, Layer::kMaxCount>& solids = solidSweeps;
     std::array<uint32_t, Layer::kMaxCount> meets{};
     uint32_t withTriggers = 0;
     for (int i = 0; i < Layer::kMaxCount; ++i) {
@@ -302,7 +325,41 @@ std::vector<Collider*> Physics::OverlapPointAll(Vec2 point, LayerMask layers) {
 }
 
 std::vector<Collider*> Physics::OverlapCircleAll(Vec2 centre, float radius, LayerMask layers) {
-    return Overlapping(Shape::Circle(centre, radius), layers);
+    const Shape area = Shape::Circle(centre, radius);
+    // Where the sweeps hold all of a layer's colliders, most of a crowd's circles are weighed from them.
+    std::vector<ColliderState*> found;
+    for (int i = 0; i < Layer::kMaxCount; ++i) {
+        const std::vector<ColliderState*>& layer = ColliderState::Running()[i];
+        if ((layers.bits >> i & 1) == 0 || layer.empty()) {
+            continue;
+        }
+        const uint64_t changes = ColliderState::Changes()[i];
+        const bool solids = ColliderState::Solids()[i] != 0;
+        const Sweep& triggers = triggerSweeps[i];
+        const auto take = [&](const Sweep& sweep) {
+            for (const Sweep::Entry& entry : sweep.entries) {
+                if (Sweep::Overlaps(entry, area)) {
+                    found.push_back(entry.state);
+                }
+            }
+        };
+        if (triggers.Holds(changes) && (!solids || solidSweeps[i].Holds(changes))) {
+            take(triggers);
+            if (solids) {
+                take(solidSweeps[i]);
+            }
+        } else {
+            std::ranges::copy_if(layer, std::back_inserter(found),
+                                 [&](ColliderState* state) { return state->CurrentShape().Overlaps(area); });
+        }
+    }
+    std::ranges::sort(found, {}, &ColliderState::creation);
+    std::vector<Collider*> colliders;
+    colliders.reserve(found.size());
+    for (const ColliderState* state : found) {
+        colliders.push_back(state->collider);
+    }
+    return colliders;
 }
 
 std::vector<Collider*> Physics::OverlapBoxAll(Vec2 centre, Vec2 size, float degrees, LayerMask layers) {
