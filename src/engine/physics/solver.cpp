@@ -376,7 +376,7 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
                 layer[i + kStatesAhead]->PrefetchFixtures();
             }
             if (i + kNodesAhead < layer.size()) {
-                layer[i + kNodesAhead]->PrefetchNode();
+                layer[i + kNodesAhead]->PrefetchNode(3);
             }
             if (!layer[i]->isTrigger) {
                 SyncFixtures(*layer[i]);
