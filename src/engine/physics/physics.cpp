@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 
 #include <chrono>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -167,15 +168,33 @@ private:
     }
 
     void Renew(const std::vector<ColliderState*>& layer, bool triggers) {
+        // The runs that go on in the layer, a bit each from the lowest: a crowd's colliders come and go in
+        // most steps, and this asks nothing of the colliders that have gone.
+        uint32_t lowest = std::numeric_limits<uint32_t>::max();
+        uint32_t highest = 0;
+        for (const ColliderState* state : layer) {
+            lowest = std::min(lowest, state->run);
+            highest = std::max(highest, state->run);
+        }
+        static std::vector<uint64_t> going;
+        going.assign(layer.empty() ? 0 : (highest - lowest) / 64 + 1, 0);
+        for (const ColliderState* state : layer) {
+            const uint32_t bit = state->run - lowest;
+            going[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
+        const auto goesOn = [&](uint32_t run) {
+            return run >= lowest && run <= highest &&
+                   (going[(run - lowest) / 64] >> ((run - lowest) % 64) & 1) != 0;
+        };
         static uint64_t lastMark = 0;
         const uint64_t mark = ++lastMark;
         // A run that still goes on is the same collider, in the same layer, as trigger or solid as it was.
         std::erase_if(entries, [&](const Entry& entry) {
-            ColliderState* state = ColliderState::OfRun(entry.run);
-            if (state) {
-                state->sweepMark = mark;
+            if (!goesOn(entry.run)) {
+                return true;
             }
-            return state == nullptr;
+            entry.state->sweepMark = mark;
+            return false;
         });
         for (ColliderState* state : layer) {
             if (state->sweepMark != mark && state->isTrigger == triggers) {
