@@ -266,8 +266,9 @@ private:
     // monsters the shares cost as much as they save. The shares are several for each thread, so that the
     // main thread waits little for the last: a worker may wake late, or lose its core for a while. Not more:
     // every share is a list of its own that the sort places and every run merges, and at 1,000 monsters
-    // four shares and runs a thread build the list in about a sixth less time than eight. Such a node has
-    // all its children walked (kManyChildren), which the main thread need not look at first.
+    // four shares and runs a thread built the list faster than eight in most alternating runs (by up to a
+    // sixth, never much slower). Such a node has all its children walked (kManyChildren), which the main
+    // thread need not look at first.
     static constexpr std::size_t kSpreadChildren = kManyChildren;
     static constexpr std::size_t kSharesAThread = 4;
     static constexpr std::size_t kLeastChildrenAShare = 8;
