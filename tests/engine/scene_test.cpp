@@ -315,9 +315,9 @@ TEST_F(SceneTest, TransformsFollowMovesAcrossTheCountGoingRound) {
 // Nodes moved on the workers, one thread to a node, are followed by their children as any others are, also
 // when the count of changes goes round on the way.
 TEST_F(SceneTest, NodesMovedApartOnTheWorkersAreFollowed) {
-    std::vector<Node*> tops;
-    for (int i = 0; i < 64; ++i) {
-        tops.push_back(Make(R"(<Node><Node name="child" position="1 0"/></Node>)"));
+    std::vector<Node*> tops(64);
+    for (Node*& top : tops) {
+        top = Make(R"(<Node><Node name="child" position="1 0"/></Node>)");
     }
     Workers::SetThreads(4);
     for (const uint32_t epoch : {100u, std::numeric_limits<uint32_t>::max()}) {
