@@ -621,7 +621,8 @@ void Animator::CloseGaps() {
 // animation touches: those are posed first, on the workers, at the time that they are about to reach, and
 // where that is all their advance comes to (no event is due, the state goes on) it is done. Then every
 // animator advances in its order on this thread as before, with its events; one whose pose or advance no
-// longer holds (an event has started another state, say, or changed its speed) does it all again.
+// longer holds (an event has started another state, say, or changed its speed) does it all again. An event
+// that reads a later animator's posed part finds it posed for this frame already.
 void Animator::PoseAhead(size_t count, const std::array<float, 3>& seconds) {
     constexpr size_t kPart = 64;
     const size_t parts = (count + kPart - 1) / kPart;
