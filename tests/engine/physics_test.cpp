@@ -60,8 +60,8 @@ TEST_F(PhysicsTest, MotionlessTriggersReportExitsAtOnceAndFreshEntersLater) {
     EXPECT_EQ(heard, "+far-a-far");
 }
 
-// The triggers keep their sweep's order from step to step; whatever passes, comes or goes, each must touch
-// exactly what a fresh look finds there.
+// The triggers keep their sweep's order from step to step; whatever passes, comes, goes, grows or shrinks,
+// each must touch exactly what a fresh look finds there.
 TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
     std::string xml = "<Node>";
     for (int i = 0; i < 10; ++i) {
@@ -96,6 +96,14 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
             if (step % 7 == i % 7) {
                 trigger->SetActive(!trigger->IsActiveSelf());
             }
+            // Some circles change their size as they go, by their radius or by their node's scale.
+            if (step % 11 == i % 5) {
+                auto* circle = trigger->Get<CircleCollider>();
+                circle->SetRadius(circle->radius() == 0.6f ? 0.9f : 0.6f);
+            }
+            if (step % 13 == i % 4) {
+                trigger->SetLocalScale(trigger->localScale().x == 1 ? 1.5f : 1);
+            }
         }
         World::Step(Time::kFixedDelta);
         for (int i = 0; i < 10; ++i) {
@@ -105,7 +113,8 @@ TEST_F(PhysicsTest, TriggersThatOvertakeComeAndGoTouchWhatAFreshLookFinds) {
             }
             const auto* collider = trigger->Get<Collider>();
             const std::vector<std::string> touching = names(collider->Contacts(), collider);
-            ASSERT_EQ(touching, names(Physics::OverlapCircleAll(trigger->position(), 0.6f), collider))
+            const float radius = trigger->Get<CircleCollider>()->radius() * trigger->localScale().x;
+            ASSERT_EQ(touching, names(Physics::OverlapCircleAll(trigger->position(), radius), collider))
                 << "trigger " << i << " at step " << step;
             touches += static_cast<int>(touching.size());
         }
@@ -213,6 +222,34 @@ TEST_F(PhysicsTest, QueriesSeeCollidersAsTheyStandNow) {
     line->SetPoints({{8, -1}, {8, 1}, {9, 1}, {9, -1}, {9, -2}});
     EXPECT_EQ(Physics::OverlapPoint({9, -1.5f}), line);
     EXPECT_EQ(line->Bounds().min, (Vec2{8, -2}));
+}
+
+// Between steps a query weighs each collider where it stands then, not where the last step left it.
+TEST_F(PhysicsTest, QueriesBetweenStepsSeeWhatMovedOrChangedSince) {
+    Node* root = Make(R"(<Node><CircleCollider name="area" trigger="true" radius="1"/>
+        <CircleCollider name="a" trigger="true" radius="0.5" position="3 0"/>
+        <CircleCollider name="b" radius="0.5" position="0 3"/><BoxCollider name="c" position="-3 0"/></Node>)");
+    auto* a = root->Find<CircleCollider>("a");
+    auto* b = root->Find<CircleCollider>("b");
+    Play(0.1f);
+    const auto found = [](Vec2 centre, float radius) {
+        std::string names;
+        for (const Collider* collider : Physics::OverlapCircleAll(centre, radius)) {
+            names += collider->node()->name();
+        }
+        return names;
+    };
+    EXPECT_EQ(found({0, 0}, 2.6f), "areaabc");
+    a->node()->SetPosition({5, 0});
+    b->SetRadius(0.2f);
+    root->Find("c")->SetLocalScale(0.2f);
+    EXPECT_EQ(found({0, 0}, 2.6f), "area");
+    EXPECT_EQ(found({5, 0.4f}, 0), "a");
+    a->node()->SetLocalScale(2);
+    EXPECT_EQ(found({5, 0.9f}, 0), "a");
+    EXPECT_EQ(found({0, 3}, 0.25f), "b");
+    Play(0.1f);
+    EXPECT_EQ(found({0, 0}, 2.85f), "areab");
 }
 
 TEST_F(PhysicsTest, WallsStopSteeredBodiesAndBounceFreeOnes) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -285,7 +286,7 @@ TEST_F(Drawing, AFiguresRimIsDrawnBehindAllItsParts) {
     const auto isRim = [](const DrawList::Vertex& vertex) {
         return vertex.color[0] == 255 && vertex.color[1] == 0 && vertex.color[2] == 0;
     };
-    const std::vector<DrawList::Vertex>& vertices = list.vertices();
+    const DrawList::Vertices& vertices = list.vertices();
     const auto firstPart = std::ranges::find_if_not(vertices, isRim);
     EXPECT_GT(firstPart - vertices.begin(), 0);
     ASSERT_NE(firstPart, vertices.end());
@@ -441,8 +442,8 @@ protected:
     }
 
     struct Frame {
-        std::vector<DrawList::Vertex> vertices;
-        std::vector<int> indices;
+        DrawList::Vertices vertices;
+        DrawList::Indices indices;
         std::vector<DrawList::Batch> batches;
     };
 
@@ -1449,6 +1450,80 @@ TEST(DrawList, ALargeSolidBoxShowsOnlyWhatLaterOpaqueOnesLeave) {
         EXPECT_EQ(kept, test.kept) << test.what;
         // What was drawn between them is untouched.
         EXPECT_EQ(list.vertices()[skyEnd].position.y, 160) << test.what;
+    }
+}
+
+// Parts placed in turn and then filled in any order, as the parts of a frame drawn side by side are, give
+// the list that drawing them all in one list gives, and adding them one after the other: a large box of one
+// part cut by the opaque box of a later one, draw calls that go on from part to part, and a part whose box
+// over the screen drops all before.
+TEST(DrawList, PartsPlacedThenFilledInAnyOrderAreTheListDrawnInOne) {
+    const Vec2 screen{100, 300};
+    using Draw = std::function<void(DrawList&)>;
+    const Draw sky = [](DrawList& list) {
+        list.Gradient({{0, 100}, {100, 300}}, Color::Hex(0x1020FF), Color::Hex(0xC020FF));
+        list.Box({{40, 140}, {60, 160}}, Color::Black());
+    };
+    const Draw cutting = [](DrawList& list) {
+        list.Box({{20, 150}, {80, 250}}, Color::White());
+        list.RoundedRect({{5, 5}, {50, 40}}, 6, Color::Hex(0x305070));
+    };
+    const Draw floor = [](DrawList& list) {
+        list.Box({{0, 0}, {100, 120}}, Color::Hex(0x406020));
+        list.Box({{10, 10}, {30, 30}}, Color::Hex(0x802010).WithAlpha(0.5f));
+    };
+    const Draw overAll = [](DrawList& list) {
+        list.Box({{-10, -10}, {110, 310}}, Color::Hex(0x202020));
+        list.Box({{60, 60}, {90, 90}}, Color::White());
+    };
+    struct Case {
+        const char* what;
+        std::vector<Draw> parts;
+    };
+    const std::vector<Case> cases{
+        {"cut and going on", {sky, cutting, floor, cutting}},
+        {"one over the screen", {sky, cutting, overAll, floor, cutting}},
+    };
+    for (const Case& test : cases) {
+        Atlas atlas;
+        DrawList start{atlas};
+        start.Begin(screen);
+        start.Gradient({{0, 0}, {100, 300}}, Color::Hex(0x000040), Color::Hex(0x000080));
+        std::vector<std::unique_ptr<DrawList>> parts;
+        for (const Draw& draw : test.parts) {
+            parts.push_back(std::make_unique<DrawList>(atlas));
+            parts.back()->BeginPart(start);
+            draw(*parts.back());
+        }
+        DrawList direct = start;
+        for (const Draw& draw : test.parts) {
+            draw(direct);
+        }
+        DrawList inTurn = start;
+        DrawList placed = start;
+        std::vector<DrawList::Placement> placements;
+        std::size_t firstFilled = 0;
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            inTurn.Append(*parts[part]);
+            firstFilled = parts[part]->hidesAll() ? part : firstFilled;
+            placements.push_back(placed.Place(*parts[part]));
+        }
+        for (std::size_t part = parts.size(); part-- > firstFilled;) {
+            placed.Fill(*parts[part], placements[part]);
+        }
+        direct.End();
+        ASSERT_GT(direct.batches().size(), 0u) << test.what;
+        const auto bytes = [](const auto& list) { return std::span(std::as_bytes(std::span(list))); };
+        for (DrawList* list : {&inTurn, &placed}) {
+            list->End();
+            const char* how = list == &placed ? "placed" : "in turn";
+            EXPECT_TRUE(std::ranges::equal(bytes(direct.vertices()), bytes(list->vertices())))
+                << test.what << ", " << how;
+            EXPECT_EQ(direct.indices(), list->indices()) << test.what << ", " << how;
+            EXPECT_TRUE(std::ranges::equal(bytes(direct.batches()), bytes(list->batches())))
+                << test.what << ", " << how;
+            EXPECT_EQ(direct.background(), list->background()) << test.what << ", " << how;
+        }
     }
 }
 

@@ -29,15 +29,6 @@ std::size_t UsualThreads() {
     return usual;
 }
 
-// While the caller waits for the last parts, which are short.
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // Set on a thread while it runs a part.
 thread_local bool inPart = false;
 
@@ -89,7 +80,7 @@ public:
         const Job job = job_;
         Take(job);
         while (finished_.load(std::memory_order_acquire) < job.parts) {
-            Pause();
+            Workers::Pause();
         }
         if (failure_) {
             std::rethrow_exception(std::exchange(failure_, nullptr));
@@ -250,7 +241,7 @@ Workers::Started::~Started() {
 
 void Workers::Started::Help() {
     if (!handed_ || !ThePool().TakeOne()) {
-        Pause();
+        Workers::Pause();
     }
 }
 
@@ -265,6 +256,15 @@ void Workers::Started::Join() {
     if (failure_) {
         std::rethrow_exception(std::exchange(failure_, nullptr));
     }
+}
+
+// While the caller waits for the last parts, which are short.
+void Workers::Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
 }
 
 std::size_t Workers::Threads() {

@@ -38,6 +38,10 @@ public:
         std::exception_ptr failure_;
     };
 
+    // Waits a moment without giving up the core: for a part that waits for another part, which is running,
+    // to end.
+    static void Pause();
+
     // The threads that share the parts, the caller's included: 1 runs them all on the caller.
     static std::size_t Threads();
     // For measuring and tests; 0 restores the usual count, found from the processor's cores.

@@ -45,18 +45,20 @@ struct alignas(64) ColliderState {
             __builtin_prefetch(reinterpret_cast<const char*>(this) + offset);
         }
     }
+    // Only the first line: the node, the body and whether the shape is stale.
+    void PrefetchHead() const { __builtin_prefetch(this); }
     // What the solver's walk over the solid colliders reads of one that has only moved with its body.
     void PrefetchFixtures() const {
         __builtin_prefetch(this);
-        __builtin_prefetch(&body);
         __builtin_prefetch(&fixtures);
-        __builtin_prefetch(&fixturePlace.scale);
+        __builtin_prefetch(&fixturePlace.rotation);
     }
-    // With whether the body is still there.
-    void PrefetchNode() const {
-        if (node) {
-            __builtin_prefetch(node);
-            __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+    // With whether the body is still there. `lines` of the node: two hold what working out its world
+    // transform reads, the third also where it stands on its parent, which the solver's walk compares.
+    void PrefetchNode(std::size_t lines = 2) const {
+        constexpr std::size_t kLine = 64;
+        for (std::size_t line = 0; node && line < lines; ++line) {
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + line * kLine);
         }
         // Of the body only whether it is still there.
         body.LoadAhead(0);
@@ -70,6 +72,8 @@ struct alignas(64) ColliderState {
     // collider: then the points before the transform, and the shape itself, a cache line each.
     // The collider's node, which stays the same; null until the shape is first asked for.
     const Node* node = nullptr;
+    // Beside the node, as the sweep over a layer's circles that have only moved reads no more of the state.
+    Handle<Body> body;
     Affine shapeTransform;
     bool shapeIsStale = true;
     // Whether it was a trigger when it started running; a change restarts it.
@@ -88,7 +92,6 @@ struct alignas(64) ColliderState {
     ShapePoints localPoints;
     Shape shape;
 
-    Handle<Body> body;
     uint64_t creation = 0;
     // Marks the colliders that a sweep over the layer has already taken up.
     uint64_t sweepMark = 0;
@@ -105,10 +108,10 @@ struct alignas(64) ColliderState {
         bool operator==(const Place&) const = default;
     };
     // What the solver last found the fixtures right for: the body that carries them, the outline and the
-    // place, if it knew it. The solver's walk over the solid colliders reads these with the fixtures, and no
-    // more of one that has only moved with its body.
+    // place, if it knew it. The solver's walk over the solid colliders reads these with the fixtures, two
+    // cache lines from the start of one, and no more of one that has only moved with its body.
+    alignas(64) std::vector<b2Fixture*> fixtures;
     const b2Body* fixtureBody = nullptr;
-    std::vector<b2Fixture*> fixtures;
     uint32_t fixtureOutline = 0;
     bool fixturePlaceKnown = false;
     Place fixturePlace;

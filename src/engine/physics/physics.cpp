@@ -2,8 +2,10 @@
 
 #include "engine/physics/collider_state.h"
 #include "engine/physics/solver.h"
+#include "engine/scene/node.h"
 
 #include <chrono>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -27,6 +29,15 @@ struct Sweep {
         uint32_t shapeChanges = 0;
         bool isNew = true;
         bool isStill = false;
+        // A circle whose outline the entry knows: its centre before the node's transform, and the axes of the
+        // transform that its radius was worked out for. While the node keeps them and nothing reshapes the
+        // collider, the centre follows from the node alone, and the collider's own shape is left to be
+        // worked out when something asks for it (most circles of a crowd move every step, and nothing else
+        // asks for theirs).
+        bool knowsOutline = false;
+        Vec2 localCentre;
+        Vec2 xAxis;
+        Vec2 yAxis;
     };
 
     // How far ahead the walk over the entries starts loading their colliders' states and nodes.
@@ -53,27 +64,20 @@ struct Sweep {
         widest = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             if (i + kStatesAhead < entries.size()) {
-                entries[i + kStatesAhead].state->PrefetchState();
+                const Entry& ahead = entries[i + kStatesAhead];
+                ahead.knowsOutline ? ahead.state->PrefetchHead() : ahead.state->PrefetchState();
             }
             if (i + kNodesAhead < entries.size()) {
                 entries[i + kNodesAhead].state->PrefetchNode();
             }
             Entry& entry = entries[i];
-            // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
-            const Shape& shape = entry.state->CurrentShape();
-            const Body* body = entry.state->body.Get();
-            entry.isStill = goesOn && !entry.isNew && entry.state->shapeChanges == entry.shapeChanges &&
-                            entry.body == body;
-            entry.isNew = false;
-            entry.shapeChanges = entry.state->shapeChanges;
-            entry.bounds = shape.bounds;
-            entry.body = body;
-            entry.isCircle = shape.points.size() == 1;
-            entry.centre = entry.isCircle ? shape.points.front() : Vec2{};
-            entry.radius = shape.radius;
+            if (!(entry.knowsOutline && Follow(entry, goesOn))) {
+                Update(entry, goesOn);
+            }
             if (std::isfinite(entry.bounds.min.x)) {
                 widest = std::max(widest, entry.bounds.Size().x);
             } else {
+                // A collider that is nowhere, such as one scaled to nothing, sorts last and meets nothing.
                 entry.bounds = {{kMaxFloat, kMaxFloat}, {-kMaxFloat, -kMaxFloat}};
             }
         }
@@ -90,19 +94,107 @@ struct Sweep {
         }
     }
 
+    // The collider's shape as it stands, which Follow may have left to be worked out.
+    static const Shape& ShapeOf(const Entry& entry) { return entry.state->CurrentShape(); }
+
+    // Whether the entries are the running colliders of their kind in a layer that has had `layerChanges`.
+    bool Holds(uint64_t layerChanges) const { return filledAt >= 0 && changes == layerChanges; }
+
+    // Whether the entry's collider overlaps a circle, as Shape::Overlaps weighs them, from the entry where it
+    // knows the outline: a query then reads no more of the collider than a step does.
+    static bool Overlaps(const Entry& entry, const Shape& circle) {
+        const ColliderState& state = *entry.state;
+        if (entry.knowsOutline && !state.shapeIsStale) {
+            const Affine& transform = state.node->WorldTransform();
+            if (transform.xAxis == entry.xAxis && transform.yAxis == entry.yAxis) {
+                const Vec2 centre = transform * entry.localCentre;
+                const float reach = entry.radius + circle.radius;
+                return Shape::CircleBounds(centre, entry.radius).Overlaps(circle.bounds) &&
+                       SqrDistance(centre, circle.points.front()) <= reach * reach;
+            }
+        }
+        return entry.state->CurrentShape().Overlaps(circle);
+    }
+
     static float Left(const Entry& entry) { return entry.bounds.min.x; }
 
 private:
+    // A circle that has kept its outline moves with its node, as CurrentShape would move it; false where the
+    // outline may have changed.
+    static bool Follow(Entry& entry, bool goesOn) {
+        const ColliderState& state = *entry.state;
+        if (state.shapeIsStale) {
+            return false;
+        }
+        const Affine& transform = state.node->WorldTransform();
+        if (transform.xAxis != entry.xAxis || transform.yAxis != entry.yAxis) {
+            return false;
+        }
+        const Body* body = state.body.Get();
+        const Vec2 centre = transform * entry.localCentre;
+        entry.isStill = goesOn && centre == entry.centre && body == entry.body;
+        entry.body = body;
+        entry.centre = centre;
+        entry.bounds = Shape::CircleBounds(centre, entry.radius);
+        return true;
+    }
+
+    // Brings the collider's shape up to date, and the entry with it.
+    static void Update(Entry& entry, bool goesOn) {
+        ColliderState& state = *entry.state;
+        const Shape& shape = state.CurrentShape();
+        const Body* body = state.body.Get();
+        const bool isCircle = shape.points.size() == 1;
+        const Vec2 centre = isCircle ? shape.points.front() : Vec2{};
+        // A circle is the same while its centre and radius are; another shape while it was not worked out
+        // anew.
+        const bool sameShape = isCircle
+                                   ? entry.isCircle && centre == entry.centre && shape.radius == entry.radius
+                                   : !entry.isCircle && state.shapeChanges == entry.shapeChanges;
+        entry.isStill = goesOn && !entry.isNew && sameShape && entry.body == body;
+        entry.isNew = false;
+        entry.shapeChanges = state.shapeChanges;
+        entry.bounds = shape.bounds;
+        entry.body = body;
+        entry.isCircle = isCircle;
+        entry.centre = centre;
+        entry.radius = shape.radius;
+        entry.knowsOutline = isCircle;
+        if (isCircle) {
+            entry.localCentre = state.localPoints.front();
+            entry.xAxis = state.shapeTransform.xAxis;
+            entry.yAxis = state.shapeTransform.yAxis;
+        }
+    }
+
     void Renew(const std::vector<ColliderState*>& layer, bool triggers) {
+        // The runs that go on in the layer, a bit each from the lowest: a crowd's colliders come and go in
+        // most steps, and this asks nothing of the colliders that have gone.
+        uint32_t lowest = std::numeric_limits<uint32_t>::max();
+        uint32_t highest = 0;
+        for (const ColliderState* state : layer) {
+            lowest = std::min(lowest, state->run);
+            highest = std::max(highest, state->run);
+        }
+        static std::vector<uint64_t> going;
+        going.assign(layer.empty() ? 0 : (highest - lowest) / 64 + 1, 0);
+        for (const ColliderState* state : layer) {
+            const uint32_t bit = state->run - lowest;
+            going[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
+        const auto goesOn = [&](uint32_t run) {
+            return run >= lowest && run <= highest &&
+                   (going[(run - lowest) / 64] >> ((run - lowest) % 64) & 1) != 0;
+        };
         static uint64_t lastMark = 0;
         const uint64_t mark = ++lastMark;
         // A run that still goes on is the same collider, in the same layer, as trigger or solid as it was.
         std::erase_if(entries, [&](const Entry& entry) {
-            ColliderState* state = ColliderState::OfRun(entry.run);
-            if (state) {
-                state->sweepMark = mark;
+            if (!goesOn(entry.run)) {
+                return true;
             }
-            return state == nullptr;
+            entry.state->sweepMark = mark;
+            return false;
         });
         for (ColliderState* state : layer) {
             if (state->sweepMark != mark && state->isTrigger == triggers) {
@@ -111,6 +203,10 @@ private:
         }
     }
 };
+
+// Each layer's triggers and solid colliders, as the last step that needed them found them.
+std::array<Sweep, Layer::kMaxCount> triggerSweeps;
+std::array<Sweep, Layer::kMaxCount> solidSweeps;
 
 // `before` holds the touches of the last step, sorted.
 void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t>& before,
@@ -140,7 +236,7 @@ void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t
                 // last step must have searched the same way.
                 touching = std::ranges::binary_search(before, key);
             } else {
-                touching = entry.state->shape.Overlaps(other->state->shape);
+                touching = Sweep::ShapeOf(entry).Overlaps(Sweep::ShapeOf(*other));
             }
             if (touching) {
                 touches.push_back(key);
@@ -150,8 +246,8 @@ void FindTouches(const Sweep& few, const Sweep& many, const std::vector<uint64_t
 }
 
 void FindTriggerTouches(const std::vector<uint64_t>& before, std::vector<uint64_t>& touches) {
-    static std::array<Sweep, Layer::kMaxCount> triggers;
-    static std::array<Sweep, Layer::kMaxCount> solids;
+    std::array<Sweep, Layer::kMaxCount>& triggers = triggerSweeps;
+    std::array<Sweep, Layer::kMaxCount>& solids = solidSweeps;
     std::array<uint32_t, Layer::kMaxCount> meets{};
     uint32_t withTriggers = 0;
     for (int i = 0; i < Layer::kMaxCount; ++i) {
@@ -248,7 +344,41 @@ std::vector<Collider*> Physics::OverlapPointAll(Vec2 point, LayerMask layers) {
 }
 
 std::vector<Collider*> Physics::OverlapCircleAll(Vec2 centre, float radius, LayerMask layers) {
-    return Overlapping(Shape::Circle(centre, radius), layers);
+    const Shape area = Shape::Circle(centre, radius);
+    // Where the sweeps hold all of a layer's colliders, most of a crowd's circles are weighed from them.
+    std::vector<ColliderState*> found;
+    for (int i = 0; i < Layer::kMaxCount; ++i) {
+        const std::vector<ColliderState*>& layer = ColliderState::Running()[i];
+        if ((layers.bits >> i & 1) == 0 || layer.empty()) {
+            continue;
+        }
+        const uint64_t changes = ColliderState::Changes()[i];
+        const bool solids = ColliderState::Solids()[i] != 0;
+        const Sweep& triggers = triggerSweeps[i];
+        const auto take = [&](const Sweep& sweep) {
+            for (const Sweep::Entry& entry : sweep.entries) {
+                if (Sweep::Overlaps(entry, area)) {
+                    found.push_back(entry.state);
+                }
+            }
+        };
+        if (triggers.Holds(changes) && (!solids || solidSweeps[i].Holds(changes))) {
+            take(triggers);
+            if (solids) {
+                take(solidSweeps[i]);
+            }
+        } else {
+            std::ranges::copy_if(layer, std::back_inserter(found),
+                                 [&](ColliderState* state) { return state->CurrentShape().Overlaps(area); });
+        }
+    }
+    std::ranges::sort(found, {}, &ColliderState::creation);
+    std::vector<Collider*> colliders;
+    colliders.reserve(found.size());
+    for (const ColliderState* state : found) {
+        colliders.push_back(state->collider);
+    }
+    return colliders;
 }
 
 std::vector<Collider*> Physics::OverlapBoxAll(Vec2 centre, Vec2 size, float degrees, LayerMask layers) {

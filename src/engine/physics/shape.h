@@ -64,9 +64,11 @@ struct Shape {
         if (points.size() != 1) {
             return UpdateBoundsOfPoints();
         }
-        const Vec2 centre = points.front();
-        bounds = {{std::min(kMaxFloat, centre.x - radius), std::min(kMaxFloat, centre.y - radius)},
-                  {std::max(-kMaxFloat, centre.x + radius), std::max(-kMaxFloat, centre.y + radius)}};
+        bounds = CircleBounds(points.front(), radius);
+    }
+    static Rect CircleBounds(Vec2 centre, float radius) {
+        return {{std::min(kMaxFloat, centre.x - radius), std::min(kMaxFloat, centre.y - radius)},
+                {std::max(-kMaxFloat, centre.x + radius), std::max(-kMaxFloat, centre.y + radius)}};
     }
     bool Overlaps(const Shape& other) const;
     // `direction` is a unit vector. The hit's collider is left empty.

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -328,7 +329,21 @@ void Solver::Pull(Body& body) {
         body.velocity_ = FromBox2d(body.body_->GetLinearVelocity());
     }
     if (const Vec2 position = FromBox2d(body.body_->GetPosition()); position != body.before_) {
-        body.node()->SetPosition(position);
+        // As Node::SetPosition places it, with the inverse of the parent's transform kept for the next body:
+        // a crowd's bodies mostly share their parent.
+        struct Inverted {
+            const Node* node = nullptr;
+            Affine transform;
+            Affine inverse;
+        };
+        static Inverted parent;
+        Node& node = *body.node();
+        const Affine& transform = node.parent()->WorldTransform();
+        // Alike to the bit, so that even the signs of zeros come out as they would.
+        if (parent.node != node.parent() || std::memcmp(&parent.transform, &transform, sizeof(Affine)) != 0) {
+            parent = {node.parent(), transform, transform.Inverse()};
+        }
+        node.SetLocalPosition(parent.inverse * position - node.origin());
     }
     if (body.rotates_) {
         body.node()->SetRotation(body.body_->GetAngle() * kRadToDeg);
@@ -343,8 +358,12 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
         Push(*bodies[i]);
-        anyFast =
-            anyFast || bodies[i]->fast_ || bodies[i]->body_->GetLinearVelocity().Length() > kTunnellingSpeed;
+        // A speed whose square is no more than the limit's is no more than the limit: the root is asked for
+        // only where it decides.
+        const b2Vec2 speed = bodies[i]->body_->GetLinearVelocity();
+        anyFast = anyFast || bodies[i]->fast_ ||
+                  (speed.LengthSquared() > kTunnellingSpeed * kTunnellingSpeed &&
+                   speed.Length() > kTunnellingSpeed);
     }
     for (int index = 0; index < Layer::kMaxCount; ++index) {
         const std::vector<ColliderState*>& layer = ColliderState::Running()[index];
@@ -357,7 +376,7 @@ void Solver::Step(std::vector<ColliderTouch>& begun, std::vector<ColliderTouch>&
                 layer[i + kStatesAhead]->PrefetchFixtures();
             }
             if (i + kNodesAhead < layer.size()) {
-                layer[i + kNodesAhead]->PrefetchNode();
+                layer[i + kNodesAhead]->PrefetchNode(3);
             }
             if (!layer[i]->isTrigger) {
                 SyncFixtures(*layer[i]);

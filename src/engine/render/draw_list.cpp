@@ -125,6 +125,10 @@ void DrawList::BeginPart(const DrawList& whole) {
 }
 
 void DrawList::Append(const DrawList& part) {
+    Fill(part, Place(part));
+}
+
+DrawList::Placement DrawList::Place(const DrawList& part) {
     if (part.hidAll_) {
         vertices_.clear();
         indices_.clear();
@@ -141,55 +145,68 @@ void DrawList::Append(const DrawList& part) {
             Cover(painted, solids);
         }
     }
-    const int firstVertex = static_cast<int>(vertices_.size());
-    const int firstIndex = static_cast<int>(indices_.size());
+    Placement at{static_cast<int>(vertices_.size()), static_cast<int>(indices_.size()), parts_.size(),
+                 solids_.size()};
     for (SolidBox box : part.solids_) {
-        box.firstVertex += firstVertex;
+        box.firstVertex += at.firstVertex;
         solids_.push_back(box);
     }
     const int firstQuad = static_cast<int>(clearableQuads_.size());
     for (Clearable clearable : part.clearables_) {
-        clearable.firstVertex += firstVertex;
+        clearable.firstVertex += at.firstVertex;
         clearable.firstQuad += firstQuad;
         clearable.endQuad += firstQuad;
         clearables_.push_back(clearable);
     }
     for (const ClearableQuad& quad : part.clearableQuads_) {
-        clearableQuads_.push_back({quad.firstIndex + firstIndex, quad.firstVertex + firstVertex});
+        clearableQuads_.push_back({quad.firstIndex + at.firstIndex, quad.firstVertex + at.firstVertex});
     }
-    // Copied in one go, then counted on from here.
-    const std::size_t firstPart = parts_.size();
-    parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
-    for (DrawnPart& drawn : std::span(parts_).subspan(firstPart)) {
-        drawn.firstIndex += drawn.firstIndex >= 0 ? firstIndex : 0;
-    }
-    vertices_.insert(vertices_.end(), part.vertices_.begin(), part.vertices_.end());
-    indices_.insert(indices_.end(), part.indices_.begin(), part.indices_.end());
+    // The room for what Fill() copies, left as it is until then.
+    parts_.resize(parts_.size() + part.parts_.size());
+    vertices_.resize(vertices_.size() + part.vertices_.size());
+    indices_.resize(indices_.size() + part.indices_.size());
     auto batch = part.batches_.begin();
     if (batch != part.batches_.end() && !batches_.empty() && batches_.back().page == batch->page &&
         batches_.back().clip == batch->clip) {
         // The part's first draw call goes on with the last one here, whose indices count from its own
         // first vertex.
         Batch& last = batches_.back();
-        const int shift = firstVertex - last.firstVertex;
-        for (int& index : std::span(indices_).subspan(static_cast<std::size_t>(firstIndex),
-                                                      static_cast<std::size_t>(batch->indexCount))) {
-            index += shift;
-        }
+        at.shift = at.firstVertex - last.firstVertex;
+        at.shifted = batch->indexCount;
         last.indexCount += batch->indexCount;
         last.vertexCount += batch->vertexCount;
         ++batch;
     }
     for (; batch != part.batches_.end(); ++batch) {
         Batch& added = batches_.emplace_back(*batch);
-        added.firstVertex += firstVertex;
-        added.firstIndex += firstIndex;
+        added.firstVertex += at.firstVertex;
+        added.firstIndex += at.firstIndex;
     }
     clips_ = part.clips_;
     openPage_ = 0;
     restScale_ = part.restScale_;
     opacity_ = part.opacity_;
     SetTransform(part.transform_);
+    return at;
+}
+
+void DrawList::Fill(const DrawList& part, const Placement& at) {
+    DrawnPart* const drawn = parts_.data() + at.firstPart;
+    std::copy(part.parts_.begin(), part.parts_.end(), drawn);
+    for (DrawnPart& placed : std::span(drawn, part.parts_.size())) {
+        placed.firstIndex += placed.firstIndex >= 0 ? at.firstIndex : 0;
+    }
+    std::copy(part.vertices_.begin(), part.vertices_.end(), vertices_.data() + at.firstVertex);
+    const auto shifted = static_cast<std::ptrdiff_t>(at.shifted);
+    int* const indices = indices_.data() + at.firstIndex;
+    std::copy(part.indices_.begin(), part.indices_.end(), indices);
+    for (int& index : std::span(indices, indices + shifted)) {
+        index += at.shift;
+    }
+    // Its solid boxes as what was placed after it has left them.
+    for (const SolidBox& box : std::span(solids_).subspan(at.firstSolid, part.solids_.size())) {
+        WritePieces(box);
+    }
 }
 
 void DrawList::SetTransform(const Affine& localToScreen) {

@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/enum.h"
@@ -19,6 +22,27 @@ namespace engine {
 
 struct Artwork;
 enum class SpriteLook : std::uint16_t;
+
+// Room for plain values that are written whole as soon as it is made: growing it leaves the new room as
+// it was, instead of filling it with zeros only to write it again. A frame's list grows by thousands of
+// vertices at once where the parts of a frame drawn on several threads are added to it.
+template <class T>
+struct Unfilled : std::allocator<T> {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    template <class U>
+    struct rebind {
+        using other = Unfilled<U>;
+    };
+    Unfilled() = default;
+    template <class U>
+    explicit Unfilled(const Unfilled<U>& /*other*/) noexcept {}
+    template <class U>
+    void construct(U* /*at*/) noexcept {}
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        std::construct_at(at, std::forward<Args>(args)...);
+    }
+};
 
 // Which part of a partly filled picture shows. The radial fills start at twelve o'clock.
 ENGINE_ENUM(FillMode, FromLeft, FromRight, FromBottom, FromTop, Clockwise, CounterClockwise);
@@ -42,6 +66,9 @@ public:
         Vec2 uv;
     };
 
+    using Vertices = std::vector<Vertex, Unfilled<Vertex>>;
+    using Indices = std::vector<int, Unfilled<int>>;
+
     // One draw call.
     struct Batch {
         int page = 0;
@@ -64,6 +91,23 @@ public:
     // and shares its atlas; added, it gives the same list as drawing its run here would have.
     void BeginPart(const DrawList& whole);
     void Append(const DrawList& part);
+    // Append() in two steps, for parts drawn side by side: Place() does in turn all that Append() does but
+    // copy the part's vertices, indices and the notes on its pictures, for which it makes room, and says
+    // where they go; Fill() copies them there. Once the last part is placed, the parts may be filled at once
+    // on several threads, until the list changes again. A part that hides all before it drops the parts
+    // placed before it, which are not to be filled.
+    struct Placement {
+        int firstVertex = 0;
+        int firstIndex = 0;
+        std::size_t firstPart = 0;
+        std::size_t firstSolid = 0;
+        // How much to add to the part's first indices, which go on with a draw call here, and how many.
+        int shift = 0;
+        int shifted = 0;
+    };
+    Placement Place(const DrawList& part);
+    void Fill(const DrawList& part, const Placement& at);
+    bool hidesAll() const { return hidAll_; }
 
     const Affine& transform() const { return transform_; }
     void SetTransform(const Affine& localToScreen);
@@ -166,8 +210,8 @@ public:
     float RasterScale() const;
 
     Vec2 screenSize() const { return screenSize_; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    const Vertices& vertices() const { return vertices_; }
+    const Indices& indices() const { return indices_; }
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:
@@ -268,11 +312,11 @@ private:
     // The page of the last batch while the clip is still the one it was made for; 0 when that is to be
     // looked at.
     int openPage_ = 0;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    Vertices vertices_;
+    Indices indices_;
     std::vector<Batch> batches_;
     std::vector<SolidBox> solids_;
-    std::vector<DrawnPart> parts_;
+    std::vector<DrawnPart, Unfilled<DrawnPart>> parts_;
     HiddenParts hiddenParts_;
     std::vector<int> hidden_;
     std::vector<Vec2> ringPoints_;

@@ -876,7 +876,6 @@ private:
                 parts_.push_back(std::make_unique<DrawList>(list.atlas()));
             }
             partsStart_ = std::make_unique<DrawList>(list.atlas());
-            ended_ = std::make_unique<std::atomic<bool>[]>(count);
             overStart_ = std::make_unique<DrawList>(list.atlas());
             overPart_ = std::make_unique<DrawList>(list.atlas());
         }
@@ -890,9 +889,10 @@ private:
             overStart_->SetRestScale(1);
         }
         drawn_.assign(count, 0);
-        for (std::size_t run = 0; run < count; ++run) {
-            ended_[run].store(false, std::memory_order_relaxed);
-        }
+        placements_.resize(count);
+        runsEnded_.store(0, std::memory_order_relaxed);
+        placed_.store(kNotPlaced, std::memory_order_relaxed);
+        placingFailure_ = nullptr;
         // The atlas is its own again however the runs end.
         struct Sharing {
             Atlas& atlas;
@@ -902,19 +902,28 @@ private:
             Sharing& operator=(const Sharing&) = delete;
         };
         std::optional<Sharing> sharing(std::in_place, list.atlas());
-        Workers::Started drawing(count, [&](std::size_t run) {
-            DrawList& part = *parts_[run];
-            part.BeginPart(*partsStart_);
+        // The first `count` parts draw the runs; the thread that ends the last places them all in the list,
+        // and the other `count` copy each run's part into its place meanwhile. Those come after every run
+        // has been handed out: each waits only for runs that are being drawn.
+        Workers::Started drawing(2 * count, [&](std::size_t part) {
+            if (part >= count) {
+                return FillPlaced(list, part - count);
+            }
+            const std::size_t run = part;
+            DrawList& into = *parts_[run];
+            into.BeginPart(*partsStart_);
             Atlas::TakeMissed();
             try {
                 for (const std::size_t stack : stacksOf(run)) {
-                    DrawStack(part, StackItems(stack), false);
+                    DrawStack(into, StackItems(stack), false);
                 }
                 drawn_[run] = static_cast<std::uint8_t>(!Atlas::TakeMissed());
             } catch (...) {
                 Atlas::TakeMissed();
             }
-            ended_[run].store(true, std::memory_order_release);
+            if (runsEnded_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                PlaceRuns(list, count);
+            }
         });
         // What is drawn over the world is drawn here first, while the workers draw the runs: it is the
         // game's own code, which runs on this thread alone. It is added after them all.
@@ -928,27 +937,55 @@ private:
                 Atlas::TakeMissed();
             }
         }
-        // Each part is added as soon as it and those before it are drawn, while the workers draw the
-        // others, and the main thread draws one of those whenever it would wait; until a run that must be
-        // drawn again, which waits for the atlas.
-        std::size_t added = 0;
-        for (; added < count; ++added) {
-            while (!ended_[added].load(std::memory_order_acquire)) {
-                drawing.Help();
-            }
-            if (!drawn_[added]) {
-                break;
-            }
-            list.Append(*parts_[added]);
-        }
         drawing.Join();
         sharing.reset();
-        for (std::size_t run = added; run < count; ++run) {
+        if (placingFailure_) {
+            std::rethrow_exception(std::exchange(placingFailure_, nullptr));
+        }
+        if (placed_.load(std::memory_order_relaxed) == kPlaced) {
+            return;
+        }
+        // A run that must be drawn again, which waits for the atlas: the parts are added here, in turn.
+        for (std::size_t run = 0; run < count; ++run) {
             if (drawn_[run]) {
                 list.Append(*parts_[run]);
             } else {
                 DrawStacks(list, stacksOf(run));
             }
+        }
+    }
+
+    // Once every run has ended, on the thread that ended the last: when all were drawn wholly, their parts
+    // are placed in the list in their order, to be copied there by FillPlaced(); otherwise the main thread
+    // adds them once the workers are done.
+    void PlaceRuns(DrawList& list, std::size_t count) {
+        int placed = kLeftToAdd;
+        try {
+            if (std::all_of(drawn_.begin(), drawn_.end(), [](std::uint8_t drawn) { return drawn != 0; })) {
+                firstFilled_ = 0;
+                for (std::size_t run = 0; run < count; ++run) {
+                    const DrawList& part = *parts_[run];
+                    // Such a part drops all placed before it.
+                    firstFilled_ = part.hidesAll() ? run : firstFilled_;
+                    placements_[run] = list.Place(part);
+                }
+                placed = kPlaced;
+            }
+        } catch (...) {
+            placingFailure_ = std::current_exception();
+            placed = kFailed;
+        }
+        placed_.store(placed, std::memory_order_release);
+    }
+
+    // Copies a run's part into the list once all are placed.
+    void FillPlaced(DrawList& list, std::size_t run) const {
+        int placed = placed_.load(std::memory_order_acquire);
+        for (; placed == kNotPlaced; placed = placed_.load(std::memory_order_acquire)) {
+            Workers::Pause();
+        }
+        if (placed == kPlaced && run >= firstFilled_) {
+            list.Fill(*parts_[run], placements_[run]);
         }
     }
 
@@ -1040,9 +1077,19 @@ private:
     std::unique_ptr<DrawList> overStart_;
     std::unique_ptr<DrawList> overPart_;
     bool overDrawn_ = false;
-    // Whether each run's part holds its whole drawing, and whether it has ended.
+    // Whether each run's part holds its whole drawing, how many runs have ended, whether and how their parts
+    // are placed in the list, where, and from which run they are copied (those before one that hides all
+    // before it are dropped).
     std::vector<std::uint8_t> drawn_;
-    std::unique_ptr<std::atomic<bool>[]> ended_;
+    std::atomic<std::size_t> runsEnded_{0};
+    static constexpr int kNotPlaced = 0;
+    static constexpr int kPlaced = 1;
+    static constexpr int kLeftToAdd = 2;
+    static constexpr int kFailed = 3;
+    std::atomic<int> placed_{kNotPlaced};
+    std::exception_ptr placingFailure_;
+    std::vector<DrawList::Placement> placements_;
+    std::size_t firstFilled_ = 0;
 };
 
 }  // namespace
