@@ -1,6 +1,8 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/clip.h"
 #include "engine/animation/tween.h"
+#include "engine/core/workers.h"
+#include "engine/scene/property.h"
 #include "engine/world_fixture.h"
 
 namespace engine {
@@ -14,8 +16,16 @@ public:
             onHit();
         });
     }
+    bool FindProperty(std::string_view name, Property& property) override {
+        if (name != "level") {
+            return false;
+        }
+        property = Property::OfFloat([this] { return level; }, [this](float value) { level = value; });
+        return true;
+    }
 
     std::string heard;
+    float level = 0;
     std::function<void()> onHit = [] {};
 };
 REGISTER_COMPONENT(Listener);
@@ -184,6 +194,86 @@ TEST_F(AnimationTest, SleepingAnimatorsWakeInTheirPlaces) {
     fighters[2]->SetActive(true);
     Play(0.1f);
     EXPECT_EQ(fighters[2]->Get<Listener>()->heard, "s");
+}
+
+// A crowd's figures are posed ahead of their advance, on the workers: whatever an earlier animator's event
+// does to a later one in the frame, the later one ends as if it had advanced after it.
+TEST_F(AnimationTest, AnEventThatChangesALaterAnimatorChangesItsAdvanceInThatFrame) {
+    const auto makeSway = [] {
+        return Make(R"(<Node with="Animator" start="Sway">
+            <Node name="arm" position="1 0"/>
+            <state name="Sway" length="1" loop="true"><track target="arm" property="x" keys="0:0, 1:4"/></state>
+          </Node>)");
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Node&)> make;
+    };
+    const Case cases[] = {
+        {"slowed", [](Node& node) { node.Get<Animator>()->SetSpeed(0.25f); }},
+        {"stopped", [](Node& node) { node.Get<Animator>()->SetSpeed(0); }},
+        {"played afresh", [](Node& node) { node.Get<Animator>()->Play("Sway"); }},
+        {"hidden", [](Node& node) { node.SetActive(false); }},
+        {"put on the clock that the pause stops",
+         [](Node& node) { node.Get<Animator>()->SetClock(Clock::Unscaled); }},
+    };
+    for (const auto& threads : {1, 4}) {
+        Workers::SetThreads(threads);
+        for (const Case& each : cases) {
+            Node* fighter = MakeFighter();
+            Node* changed = makeSway();
+            Node* same = makeSway();
+            // Through a pass of the loop, so that an animator that turns over is undone too.
+            Play(0.9f);
+            fighter->Get<Listener>()->onHit = [&] { each.make(*changed); };
+            fighter->Get<Animator>()->Play("1_Attack");
+            Time::SetScale(0.5f);
+            each.make(*same);
+            World::Step(0.2f);
+            fighter->Get<Listener>()->onHit = [] {};
+            for (int frame = 0; frame < 3; ++frame) {
+                EXPECT_EQ(changed->Find("arm")->localPosition().x, same->Find("arm")->localPosition().x)
+                    << each.change << " on " << threads << " threads, frame " << frame;
+                EXPECT_EQ(changed->Get<Animator>()->Progress(), same->Get<Animator>()->Progress())
+                    << each.change;
+                World::Step(0.2f);
+            }
+            Time::SetScale(1);
+            World::Clear();
+        }
+    }
+    Workers::SetThreads(0);
+}
+
+// An effect's animator inside a figure may pose a node that the figure's own poses too, and one state may key
+// a node's "x" beside its "position": such a node is posed in the order of the animators, the later one's
+// pose holding, however the work is shared out.
+TEST_F(AnimationTest, ANodeThatTwoAnimatorsPoseShowsTheLaterOnesPose) {
+    Workers::SetThreads(4);
+    // The effect's animator is made first, and also keys a property of another kind, so that it is posed in
+    // turn, never ahead.
+    Node* effect = Make(R"(<Node class="Listener" with="Animator" start="Glow">
+        <Node name="arm"/>
+        <state name="Glow" length="1" loop="true">
+          <track target="arm" property="x" keys="0:10, 1:10"/><track property="level" keys="0:0, 1:1"/>
+        </state>
+      </Node>)");
+    // Enough figures between them for the two to fall in separate shares of the work.
+    for (int i = 0; i < 300; ++i) {
+        MakeFighter();
+    }
+    Node* figure = Make(R"(<Node with="Animator" start="Sway">
+        <state name="Sway" length="1" loop="true">
+          <track target="arm" property="x" keys="0:0, 1:4" optional="true"/>
+        </state>
+      </Node>)");
+    effect->SetParent(figure);
+    figure->Get<Animator>()->FindNewTargets();
+    Play(0.5f);
+    // The figure's pose, from where the effect held the node when the figure found it.
+    EXPECT_NEAR(effect->Find("arm")->localPosition().x, 12, 1e-4);
+    EXPECT_NEAR(effect->Get<Listener>()->level, 0.5f, 0.02f);
+    Workers::SetThreads(0);
 }
 
 // A track holds its first key before it, its last after it, jumps where two keys share a time, and eases

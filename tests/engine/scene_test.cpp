@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/workers.h"
 #include "engine/scene/timers.h"
 #include "engine/world_fixture.h"
 
@@ -309,6 +310,45 @@ TEST_F(SceneTest, TransformsFollowMovesAcrossTheCountGoingRound) {
     EXPECT_EQ(top->Find("b")->position(), (Vec2{10, 1}));
     top->SetLocalPosition({20, 0});
     EXPECT_EQ(top->Find("b")->position(), (Vec2{20, 1}));
+}
+
+// Nodes moved on the workers, one thread to a node, are followed by their children as any others are, also
+// when the count of changes goes round on the way.
+TEST_F(SceneTest, NodesMovedApartOnTheWorkersAreFollowed) {
+    std::vector<Node*> tops(64);
+    for (Node*& top : tops) {
+        top = Make(R"(<Node><Node name="child" position="1 0"/></Node>)");
+    }
+    Workers::SetThreads(4);
+    for (const uint32_t epoch : {100u, std::numeric_limits<uint32_t>::max()}) {
+        Node::SkipTransformEpochsTo(epoch);
+        for (Node* top : tops) {
+            top->Find("child")->position();
+        }
+        std::array<Node::MovesApart, 8> moves;
+        Workers::ForEach(moves.size(), [&](size_t part) {
+            for (size_t i = part; i < tops.size(); i += moves.size()) {
+                tops[i]->SetLocalPosition({static_cast<float>(i), 0}, moves[part]);
+                tops[i]->SetLocalRotation(90, moves[part]);
+                tops[i]->SetLocalScale({2, 2}, moves[part]);
+            }
+        });
+        Node::MovesApart all;
+        for (const Node::MovesApart& each : moves) {
+            all.Add(each);
+        }
+        all.Moved();
+        for (size_t i = 0; i < tops.size(); ++i) {
+            const Vec2 at = tops[i]->Find("child")->position();
+            EXPECT_NEAR(at.x, static_cast<float>(i), 1e-5) << i << " " << epoch;
+            EXPECT_NEAR(at.y, 2, 1e-5) << i << " " << epoch;
+        }
+        for (Node* top : tops) {
+            top->SetLocalRotation(0);
+            top->SetLocalScale(1);
+        }
+    }
+    Workers::SetThreads(0);
 }
 
 TEST_F(SceneTest, AHeldSceneWaitsAndKeptNodesSurviveIt) {

@@ -1,8 +1,11 @@
 #include "engine/animation/animator.h"
 
+#include <unordered_map>
+
 #include "engine/animation/clip.h"
 #include "engine/core/log.h"
 #include "engine/core/object_memory.h"
+#include "engine/core/workers.h"
 #include "engine/scene/element.h"
 #include "engine/scene/schedule.h"
 
@@ -57,29 +60,32 @@ struct Animator::Channel {
     static bool Moves(Kind kind) { return kind <= Kind::ScaleY; }
 
     // Code may mirror a node while a clip scales it, so the sign of the x scale is left as it is.
-    static void SetScale(Node& target, float x, float y) {
-        target.SetLocalScale({std::copysign(x, target.localScale().x), y});
+    template <class... Apart>
+    static void SetScale(Node& target, float x, float y, Apart&... apart) {
+        target.SetLocalScale({std::copysign(x, target.localScale().x), y}, apart...);
     }
 
-    // The node's transform from its rest and the clip's value, for a channel that moves it. Inlined into the
-    // pose, which moves thousands of nodes a frame.
+    // The node's transform from its rest and the clip's value, for a channel that moves it; with a
+    // Node::MovesApart, for a pose on a worker. Inlined into the pose, which moves thousands of nodes a
+    // frame.
+    template <class... Apart>
     [[gnu::always_inline]] static void Move(Kind kind, Node& target, Vec2 base,
-                                            const std::array<float, 4>& value) {
+                                            const std::array<float, 4>& value, Apart&... apart) {
         switch (kind) {
         case Kind::X:
-            return target.SetLocalPosition({base.x + value[0], target.localPosition().y});
+            return target.SetLocalPosition({base.x + value[0], target.localPosition().y}, apart...);
         case Kind::Y:
-            return target.SetLocalPosition({target.localPosition().x, base.y + value[0]});
+            return target.SetLocalPosition({target.localPosition().x, base.y + value[0]}, apart...);
         case Kind::Position:
-            return target.SetLocalPosition(base + Vec2{value[0], value[1]});
+            return target.SetLocalPosition(base + Vec2{value[0], value[1]}, apart...);
         case Kind::Rotation:
-            return target.SetLocalRotation(base.x + value[0]);
+            return target.SetLocalRotation(base.x + value[0], apart...);
         case Kind::Scale:
-            return SetScale(target, base.x * value[0], base.y * value[1]);
+            return SetScale(target, base.x * value[0], base.y * value[1], apart...);
         case Kind::ScaleX:
-            return SetScale(target, base.x * value[0], target.localScale().y);
+            return SetScale(target, base.x * value[0], target.localScale().y, apart...);
         case Kind::ScaleY:
-            return SetScale(target, target.localScale().x, base.y * value[0]);
+            return SetScale(target, target.localScale().x, base.y * value[0], apart...);
         default:
             return;
         }
@@ -147,9 +153,12 @@ struct Animator::BoundState {
     // The tracks with a channel that are curves, not switches, in their order: what Pose walks each frame.
     // Their rests are the channels' as they were when the state last started.
     mutable std::vector<Posed> posed;
+    // Whether every track it poses moves a node, and so it may be posed on a worker.
+    bool movesOnly = true;
 
     void FindPosed() {
         posed.clear();
+        movesOnly = true;
         for (size_t i = 0; i < channels.size(); ++i) {
             Channel* channel = channels[i];
             if (channel && channel->kind != Channel::Kind::Active &&
@@ -158,6 +167,7 @@ struct Animator::BoundState {
                 const bool moves = Channel::Moves(channel->kind) && track.keys.front().value.text.empty();
                 posed.push_back({channel, &track, channel->kind, track.keys.front().value.text.empty(),
                                  moves ? channel->node : nullptr});
+                movesOnly = movesOnly && Channel::Moves(channel->kind);
             }
         }
         TakeRests();
@@ -187,6 +197,34 @@ std::vector<uint8_t>& Awake() {
     return *awake;
 }
 size_t goneAnimators = 0;
+// Beside each place, what a worker has done of its animator's advance in this frame, ahead of it (see
+// PoseAhead): nothing, the pose for the time `at`, or all of it, the animator's time moved on from `before`
+// and its passes by `passes`. Emptied as the frame reaches it, and whenever anything changes what its advance
+// would do.
+struct Ahead {
+    enum Done : uint8_t { kNothing, kPosed, kAll };
+    float before = 0;
+    float at = 0;
+    int passes = 0;
+    Done done = kNothing;
+};
+std::vector<Ahead>& Aheads() {
+    static auto* const aheads = new std::vector<Ahead>;
+    return *aheads;
+}
+
+// Who poses what of each node that a state moves: its place (x and y), turn or scale, and the kinds of track
+// that do. Two animators that pose one of those (a figure's and that of an effect inside it, say) must pose
+// it in their order, and so do one whose tracks overlap there (an "x" beside a "position"): such animators
+// are never posed ahead.
+struct Claim {
+    Animator* by;
+    uint32_t kinds;
+};
+std::unordered_map<uintptr_t, Claim>& Claims() {
+    static auto* const claims = new std::unordered_map<uintptr_t, Claim>;
+    return *claims;
+}
 
 // What the pattern's '*' stands for in `name`, if it matches.
 std::optional<std::string_view> Match(std::string_view pattern, std::string_view name) {
@@ -211,12 +249,27 @@ std::string NextName(const Animator::State& state, std::string_view playedAs) {
 Animator::Animator() : place_(Animators().size()) {
     Animators().push_back(this);
     Awake().push_back(1);
+    Aheads().emplace_back();
 }
 
 Animator::~Animator() {
+    for (const uintptr_t key : claims_) {
+        if (const auto claim = Claims().find(key); claim != Claims().end() && claim->second.by == this) {
+            Claims().erase(claim);
+        }
+    }
     Animators()[place_] = nullptr;
     Awake()[place_] = 0;
+    Aheads()[place_] = {};
     ++goneAnimators;
+}
+
+void Animator::ForgetAhead() {
+    const Ahead ahead = std::exchange(Aheads()[place_], {});
+    if (ahead.done == Ahead::kAll) {
+        time_ = ahead.before;
+        passes_ -= ahead.passes;
+    }
 }
 
 void Animator::Wake() const {
@@ -254,6 +307,7 @@ void Animator::OnShown() {
 }
 
 void Animator::OnHidden() {
+    ForgetAhead();
     ++epoch_;
     stateName_.clear();
     Leave(nullptr);
@@ -289,7 +343,13 @@ float Animator::Progress() const {
     if (!current_) {
         return 0;
     }
-    return finished_ ? 1 : static_cast<float>(passes_) + time_ / std::max(current_->state->length, 1e-6f);
+    // Until the frame reaches it, as it stood before.
+    const Ahead& ahead = Aheads()[place_];
+    const bool all = ahead.done == Ahead::kAll;
+    const int passes = passes_ - (all ? ahead.passes : 0);
+    return finished_ ? 1
+                     : static_cast<float>(passes) +
+                           (all ? ahead.before : time_) / std::max(current_->state->length, 1e-6f);
 }
 
 Animator::Channel* Animator::ChannelFor(const Track& track) {
@@ -329,10 +389,42 @@ const Animator::BoundState& Animator::Bind(const State& state) {
         bound.channels.push_back(ChannelFor(track));
     }
     bound.FindPosed();
+    ClaimPosed(bound);
     return *bound_.emplace_back(std::make_unique<BoundState>(std::move(bound)));
 }
 
+void Animator::ClaimPosed(const BoundState& bound) {
+    using Kind = Channel::Kind;
+    const auto bit = [](Kind kind) { return 1u << static_cast<unsigned>(kind); };
+    const auto overlap = [&](uint32_t kinds, Kind part, Kind whole) {
+        return (kinds & bit(whole)) != 0 && (kinds & bit(part)) != 0;
+    };
+    for (const BoundState::Posed& each : bound.posed) {
+        const Node* target = each.node;
+        if (!target) {
+            continue;
+        }
+        const uintptr_t group = each.kind <= Kind::Position ? 0 : each.kind == Kind::Rotation ? 1 : 2;
+        const uintptr_t key = reinterpret_cast<uintptr_t>(target) | group;
+        const auto [claim, made] = Claims().try_emplace(key, Claim{this, 0});
+        if (made) {
+            claims_.push_back(key);
+        }
+        if (claim->second.by != this) {
+            sharesNodes_ = true;
+            claim->second.by->sharesNodes_ = true;
+            continue;
+        }
+        const uint32_t kinds = claim->second.kinds |= bit(each.kind);
+        if (overlap(kinds, Kind::X, Kind::Position) || overlap(kinds, Kind::Y, Kind::Position) ||
+            overlap(kinds, Kind::ScaleX, Kind::Scale) || overlap(kinds, Kind::ScaleY, Kind::Scale)) {
+            sharesNodes_ = true;
+        }
+    }
+}
+
 void Animator::FindNewTargets() {
+    ForgetAhead();
     for (const auto& bound : bound_) {
         for (size_t i = 0; i < bound->channels.size(); ++i) {
             Channel*& channel = bound->channels[i];
@@ -342,6 +434,7 @@ void Animator::FindNewTargets() {
             }
         }
         bound->FindPosed();
+        ClaimPosed(*bound);
     }
 }
 
@@ -359,6 +452,7 @@ void Animator::Leave(const BoundState* next) {
 
 void Animator::Play(std::string_view state) {
     const BoundState& next = Bind(GetState(state));
+    ForgetAhead();
     ++epoch_;
     stateName_ = std::string(state);
     time_ = 0;
@@ -434,10 +528,17 @@ bool Animator::RunCues() {
     return true;
 }
 
-void Animator::Advance(float seconds) {
+float Animator::TimeAfter(float seconds) const {
     const State& state = *current_->state;
-    time_ += seconds * state.speed * (state.steady ? 1 : std::clamp(speed_, 0.0f, kMaxSpeed));
-    Pose();
+    return time_ + seconds * state.speed * (state.steady ? 1 : std::clamp(speed_, 0.0f, kMaxSpeed));
+}
+
+void Animator::Advance(float seconds, std::optional<float> posedAt) {
+    const State& state = *current_->state;
+    time_ = TimeAfter(seconds);
+    if (!posedAt || std::bit_cast<uint32_t>(*posedAt) != std::bit_cast<uint32_t>(time_)) {
+        Pose();
+    }
     while (RunCues() && time_ >= state.length) {
         if (!state.loop) {
             finished_ = true;
@@ -460,11 +561,15 @@ void Animator::Advance(float seconds) {
 // compiler drops a call to a function that only asks for memory as one that does nothing.
 [[gnu::always_inline]] inline void Animator::LoadAhead(const std::vector<Animator*>& animators,
                                                        const std::vector<uint8_t>& awake, size_t i,
-                                                       size_t count) {
+                                                       size_t count, bool poses) {
     constexpr size_t kStride = 2;
     constexpr size_t kMostLines = 8;
+    const std::vector<Ahead>& aheads = Aheads();
+    // After the poses made ahead, those whose advance was all pose are passed by.
     const auto at = [&](size_t ahead) {
-        return i + ahead < count && awake[i + ahead] ? animators[i + ahead] : nullptr;
+        return i + ahead < count && awake[i + ahead] && (poses || aheads[i + ahead].done != Ahead::kAll)
+                   ? animators[i + ahead]
+                   : nullptr;
     };
     if (const Animator* far = at(4 * kStride)) {
         __builtin_prefetch(far);
@@ -481,7 +586,8 @@ void Animator::Advance(float seconds) {
             __builtin_prefetch(bytes + line);
         }
     }
-    if (const Animator* next = at(kStride); next && next->current_) {
+    if (const Animator* next = at(kStride);
+        next && next->current_ && (poses || aheads[i + kStride].done == Ahead::kNothing)) {
         // The draw's workers worked out these nodes' world transforms last, and so hold their lines.
         for (const BoundState::Posed& each : next->current_->posed) {
             each.node.LoadAheadToWrite(192);
@@ -506,7 +612,70 @@ void Animator::CloseGaps() {
     }
     animators.resize(kept);
     awake.resize(kept);
+    // Empty between frames.
+    Aheads().resize(kept);
     goneAnimators = 0;
+}
+
+// Most of a frame's animators only pose the nodes of their own figures, which nothing else of the frame's
+// animation touches: those are posed first, on the workers, at the time that they are about to reach, and
+// where that is all their advance comes to (no event is due, the state goes on) it is done. Then every
+// animator advances in its order on this thread as before, with its events; one whose pose or advance no
+// longer holds (an event has started another state, say, or changed its speed) does it all again. An event
+// that reads a later animator's posed part finds it posed for this frame already.
+void Animator::PoseAhead(size_t count, const std::array<float, 3>& seconds) {
+    constexpr size_t kPart = 64;
+    const size_t parts = (count + kPart - 1) / kPart;
+    const std::vector<Animator*>& animators = Animators();
+    const std::vector<uint8_t>& awake = Awake();
+    std::vector<Ahead>& aheads = Aheads();
+    std::vector<Node::MovesApart> moves(parts);
+    Workers::ForEach(parts, [&](size_t part) {
+        Node::MovesApart made;
+        for (size_t i = part * kPart, end = std::min(count, i + kPart); i < end; ++i) {
+            if (!awake[i]) {
+                continue;
+            }
+            LoadAhead(animators, awake, i, end, true);
+            Animator* animator = animators[i];
+            if (!animator || !animator->IsRunning() || !animator->current_ || animator->finished_ ||
+                !animator->current_->movesOnly || animator->sharesNodes_) {
+                continue;
+            }
+            const float delta = seconds[static_cast<size_t>(animator->clock_)];
+            if (delta <= 0) {
+                continue;
+            }
+            // Without events, a loop's passes pose only where the last one ends, as each pose writes what the
+            // one before wrote.
+            const State& state = *animator->current_->state;
+            float at = animator->TimeAfter(delta);
+            int passes = 0;
+            for (; state.loop && state.cues.empty() && at >= state.length; ++passes) {
+                at -= state.length;
+            }
+            for (const BoundState::Posed& each : animator->current_->posed) {
+                if (Node* target = each.node) {
+                    Channel::Move(each.kind, *target, each.rest, each.track->NumbersAt(at), made);
+                }
+            }
+            const bool all = at < state.length && (animator->nextCue_ >= state.cues.size() ||
+                                                   state.cues[animator->nextCue_].time > at);
+            if (all) {
+                aheads[i] = {animator->time_, at, passes, Ahead::kAll};
+                animator->time_ = at;
+                animator->passes_ += passes;
+            } else {
+                aheads[i] = {animator->time_, at, 0, Ahead::kPosed};
+            }
+        }
+        moves[part] = made;
+    });
+    Node::MovesApart all;
+    for (const Node::MovesApart& each : moves) {
+        all.Add(each);
+    }
+    all.Moved();
 }
 
 void Animator::AdvanceAll() {
@@ -514,16 +683,27 @@ void Animator::AdvanceAll() {
     // Animators made on the way are in the list, and advance from the next frame.
     const std::vector<Animator*>& animators = Animators();
     std::vector<uint8_t>& awake = Awake();
-    for (size_t i = 0, count = animators.size(); i < count; ++i) {
+    std::vector<Ahead>& aheads = Aheads();
+    const size_t count = animators.size();
+    const std::array<float, 3> seconds{Time::Delta(Clock::Scaled), Time::Delta(Clock::Unscaled),
+                                       Time::Delta(Clock::Real)};
+    PoseAhead(count, seconds);
+    for (size_t i = 0; i < count; ++i) {
         if (!awake[i]) {
             continue;
         }
-        LoadAhead(animators, awake, i, count);
+        const Ahead ahead = std::exchange(aheads[i], {});
+        if (ahead.done == Ahead::kAll) {
+            continue;
+        }
+        LoadAhead(animators, awake, i, count, false);
         Animator* animator = animators[i];
         if (!animator || !animator->IsRunning() || !animator->current_ || animator->finished_) {
             awake[i] = 0;
-        } else if (const float seconds = Time::Delta(animator->clock_); seconds > 0) {
-            RunGuarded(*animator, [&] { animator->Advance(seconds); });
+        } else if (const float delta = seconds[static_cast<size_t>(animator->clock_)]; delta > 0) {
+            const std::optional<float> posedAt =
+                ahead.done == Ahead::kPosed ? std::optional(ahead.at) : std::nullopt;
+            RunGuarded(*animator, [&] { animator->Advance(delta, posedAt); });
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +44,14 @@ public:
 
     // Multiplies the pace of every state but those marked `steady`.
     float speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
-    void SetClock(Clock clock) { clock_ = clock; }
+    void SetSpeed(float speed) {
+        speed_ = speed;
+        ForgetAhead();
+    }
+    void SetClock(Clock clock) {
+        clock_ = clock;
+        ForgetAhead();
+    }
 
     struct State;
 
@@ -57,15 +65,21 @@ private:
     static void AdvanceAll();
     static void CloseGaps();
     static void LoadAhead(const std::vector<Animator*>& animators, const std::vector<uint8_t>& awake,
-                          size_t i, size_t count);
+                          size_t i, size_t count, bool poses);
+    static void PoseAhead(size_t count, const std::array<float, 3>& seconds);
     // It may advance again: the frames look at it from the next on, or still in this one if it comes later.
     void Wake() const;
+    // What was done of its advance ahead in this frame no longer holds.
+    void ForgetAhead();
     const State* FindState(std::string_view name) const;
     const BoundState& Bind(const State& state);
+    void ClaimPosed(const BoundState& bound);
     const State& GetState(std::string_view name) const;
     Channel* ChannelFor(const Track& track);
     void Leave(const BoundState* next);
-    void Advance(float seconds);
+    float TimeAfter(float seconds) const;
+    // `posedAt`: the time that its state was posed for ahead, if it was.
+    void Advance(float seconds, std::optional<float> posedAt);
     bool RunCues();
     void Switch(const Cue& cue);
     void Pose();
@@ -86,6 +100,9 @@ private:
     Clock clock_ = Clock::Scaled;
     // Where it stands in the list of those that advance.
     size_t place_;
+    // What it has claimed of the nodes it poses, and whether another poses any of it too.
+    std::vector<uintptr_t> claims_;
+    bool sharesNodes_ = false;
 };
 
 }  // namespace engine

@@ -79,6 +79,30 @@ public:
         MarkMoved();
     }
     void SetLocalScale(float scale) { SetLocalScale({scale, scale}); }
+    // The same for nodes moved on several threads at once, while no thread asks for a world transform and
+    // each node is moved by one thread only: the count of changes, which all nodes share, is left to Moved,
+    // called once on the calling thread when all are done, with what each thread gathered.
+    struct MovesApart {
+        bool counted = false;
+        void Add(const MovesApart& other) { counted = counted || other.counted; }
+        void Moved() const {
+            if (counted && ++transformEpoch_ == 0) {
+                StartTransformEpochsAfresh();
+            }
+        }
+    };
+    void SetLocalPosition(Vec2 position, MovesApart& moves) {
+        localPosition_ = position;
+        MarkMovedApart(kShifted, moves);
+    }
+    void SetLocalRotation(float degrees, MovesApart& moves) {
+        localRotation_ = degrees;
+        MarkMovedApart(kTurned, moves);
+    }
+    void SetLocalScale(Vec2 scale, MovesApart& moves) {
+        localScale_ = scale;
+        MarkMovedApart(kTurned, moves);
+    }
     // The point of the parent from which the local position counts. Layout sets it, and so never fights
     // tweens.
     Vec2 origin() const { return origin_; }
@@ -228,6 +252,12 @@ private:
         if (checkedAt_ == transformEpoch_ && ++transformEpoch_ == 0) {
             StartTransformEpochsAfresh();
         }
+    }
+    // As MarkMoved, for MovesApart: within a run of changes that no world transform comes between, the count
+    // moves on once if any node changed was checked since the last change, which is what MarkMoved comes to.
+    void MarkMovedApart(uint8_t how, MovesApart& moves) {
+        moved_ |= how;
+        moves.counted = moves.counted || checkedAt_ == transformEpoch_;
     }
     static void StartTransformEpochsAfresh();
     static void StartTransformEpochsAfresh(Node& top);
