@@ -2,7 +2,8 @@
 
 #include <box2d/box2d.h>
 
-#include <cstring>
+#include <array>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,6 +29,17 @@ b2Vec2 ToBox2d(Vec2 vector) {
 
 Vec2 FromBox2d(b2Vec2 vector) {
     return {vector.x, vector.y};
+}
+
+// Whether two transforms are alike to the bit, zeros' signs included.
+bool SameBits(const Affine& a, const Affine& b) {
+    const auto bits = [](const Affine& transform) {
+        return std::array{
+            std::bit_cast<uint32_t>(transform.xAxis.x),  std::bit_cast<uint32_t>(transform.xAxis.y),
+            std::bit_cast<uint32_t>(transform.yAxis.x),  std::bit_cast<uint32_t>(transform.yAxis.y),
+            std::bit_cast<uint32_t>(transform.origin.x), std::bit_cast<uint32_t>(transform.origin.y)};
+    };
+    return bits(a) == bits(b);
 }
 
 ColliderState& StateOf(b2Fixture* fixture) {
@@ -340,7 +352,7 @@ void Solver::Pull(Body& body) {
         Node& node = *body.node();
         const Affine& transform = node.parent()->WorldTransform();
         // Alike to the bit, so that even the signs of zeros come out as they would.
-        if (parent.node != node.parent() || std::memcmp(&parent.transform, &transform, sizeof(Affine)) != 0) {
+        if (parent.node != node.parent() || !SameBits(parent.transform, transform)) {
             parent = {node.parent(), transform, transform.Inverse()};
         }
         node.SetLocalPosition(parent.inverse * position - node.origin());
